@@ -1,0 +1,37 @@
+# Shared target helpers: one static library per subsystem, one test program per subsystem.
+
+function(qor_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+endfunction()
+
+# qor_library(NAME <name> SOURCES ... DEPS ...)
+function(qor_library)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
+  target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/src)
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  qor_warnings(${ARG_NAME})
+endfunction()
+
+# qor_test(NAME <name> SOURCES ... DEPS ... [LABELS ...])
+# A GoogleTest program registered with CTest; every test runs on the offscreen platform.
+function(qor_test)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} qor_testsupport GTest::gtest GTest::gmock)
+  target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  qor_warnings(${ARG_NAME})
+  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+  set_tests_properties(${ARG_NAME} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QOR_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+    TIMEOUT 300
+    LABELS "${ARG_LABELS}")
+endfunction()
+
+# qor_bench(NAME <name> SOURCES ... DEPS ...)
+function(qor_bench)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  qor_warnings(${ARG_NAME})
+endfunction()
