@@ -10,7 +10,7 @@
 #include <QString>
 
 #include "base/record.h"
-#include "models/enums.h"
+#include "base/enums.h"
 
 namespace qor {
 

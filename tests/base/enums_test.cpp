@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/record.h"
-#include "models/enums.h"
+#include "base/enums.h"
 #include "models/fixed_list.h"
 
 namespace qor {

@@ -1,4 +1,4 @@
-#include "models/enums.h"
+#include "base/enums.h"
 
 #include <atomic>
 #include <optional>

@@ -1,0 +1,1 @@
+# target_sources(qor_storage PRIVATE ...); target_link_libraries(qor_storage PUBLIC SQLite::SQLite3)

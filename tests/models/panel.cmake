@@ -1,0 +1,1 @@
+# qor_test(NAME panel_records_test ...)

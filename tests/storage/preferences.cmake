@@ -1,0 +1,1 @@
+# qor_test(NAME preferences_test ...)
