@@ -48,6 +48,8 @@ TEST_F(AsyncTest, TimeLimitOf300SecondsResolvesWithoutWaiting) {
   ASSERT_TRUE(out.has_value());
   EXPECT_FALSE(out->has_value());
   EXPECT_LT(real.elapsed(), 1000);
+  never.resolve(1);  // the late result is dropped
+  EXPECT_FALSE(out->has_value());
 }
 
 TEST_F(AsyncTest, TimeLimitPassesAValueOrAFailureThatComesInTime) {
