@@ -1,0 +1,214 @@
+#pragma once
+// State cells: the runtime state that screens show. Every cell has one shape:
+// a typed value, `get`, `set`, `update(fn)` in one step, watchers notified in the
+// order they subscribed, selection watchers notified only when the selected
+// value changes, and a QML face (`value`, `changed`). A cell is defined once as a
+// global definition (`StateDef`, `DerivedDef`, `FamilyDef`, `AsyncDef`) and lives in
+// the one Container that owns every cell for the life of the process.
+
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include "base/record.h"
+#include "state/cell_base.h"
+
+namespace qor::state {
+
+// ---------------------------------------------------------------------------
+// How a value reaches QML. Records go through their field table; lists element
+// by element; enumerations as their names.
+
+template <class T, class = void>
+struct VariantOf {
+  static QVariant to(const T&) { return QVariant(); }
+};
+template <class T>
+QVariant toQmlValue(const T& v) {
+  return VariantOf<T>::to(v);
+}
+template <class T>
+struct VariantOf<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
+  static QVariant to(T v) { return QVariant::fromValue(v); }
+};
+template <>
+struct VariantOf<QString> {
+  static QVariant to(const QString& v) { return v; }
+};
+template <NamedEnum E>
+struct VariantOf<E> {
+  static QVariant to(E v) {
+    const auto n = enumName(v);
+    return QString::fromUtf8(n.data(), qsizetype(n.size()));
+  }
+};
+template <Record R>
+struct VariantOf<R> {
+  static QVariant to(const R& r) { return toVariant(r); }
+};
+template <class T>
+struct VariantOf<std::optional<T>> {
+  static QVariant to(const std::optional<T>& v) { return v ? toQmlValue(*v) : QVariant(); }
+};
+template <class T>
+struct VariantOf<std::vector<T>> {
+  static QVariant to(const std::vector<T>& v) {
+    QVariantList out;
+    out.reserve(qsizetype(v.size()));
+    for (const auto& e : v) out.push_back(toQmlValue(e));
+    return out;
+  }
+};
+
+template <class T>
+bool sameValue(const T& a, const T& b) {
+  if constexpr (std::equality_comparable<T>)
+    return a == b;
+  else
+    return false;  // no value equality: every set is a change
+}
+
+// ---------------------------------------------------------------------------
+
+// Ends a watch when destroyed (or on reset()).
+class Subscription {
+ public:
+  Subscription() = default;
+  explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
+  Subscription(Subscription&& o) noexcept : cancel_(std::exchange(o.cancel_, nullptr)) {}
+  Subscription& operator=(Subscription&& o) noexcept {
+    if (this != &o) {
+      reset();
+      cancel_ = std::exchange(o.cancel_, nullptr);
+    }
+    return *this;
+  }
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  ~Subscription() { reset(); }
+  void reset() {
+    if (cancel_) std::exchange(cancel_, nullptr)();
+  }
+  explicit operator bool() const { return bool(cancel_); }
+
+ private:
+  std::function<void()> cancel_;
+};
+
+class Container;
+
+template <class T>
+class Cell : public CellBase {
+ public:
+  using Listener = std::function<void(const T&)>;
+
+  Cell(QString name, T initial) : CellBase(std::move(name)), value_(std::move(initial)) {}
+
+  const T& get() const { return value_; }
+
+  // Replaces the value; watchers hear of it only when it differs from the old one.
+  void set(T next) {
+    if (sameValue(value_, next)) return;
+    value_ = std::move(next);
+    notify();
+  }
+  // One step from the current value to the next.
+  template <class F>
+  void update(F&& fn) {
+    set(std::forward<F>(fn)(std::as_const(value_)));
+  }
+
+  // Calls fn with each new value, from now on.
+  Subscription watch(Listener fn) {
+    auto entry = std::make_shared<Entry>(Entry{std::move(fn), true});
+    listeners_.push_back(entry);
+    watcherAdded();
+    QPointer<CellBase> self(this);
+    return Subscription([self, this, entry]() {
+      entry->alive = false;
+      if (!self) return;
+      std::erase(listeners_, entry);
+      watcherRemoved();
+    });
+  }
+
+  // Calls fn with the selected part of each new value, only when that part changed.
+  template <class Select>
+  Subscription select(Select sel, std::function<void(const std::invoke_result_t<Select, const T&>&)> fn) {
+    using S = std::invoke_result_t<Select, const T&>;
+    auto last = std::make_shared<S>(sel(value_));
+    return watch([sel = std::move(sel), fn = std::move(fn), last](const T& v) {
+      S now = sel(v);
+      if (sameValue(*last, now)) return;
+      *last = now;
+      fn(*last);
+    });
+  }
+
+  QVariant variant() const override { return toQmlValue(value_); }
+
+ private:
+  struct Entry {
+    Listener fn;
+    bool alive;
+  };
+  void notify() {
+    auto snapshot = listeners_;  // watchers may subscribe or leave while being told
+    const T current = value_;
+    for (const auto& e : snapshot)
+      if (e->alive) e->fn(current);
+    emit changed();
+  }
+  T value_;
+  std::vector<std::shared_ptr<Entry>> listeners_;
+};
+
+// The outcome of an asynchronous cell: loading, data or an error.
+template <class T>
+struct AsyncValue {
+  enum class Kind { loading, data, error };
+  Kind kind = Kind::loading;
+  std::optional<T> value;  // the data, also kept while a reload is loading
+  QString error;
+
+  static AsyncValue loading(std::optional<T> previous = std::nullopt) {
+    return AsyncValue{Kind::loading, std::move(previous), QString()};
+  }
+  static AsyncValue data(T v) { return AsyncValue{Kind::data, std::move(v), QString()}; }
+  static AsyncValue failure(QString e, std::optional<T> previous = std::nullopt) {
+    return AsyncValue{Kind::error, std::move(previous), std::move(e)};
+  }
+  bool isLoading() const { return kind == Kind::loading; }
+  bool hasData() const { return kind == Kind::data; }
+  bool hasError() const { return kind == Kind::error; }
+  friend bool operator==(const AsyncValue& a, const AsyncValue& b) {
+    if (a.kind != b.kind || a.error != b.error) return false;
+    if constexpr (std::equality_comparable<T>)
+      return a.value == b.value;
+    else
+      return false;
+  }
+};
+
+template <class T>
+struct VariantOf<AsyncValue<T>> {
+  static QVariant to(const AsyncValue<T>& v) {
+    QVariantMap m;
+    m.insert(QStringLiteral("loading"), v.isLoading());
+    m.insert(QStringLiteral("error"), v.hasError() ? QVariant(v.error) : QVariant());
+    m.insert(QStringLiteral("value"), v.value ? toQmlValue(*v.value) : QVariant());
+    return m;
+  }
+};
+
+}  // namespace qor::state
