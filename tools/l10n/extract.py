@@ -1,0 +1,395 @@
+#!/usr/bin/env python3
+"""Collects the message keys and every exactly-worded text from the design documents.
+
+    extract.py DOCS_DIR --update data/l10n/keys.json   merge the texts into the key table
+    extract.py DOCS_DIR --check  data/l10n/keys.json   fail unless the table carries them all
+    extract.py DOCS_DIR --dump                          print what was found, as JSON
+
+The key table keeps texts that the documents do not word (written by hand); only the
+texts found here are overwritten by --update, and --check compares them byte for byte.
+Parameterised texts use {0} and {1} for the arguments.
+"""
+import json
+import re
+import sys
+from pathlib import Path
+
+# Titles of the sections read, and the short names the messages use for them.
+EN = "English catalogue"
+JA = "Japanese catalogue"
+KO_PARAM = "Korean parameterised messages"
+KO = "Korean catalogue"
+COMMON = "Catalogue form and key set"
+PARAM = "Parameterised messages"
+ACCESSORS = "Localisation accessors and message keys"
+SERVICES = "Services of Localisation"
+
+LOCALES = ["en", "ja", "ko", "ru", "vi", "zh_CN", "zh_TW"]
+
+# Where two passages word one text differently, the table follows this choice.
+# The order-info and payment-method prefixes carry no separator: callers add ": ".
+CHOSEN = {
+    ("en", "failedGetOrderInfo"): "Failed to get order info",
+    ("en", "failedGetPaymentMethod"): "Failed to get payment method",
+}
+
+
+def sections(docs):
+    """Maps each numbered section's title to its lines, over every document in the folder."""
+    found = {}
+    for path in sorted(Path(docs).glob("*.md")):
+        current = None
+        for line in path.read_text(encoding="utf-8").splitlines():
+            m = re.match(r"# \w+ \d+\.\d+: (.+)$", line)
+            if m:
+                current = found.setdefault(m.group(1).strip(), [])
+                continue
+            if current is not None:
+                current.append(line)
+    return found
+
+
+def section(found, title):
+    """The lines of every section whose title begins with the given words."""
+    lines = [l for t, ls in found.items() if t.startswith(title) for l in ls]
+    if not lines:
+        raise SystemExit(f"no section titled {title!r}")
+    return lines
+
+
+QUOTED = re.compile(r'"((?:[^"\\]|\\.)*)"')
+
+
+def unescape(s):
+    return s.replace('\\"', '"').replace("\\\\", "\\")
+
+
+def plus_expression(expr, args):
+    """'"a" + x + line break + "b"' -> 'a{0}\\nb'; None when the cell is not such a join."""
+    out = []
+    for token in split_outside_quotes(expr.strip(), " + "):
+        token = token.strip()
+        if token.startswith('"') and token.endswith('"') and len(token) >= 2:
+            out.append(unescape(token[1:-1]))
+        elif token == "line break":
+            out.append("\n")
+        elif token in args:
+            out.append("{%d}" % args.index(token))
+        else:
+            return None
+    return "".join(out)
+
+
+def comma_expression(expr, args):
+    """'"a", `x`, "b"' -> 'a{0}b'; None when the cell is not such a list."""
+    out = []
+    for token in split_outside_quotes(expr.strip(), ", "):
+        token = token.strip()
+        if token.startswith('"') and token.endswith('"'):
+            out.append(unescape(token[1:-1]))
+        elif token.startswith("`") and token.endswith("`") and token[1:-1] in args:
+            out.append("{%d}" % args.index(token[1:-1]))
+        else:
+            return None
+    return "".join(out)
+
+
+def split_outside_quotes(text, sep):
+    pieces, cur, i, inside = [], "", 0, False
+    while i < len(text):
+        c = text[i]
+        if inside and c == "\\" and i + 1 < len(text):
+            cur += text[i : i + 2]
+            i += 2
+            continue
+        if c == '"':
+            inside = not inside
+        if not inside and text.startswith(sep, i):
+            pieces.append(cur)
+            cur = ""
+            i += len(sep)
+            continue
+        cur += c
+        i += 1
+    pieces.append(cur)
+    return pieces
+
+
+def cells(line):
+    if not line.startswith("| ") or not line.endswith(" |"):
+        return None
+    return [c.strip() for c in split_outside_quotes(line[2:-2], " | ")]
+
+
+def camel(name):
+    words = re.split(r"[ \-]+", name.strip())
+    return words[0] + "".join(w[:1].upper() + w[1:] for w in words[1:])
+
+
+class Found:
+    def __init__(self):
+        self.texts = {}  # (locale, key) -> {text: [sources]}
+        self.keys = None
+        self.builders = {}  # key -> {"index", "args": [(name, type)]}
+
+    def add(self, locale, key, text, source):
+        self.texts.setdefault((locale, key), {}).setdefault(text, []).append(source)
+
+    def resolved(self):
+        out, conflicts = {}, []
+        for (locale, key), variants in self.texts.items():
+            if len(variants) == 1:
+                out[(locale, key)] = next(iter(variants))
+                continue
+            chosen = CHOSEN.get((locale, key))
+            if chosen is None or chosen not in variants:
+                conflicts.append((locale, key, variants))
+            else:
+                out[(locale, key)] = chosen
+        if conflicts:
+            for c in conflicts:
+                print("conflict:", c, file=sys.stderr)
+            raise SystemExit("texts disagree; add a choice to CHOSEN")
+        return out
+
+
+def key_list(lines, source):
+    for i, line in enumerate(lines):
+        if "catalogue order" in line or "in this order:" in line:
+            for nxt in lines[i + 1 : i + 4]:
+                if nxt.startswith("`HistoryDoc`"):
+                    return re.findall(r"`([^`]+)`", nxt)
+    raise SystemExit(f"no key list in {source}")
+
+
+def builder_table(found, lines, locale, source, record_args):
+    for line in lines:
+        c = cells(line)
+        if not c or len(c) != 4 or not re.fullmatch(r"`m\d+`", c[0]):
+            continue
+        key = c[1].strip("`")
+        arg_parts = [a.split(":", 1) for a in c[2].split("; ")]
+        names = [a[0].strip() for a in arg_parts]
+        text = plus_expression(c[3], names)
+        if text is None:
+            raise SystemExit(f"unreadable builder {key} in {source}")
+        found.add(locale, key, text, source)
+        if record_args:
+            types = []
+            for name, desc in arg_parts:
+                desc = desc.strip()
+                number = ("integer" in desc or desc.startswith("number of")) and "as text" not in desc
+                types.append((camel(name), "int" if number else "text"))
+            found.builders[key] = {"index": int(c[0][2:-1]), "args": types}
+
+
+def simple_tables(found, lines, locale, source, column=1):
+    for line in lines:
+        c = cells(line)
+        if not c or len(c) <= column or not re.fullmatch(r"`\w+`", c[0]):
+            continue
+        text = plus_expression(c[column], [])
+        if text is not None and c[column].startswith('"'):
+            found.add(locale, c[0].strip("`"), text, source)
+
+
+def accessor_table(found, lines, source, types):
+    """The accessor table: key, `arg` (type) list, and the comma-joined English default."""
+    for line in lines:
+        c = cells(line)
+        if not c or len(c) != 4 or not re.fullmatch(r"`\w+`", c[0]):
+            continue
+        key = c[0].strip("`")
+        args = re.findall(r"`(\w+)` \((text|integer)\)", c[1])
+        if args:
+            types[key] = [(n, "int" if t == "integer" else "text") for n, t in args]
+        names = [n for n, _ in args] or re.findall(r"`(\w+)`", c[1])
+        pattern_cell = c[2] if args else c[2]
+        text = comma_expression(pattern_cell, names)
+        if text is not None:
+            found.add("en", key, text, source)
+        if not args:
+            # the fixed-argument table: key, argument, pattern, filled default
+            m = re.search(r"as `(\w+)`", c[1])
+            if m:
+                pattern = comma_expression(c[2], [m.group(1)])
+                if pattern is not None:
+                    found.add("en", key, pattern, source)
+
+
+def brace_table(found, lines, source):
+    for line in lines:
+        c = cells(line)
+        if not c or len(c) != 3 or not re.fullmatch(r"`\w+`", c[0]):
+            continue
+        m = re.fullmatch(r'"((?:[^"\\]|\\.)*)"', c[2])
+        if m:
+            text = m.group(1).replace("\\n", "\n").replace('\\"', '"')
+            found.add("en", c[0].strip("`"), text, source)
+
+
+# Prose forms: `key`: "Text"   `key` reads "Text"   `key` "Text"
+PROSE = re.compile(r'`(\w+)`(?::| reads| is)? "((?:[^"\\]|\\.)*)"')
+
+
+def prose(found, lines, locale, source, must_contain=None):
+    for line in lines:
+        if must_contain and must_contain not in line:
+            continue
+        if line.startswith("|"):
+            continue
+        for key, text in PROSE.findall(line):
+            found.add(locale, key, unescape(text), source)
+
+
+def extract(docs):
+    p = sections(docs)
+    f = Found()
+    en_keys = key_list(section(p, EN), EN)
+    common_keys = key_list(section(p, COMMON), COMMON)
+    if en_keys != common_keys:
+        raise SystemExit("the two key lists differ")
+    f.keys = en_keys
+
+    builder_table(f, section(p, EN), "en", EN, record_args=True)
+    builder_table(f, section(p, JA), "ja", JA, record_args=False)
+    builder_table(f, section(p, KO_PARAM), "ko", KO_PARAM, record_args=False)
+    brace_table(f, section(p, COMMON), COMMON)
+
+    types = {}
+    accessor_table(f, section(p, PARAM), PARAM, types)
+    for key, args in types.items():
+        # the accessor table names the arguments and fixes their types
+        if key in f.builders and len(args) == len(f.builders[key]["args"]):
+            f.builders[key]["args"] = args
+
+    simple_tables(f, section(p, ACCESSORS), "en", ACCESSORS)
+    simple_tables(f, section(p, EN), "en", EN)
+    simple_tables(f, section(p, JA), "ja", JA)
+    simple_tables(f, section(p, KO), "ko", KO)
+
+    prose(f, section(p, ACCESSORS), "en", ACCESSORS)
+    prose(f, section(p, SERVICES), "en", SERVICES)
+    ja = section(p, JA)
+    prose(f, ja, "en", JA, must_contain="Examples:")
+    prose(f, ja, "ja", JA, must_contain="Examples:")
+    for line in ja:
+        for key, text in re.findall(r'`(\w+)` (?:is in Simplified Chinese|begins with a Chinese possessive): "([^"]*)"', line):
+            f.add("ja", key, text, JA)
+        m = re.search(r'`(\w+)` and `(\w+)` read "([^"]*)" and "([^"]*)" as in English', line)
+        if m:
+            for key, text in ((m.group(1), m.group(3)), (m.group(2), m.group(4))):
+                f.add("ja", key, text, JA)
+                f.add("en", key, text, JA)
+        m = re.search(r"(\d+) simple messages carry the English catalogue's text unchanged: (.*?)\. Examples", line)
+        if m:
+            f.ja_english = re.findall(r"`(\w+)`", m.group(2))
+            if len(f.ja_english) != int(m.group(1)):
+                raise SystemExit("count of English entries in the Japanese catalogue")
+        if "The language names" in line and "same texts as in the English catalogue" in line:
+            f.ja_names = re.findall(r"`(\w+)`", line.split("carry")[0])
+    for line in section(p, KO):
+        m = re.search(r'stays in English: `(\w+)` is "([^"]*)"', line)
+        if m:
+            f.add("ko", m.group(1), m.group(2), KO)
+    return f
+
+
+def texts_of(f):
+    """The resolved texts, with the Japanese entries that the documents say follow English."""
+    texts = f.resolved()
+    for key in getattr(f, "ja_english", []) + getattr(f, "ja_names", []):
+        if ("en", key) in texts and ("ja", key) not in texts:
+            texts[("ja", key)] = texts[("en", key)]
+    return texts
+
+
+def load_table(path):
+    return json.loads(Path(path).read_text(encoding="utf-8"))
+
+
+def write_table(path, table):
+    lines = ["["]
+    for i, entry in enumerate(table):
+        sep = "," if i + 1 < len(table) else ""
+        lines.append("  " + json.dumps(entry, ensure_ascii=False) + sep)
+    lines.append("]")
+    Path(path).write_text("\n".join(lines) + "\n", encoding="utf-8")
+
+
+def placeholder(key):
+    words = re.sub(r"(?<=[a-z0-9])(?=[A-Z])", " ", key).replace("_", " ").split()
+    return " ".join([words[0][:1].upper() + words[0][1:]] + [w.lower() for w in words[1:]])
+
+
+def update(f, path):
+    texts = texts_of(f)
+    old = {e["key"]: e for e in load_table(path)} if Path(path).exists() else {}
+    table = []
+    for key in f.keys:
+        b = f.builders.get(key)
+        prev = old.get(key, {})
+        entry = {"key": key, "kind": "param" if b else "simple", "arity": len(b["args"]) if b else 0}
+        if b:
+            entry["args"] = [[n, t] for n, t in b["args"]]
+        if key in FIXED:
+            entry["fixed"] = FIXED[key]
+        prev_texts = prev.get("texts", {})
+        new_texts = {}
+        for loc in LOCALES:
+            if (loc, key) in texts:
+                new_texts[loc] = texts[(loc, key)]
+            elif loc in prev_texts:
+                new_texts[loc] = prev_texts[loc]
+        if "en" not in new_texts:
+            new_texts["en"] = placeholder(key) + "".join(" {%d}" % i for i in range(entry["arity"]))
+        entry["texts"] = new_texts
+        table.append(entry)
+    write_table(path, table)
+
+
+# The accessors that pass one fixed value instead of taking an argument.
+FIXED = {"requestFailedRetries": 3, "updateApiNoDownloadLink": "macOS", "locationPermissionGuide": "qor.apps"}
+
+
+def check(f, path):
+    table = load_table(path)
+    problems = []
+    if [e["key"] for e in table] != f.keys:
+        problems.append("the key list differs from the documents")
+    by_key = {e["key"]: e for e in table}
+    for key, b in f.builders.items():
+        e = by_key.get(key, {})
+        if e.get("kind") != "param" or e.get("arity") != len(b["args"]):
+            problems.append(f"{key}: kind or arity differs")
+    for (loc, key), text in sorted(texts_of(f).items()):
+        have = by_key.get(key, {}).get("texts", {}).get(loc)
+        if have != text:
+            problems.append(f"{loc} {key}: table {have!r}, documents {text!r}")
+    for p in problems:
+        print(p, file=sys.stderr)
+    count = len(texts_of(f))
+    print(f"{count} texts checked, {len(problems)} problems")
+    return 1 if problems else 0
+
+
+def main(argv):
+    if len(argv) < 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    f = extract(argv[1])
+    if argv[2] == "--update":
+        update(f, argv[3])
+        return 0
+    if argv[2] == "--check":
+        return check(f, argv[3])
+    if argv[2] == "--dump":
+        out = {f"{loc}:{key}": t for (loc, key), t in sorted(texts_of(f).items())}
+        print(json.dumps(out, ensure_ascii=False, indent=1))
+        return 0
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
