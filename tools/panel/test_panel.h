@@ -1,0 +1,119 @@
+#pragma once
+// The local test panel: one HTTP server on 127.0.0.1 that plays the operator's
+// panel in both dialects and the outside services around it (object storage for
+// the remote configuration, a DNS-over-HTTPS resolver, the subscription file
+// server, an IP-information service). Tests steer it through "/_control/..." and
+// read back every request it received.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QAbstractHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
+
+#include "base/record.h"
+
+namespace qor::testpanel {
+
+struct Incoming {
+  QString method;  // upper case
+  QString path;
+  QUrlQuery query;
+  std::map<QString, QString> headers;  // names in lower case
+  QByteArray body;
+  QString header(const QString& name) const {
+    auto it = headers.find(name.toLower());
+    return it == headers.end() ? QString() : it->second;
+  }
+  Json jsonBody() const;
+  // Fields of a form-encoded or JSON body.
+  QString field(const QString& name) const;
+};
+
+struct Reply {
+  int status = 200;
+  QByteArray body;
+  QByteArray contentType = "application/json";
+  std::vector<std::pair<QByteArray, QByteArray>> headers;
+  static Reply json(const Json& body, int status = 200);
+  static Reply text(const QByteArray& body, QByteArray contentType = "text/plain; charset=utf-8", int status = 200);
+};
+
+// A switch that changes how matching requests are answered.
+struct Fault {
+  QString method;          // empty: any
+  QString path;            // exact, or a prefix when it ends in "*"
+  int delayMs = 0;         // answer late
+  std::optional<int> status;
+  std::optional<QByteArray> body;  // replaces the body (non-JSON bodies included)
+  std::optional<QByteArray> contentType;
+  std::optional<qint64> declaredLength;  // a Content-Length that differs from the body
+  bool hang = false;       // never answer
+  bool close = false;      // drop the connection without an answer
+  int remaining = -1;      // how many requests it applies to; -1 for all
+  bool matches(const Incoming& in) const;
+  static Fault fromJson(const Json& j);
+};
+
+struct Account {
+  QString email;
+  QString password;
+  QString uuid;
+  qint64 balance = 0;
+};
+
+class TestPanel;
+using Handler = std::function<Reply(TestPanel&, const Incoming&)>;
+// Routes of one dialect or service: "METHOD path" (path relative to its prefix) to handler.
+using RouteTable = std::map<QString, Handler>;
+
+RouteTable v2boardRoutes();
+RouteTable ppanelRoutes();
+RouteTable satelliteRoutes();
+RouteTable controlRoutes();
+
+class TestPanel : public QAbstractHttpServer {
+ public:
+  explicit TestPanel(QString defaultDialect);
+  quint16 start(quint16 port);
+  quint16 port() const { return port_; }
+  QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+
+  // State the routes share.
+  std::vector<Account> accounts;
+  std::map<QString, QString> tokens;  // token -> e-mail
+  std::map<QString, QByteArray> objects;  // object-storage path -> stored body
+  std::map<QString, std::vector<QString>> txtRecords;  // DNS name -> TXT data strings
+  std::vector<Fault> faults;
+  Json requestLog = Json::array();
+  Json siteConfig;  // the ppanel site configuration data
+  Json commConfig;  // the v2board guest configuration data
+  QString defaultDialect;
+
+  void reset();
+  QString issueToken(const QString& email);
+  const Account* accountFor(const Incoming& in) const;  // by the Authorization header
+  const Account* findAccount(const QString& email) const;
+
+ protected:
+  bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+  void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+ private:
+  Reply route(const Incoming& in);
+  void send(QHttpServerResponder& responder, const Reply& reply, std::optional<qint64> declaredLength);
+  std::vector<std::pair<QString, RouteTable>> tables_;
+  std::vector<std::shared_ptr<QHttpServerResponder>> hanging_;
+  quint16 port_ = 0;
+};
+
+// Payload forms of the remote-configuration document, as the operator produces them.
+QByteArray encodeDocument(const QByteArray& json, const QString& form);
+
+}  // namespace qor::testpanel
