@@ -13,6 +13,9 @@ L10nQml::L10nQml(QObject* parent) : QObject(parent) {
 QString L10nQml::locale() const { return currentLocaleName(); }
 
 void registerL10nQml() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
   static L10nQml* instance = new L10nQml();
   QQmlEngine::setObjectOwnership(instance, QQmlEngine::CppOwnership);
   QQmlEngine::setObjectOwnership(instance->t(), QQmlEngine::CppOwnership);

@@ -133,6 +133,8 @@ class Found:
         self.builders = {}  # key -> {"index", "args": [(name, type)]}
 
     def add(self, locale, key, text, source):
+        if key not in self.key_set:
+            return  # a backticked name that is not a message key
         self.texts.setdefault((locale, key), {}).setdefault(text, []).append(source)
 
     def resolved(self):
@@ -242,6 +244,23 @@ def prose(found, lines, locale, source, must_contain=None):
             found.add(locale, key, unescape(text), source)
 
 
+# Sections in other languages, whose quoted texts are not English.
+FOREIGN = ("Japanese catalogue", "Korean", "Traditional Chinese", "Simplified Chinese", "Vietnamese", "Russian")
+QUOTED_LABEL = re.compile(r'`([A-Za-z_]+)` \("((?:[^"\\]|\\.)*)"\)')
+
+
+def quoted_labels(found, p):
+    """Screens name a text as `key` ("Text"); every such simple text is English."""
+    keys = set(found.keys)
+    for title, lines in p.items():
+        if title.startswith(FOREIGN):
+            continue
+        for line in lines:
+            for key, text in QUOTED_LABEL.findall(line):
+                if key in keys and key not in found.builders:
+                    found.add("en", key, text.replace("\\n", "\n").replace('\\"', '"'), title)
+
+
 def extract(docs):
     p = sections(docs)
     f = Found()
@@ -250,6 +269,7 @@ def extract(docs):
     if en_keys != common_keys:
         raise SystemExit("the two key lists differ")
     f.keys = en_keys
+    f.key_set = set(en_keys)
 
     builder_table(f, section(p, EN), "en", EN, record_args=True)
     builder_table(f, section(p, JA), "ja", JA, record_args=False)
@@ -270,6 +290,7 @@ def extract(docs):
 
     prose(f, section(p, ACCESSORS), "en", ACCESSORS)
     prose(f, section(p, SERVICES), "en", SERVICES)
+    quoted_labels(f, p)
     ja = section(p, JA)
     prose(f, ja, "en", JA, must_contain="Examples:")
     prose(f, ja, "ja", JA, must_contain="Examples:")
