@@ -1,1 +1,15 @@
-# target_sources(qor_models PRIVATE ...) for the settings, engine, runtime and profile records
+# Settings, engine configuration, rules, groups, runtime, profile, engine-call and state records.
+target_sources(qor_models PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/json_fields.h
+  ${CMAKE_CURRENT_LIST_DIR}/model_enums.h ${CMAKE_CURRENT_LIST_DIR}/model_enums.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/color.h ${CMAKE_CURRENT_LIST_DIR}/color.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/defaults.h ${CMAKE_CURRENT_LIST_DIR}/defaults.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rule.h ${CMAKE_CURRENT_LIST_DIR}/rule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/proxy_group.h ${CMAKE_CURRENT_LIST_DIR}/proxy_group.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/clash_config.h ${CMAKE_CURRENT_LIST_DIR}/clash_config.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/config.h ${CMAKE_CURRENT_LIST_DIR}/config.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/runtime.h ${CMAKE_CURRENT_LIST_DIR}/runtime.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vm.h
+  ${CMAKE_CURRENT_LIST_DIR}/profile.h ${CMAKE_CURRENT_LIST_DIR}/profile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core_params.h ${CMAKE_CURRENT_LIST_DIR}/core_params.cpp
+)
