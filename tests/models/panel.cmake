@@ -1,1 +1,5 @@
-# qor_test(NAME panel_records_test ...)
+# Panel and remote-configuration records.
+qor_test(NAME panel_records_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/panel_lenient_test.cpp
+  DEPS qor_models)

@@ -14,12 +14,11 @@ QString trimmedTextAt(const Json& object, const char* key) {
   return panel::absentOrNull(object, key) ? QString() : panel::textForm(object.at(key)).trimmed();
 }
 
+// `auth_methods`, or `authMethods` when that is absent or null; only a list counts.
 const Json* loginMethods(const Json& user) {
-  for (const char* key : {"auth_methods", "authMethods"}) {
-    const auto it = user.find(key);
-    if (it != user.end() && it->is_array()) return &*it;
-  }
-  return nullptr;
+  const char* key = panel::absentOrNull(user, "auth_methods") ? "authMethods" : "auth_methods";
+  const auto it = user.find(key);
+  return it != user.end() && it->is_array() ? &*it : nullptr;
 }
 
 }  // namespace
