@@ -1,0 +1,190 @@
+#include "storage/preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "base/clock.h"
+#include "storage/config_encrypt.h"
+#include "models/config.h"
+
+namespace qor {
+
+// ---------------------------------------------------------------------------
+// PreferenceFile
+
+std::shared_ptr<PreferenceFile> PreferenceFile::open(const QString& path) {
+  QFile file(path);
+  if (!file.exists()) return std::shared_ptr<PreferenceFile>(new PreferenceFile(path, Json::object()));
+  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  const QByteArray bytes = file.readAll();
+  Json values = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+  if (!values.is_object()) return nullptr;
+  for (const auto& [key, value] : values.items()) {
+    (void)key;
+    if (!value.is_string() && !value.is_boolean() && !value.is_number_integer()) return nullptr;
+  }
+  return std::shared_ptr<PreferenceFile>(new PreferenceFile(path, std::move(values)));
+}
+
+std::optional<QString> PreferenceFile::getString(const QString& key) const {
+  const auto it = values_.find(toStd(key));
+  if (it == values_.end() || !it->is_string()) return std::nullopt;
+  return toQString(it->get<std::string>());
+}
+
+std::optional<bool> PreferenceFile::getBool(const QString& key) const {
+  const auto it = values_.find(toStd(key));
+  if (it == values_.end() || !it->is_boolean()) return std::nullopt;
+  return it->get<bool>();
+}
+
+std::optional<qint64> PreferenceFile::getInt(const QString& key) const {
+  const auto it = values_.find(toStd(key));
+  if (it == values_.end() || !it->is_number_integer()) return std::nullopt;
+  return it->get<qint64>();
+}
+
+QStringList PreferenceFile::keys() const {
+  QStringList out;
+  for (const auto& [key, value] : values_.items()) {
+    (void)value;
+    out.append(toQString(key));
+  }
+  return out;
+}
+
+bool PreferenceFile::put(const QString& key, Json value) {
+  Json next = values_;
+  next[toStd(key)] = std::move(value);
+  return commit(std::move(next));
+}
+
+bool PreferenceFile::remove(const QString& key) {
+  if (!values_.contains(toStd(key))) return true;
+  Json next = values_;
+  next.erase(toStd(key));
+  return commit(std::move(next));
+}
+
+bool PreferenceFile::clear() { return commit(Json::object()); }
+
+bool PreferenceFile::commit(Json values) {
+  try {
+    const std::string text = values.dump();
+    writeFileAtomically(path_, QByteArray::fromStdString(text), /*ownerOnly=*/true);
+  } catch (const std::exception&) {
+    return false;
+  }
+  values_ = std::move(values);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+std::optional<QString> movePreferenceFileAside(const QString& path) {
+  if (!QFileInfo::exists(path)) return std::nullopt;
+  const QString aside = path + QStringLiteral(".corrupt-") + QString::number(clock().nowMillis());
+  if (!QFile::rename(path, aside)) return std::nullopt;
+  return aside;
+}
+
+Preferences::Preferences(QString filePath, Opener opener) : filePath_(std::move(filePath)) {
+  std::shared_ptr<PreferenceFile> file = opener(filePath_);
+  if (!file && movePreferenceFileAside(filePath_)) file = opener(filePath_);
+  opened_.resolve(std::move(file));
+}
+
+namespace {
+QString preferencesHomeDir() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+
+std::unique_ptr<Preferences>& instanceSlot() {
+  static std::unique_ptr<Preferences> slot;
+  return slot;
+}
+}  // namespace
+
+Preferences& Preferences::instance() {
+  auto& slot = instanceSlot();
+  if (!slot) slot = std::make_unique<Preferences>(QDir(preferencesHomeDir()).filePath(kFileName));
+  return *slot;
+}
+
+void Preferences::resetInstanceForTests() { instanceSlot().reset(); }
+
+QCoro::Task<std::shared_ptr<PreferenceFile>> Preferences::store() { co_return co_await opened_; }
+
+// ---------------------------------------------------------------------------
+// Operations
+
+QCoro::Task<bool> Preferences::isInit() { co_return (co_await store()) != nullptr; }
+
+QCoro::Task<std::optional<QString>> Preferences::getString(QString key) {
+  const auto s = co_await store();
+  co_return s ? s->getString(key) : std::nullopt;
+}
+
+QCoro::Task<bool> Preferences::setString(QString key, QString value) {
+  const auto s = co_await store();
+  co_return s && s->setString(key, value);
+}
+
+QCoro::Task<std::optional<bool>> Preferences::getBool(QString key) {
+  const auto s = co_await store();
+  co_return s ? s->getBool(key) : std::nullopt;
+}
+
+QCoro::Task<bool> Preferences::setBool(QString key, bool value) {
+  const auto s = co_await store();
+  co_return s && s->setBool(key, value);
+}
+
+QCoro::Task<std::optional<qint64>> Preferences::getInt(QString key) {
+  const auto s = co_await store();
+  co_return s ? s->getInt(key) : std::nullopt;
+}
+
+QCoro::Task<bool> Preferences::setInt(QString key, qint64 value) {
+  const auto s = co_await store();
+  co_return s && s->setInt(key, value);
+}
+
+QCoro::Task<bool> Preferences::remove(QString key) {
+  const auto s = co_await store();
+  co_return s && s->remove(key);
+}
+
+QCoro::Task<QStringList> Preferences::getKeys() {
+  const auto s = co_await store();
+  co_return s ? s->keys() : QStringList{};
+}
+
+QCoro::Task<void> Preferences::clearPreferences() {
+  if (const auto s = co_await store()) s->clear();
+}
+
+QCoro::Task<bool> Preferences::saveConfig(Config config) {
+  co_return co_await setString(kConfigKey, toQString(toJson(config).dump()));
+}
+
+QCoro::Task<std::optional<Json>> Preferences::getJsonObject(QString key) {
+  const auto text = co_await getString(key);
+  if (!text) co_return std::nullopt;
+  Json doc = Json::parse(text->toStdString(), nullptr, false);
+  if (!doc.is_object()) co_return std::nullopt;
+  co_return doc;
+}
+
+QCoro::Task<std::optional<Json>> Preferences::getConfigMap() { return getJsonObject(kConfigKey); }
+
+QCoro::Task<std::optional<Json>> Preferences::getClashConfigMap() { return getJsonObject(kClashConfigKey); }
+
+QCoro::Task<void> Preferences::clearClashConfig() { co_await remove(kClashConfigKey); }
+
+QCoro::Task<qint64> Preferences::getVersion() { co_return (co_await getInt(kVersionKey)).value_or(0); }
+
+QCoro::Task<void> Preferences::setVersion() { co_await setInt(kVersionKey, 1); }
+
+}  // namespace qor

@@ -1,0 +1,37 @@
+#pragma once
+// The cipher of the encrypted preferences: "enc1:" followed by URL-safe Base64
+// (with padding) of a 12-byte nonce, the AES-256-GCM ciphertext of the UTF-8
+// value and the 16-byte tag, under the shared configuration key.
+
+#include <stdexcept>
+
+#include <QByteArray>
+#include <QString>
+
+namespace qor {
+
+// A stored value that is marked but cannot be read back.
+class PrefsCipherError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class PrefsCipher {
+ public:
+  static constexpr QLatin1StringView kPrefix{"enc1:"};
+
+  static PrefsCipher& instance();
+
+  static bool isEncrypted(const QString& stored) { return stored.startsWith(kPrefix); }
+
+  // A fresh nonce on every call, so equal values never give equal texts.
+  QString encrypt(const QString& value) const;
+  // A text without the prefix is returned unchanged. Throws PrefsCipherError for a
+  // blob too short to hold nonce and tag, bad Base64 or a failed tag check.
+  QString decrypt(const QString& stored) const;
+
+ private:
+  PrefsCipher() = default;
+};
+
+}  // namespace qor
