@@ -247,18 +247,32 @@ def prose(found, lines, locale, source, must_contain=None):
 # Sections in other languages, whose quoted texts are not English.
 FOREIGN = ("Japanese catalogue", "Korean", "Traditional Chinese", "Simplified Chinese", "Vietnamese", "Russian")
 QUOTED_LABEL = re.compile(r'`([A-Za-z_]+)` \("((?:[^"\\]|\\.)*)"\)')
+LABEL_QUOTED = re.compile(r'"((?:[^"\\]|\\.)*)" \(`([A-Za-z_0-9]+)`\)')
 
 
 def quoted_labels(found, p):
-    """Screens name a text as `key` ("Text"); every such simple text is English."""
+    """Screens name a text as `key` ("Text") or "Text" (`key`); every such simple text is English."""
     keys = set(found.keys)
     for title, lines in p.items():
         if title.startswith(FOREIGN):
             continue
         for line in lines:
-            for key, text in QUOTED_LABEL.findall(line):
+            pairs = QUOTED_LABEL.findall(line) + [(k, t) for t, k in LABEL_QUOTED.findall(line)]
+            for key, text in pairs:
                 if key in keys and key not in found.builders:
                     found.add("en", key, text.replace("\\n", "\n").replace('\\"', '"'), title)
+
+
+ENGLISH_NOTE = re.compile(r'^\| `(\w+)` \|.*\(English: "((?:[^"\\]|\\.)*)"\)')
+
+
+def english_notes(found, p):
+    """Rows of the other catalogues that explain a text give its English as (English: "Text")."""
+    for title, lines in p.items():
+        for line in lines:
+            m = ENGLISH_NOTE.match(line)
+            if m and m.group(1) not in found.builders:
+                found.add("en", m.group(1), unescape(m.group(2)), title)
 
 
 def extract(docs):
@@ -291,6 +305,7 @@ def extract(docs):
     prose(f, section(p, ACCESSORS), "en", ACCESSORS)
     prose(f, section(p, SERVICES), "en", SERVICES)
     quoted_labels(f, p)
+    english_notes(f, p)
     ja = section(p, JA)
     prose(f, ja, "en", JA, must_contain="Examples:")
     prose(f, ja, "ja", JA, must_contain="Examples:")
