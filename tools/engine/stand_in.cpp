@@ -1,0 +1,451 @@
+#include "stand_in.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+#include <QUrl>
+
+namespace standin {
+
+using qor::Json;
+
+namespace {
+
+QString text(const YAML::Node& n, const char* key) {
+  const auto v = n[key];
+  return v && v.IsScalar() ? QString::fromStdString(v.as<std::string>()) : QString();
+}
+
+QString runtimeGroupType(const QString& t) {
+  static const QMap<QString, QString> names{{"select", "Selector"}, {"url-test", "URLTest"},
+                                            {"fallback", "Fallback"}, {"load-balance", "LoadBalance"},
+                                            {"relay", "Relay"}};
+  return names.value(t.toLower());
+}
+
+QString runtimeProxyType(const QString& t) {
+  static const QMap<QString, QString> names{
+      {"ss", "Shadowsocks"}, {"ssr", "ShadowsocksR"}, {"vmess", "Vmess"},   {"vless", "Vless"},
+      {"trojan", "Trojan"},  {"socks5", "Socks5"},    {"http", "Http"},     {"snell", "Snell"},
+      {"tuic", "Tuic"},      {"hysteria", "Hysteria"}, {"hysteria2", "Hysteria2"}, {"wireguard", "WireGuard"},
+      {"direct", "Direct"}};
+  const QString k = t.toLower();
+  if (names.contains(k)) return names.value(k);
+  return k.isEmpty() ? QString() : k.left(1).toUpper() + k.mid(1);
+}
+
+Json nodeToJson(const YAML::Node& n) {
+  switch (n.Type()) {
+    case YAML::NodeType::Map: {
+      Json o = Json::object();
+      for (const auto& kv : n) o[kv.first.as<std::string>()] = nodeToJson(kv.second);
+      return o;
+    }
+    case YAML::NodeType::Sequence: {
+      Json a = Json::array();
+      for (const auto& e : n) a.push_back(nodeToJson(e));
+      return a;
+    }
+    case YAML::NodeType::Scalar: {
+      const std::string s = n.as<std::string>();
+      if (n.Tag() == "!") return s;  // quoted
+      long long i;
+      bool b;
+      double d;
+      if (YAML::convert<long long>::decode(n, i)) return i;
+      if (YAML::convert<double>::decode(n, d)) return d;
+      if (YAML::convert<bool>::decode(n, b)) return b;
+      return s;
+    }
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+Json yamlToJson(const QByteArray& yaml) { return nodeToJson(YAML::Load(yaml.toStdString())); }
+
+Config readConfig(const QByteArray& yaml) {
+  const YAML::Node root = YAML::Load(yaml.toStdString());
+  if (!root.IsMap()) throw std::runtime_error("configuration is not a map");
+  Config c;
+  if (const auto p = root["mixed-port"]) c.mixedPort = p.as<int>();
+  if (const auto m = root["mode"]) c.mode = QString::fromStdString(m.as<std::string>()).toLower();
+  if (const auto a = root["allow-lan"]) c.allowLan = a.as<bool>();
+  if (const auto list = root["proxies"]) {
+    if (!list.IsSequence()) throw std::runtime_error("proxies: not a list");
+    for (const auto& p : list) {
+      ProxyDef d{text(p, "name"), text(p, "type"), text(p, "server"), 0, text(p, "x-stand-in-delay")};
+      if (d.name.isEmpty() || d.type.isEmpty())
+        throw std::runtime_error("proxy " + std::to_string(c.proxyOrder.size()) + ": missing name or type");
+      if (const auto port = p["port"]) d.port = quint16(port.as<int>());
+      if (c.proxies.contains(d.name)) throw std::runtime_error("proxy " + d.name.toStdString() + " is duplicated");
+      c.proxies.insert(d.name, d);
+      c.proxyOrder << d.name;
+    }
+  }
+  if (const auto list = root["proxy-groups"]) {
+    if (!list.IsSequence()) throw std::runtime_error("proxy-groups: not a list");
+    for (const auto& g : list) {
+      GroupDef d{text(g, "name"), runtimeGroupType(text(g, "type")), {}, text(g, "url"), text(g, "icon"), false};
+      if (d.name.isEmpty()) throw std::runtime_error("proxy group without a name");
+      if (d.type.isEmpty()) throw std::runtime_error("proxy group " + d.name.toStdString() + ": unsupported type");
+      if (const auto h = g["hidden"]) d.hidden = h.as<bool>();
+      if (const auto members = g["proxies"])
+        for (const auto& m : members) d.members << QString::fromStdString(m.as<std::string>());
+      c.groups << d;
+    }
+  }
+  auto known = [&](const QString& n) {
+    if (n == QStringLiteral("DIRECT") || n == QStringLiteral("REJECT") || c.proxies.contains(n)) return true;
+    for (const auto& g : c.groups)
+      if (g.name == n) return true;
+    return false;
+  };
+  for (const auto& g : c.groups)
+    for (const auto& m : g.members)
+      if (!known(m))
+        throw std::runtime_error("proxy group " + g.name.toStdString() + ": proxy " + m.toStdString() + " not found");
+  if (const auto rules = root["rules"])
+    for (const auto& r : rules) c.rules << QString::fromStdString(r.as<std::string>());
+  return c;
+}
+
+StandIn::StandIn(const QString& socketPath, QObject* parent)
+    : QObject(parent), mixed_([this](const QString& h, quint16 p) { return route(h, p); }) {
+  sampleClock_.start();
+  connect(&socket_, &QLocalSocket::readyRead, this, &StandIn::onData);
+  connect(&socket_, &QLocalSocket::disconnected, qApp, &QCoreApplication::quit);
+  connect(&socket_, &QLocalSocket::errorOccurred, this, [](QLocalSocket::LocalSocketError) { QCoreApplication::exit(3); });
+  connect(&mixed_, &MixedPort::opened, this, [this](const Connection& c) {
+    logLine(QStringLiteral("info"), QStringLiteral("[%1] %2:%3 --> %4:%5 match %6 using %7")
+                                        .arg(c.kind, c.sourceIp).arg(c.sourcePort).arg(c.host).arg(c.port)
+                                        .arg(c.route.rule, c.route.chains.value(0)));
+    Json list = connectionsJson();
+    for (const auto& j : list)
+      if (j["id"] == c.id.toStdString()) event("request", j);
+  });
+  socket_.connectToServer(socketPath);
+}
+
+void StandIn::send(const Json& msg) {
+  socket_.write(qor::engine::encodeFrame(qor::engine::FrameType::data, QByteArray::fromStdString(msg.dump())));
+  socket_.flush();
+}
+void StandIn::reply(const Json& id, const Json& result) { send({{"id", id}, {"result", result}, {"error", nullptr}}); }
+void StandIn::fail(const Json& id, const QString& code, const QString& message) {
+  send({{"id", id},
+        {"result", nullptr},
+        {"error", {{"code", code.toStdString()}, {"message", message.toStdString()}, {"details", nullptr}}}});
+}
+void StandIn::event(const char* type, const Json& data) {
+  send({{"method", "event"}, {"arguments", {{"type", type}, {"data", data}}}});
+}
+void StandIn::logLine(const QString& level, const QString& line) {
+  if (logging_) event("log", {{"LogLevel", level.toStdString()}, {"Payload", line.toStdString()}});
+}
+
+void StandIn::onData() {
+  decoder_.feed(socket_.readAll());
+  while (auto f = decoder_.next()) {
+    if (f->type != qor::engine::FrameType::data) continue;
+    try {
+      handle(Json::parse(f->payload.constBegin(), f->payload.constEnd()));
+    } catch (const std::exception& e) {
+      fprintf(stderr, "unreadable request: %s\n", e.what());
+    }
+  }
+  if (decoder_.failed()) QCoreApplication::exit(4);
+}
+
+const GroupDef* StandIn::group(const QString& name) const {
+  for (const auto& g : config_.groups)
+    if (g.name == name) return &g;
+  return nullptr;
+}
+
+QString StandIn::now(const GroupDef& g) const {
+  const QString pick = selected_.value(g.name);
+  if (!pick.isEmpty() && g.members.contains(pick)) return pick;
+  return g.members.value(0);
+}
+
+QString StandIn::resolveLeaf(QString name) const {
+  for (int depth = 0; depth < 32; ++depth) {
+    const GroupDef* g = group(name);
+    if (!g) return name;
+    name = now(*g);
+  }
+  return name;
+}
+
+Route StandIn::route(const QString& host, quint16) const {
+  QString target = QStringLiteral("DIRECT"), rule = QStringLiteral("Match"), payload;
+  if (config_.mode == QStringLiteral("global")) {
+    target = QStringLiteral("GLOBAL");
+    rule = QStringLiteral("Global");
+  } else if (config_.mode == QStringLiteral("rule")) {
+    for (const QString& line : config_.rules) {
+      const QStringList p = line.split(u',');
+      const QString kind = p.value(0).trimmed().toUpper();
+      const QString value = p.value(1).trimmed();
+      bool hit = false;
+      if (kind == QStringLiteral("MATCH")) {
+        hit = true;
+        target = value;
+      } else if (kind == QStringLiteral("DOMAIN")) hit = host.compare(value, Qt::CaseInsensitive) == 0;
+      else if (kind == QStringLiteral("DOMAIN-SUFFIX"))
+        hit = host.compare(value, Qt::CaseInsensitive) == 0 || host.endsWith(u'.' + value, Qt::CaseInsensitive);
+      else if (kind == QStringLiteral("DOMAIN-KEYWORD")) hit = host.contains(value, Qt::CaseInsensitive);
+      else if (kind == QStringLiteral("IP-CIDR")) {
+        const auto net = QHostAddress::parseSubnet(value);
+        const QHostAddress a(host);
+        hit = !a.isNull() && a.isInSubnet(net);
+      }
+      if (hit) {
+        if (kind != QStringLiteral("MATCH")) target = p.value(2).trimmed();
+        rule = kind == QStringLiteral("MATCH") ? QStringLiteral("Match") : kind;
+        payload = kind == QStringLiteral("MATCH") ? QString() : value;
+        break;
+      }
+    }
+  }
+  QStringList chain{target};
+  QString at = target;
+  for (int depth = 0; depth < 32; ++depth) {
+    QString next;
+    if (at == QStringLiteral("GLOBAL")) next = selected_.value(at, config_.groups.isEmpty() ? QStringLiteral("DIRECT") : config_.groups.first().name);
+    else if (const GroupDef* g = group(at)) next = now(*g);
+    if (next.isEmpty()) break;
+    chain.prepend(next);
+    at = next;
+  }
+  return Route{rule, payload, chain};
+}
+
+Json StandIn::proxiesData() const {
+  Json proxies = Json::object();
+  Json all = Json::array();
+  auto addGroup = [&](const QString& name, const QString& type, const QStringList& members, const QString& nowName,
+                      bool hidden, const QString& url, const QString& icon) {
+    Json m = Json::array();
+    for (const auto& n : members) m.push_back(n.toStdString());
+    proxies[name.toStdString()] = {{"name", name.toStdString()}, {"type", type.toStdString()}, {"all", m},
+                                   {"now", nowName.toStdString()}, {"hidden", hidden},
+                                   {"testUrl", url.isEmpty() ? Json(nullptr) : Json(url.toStdString())},
+                                   {"icon", icon.toStdString()}};
+    all.push_back(name.toStdString());
+  };
+  QStringList globalMembers{QStringLiteral("DIRECT"), QStringLiteral("REJECT")};
+  for (const auto& g : config_.groups) globalMembers << g.name;
+  globalMembers << config_.proxyOrder;
+  const QString globalNow = selected_.value(QStringLiteral("GLOBAL"), config_.groups.isEmpty() ? QStringLiteral("DIRECT") : config_.groups.first().name);
+  addGroup(QStringLiteral("GLOBAL"), QStringLiteral("Selector"), globalMembers, globalNow, false, {}, {});
+  for (const auto& g : config_.groups) addGroup(g.name, g.type, g.members, now(g), g.hidden, g.url, g.icon);
+  auto addLeaf = [&](const QString& name, const QString& type) {
+    proxies[name.toStdString()] = {{"name", name.toStdString()}, {"type", type.toStdString()}, {"now", nullptr}};
+    all.push_back(name.toStdString());
+  };
+  addLeaf(QStringLiteral("DIRECT"), QStringLiteral("Direct"));
+  addLeaf(QStringLiteral("REJECT"), QStringLiteral("Reject"));
+  for (const auto& n : config_.proxyOrder) addLeaf(n, runtimeProxyType(config_.proxies.value(n).type));
+  return {{"proxies", proxies}, {"all", all}};
+}
+
+Json StandIn::connectionsJson() const {
+  Json list = Json::array();
+  for (const auto& c : mixed_.connections()) {
+    Json chains = Json::array();
+    for (const auto& n : c.route.chains) chains.push_back(n.toStdString());
+    list.push_back({{"id", c.id.toStdString()},
+                    {"upload", c.upload},
+                    {"download", c.download},
+                    {"start", c.start.toString(Qt::ISODateWithMs).toStdString()},
+                    {"metadata",
+                     {{"uid", 0}, {"network", "tcp"}, {"type", c.kind.toStdString()},
+                      {"sourceIP", c.sourceIp.toStdString()}, {"sourcePort", std::to_string(c.sourcePort)},
+                      {"destinationIP", c.destinationIp.toStdString()}, {"destinationPort", std::to_string(c.port)},
+                      {"host", c.host.toStdString()}, {"dnsMode", "normal"}, {"process", ""}, {"processPath", ""},
+                      {"remoteDestination", c.destinationIp.toStdString()}, {"sourceGeoIP", Json::array()},
+                      {"destinationGeoIP", Json::array()}, {"destinationIPASN", ""}, {"sourceIPASN", ""},
+                      {"specialRules", ""}, {"specialProxy", ""}}},
+                    {"chains", chains},
+                    {"rule", c.route.rule.toStdString()},
+                    {"rulePayload", c.route.payload.toStdString()}});
+  }
+  return list;
+}
+
+Json StandIn::traffic(bool perSecond, bool onlyProxy) {
+  const Counters& t = mixed_.totals();
+  if (!perSecond) return {{"up", onlyProxy ? t.proxyUp : t.up}, {"down", onlyProxy ? t.proxyDown : t.down}};
+  // The rate since the previous sample, per second (at least one second apart).
+  const double secs = std::max(1.0, double(sampleClock_.restart()) / 1000.0);
+  const qint64 up = onlyProxy ? t.proxyUp - lastSample_.proxyUp : t.up - lastSample_.up;
+  const qint64 down = onlyProxy ? t.proxyDown - lastSample_.proxyDown : t.down - lastSample_.down;
+  lastSample_ = t;
+  return {{"up", qint64(double(up) / secs)}, {"down", qint64(double(down) / secs)}};
+}
+
+void StandIn::testDelay(const Json& id, const Json& args) {
+  const QString name = QString::fromStdString(args.value("proxy-name", ""));
+  const QString url = QString::fromStdString(args.value("test-url", ""));
+  const int timeout = args.value("timeout", 5000);
+  const QString leaf = resolveLeaf(name);
+  auto answer = [this, id, name, url](int value) {
+    reply(id, {{"name", name.toStdString()}, {"url", url.toStdString()}, {"value", value}});
+  };
+  QString host;
+  quint16 port = 0;
+  if (leaf == QStringLiteral("DIRECT")) {
+    const QUrl u(url);
+    host = u.host();
+    port = quint16(u.port(u.scheme() == QStringLiteral("https") ? 443 : 80));
+  } else if (config_.proxies.contains(leaf)) {
+    const ProxyDef& p = config_.proxies[leaf];
+    if (p.delay == QStringLiteral("hang")) return;  // never answers
+    if (p.delay == QStringLiteral("error")) return fail(id, QStringLiteral("delay_failed"), QStringLiteral("test failed"));
+    host = p.server;
+    port = p.port;
+  } else if (leaf != QStringLiteral("REJECT")) {
+    return fail(id, QStringLiteral("not_found"), QStringLiteral("proxy %1 not found").arg(name));
+  }
+  if (host.isEmpty()) return answer(-1);
+  auto* sock = new QTcpSocket(this);
+  auto* timer = new QTimer(sock);
+  auto started = std::make_shared<QElapsedTimer>();
+  started->start();
+  auto done = [sock, answer](int v) {
+    sock->disconnect();
+    sock->abort();
+    sock->deleteLater();
+    answer(v);
+  };
+  connect(sock, &QTcpSocket::connected, sock, [done, started] { done(std::max<int>(1, int(started->elapsed()))); });
+  connect(sock, &QTcpSocket::errorOccurred, sock, [done](QAbstractSocket::SocketError) { done(-1); });
+  connect(timer, &QTimer::timeout, sock, [done] { done(-1); });
+  timer->setSingleShot(true);
+  timer->start(timeout);
+  sock->connectToHost(host, port);
+}
+
+void StandIn::handle(const Json& msg) {
+  const Json id = msg.value("id", Json(nullptr));
+  const std::string method = msg.value("method", "");
+  const Json args = msg.value("arguments", Json(nullptr));
+  auto needsInit = [&] {
+    if (initialized_) return false;
+    fail(id, QStringLiteral("not_initialized"), QStringLiteral("not initialized"));
+    return true;
+  };
+  if (method == "initCore") {
+    homeDir_ = QString::fromStdString(args.value("home-dir", ""));
+    initialized_ = true;
+    return reply(id, true);
+  }
+  if (method == "setTestUrl") {
+    testUrl_ = args.is_string() ? QString::fromStdString(args.get<std::string>()) : QString();
+    return reply(id, true);
+  }
+  if (method == "getConfig") {
+    QFile f(args.is_string() ? QString::fromStdString(args.get<std::string>()) : QString());
+    if (!f.open(QIODevice::ReadOnly)) return fail(id, QStringLiteral("file_error"), f.errorString());
+    try {
+      return reply(id, yamlToJson(f.readAll()));
+    } catch (const std::exception& e) {
+      return fail(id, QStringLiteral("parse_error"), QString::fromUtf8(e.what()));
+    }
+  }
+  if (method == "setupConfig") {
+    if (needsInit()) return;
+    QFile f(homeDir_ + QStringLiteral("/config.yaml"));
+    if (!f.open(QIODevice::ReadOnly)) return reply(id, f.errorString().toStdString());
+    try {
+      config_ = readConfig(f.readAll());
+    } catch (const std::exception& e) {
+      return reply(id, e.what());
+    }
+    selected_.clear();
+    if (args.is_object() && args.contains("selected-map") && args["selected-map"].is_object())
+      for (const auto& [g, p] : args["selected-map"].items())
+        if (p.is_string()) selected_.insert(QString::fromStdString(g), QString::fromStdString(p.get<std::string>()));
+    if (args.is_object() && args.value("test-url", Json()).is_string())
+      testUrl_ = QString::fromStdString(args["test-url"].get<std::string>());
+    if (mixed_.port() != config_.mixedPort && !mixed_.listen(quint16(config_.mixedPort), config_.allowLan))
+      return reply(id, QStringLiteral("mixed port %1: %2").arg(config_.mixedPort).arg(mixed_.errorString()).toStdString());
+    logLine(QStringLiteral("info"), QStringLiteral("configuration loaded: %1 proxies, %2 groups")
+                                        .arg(config_.proxies.size()).arg(config_.groups.size()));
+    return reply(id, "");
+  }
+  if (method == "updateConfig") {
+    if (needsInit()) return;
+    if (args.is_object()) {
+      if (args.value("mode", Json()).is_string()) config_.mode = QString::fromStdString(args["mode"].get<std::string>());
+      const bool lan = args.value("allow-lan", config_.allowLan);
+      const int port = args.value("mixed-port", config_.mixedPort);
+      if (port != config_.mixedPort || lan != config_.allowLan) {
+        config_.mixedPort = port;
+        config_.allowLan = lan;
+        if (!mixed_.listen(quint16(port), lan)) return reply(id, mixed_.errorString().toStdString());
+      }
+    }
+    return reply(id, "");
+  }
+  if (method == "getProxies") return reply(id, proxiesData());
+  if (method == "changeProxy") {
+    const QString g = QString::fromStdString(args.value("group-name", ""));
+    const QString p = QString::fromStdString(args.value("proxy-name", ""));
+    const GroupDef* def = group(g);
+    if (g != QStringLiteral("GLOBAL") && !def) return fail(id, QStringLiteral("not_found"), QStringLiteral("group %1 not found").arg(g));
+    if (p.isEmpty()) {
+      selected_.remove(g);  // releases a fixed choice
+    } else {
+      if (def && !def->members.contains(p))
+        return fail(id, QStringLiteral("not_found"), QStringLiteral("proxy %1 not in group %2").arg(p, g));
+      selected_.insert(g, p);
+    }
+    logLine(QStringLiteral("info"), QStringLiteral("group %1 now uses %2").arg(g, p));
+    return reply(id, true);
+  }
+  if (method == "asyncTestDelay") return testDelay(id, args.is_object() ? args : Json::object());
+  if (method == "getConnections") return reply(id, {{"connections", connectionsJson()}});
+  if (method == "closeConnection")
+    return reply(id, args.is_string() && mixed_.close(QString::fromStdString(args.get<std::string>())));
+  if (method == "closeConnections" || method == "resetConnections") {
+    mixed_.closeAll();
+    return reply(id, true);
+  }
+  if (method == "getTraffic") return reply(id, traffic(true, args.is_boolean() && args.get<bool>()));
+  if (method == "getTotalTraffic") return reply(id, traffic(false, args.is_boolean() && args.get<bool>()));
+  if (method == "startLog" || method == "stopLog") {
+    logging_ = method == "startLog";
+    return reply(id, true);
+  }
+  if (method == "updateGeoData") {
+    const std::string name = args.is_string() ? args.get<std::string>() : "";
+    event("geoUpdate", {{"type", name}, {"updating", true}});
+    QTimer::singleShot(100, this, [this, name] { event("geoUpdate", {{"type", name}, {"updating", false}, {"skipped", true}}); });
+    return reply(id, "");
+  }
+  if (method == "validateConfigBytes") {
+    const QByteArray bytes = QByteArray::fromBase64(args.is_string() ? QByteArray::fromStdString(args.get<std::string>()) : QByteArray());
+    try {
+      readConfig(bytes);
+      return reply(id, "");
+    } catch (const std::exception& e) {
+      return reply(id, e.what());
+    }
+  }
+  if (method == "crash") {
+    reply(id, true);
+    socket_.waitForBytesWritten(1000);
+    fprintf(stderr, "crash requested\n");
+    fflush(stderr);
+    std::abort();
+  }
+  fail(id, QStringLiteral("unknown_method"), QStringLiteral("unknown method: %1").arg(QString::fromStdString(method)));
+}
+
+}  // namespace standin

@@ -1,0 +1,80 @@
+#pragma once
+// The stand-in engine: answers the engine methods over the application's socket,
+// from the YAML configuration it is given, with a real mixed-port listener.
+
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+
+#include "base/record.h"
+#include "engine/ipc_frame.h"
+#include "mixed_port.h"
+
+namespace standin {
+
+struct ProxyDef {
+  QString name, type, server;
+  quint16 port = 0;
+  QString delay;  // "hang" or "error" make delay tests misbehave on purpose
+};
+
+struct GroupDef {
+  QString name, type;  // type in the engine's runtime naming ("Selector", "URLTest", ...)
+  QStringList members;
+  QString url, icon;
+  bool hidden = false;
+};
+
+struct Config {
+  QMap<QString, ProxyDef> proxies;
+  QStringList proxyOrder;
+  QList<GroupDef> groups;
+  QStringList rules;
+  int mixedPort = 7890;
+  QString mode = QStringLiteral("rule");
+  bool allowLan = false;
+};
+
+// Reads a configuration document; throws with the reader's own text when broken.
+Config readConfig(const QByteArray& yaml);
+qor::Json yamlToJson(const QByteArray& yaml);
+
+class StandIn : public QObject {
+  Q_OBJECT
+ public:
+  explicit StandIn(const QString& socketPath, QObject* parent = nullptr);
+
+ private:
+  void onData();
+  void handle(const qor::Json& msg);
+  void reply(const qor::Json& id, const qor::Json& result);
+  void fail(const qor::Json& id, const QString& code, const QString& message);
+  void send(const qor::Json& msg);
+  void event(const char* type, const qor::Json& data);
+  void logLine(const QString& level, const QString& text);
+
+  qor::Json proxiesData() const;
+  const GroupDef* group(const QString& name) const;
+  QString now(const GroupDef& g) const;
+  QString resolveLeaf(QString name) const;
+  Route route(const QString& host, quint16 port) const;
+  qor::Json connectionsJson() const;
+  qor::Json traffic(bool perSecond, bool onlyProxy);
+  void testDelay(const qor::Json& id, const qor::Json& args);
+
+  QLocalSocket socket_;
+  qor::engine::FrameDecoder decoder_;
+  MixedPort mixed_;
+  bool initialized_ = false;
+  QString homeDir_;
+  QString testUrl_;
+  Config config_;
+  QMap<QString, QString> selected_;
+  bool logging_ = false;
+  Counters lastSample_;
+  QElapsedTimer sampleClock_;
+};
+
+}  // namespace standin
