@@ -11,27 +11,21 @@
 
 #include "base/record.h"
 #include "base/enums.h"
+#include "common/list_ext.h"
 
 namespace qor {
-
-// Removes leading entries so that at most `bound` remain; 0 keeps everything.
-template <class T>
-void truncateList(std::vector<T>& list, std::size_t bound) {
-  if (bound == 0 || list.size() <= bound) return;
-  list.erase(list.begin(), list.begin() + std::ptrdiff_t(list.size() - bound));
-}
 
 template <class T>
 class FixedList {
  public:
   explicit FixedList(int maxLength, std::vector<T> list = {}) : maxLength_(maxLength), list_(std::move(list)) {
     if (maxLength < 0) throw std::invalid_argument("FixedList maxLength must not be negative");
-    truncateList(list_, std::size_t(maxLength_));
+    ListExt::truncate(list_, std::size_t(maxLength_));
   }
 
   void add(T entry) {
     list_.push_back(std::move(entry));
-    truncateList(list_, std::size_t(maxLength_));
+    ListExt::truncate(list_, std::size_t(maxLength_));
   }
   void clear() { list_.clear(); }
   // A new list with the same bound and the same entries; changing it leaves this one as it is.

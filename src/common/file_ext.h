@@ -1,0 +1,39 @@
+#pragma once
+// File writes that never leave a half-written file: the new content goes to a
+// temporary file beside the target, which then replaces the target in one rename.
+
+#include <functional>
+#include <stdexcept>
+
+#include <QByteArray>
+#include <QString>
+
+namespace qor {
+
+// A failure of the file system, with the path and the system's reason.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+namespace FileExt {
+
+// Copies source over target (creating target's missing folders). When source does not
+// exist, creates it empty (with its folders) and copies nothing. Throws FileError.
+void safeCopy(const QString& source, const QString& target);
+
+// Replaces the file's whole content (creating missing folders) and gives its path.
+// Throws FileError; the old content stays when the write fails.
+QString safeWriteAsString(const QString& path, const QString& text);
+QString safeWriteBytes(const QString& path, const QByteArray& bytes);
+
+// Tests: called after each chunk of a write with the bytes written so far; throwing
+// from it interrupts the write. Empty to remove.
+void setWriteHookForTests(std::function<void(qint64 written)> hook);
+
+}  // namespace FileExt
+
+// Deletes the file when it exists; failures are ignored.
+void safeDelete(const QString& path);
+
+}  // namespace qor

@@ -1,0 +1,154 @@
+// Paths of the application home, atomic writes and the system facts.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/app_path.h"
+#include "common/file_ext.h"
+#include "common/print.h"
+#include "common/system.h"
+#include "async_test.h"
+
+namespace qor {
+namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return f.readAll();
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    AppPath::setHomeForTests(dir_.path());
+  }
+  void TearDown() override {
+    AppPath::setHomeForTests(std::nullopt);
+    FileExt::setWriteHookForTests({});
+  }
+  QString path(const QString& rel) const { return QDir(dir_.path()).filePath(rel); }
+  QStringList entries(const QString& rel) const {
+    return QDir(path(rel)).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(FilesTest, PathsLieInTheHomeFolder) {
+  EXPECT_EQ(test::runTask(AppPath::homeDirPath()), dir_.path());
+  EXPECT_EQ(test::runTask(AppPath::databasePath()), path("database.sqlite"));
+  EXPECT_EQ(AppPath::profilesPath(), path("profiles"));
+  EXPECT_EQ(AppPath::getProfilePath("1712345678901"), path("profiles/1712345678901.yaml"));
+  EXPECT_EQ(test::runTask(AppPath::getScriptPath("42")), path("scripts/42.js"));
+  EXPECT_FALSE(QFileInfo::exists(path("profiles")));  // building a path creates nothing
+  EXPECT_FALSE(QFileInfo::exists(path("database.sqlite")));
+}
+
+TEST_F(FilesTest, IdsThatCouldLeaveTheirFolderAreRefused) {
+  for (const auto* bad : {"../config", "a/b", "", "a.b", "x\\y", "..", "\xe6\x9c\xba"}) {
+    EXPECT_THROW(AppPath::getProfilePath(QString::fromUtf8(bad)), UnsafePathError) << bad;
+    EXPECT_THROW(AppPath::scriptPath(QString::fromUtf8(bad)), UnsafePathError) << bad;
+  }
+  EXPECT_THROW(AppPath::getProfilePath(QString(65, u'a')), UnsafePathError);
+  EXPECT_NO_THROW(AppPath::getProfilePath(QString(64, u'a')));
+  EXPECT_NO_THROW(AppPath::getProfilePath("Ab_9-z"));
+}
+
+TEST_F(FilesTest, WriteCreatesFoldersAndReplacesTheWholeContent) {
+  const QString target = path("profiles/deep/p.yaml");
+  EXPECT_EQ(FileExt::safeWriteAsString(target, "a long first content"), target);
+  EXPECT_EQ(FileExt::safeWriteAsString(target, "short 机场"), target);
+  EXPECT_EQ(readAll(target), QString("short 机场").toUtf8());
+  EXPECT_EQ(entries("profiles/deep"), QStringList{"p.yaml"});  // no temporary file left
+}
+
+TEST_F(FilesTest, AWriteThatFailsHalfWayLeavesTheOldFile) {
+  const QString target = path("config.yaml");
+  FileExt::safeWriteAsString(target, "old content");
+  const QByteArray big(512 * 1024, 'n');
+  FileExt::setWriteHookForTests([](qint64 written) {
+    if (written >= 128 * 1024) throw std::runtime_error("disk full");
+  });
+  EXPECT_THROW(FileExt::safeWriteBytes(target, big), std::runtime_error);
+  EXPECT_EQ(readAll(target), "old content");
+  EXPECT_EQ(entries(""), QStringList{"config.yaml"});
+  FileExt::setWriteHookForTests({});
+  FileExt::safeWriteBytes(target, big);
+  EXPECT_EQ(readAll(target), big);
+}
+
+TEST_F(FilesTest, FailuresReachTheCaller) {
+  FileExt::safeWriteAsString(path("blocker"), "a file where a folder should be");
+  EXPECT_THROW(FileExt::safeWriteAsString(path("blocker/inner.txt"), "x"), FileError);
+  ASSERT_TRUE(QDir().mkpath(path("a-folder")));
+  EXPECT_THROW(FileExt::safeWriteAsString(path("a-folder"), "x"), FileError);
+}
+
+TEST_F(FilesTest, CopyOverTheTargetOrCreateAnEmptySource) {
+  const QString source = path("assets/geoip.dat");
+  const QString target = path("out/geo/geoip.dat");
+  // No source: the source appears empty and nothing is copied.
+  FileExt::safeCopy(source, target);
+  EXPECT_EQ(readAll(source), "");
+  EXPECT_FALSE(QFileInfo::exists(target));
+
+  FileExt::safeWriteAsString(source, "geo bytes");
+  FileExt::safeWriteAsString(target, "stale and longer content");
+  FileExt::safeCopy(source, target);
+  EXPECT_EQ(readAll(target), "geo bytes");
+  EXPECT_EQ(readAll(source), "geo bytes");
+}
+
+TEST_F(FilesTest, SafeDeleteIgnoresWhatIsNotThere) {
+  const QString file = path("system_proxy_active.marker");
+  FileExt::safeWriteAsString(file, "1");
+  safeDelete(file);
+  EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_NO_THROW(safeDelete(file));
+  EXPECT_NO_THROW(safeDelete(path("no/such/folder/file")));
+}
+
+TEST(System, ReadsTheVersionOnceAndFallsBackToTheVersionText) {
+  std::vector<QString> printed;
+  CommonPrint::setPrinterForTests([&](const QString& line) { printed.push_back(line); });
+  struct Case {
+    bool readerFails;
+    const char* text;
+    int expected;
+  };
+  const Case cases[] = {
+      {false, "Version 9", 14},
+      {true, "Version 13.6.1 (Build 22G120)", 13},
+      {true, "Darwin Kernel Version 23.1.0", 23},
+      {true, "Linux 6.1.0-18-amd64", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    printed.clear();
+    System s;
+    int reads = 0;
+    s.setSourcesForTests(
+        [&] {
+          ++reads;
+          if (c.readerFails) throw std::runtime_error("no device info");
+          return 14;
+        },
+        c.text);
+    EXPECT_EQ(s.init(), c.expected);
+    s.initPlatformKind();
+    EXPECT_EQ(s.init(), c.expected);
+    EXPECT_EQ(s.version(), c.expected);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(printed.size(), c.readerFails ? 1u : 0u);
+    if (c.readerFails) EXPECT_EQ(printed[0], "[APP] system.init fallback: no device info");
+  }
+  CommonPrint::setPrinterForTests({});
+  EXPECT_EQ(system().platformKind(), currentPlatform());
+}
+
+}  // namespace
+}  // namespace qor
