@@ -246,7 +246,7 @@ def prose(found, lines, locale, source, must_contain=None):
 
 # Sections in other languages, whose quoted texts are not English.
 FOREIGN = ("Japanese catalogue", "Korean", "Traditional Chinese", "Simplified Chinese", "Vietnamese", "Russian")
-QUOTED_LABEL = re.compile(r'`([A-Za-z_]+)` \("((?:[^"\\]|\\.)*)"\)')
+QUOTED_LABEL = re.compile(r'`([A-Za-z_0-9]+)` \("((?:[^"\\]|\\.)*)"\)')
 LABEL_QUOTED = re.compile(r'"((?:[^"\\]|\\.)*)" \(`([A-Za-z_0-9]+)`\)')
 
 
