@@ -1,14 +1,10 @@
 #include "storage/config_encrypt.h"
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <openssl/evp.h>
@@ -17,6 +13,7 @@
 #include "base/clock.h"
 #include "base/deployment.h"
 #include "base/record.h"
+#include "common/file_ext.h"
 #include "storage/secure_preferences.h"
 
 namespace qor {
@@ -95,8 +92,6 @@ std::optional<qint64> readInteger(const QString& text) {
   if (!ok) return std::nullopt;
   return negative ? -v : v;
 }
-
-std::atomic<qint64> interruptAfterBytes{-1};
 
 }  // namespace
 
@@ -209,44 +204,8 @@ QString encryptConfig(const QString& text) {
 void writeEncryptedConfigFile(const QString& path, const QString& yaml) {
   assertSafePlainYamlForDisk(yaml);
   const QByteArray stored = xorWithKey(encryptConfig(yaml).toLatin1(), derivedDiskXorKey());
-  writeFileAtomically(path, stored);
+  FileExt::safeWriteBytes(path, stored);
 }
-
-void writeFileAtomically(const QString& path, const QByteArray& bytes, bool ownerOnly) {
-  const QFileInfo info(path);
-  if (!QDir().mkpath(info.absolutePath()))
-    throw FileWriteError("cannot create folder " + info.absolutePath().toStdString());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    throw FileWriteError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
-  if (ownerOnly) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  constexpr qsizetype kChunk = 64 * 1024;
-  const qint64 stopAt = interruptAfterBytes.load();
-  for (qsizetype at = 0; at < bytes.size(); at += kChunk) {
-    qsizetype n = std::min(kChunk, bytes.size() - at);
-    if (stopAt >= 0 && at + n > stopAt) {
-      file.write(bytes.constData() + at, std::max<qint64>(0, stopAt - at));
-      file.cancelWriting();
-      throw FileWriteError("write of " + path.toStdString() + " interrupted");
-    }
-    if (file.write(bytes.constData() + at, n) != n) {
-      file.cancelWriting();
-      throw FileWriteError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
-    }
-  }
-  if (stopAt >= 0 && bytes.isEmpty() && stopAt == 0) {
-    file.cancelWriting();
-    throw FileWriteError("write of " + path.toStdString() + " interrupted");
-  }
-  // QSaveFile flushes and syncs before the rename.
-  if (!file.commit())
-    throw FileWriteError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
-}
-
-ScopedWriteInterruption::ScopedWriteInterruption(qint64 bytesBeforeFailure) {
-  interruptAfterBytes.store(bytesBeforeFailure);
-}
-ScopedWriteInterruption::~ScopedWriteInterruption() { interruptAfterBytes.store(-1); }
 
 // ---------------------------------------------------------------------------
 // Reading a download

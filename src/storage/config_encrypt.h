@@ -62,12 +62,6 @@ class ConfigRefusedError : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
-// A file that could not be written; the earlier file, if any, is left whole.
-class FileWriteError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // Throws ConfigRefusedError for an "SN2." wire text and for a text that is not a
 // configuration.
 void assertSafePlainYamlForDisk(const QString& text);
@@ -80,23 +74,8 @@ QString encryptConfigGcmWithKey(const QString& text, const QByteArray& key);
 // Writes the text to path in the stored form: the refusals first, then the
 // folder with its parents, then a temporary file in the same folder that is
 // flushed, synced and renamed over the old one. Throws ConfigRefusedError or
-// FileWriteError; either way an earlier file stays as it was.
+// FileError; either way an earlier file stays as it was.
 void writeEncryptedConfigFile(const QString& path, const QString& yaml);
-
-// Writes bytes to path atomically (temporary file, flush, sync, rename), creating
-// the folder and its parents. Throws FileWriteError and leaves an earlier file
-// whole when anything fails.
-void writeFileAtomically(const QString& path, const QByteArray& bytes, bool ownerOnly = false);
-
-// Stops every atomic write after the given number of bytes, as if the process
-// had died in the middle of it, for as long as the guard lives.
-class ScopedWriteInterruption {
- public:
-  explicit ScopedWriteInterruption(qint64 bytesBeforeFailure);
-  ~ScopedWriteInterruption();
-  ScopedWriteInterruption(const ScopedWriteInterruption&) = delete;
-  ScopedWriteInterruption& operator=(const ScopedWriteInterruption&) = delete;
-};
 
 // ---------------------------------------------------------------------------
 // Reading a download

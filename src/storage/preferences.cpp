@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include "base/clock.h"
-#include "storage/config_encrypt.h"
+#include "common/app_path.h"
+#include "common/file_ext.h"
 #include "models/config.h"
 
 namespace qor {
@@ -73,7 +73,9 @@ bool PreferenceFile::clear() { return commit(Json::object()); }
 bool PreferenceFile::commit(Json values) {
   try {
     const std::string text = values.dump();
-    writeFileAtomically(path_, QByteArray::fromStdString(text), /*ownerOnly=*/true);
+    FileExt::safeWriteBytes(path_, QByteArray::fromStdString(text));
+    // The file holds sessions and settings: its owner alone may read it.
+    if (!QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
   } catch (const std::exception&) {
     return false;
   }
@@ -98,8 +100,6 @@ Preferences::Preferences(QString filePath, Opener opener) : filePath_(std::move(
 }
 
 namespace {
-QString preferencesHomeDir() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
-
 std::unique_ptr<Preferences>& instanceSlot() {
   static std::unique_ptr<Preferences> slot;
   return slot;
@@ -108,7 +108,7 @@ std::unique_ptr<Preferences>& instanceSlot() {
 
 Preferences& Preferences::instance() {
   auto& slot = instanceSlot();
-  if (!slot) slot = std::make_unique<Preferences>(QDir(preferencesHomeDir()).filePath(kFileName));
+  if (!slot) slot = std::make_unique<Preferences>(QDir(AppPath::home()).filePath(kFileName));
   return *slot;
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/clock.h"
 #include "base/deployment.h"
+#include "common/file_ext.h"
 #include "storage/config_encrypt.h"
 
 namespace qor {
@@ -110,10 +111,12 @@ TEST_F(ConfigEncryptTest, RefusedTextsAreNeverWritten) {
 TEST_F(ConfigEncryptTest, InterruptedWriteLeavesTheOldFileWhole) {
   writeEncryptedConfigFile(file(), kYaml);
   const QByteArray before = readAll(file());
-  {
-    ScopedWriteInterruption interruption(100);
-    EXPECT_THROW(writeEncryptedConfigFile(file(), "proxies: []\n" + QString("#").repeated(300000)), FileWriteError);
-  }
+  // The process "dies" after the first chunk of the new content.
+  FileExt::setWriteHookForTests([](qint64 written) {
+    if (written > 0) throw std::runtime_error("interrupted");
+  });
+  EXPECT_THROW(writeEncryptedConfigFile(file(), "proxies: []\n" + QString("#").repeated(300000)), std::runtime_error);
+  FileExt::setWriteHookForTests({});
   EXPECT_EQ(readAll(file()), before);
   EXPECT_EQ(readStoredFile(file()), kYaml);
   EXPECT_EQ(QDir(dir.filePath("profiles")).entryList(QDir::Files | QDir::Hidden), QStringList{"1.yaml"});
