@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <QRegularExpression>
+#include "common/utils.h"
 
 namespace qor {
 
@@ -25,21 +25,6 @@ std::optional<qint64> readHeaderNumber(const QString& text) {
   return negative ? -v : v;
 }
 
-// "Home" -> "Home(1)", "Home(9)" -> "Home(10)"; the counter is decimal text of any length.
-QString overwriteLabel(const QString& label) {
-  static const QRegularExpression kCounter(QStringLiteral("\\(([0-9]+)\\)$"));
-  const auto match = kCounter.match(label);
-  if (!match.hasMatch()) return label + QStringLiteral("(1)");
-  QString digits = match.captured(1);
-  qsizetype i = digits.size() - 1;
-  while (i >= 0 && digits[i] == u'9') digits[i--] = u'0';
-  if (i < 0)
-    digits.prepend(u'1');
-  else
-    digits[i] = QChar(digits[i].unicode() + 1);
-  while (digits.size() > 1 && digits.front() == u'0') digits.remove(0, 1);
-  return label.left(match.capturedStart(0)) + u'(' + digits + u')';
-}
 }  // namespace
 
 SubscriptionInfo SubscriptionInfo::formHString(const std::optional<QString>& header) {
@@ -96,7 +81,7 @@ QString ProfilesExt::uniqueLabel(const std::vector<Profile>& profiles, const QSt
     const bool clash = std::any_of(profiles.begin(), profiles.end(),
                                    [&](const Profile& p) { return p.label == effective && p.id != id; });
     if (!clash) return current;
-    current = overwriteLabel(effective);
+    current = Utils::getOverwriteLabel(effective);
   }
 }
 

@@ -1,1 +1,7 @@
-# qor_test(NAME models_test ...)
+qor_test(NAME models_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/rule_model_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settings_model_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/profile_model_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime_model_test.cpp
+  DEPS qor_models)
