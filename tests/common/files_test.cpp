@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qstring_printer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,7 +12,7 @@
 #include "common/file_ext.h"
 #include "common/print.h"
 #include "common/system.h"
-#include "async_test.h"
+#include "support/async_test.h"
 
 namespace qor {
 namespace {
@@ -144,7 +146,9 @@ TEST(System, ReadsTheVersionOnceAndFallsBackToTheVersionText) {
     EXPECT_EQ(s.version(), c.expected);
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(printed.size(), c.readerFails ? 1u : 0u);
-    if (c.readerFails) EXPECT_EQ(printed[0], "[APP] system.init fallback: no device info");
+    if (c.readerFails) {
+      EXPECT_EQ(printed[0], "[APP] system.init fallback: no device info");
+    }
   }
   CommonPrint::setPrinterForTests({});
   EXPECT_EQ(system().platformKind(), currentPlatform());

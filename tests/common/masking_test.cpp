@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qstring_printer.h"
+
 #include "common/masking.h"
 
 namespace qor {
@@ -34,9 +36,9 @@ TEST(MaskRemoteTarget, HostsAndPorts) {
       {"example.com.", "****.com"},
       {"localhost", "****"},
       {"localhost:80", "****:80"},
-      // a colon that is no port leaves everything host
-      {"host:abc", "****"},
-      {"host:123456", "****"},
+      // a colon that is no port leaves everything host, masked as an IPv6 address
+      {"host:abc", "host:****:****:****"},
+      {"host:123456", "host:****:****:****"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(Utils::maskRemoteTarget(in), out) << in;
 }

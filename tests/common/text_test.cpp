@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qstring_printer.h"
+
 #include <QRegularExpression>
 
 #include "base/clock.h"
@@ -139,7 +141,7 @@ TEST(Texts, RandomStringLengthAndAlphabet) {
     for (const QChar c : s) {
       const bool ascii = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
       const bool cjk = c.unicode() >= 0x4E00 && c.unicode() <= 0x4E00 + 20901;
-      ASSERT_TRUE(ascii || cjk) << c.unicode();
+      ASSERT_TRUE(ascii || cjk) << int(c.unicode());
     }
   }
 }

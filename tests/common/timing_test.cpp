@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qstring_printer.h"
+
 #include "base/clock.h"
 #include "common/debouncer.h"
 #include "common/print.h"
