@@ -29,9 +29,56 @@ QSet<int> placeholders(QStringView text) {
   return used;
 }
 
+// A text nobody has worded: the marker that tools/l10n/extract.py writes for a key without
+// English, or the key's own words as a sentence where the key ends in a word that never
+// shows on screen ("Battery optimization desc" for batteryOptimizationDesc).
+bool isPlaceholder(QStringView key, QStringView text) {
+  if (text.startsWith(u"[unworded] ")) return true;
+  static const QRegularExpression hiddenTail(QStringLiteral("(Desc|Tip|Hint|Note)$"));
+  if (!hiddenTail.match(key).hasMatch()) return false;
+  auto letters = [](QStringView s) {
+    QString out;
+    for (QChar c : s)
+      if (c.isLetterOrNumber()) out += c.toLower();
+    return out;
+  };
+  return letters(key) == letters(text);
+}
+
 }  // namespace
 
 // ---- the key table as compiled
+
+TEST(KeyTable, PlaceholderTextsAreRecognised) {
+  struct Case {
+    const char* key;
+    const char* text;
+    bool placeholder;
+  };
+  const Case cases[] = {
+      {"batteryOptimizationDesc", "Battery optimization desc", true},
+      {"webView2NotInstalledDesc", "Web view2 not installed desc", true},
+      {"includeAllProxiesTip", "Include all proxies tip", true},
+      {"campusNetworkNote", "Campus network note", true},
+      {"addProxies", "[unworded] addProxies", true},
+      {"deleteTip", "[unworded] deleteTip {0}", true},
+      {"addProxies", "Add proxies", false},
+      {"webView2NotInstalled", "WebView2 Not Installed", false},
+      {"proxyPortDesc", "Set the Clash listening port", false},
+      {"appDesc", "Settings of the application", false},
+      {"ticketTitle", "Ticket title", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isPlaceholder(QString::fromUtf8(c.key), QString::fromUtf8(c.text)), c.placeholder) << c.key;
+  }
+}
+
+TEST(KeyTable, EveryEnglishTextIsWorded) {
+  for (int i = 0; i < lang::kMessageCount; ++i) {
+    const QStringView key = lang::messageKeyName(i);
+    EXPECT_FALSE(isPlaceholder(key, QStringView(lang::catalogueText(0, i)))) << key.toString().toStdString();
+  }
+}
 
 TEST(KeyTable, HasTheKeySetInUtf16OrderWithFiftyBuilders) {
   ASSERT_EQ(lang::kMessageCount, 1141);

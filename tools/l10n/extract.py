@@ -353,9 +353,13 @@ def write_table(path, table):
     Path(path).write_text("\n".join(lines) + "\n", encoding="utf-8")
 
 
-def placeholder(key):
-    words = re.sub(r"(?<=[a-z0-9])(?=[A-Z])", " ", key).replace("_", " ").split()
-    return " ".join([words[0][:1].upper() + words[0][1:]] + [w.lower() for w in words[1:]])
+# A key that no document words and nobody has worded yet gets the key itself behind this
+# marker, so that it stands out on screen and the tests can refuse it.
+UNWORDED = "[unworded] "
+
+
+def placeholder(key, arity):
+    return UNWORDED + key + "".join(" {%d}" % i for i in range(arity))
 
 
 def update(f, path):
@@ -378,7 +382,7 @@ def update(f, path):
             elif loc in prev_texts:
                 new_texts[loc] = prev_texts[loc]
         if "en" not in new_texts:
-            new_texts["en"] = placeholder(key) + "".join(" {%d}" % i for i in range(entry["arity"]))
+            new_texts["en"] = placeholder(key, entry["arity"])
         entry["texts"] = new_texts
         table.append(entry)
     write_table(path, table)
@@ -402,6 +406,9 @@ def check(f, path):
         have = by_key.get(key, {}).get("texts", {}).get(loc)
         if have != text:
             problems.append(f"{loc} {key}: table {have!r}, documents {text!r}")
+    for e in table:
+        if e["texts"].get("en", "").startswith(UNWORDED):
+            problems.append(f"en {e['key']}: no English text yet")
     for p in problems:
         print(p, file=sys.stderr)
     count = len(texts_of(f))
