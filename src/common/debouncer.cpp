@@ -6,8 +6,7 @@ namespace {
 
 // Cancels a timer on the clock that holds it; a clock a test has since removed
 // holds nothing any more.
-template <class Entry>
-void cancelTimer(const Entry& entry) {
+void cancelTimer(const detail::TagTimer& entry) {
   if (entry.clock == &clock()) clock().cancel(entry.timer);
 }
 
@@ -30,7 +29,7 @@ void Debouncer::call(FunctionTag tag, std::function<void()> fn, std::optional<st
     pending_.erase(it);
     fn();
   });
-  pending_[tag] = Pending{timer, &clock(), generation};
+  pending_[tag] = detail::TagTimer{timer, &clock(), generation};
 }
 
 void Debouncer::cancel(FunctionTag tag) {
@@ -55,14 +54,14 @@ bool Throttler::call(FunctionTag tag, std::function<void()> fn, std::int64_t dur
   };
   if (fire) {
     const TimerId timer = clock().schedule(durationMs, [close] { close(); });
-    windows_[tag] = Window{timer, &clock(), generation};
+    windows_[tag] = detail::TagTimer{timer, &clock(), generation};
     fn();
   } else {
     // The window closes before fn runs, so fn may open the next one.
     const TimerId timer = clock().schedule(durationMs, [close, fn = std::move(fn)] {
       if (close()) fn();
     });
-    windows_[tag] = Window{timer, &clock(), generation};
+    windows_[tag] = detail::TagTimer{timer, &clock(), generation};
   }
   return false;
 }

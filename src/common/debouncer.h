@@ -15,6 +15,16 @@ namespace qor {
 
 inline constexpr std::int64_t kDefaultDebounceMs = 600;
 
+namespace detail {
+// The one timer pending under a tag, with the clock that holds it and the round it
+// belongs to (a timer of an earlier round that still fires finds a newer one).
+struct TagTimer {
+  TimerId timer = 0;
+  Clock* clock = nullptr;
+  std::uint64_t generation = 0;
+};
+}  // namespace detail
+
 // Only the last call of a burst runs, one duration after it was made.
 class Debouncer {
  public:
@@ -29,12 +39,7 @@ class Debouncer {
   bool isPending(FunctionTag tag) const;
 
  private:
-  struct Pending {
-    TimerId timer = 0;
-    Clock* clock = nullptr;
-    std::uint64_t generation = 0;
-  };
-  std::map<FunctionTag, Pending> pending_;
+  std::map<FunctionTag, detail::TagTimer> pending_;
   std::uint64_t generation_ = 0;
 };
 
@@ -54,12 +59,7 @@ class Throttler {
   bool isOpen(FunctionTag tag) const;
 
  private:
-  struct Window {
-    TimerId timer = 0;
-    Clock* clock = nullptr;
-    std::uint64_t generation = 0;
-  };
-  std::map<FunctionTag, Window> windows_;
+  std::map<FunctionTag, detail::TagTimer> windows_;
   std::uint64_t generation_ = 0;
 };
 
