@@ -1,0 +1,478 @@
+#include "panel/api_service.h"
+
+#include <QUrlQuery>
+
+#include "common/user_agent.h"
+#include "l10n/app_localizations.h"
+#include "panel/config_service.h"
+#include "panel/http_overrides.h"
+#include "panel/panel_log.h"
+#include "panel/ppanel_adapters.h"
+#include "storage/preferences.h"
+#include "storage/secure_preferences.h"
+
+namespace qor::panel {
+
+namespace {
+
+const QString kTokenKey = QStringLiteral("auth_token");
+const QString kBaseKey = QStringLiteral("api_base_url");
+
+std::unique_ptr<ApiService>& slot() {
+  static std::unique_ptr<ApiService> s;
+  return s;
+}
+
+QString stripSlash(const QString& s) { return withoutTrailingSlashes(s); }
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+  return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+         a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+std::optional<QString> textMember(const Json& obj, const char* key) {
+  if (!obj.is_object()) return std::nullopt;
+  auto it = obj.find(key);
+  if (it == obj.end() || it->is_null()) return std::nullopt;
+  return textForm(*it);
+}
+
+// Judges a sign-in answer of either dialect; the `data` object on success.
+Json judgeLoginAnswer(const HttpResponse& resp) {
+  const Json& body = resp.body;
+  if (resp.raw.isEmpty() || body.is_null()) throw PanelFailure(l10n().loginFailedEmptyData());
+  if (!body.is_object())
+    throw PanelFailure(l10n().loginFailedFormatError() + QStringLiteral("（%1）").arg(resp.status));
+  auto data = body.find("data");
+  if (data != body.end() && data->is_object()) {
+    // The first key that holds a value decides: an empty auth_data means no token.
+    std::optional<QString> token = textMember(*data, "auth_data");
+    if (!token) token = textMember(*data, "token");
+    if (!token) token = textMember(*data, "access_token");
+    if (token && !token->isEmpty()) return *data;
+  }
+  if (auto m = PpanelAdapters::failureMessage(body)) throw PanelFailure(*m);
+  throw PanelFailure(l10n().loginFailedRetry());
+}
+
+QString tokenOf(const Json& data) {
+  for (const char* key : {"auth_data", "token", "access_token"})
+    if (auto t = textMember(data, key)) return *t;
+  return {};
+}
+
+template <class T>
+void withInteractiveTimeout(T& r) {
+  r.connectTimeoutMs = 15000;
+  r.sendTimeoutMs = 15000;
+  r.receiveTimeoutMs = 20000;
+}
+
+}  // namespace
+
+QCoro::Task<> ensureConfigLoadedForLimiter() { co_await ConfigService::instance().ensureOssConfigLoaded(); }
+
+bool apiAllowsAutoReplay(const Json& extras, const QByteArray& method) {
+  auto flag = [&](const char* k) { return extras.is_object() && extras.contains(k) && extras[k].is_boolean() && extras[k].get<bool>(); };
+  if (flag("noRetry")) return false;
+  if (flag("allowRetry")) return true;
+  const QByteArray m = method.toUpper();
+  return m == "GET" || m == "HEAD";
+}
+
+ApiService::ApiService() {
+  HttpClientOptions o;
+  o.connectTimeoutMs = 30000;
+  o.sendTimeoutMs = 30000;
+  o.receiveTimeoutMs = 35000;
+  o.maxRedirects = 3;
+  o.maxDeclaredLength = kMaxDeclaredLength;
+  o.declaredLengthMessage = l10n().responseDataTooLarge();
+  o.proxyFinder = [](const QUrl& url) { return embeddedProxyService().findProxy(url); };
+  client_ = std::make_unique<HttpClient>(o);
+  applyBaseUrlToClient();
+  client_->onRequest = [this](HttpRequest& r) {
+    // The token goes only to the panel's own host, never to a full address elsewhere.
+    const QUrl target = client_->resolve(r);
+    const QUrl base(r.baseUrl.value_or(client_->options().baseUrl));
+    if (token_ && !token_->isEmpty() && !base.isEmpty() && sameOrigin(target, base)) r.setHeader("Authorization", token_->toUtf8());
+    r.setHeader("User-Agent", browserUserAgent(std::nullopt).toUtf8());
+    if (!r.cancelToken) r.cancelToken = cancelToken_;
+  };
+  cancelToken_ = std::make_shared<CancelToken>();
+}
+
+ApiService& ApiService::instance() {
+  if (!slot()) slot() = std::make_unique<ApiService>();
+  return *slot();
+}
+
+void ApiService::resetInstanceForTests() { slot() = std::make_unique<ApiService>(); }
+
+bool ApiService::isPpanel() const { return ConfigService::instance().apiUsesPpanelRoutes(); }
+
+void ApiService::applyBaseUrlToClient() {
+  QString base = apiBaseUrl_.value_or(QString()).trimmed();
+  if (!base.isEmpty() && !base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+  client_->options().baseUrl = base;
+  client_->options().defaultHeaders = {{"Content-Type", "application/json"},
+                                       {"Accept", "application/json"},
+                                       {"User-Agent", browserUserAgent(std::nullopt).toUtf8()}};
+}
+
+// --- The chain -------------------------------------------------------------------
+
+QCoro::Task<HttpResponse> ApiService::send(HttpRequest request) {
+  std::optional<HttpError> failure;
+  try {
+    co_return co_await client_->send(request);
+  } catch (const HttpError& e) {
+    failure = e;
+  }
+  if (failure->kind == HttpErrorKind::cancel || !isTransientNetworkError(*failure) ||
+      !apiAllowsAutoReplay(request.extras, request.method))
+    throw *failure;
+  co_return co_await recover(std::move(request));
+}
+
+// Replays, the failed-over copy and the proxied copy go straight to the client,
+// so that one request never recovers twice: at most three replays, one failover
+// and one proxied copy per original request.
+QCoro::Task<HttpResponse> ApiService::recover(HttpRequest request) {
+  int n = request.extras.value("retryCount", 0);
+  while (n < kMaxReplays) {
+    const int m = n + 1;
+    request.extras["retryCount"] = m;
+    co_await async::sleep(qint64(m) * 1000);
+    std::optional<HttpError> failure;
+    try {
+      co_return co_await client_->send(request);
+    } catch (const HttpError& e) {
+      failure = e;
+    }
+    if (isTransientNetworkError(*failure) && apiAllowsAutoReplay(request.extras, request.method) && m < kMaxReplays) {
+      n = m;
+      continue;
+    }
+    break;
+  }
+  co_return co_await failoverViaOss(std::move(request));
+}
+
+QCoro::Task<HttpResponse> ApiService::failoverViaOss(HttpRequest request) {
+  if (!apiAllowsAutoReplay(request.extras, request.method))
+    throw HttpError(HttpErrorKind::connectionError, l10n().networkRequestFailed());
+  if (request.extraFlag("embeddedProxyRetried")) throw HttpError(HttpErrorKind::unknown, l10n().requestFailedRetries());
+  if (failoverInProgress_) co_return co_await retryWithEmbeddedProxyOrFail(std::move(request));
+
+  failoverInProgress_ = true;
+  const QString oldBase = apiBaseUrl_.value_or(QString());
+  bool sendCopy = false;
+  try {
+    auto& config = ConfigService::instance();
+    co_await config.resetApiUrl();
+    const bool available = co_await config.checkAvailability(true);
+    const QString now = apiBaseUrl_.value_or(QString());
+    if (available && !now.isEmpty()) {
+      sendCopy = true;
+      if (!oldBase.isEmpty() && stripSlash(now) == stripSlash(oldBase)) {
+        auto next = co_await config.findNextAvailableHost(oldBase);
+        if (!next || stripSlash(*next) == stripSlash(oldBase)) sendCopy = false;
+      }
+      if (sendCopy) {
+        applyBaseUrlToClient();
+        co_await persistApiBaseUrl();
+      }
+    }
+  } catch (...) {
+    sendCopy = false;
+  }
+  if (sendCopy) {
+    HttpRequest copy = request;
+    copy.baseUrl = client_->options().baseUrl;
+    std::optional<HttpResponse> answer;
+    try {
+      answer = co_await client_->send(copy);
+    } catch (...) {
+    }
+    failoverInProgress_ = false;
+    if (answer) co_return std::move(*answer);
+  }
+  failoverInProgress_ = false;
+  co_return co_await retryWithEmbeddedProxyOrFail(std::move(request));
+}
+
+QCoro::Task<HttpResponse> ApiService::retryWithEmbeddedProxyOrFail(HttpRequest request) {
+  const QString failed = l10n().requestFailedRetries();
+  if (request.extraFlag("embeddedProxyRetried")) throw HttpError(HttpErrorKind::unknown, failed);
+  const QString base = stripSlash(apiBaseUrl_.value_or(QString()));
+  QString probe;
+  if (!base.isEmpty()) probe = isPpanel() ? PpanelAdapters::siteConfigUrl(base) : base + QStringLiteral("/guest/comm/config");
+  const bool on = co_await embeddedProxyService().enableFromRemoteConfig(probe, ConfigService::instance().currentConfig().get());
+  if (!on) throw HttpError(HttpErrorKind::unknown, failed);
+  HttpRequest copy = request;
+  copy.extras["embeddedProxyRetried"] = true;
+  std::optional<HttpResponse> answer;
+  try {
+    answer = co_await client_->send(copy);
+  } catch (...) {
+  }
+  if (!answer) throw HttpError(HttpErrorKind::unknown, failed);
+  co_return std::move(*answer);
+}
+
+// --- The limiter -----------------------------------------------------------------
+
+QCoro::Task<> ApiService::waitForRequestSlot() {
+  while (inFlight_ >= kMaxInFlight) {
+    auto wake = std::make_shared<async::Shared<void>>();
+    waiting_.push_back(wake);
+    co_await *wake;
+  }
+  ++inFlight_;
+}
+
+void ApiService::releaseRequestSlot() {
+  inFlight_ = std::max(0, inFlight_ - 1);
+  while (!waiting_.empty()) {
+    auto head = waiting_.front();
+    waiting_.pop_front();
+    if (!head->isSettled()) {
+      head->resolve();
+      break;
+    }
+  }
+}
+
+// --- Failure messages ------------------------------------------------------------
+
+std::exception_ptr ApiService::handleError(std::exception_ptr failure, const QString& fallback) const {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const PanelFailure& f) {
+    const QString t = f.message.trimmed();
+    return std::make_exception_ptr(PanelFailure(t.isEmpty() ? fallback : t));
+  } catch (const HttpError& e) {
+    if (e.response && (e.response->status == 401 || e.response->status == 403))
+      return std::make_exception_ptr(PanelFailure(l10n().loginStatusExpired()));
+    if (e.response && e.response->body.is_object()) {
+      const Json& body = e.response->body;
+      // `msg` stands in only for a missing or null `message`, not for a blank one.
+      std::optional<QString> value = textMember(body, "message");
+      if (!value) value = textMember(body, "msg");
+      if (value && !value->trimmed().isEmpty()) return std::make_exception_ptr(PanelFailure(*value));
+    }
+    if (!e.message.trimmed().isEmpty()) return std::make_exception_ptr(PanelFailure(fallback + QStringLiteral(": ") + e.message));
+    return std::make_exception_ptr(PanelFailure(fallback + QStringLiteral(": ") + l10n().networkRequestFailed()));
+  } catch (const std::exception&) {
+    return failure;
+  } catch (...) {
+    return std::make_exception_ptr(PanelFailure(fallback + QStringLiteral(": unknown")));
+  }
+}
+
+// --- Token and API base ----------------------------------------------------------
+
+void ApiService::saveToken(const QString& token) {
+  token_ = token;
+  async::spawn([token]() -> QCoro::Task<> { co_await SecurePreferences::instance().setString(kTokenKey, token); });
+}
+
+QCoro::Task<> ApiService::loadSavedToken() {
+  try {
+    auto t = co_await SecurePreferences::instance().getString(kTokenKey);
+    if (t && !t->isEmpty()) token_ = *t;
+  } catch (...) {
+  }
+}
+
+QCoro::Task<> ApiService::clearSavedToken() {
+  clearPpanelCaches();
+  token_.reset();
+  try {
+    co_await SecurePreferences::instance().remove(kTokenKey);
+  } catch (...) {
+  }
+}
+
+void ApiService::clearPpanelCaches() {
+  // The ppanel dialect's caches (site data, plan catalogue, remembered user
+  // subscription) and the notices cache belong to the endpoint groups built on
+  // this frame; they register here as they are added.
+}
+
+void ApiService::updateBaseUrl(std::optional<QString> url) {
+  if (url && !url->trimmed().isEmpty() && ConfigService::instance().apiUsesPpanelRoutes())
+    url = PpanelAdapters::normalizePpanelApiBase(*url);
+  const bool changed = url != apiBaseUrl_;
+  apiBaseUrl_ = url;
+  if (changed) clearPpanelCaches();
+  applyBaseUrlToClient();
+  if (url && !url->isEmpty())
+    async::spawn([v = *url]() -> QCoro::Task<> { co_await SecurePreferences::instance().setString(kBaseKey, v); });
+}
+
+QCoro::Task<> ApiService::persistApiBaseUrl() {
+  if (!apiBaseUrl_ || apiBaseUrl_->isEmpty()) co_return;
+  try {
+    co_await SecurePreferences::instance().setString(kBaseKey, *apiBaseUrl_);
+  } catch (...) {
+  }
+}
+
+QCoro::Task<> ApiService::loadSavedApiBaseUrl() {
+  try {
+    auto& config = ConfigService::instance();
+    co_await config.loadCachedOssPanelKind();
+    auto stored = co_await SecurePreferences::instance().getString(kBaseKey);
+    if (!stored || stored->isEmpty()) co_return;
+    apiBaseUrl_ = config.cachedUsesPpanelRoutes() ? PpanelAdapters::normalizePpanelApiBase(*stored) : *stored;
+    applyBaseUrlToClient();
+  } catch (...) {
+  }
+}
+
+// --- Session ---------------------------------------------------------------------
+
+QCoro::Task<Json> ApiService::login(QString email, QString password, std::optional<QString> cfToken) {
+  email = email.trimmed();
+  password = password.trimmed();
+  if (email.isEmpty()) throw PanelFailure(l10n().pleaseInputEmail());
+  if (password.isEmpty()) throw PanelFailure(l10n().pleaseInputPassword());
+  if (password.size() < 6) throw PanelFailure(l10n().passwordTooShort());
+
+  std::exception_ptr failure;
+  Json data;
+  try {
+    co_await ConfigService::instance().ensureOssConfigLoaded();
+    if (isPpanel()) {
+      data = co_await ppanelLogin(email, password, cfToken);
+    } else {
+      auto enc = [](const QString& v) { return QUrl::toPercentEncoding(v); };
+      QByteArray form = "email=" + enc(email) + "&password=" + enc(password);
+      if (cfToken && !cfToken->isEmpty()) form += "&cf_token=" + enc(*cfToken);
+      HttpRequest r;
+      r.method = "POST";
+      r.path = QStringLiteral("/passport/auth/login");
+      r.setHeader("Content-Type", "application/x-www-form-urlencoded");
+      r.body = form;
+      r.extras["allowRetry"] = true;
+      r.acceptAnyStatus = true;
+      withInteractiveTimeout(r);
+      data = judgeLoginAnswer(co_await send(std::move(r)));
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const PanelFailure&) {
+      throw;
+    } catch (const HttpError& e) {
+      if (e.kind == HttpErrorKind::connectTimeout || e.kind == HttpErrorKind::sendTimeout || e.kind == HttpErrorKind::receiveTimeout)
+        throw PanelFailure(l10n().networkConnectionTimeout());
+      if (e.kind == HttpErrorKind::connectionError) throw PanelFailure(l10n().cannotConnectToServer());
+      std::rethrow_exception(handleError(failure, l10n().loginFailed()));
+    } catch (...) {
+      std::rethrow_exception(handleError(failure, l10n().loginFailed()));
+    }
+  }
+  saveToken(tokenOf(data));
+  co_await prepareSubscribeSession();
+  co_return data;
+}
+
+QCoro::Task<Json> ApiService::ppanelLogin(const QString& email, const QString& password, const std::optional<QString>& cfToken) {
+  Json body = {{"identifier", toStd(email)}, {"email", toStd(email)}, {"password", toStd(password)}};
+  if (cfToken && !cfToken->isEmpty()) body["cf_token"] = toStd(*cfToken);
+  HttpRequest r;
+  r.method = "POST";
+  r.path = QStringLiteral("auth/login");
+  r.setHeader("Content-Type", "application/json");
+  r.body = QByteArray::fromStdString(body.dump());
+  r.extras["allowRetry"] = true;
+  r.acceptAnyStatus = true;
+  withInteractiveTimeout(r);
+  co_return judgeLoginAnswer(co_await send(std::move(r)));
+}
+
+QCoro::Task<bool> ApiService::refreshTokenOnAppStartup() {
+  if (startupRelogin_ && !startupRelogin_->isSettled()) {
+    auto running = startupRelogin_;
+    co_return co_await *running;
+  }
+  auto mine = std::make_shared<async::Shared<bool>>();
+  startupRelogin_ = mine;
+  const bool ok = co_await refreshTokenImpl();
+  mine->resolve(ok);
+  if (startupRelogin_ == mine) startupRelogin_.reset();
+  co_return ok;
+}
+
+QCoro::Task<bool> ApiService::refreshTokenImpl() {
+  if (!token_ || token_->isEmpty() || apiBaseUrl_.value_or(QString()).isEmpty()) co_return false;
+  try {
+    co_await ConfigService::instance().ensureOssConfigLoaded();
+    const QString email = (co_await SecurePreferences::instance().getString(QStringLiteral("email"))).value_or(QString()).trimmed();
+    const QString password =
+        (co_await SecurePreferences::instance().getString(QStringLiteral("password"))).value_or(QString()).trimmed();
+    if (email.isEmpty() || password.isEmpty()) co_return false;
+    insideStartupRelogin_ = true;
+    std::exception_ptr failure;
+    try {
+      co_await login(email, password);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    insideStartupRelogin_ = false;
+    if (failure) co_return false;
+  } catch (...) {
+    co_return false;
+  }
+  // A failed timestamp write does not undo a renewed session.
+  try {
+    co_await Preferences::instance().setInt(QStringLiteral("last_token_refresh_at"), clock().nowMillis());
+  } catch (...) {
+  }
+  co_return true;
+}
+
+QCoro::Task<> ApiService::awaitStartupSessionReady(qint64 timeoutMs) {
+  if (!startupRelogin_ || startupRelogin_->isSettled() || insideStartupRelogin_) co_return;
+  auto running = startupRelogin_;
+  auto wait = [](std::shared_ptr<async::Shared<bool>> s) -> QCoro::Task<bool> { co_return co_await *s; };
+  try {
+    co_await async::withTimeout(wait(running), timeoutMs);
+  } catch (...) {
+  }
+}
+
+QCoro::Task<> ApiService::prepareSubscribeSession() {
+  auto& config = ConfigService::instance();
+  try {
+    co_await config.awaitAvailabilityCheckIfInFlight();
+    co_await awaitStartupSessionReady(8000);
+    const auto doc = config.currentConfig();
+    if (!doc || doc->subscribeUa.trimmed().isEmpty() || apiBaseUrl_.value_or(QString()).isEmpty() || !config.isHostReady())
+      co_await async::withTimeout(config.checkAvailability(), 20000);
+  } catch (...) {
+  }
+  if (isPpanel()) co_await loadPpanelSiteDataIfNeeded();
+}
+
+QCoro::Task<> ApiService::loadPpanelSiteDataIfNeeded() {
+  auto& config = ConfigService::instance();
+  if (config.ppanelSiteData()) co_return;
+  try {
+    HttpRequest r;
+    r.path = QStringLiteral("common/site/config");
+    r.acceptAnyStatus = true;
+    HttpResponse resp = co_await send(std::move(r));
+    if (resp.status == 200)
+      if (auto data = PpanelAdapters::mapFromEnvelope(resp.body)) config.cachePpanelSiteData(*data);
+  } catch (...) {
+  }
+}
+
+}  // namespace qor::panel

@@ -1,0 +1,127 @@
+#pragma once
+// The one facade of the panel's web API in both dialects: the panel HTTP client
+// with its headers and size cap, the recovery of transient failures (three
+// replays, one failover to another host, one last try through the embedded
+// proxy), the request limiter, the failure messages, the token and API base, and
+// sign-in with the session preparation that follows it.
+
+#include <deque>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+#include "base/async.h"
+#include "panel/http_client.h"
+
+namespace qor::panel {
+
+// A failure reported to the user: a localised message text.
+class PanelFailure : public std::exception {
+ public:
+  explicit PanelFailure(QString message) : message(std::move(message)), what_(this->message.toUtf8()) {}
+  QString message;
+  const char* what() const noexcept override { return what_.constData(); }
+
+ private:
+  QByteArray what_;
+};
+
+// Whether a request may be replayed: never with noRetry, always with allowRetry,
+// otherwise only GET and HEAD.
+bool apiAllowsAutoReplay(const Json& extras, const QByteArray& method);
+
+// ConfigService.ensureOssConfigLoaded, reachable from the limiter template below.
+QCoro::Task<> ensureConfigLoadedForLimiter();
+
+class ApiService {
+ public:
+  static constexpr int kMaxInFlight = 10;
+  static constexpr qint64 kMaxDeclaredLength = 10485760;
+  static constexpr int kMaxReplays = 3;
+
+  ApiService();
+  static ApiService& instance();
+  static void resetInstanceForTests();
+
+  HttpClient& client() { return *client_; }
+  std::optional<QString> apiBaseUrl() const { return apiBaseUrl_; }
+  std::optional<QString> token() const { return token_; }
+  bool isPpanel() const;
+
+  // Sends through the chain: token and User-Agent, the size cap, and recovery of
+  // transient failures of replayable requests.
+  QCoro::Task<HttpResponse> send(HttpRequest request);
+
+  // Runs an operation inside the limiter (at most 10 in flight, first come first
+  // served) after making sure the remote configuration is loaded.
+  template <class T, class Op>
+  QCoro::Task<T> executeRequest(Op op);
+  QCoro::Task<> waitForRequestSlot();
+  void releaseRequestSlot();
+  int inFlightCount() const { return inFlight_; }
+  std::shared_ptr<CancelToken> cancelToken() const { return cancelToken_; }
+
+  // The failure to throw for a caught one, with the operation's own message as fallback.
+  std::exception_ptr handleError(std::exception_ptr failure, const QString& fallback) const;
+
+  // --- Token and API base ----------------------------------------------------
+  void saveToken(const QString& token);
+  QCoro::Task<> loadSavedToken();
+  QCoro::Task<> clearSavedToken();
+  void updateBaseUrl(std::optional<QString> url);
+  QCoro::Task<> persistApiBaseUrl();
+  QCoro::Task<> loadSavedApiBaseUrl();
+  void clearPpanelCaches();
+
+  // --- Session ---------------------------------------------------------------
+  QCoro::Task<Json> login(QString email, QString password, std::optional<QString> cfToken = std::nullopt);
+  QCoro::Task<bool> refreshTokenOnAppStartup();
+  QCoro::Task<> awaitStartupSessionReady(qint64 timeoutMs = 12000);
+  QCoro::Task<> prepareSubscribeSession();
+
+  // Hooks for the values of the surrounding application (start-up re-login writes).
+  std::function<void(qint64)> onTokenRefreshed;
+
+ private:
+  void applyBaseUrlToClient();
+  QCoro::Task<HttpResponse> recover(HttpRequest request);
+  QCoro::Task<HttpResponse> failoverViaOss(HttpRequest request);
+  QCoro::Task<HttpResponse> retryWithEmbeddedProxyOrFail(HttpRequest request);
+  QCoro::Task<Json> ppanelLogin(const QString& email, const QString& password, const std::optional<QString>& cfToken);
+  QCoro::Task<bool> refreshTokenImpl();
+  QCoro::Task<> loadPpanelSiteDataIfNeeded();
+
+  std::unique_ptr<HttpClient> client_;
+  std::optional<QString> token_;
+  std::optional<QString> apiBaseUrl_;
+  std::shared_ptr<CancelToken> cancelToken_;
+  int inFlight_ = 0;
+  std::deque<std::shared_ptr<async::Shared<void>>> waiting_;
+  bool failoverInProgress_ = false;
+  std::shared_ptr<async::Shared<bool>> startupRelogin_;
+  bool insideStartupRelogin_ = false;
+};
+
+template <class T, class Op>
+QCoro::Task<T> ApiService::executeRequest(Op op) {
+  co_await ensureConfigLoadedForLimiter();
+  co_await waitForRequestSlot();
+  std::exception_ptr failure;
+  std::optional<async::detail::Stored<T>> value;
+  try {
+    if constexpr (std::is_void_v<T>) {
+      co_await op(cancelToken_);
+    } else {
+      value = co_await op(cancelToken_);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  releaseRequestSlot();
+  if (failure) std::rethrow_exception(failure);
+  if constexpr (!std::is_void_v<T>) co_return std::move(*value);
+}
+
+}  // namespace qor::panel

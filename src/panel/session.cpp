@@ -1,0 +1,123 @@
+#include "panel/session.h"
+
+#include <QRegularExpression>
+
+#include "l10n/app_localizations.h"
+#include "panel/api_service.h"
+#include "panel/http_client.h"
+#include "panel/panel_log.h"
+
+namespace qor::panel {
+
+namespace {
+bool gExpiryRunning = false;
+
+QString failureText(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const HttpError& e) {
+    return e.text();
+  } catch (const PanelFailure& f) {
+    return f.message;
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return {};
+  }
+}
+}  // namespace
+
+SessionHooks& sessionHooks() {
+  static SessionHooks hooks;
+  return hooks;
+}
+
+bool isSessionInvalidApiError(const QString& t) {
+  static const QRegularExpression tokenIsExpired(QStringLiteral("token\\s+is\\s+expired"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression tokenExpired(QStringLiteral("token\\s+expired"), QRegularExpression::CaseInsensitiveOption);
+  for (const char* s : {"未登录", "登陆已过期", "登录已过期"})
+    if (t.contains(QString::fromUtf8(s))) return true;
+  if (tokenIsExpired.match(t).hasMatch() || tokenExpired.match(t).hasMatch()) return true;
+  if (t.contains(QLatin1String("Unauthenticated")) || t.contains(QLatin1String("Unauthorized"))) return true;
+  for (const char* s : {"status: 401", "HTTP 401", "statusCode: 401", "status: 403", "HTTP 403", "statusCode: 403"})
+    if (t.contains(QLatin1String(s))) return true;
+  const auto& l = l10n();
+  for (const QString& s : {l.loginStatusExpired(), l.notLoggedInCannotGetUserInfo(), l.notLoggedInCannotGetSubscribe(),
+                           l.notLoggedInCannotGetAuth()})
+    if (!s.isEmpty() && t.contains(s)) return true;
+  return false;
+}
+
+bool isSessionInvalidApiError(std::exception_ptr failure) { return isSessionInvalidApiError(failureText(failure)); }
+
+bool isAppInForeground() {
+  const auto& hooks = sessionHooks();
+  if (!hooks.isResumed) return true;
+  return hooks.isResumed().value_or(true);
+}
+
+QCoro::Task<> clearLocalPanelSession() {
+  co_await ApiService::instance().clearSavedToken();
+  auto& h = sessionHooks();
+  // Every step runs even when one before it failed: a sign-out must not leave the
+  // previous account's records behind.
+  auto report = [](const char* step, std::exception_ptr e) {
+    panelWarn(QStringLiteral("clearLocalPanelSession provider cleanup failed: %1 (%2)").arg(failureText(e), QLatin1String(step)));
+  };
+  if (h.clearCurrencySymbol) {
+    std::exception_ptr failure;
+    try {
+      co_await h.clearCurrencySymbol();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) report("currency symbol", failure);
+  }
+  const std::pair<const char*, std::function<void()>*> steps[] = {{"user info", &h.clearUserInfo},
+                                                                  {"subscribe info", &h.clearSubscribeInfo},
+                                                                  {"notices", &h.clearNotices},
+                                                                  {"refresh throttle", &h.resetRefreshThrottle}};
+  for (const auto& [name, fn] : steps) {
+    if (!*fn) continue;
+    try {
+      (*fn)();
+    } catch (...) {
+      report(name, std::current_exception());
+    }
+  }
+  if (h.resetDashboardFlags) h.resetDashboardFlags();
+}
+
+QCoro::Task<> clearSubscriptionProfile() {
+  auto& h = sessionHooks();
+  if (!h.profileIds || !h.deleteProfile) co_return;
+  std::exception_ptr failure;
+  try {
+    for (const auto& id : h.profileIds()) {
+      if (id != kSubscriptionProfileId) continue;
+      co_await h.deleteProfile(id);
+      panelLog(QStringLiteral("已清除订阅配置文件"));
+      break;
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) panelWarn(QStringLiteral("clearSubscriptionProfile failed: ") + failureText(failure));
+}
+
+QCoro::Task<> navigateToLoginAfterSessionExpired() {
+  if (gExpiryRunning || !isAppInForeground()) co_return;
+  gExpiryRunning = true;
+  std::exception_ptr failure;
+  try {
+    co_await clearLocalPanelSession();
+    co_await clearSubscriptionProfile();
+    if (sessionHooks().showLogin) sessionHooks().showLogin();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  gExpiryRunning = false;
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace qor::panel
