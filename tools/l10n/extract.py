@@ -64,34 +64,36 @@ def unescape(s):
     return s.replace('\\"', '"').replace("\\\\", "\\")
 
 
+def joined(expr, sep, piece):
+    """Joins a cell's quoted pieces and the other tokens between them, split at sep;
+    piece(token) gives an unquoted token's text, None when the cell is not such a join."""
+    out = []
+    for token in split_outside_quotes(expr.strip(), sep):
+        token = token.strip()
+        text = unescape(token[1:-1]) if len(token) >= 2 and token[0] == token[-1] == '"' else piece(token)
+        if text is None:
+            return None
+        out.append(text)
+    return "".join(out)
+
+
 def plus_expression(expr, args):
     """'"a" + x + line break + "b"' -> 'a{0}\\nb'; None when the cell is not such a join."""
-    out = []
-    for token in split_outside_quotes(expr.strip(), " + "):
-        token = token.strip()
-        if token.startswith('"') and token.endswith('"') and len(token) >= 2:
-            out.append(unescape(token[1:-1]))
-        elif token == "line break":
-            out.append("\n")
-        elif token in args:
-            out.append("{%d}" % args.index(token))
-        else:
-            return None
-    return "".join(out)
+    def piece(token):
+        if token == "line break":
+            return "\n"
+        return "{%d}" % args.index(token) if token in args else None
+
+    return joined(expr, " + ", piece)
 
 
 def comma_expression(expr, args):
     """'"a", `x`, "b"' -> 'a{0}b'; None when the cell is not such a list."""
-    out = []
-    for token in split_outside_quotes(expr.strip(), ", "):
-        token = token.strip()
-        if token.startswith('"') and token.endswith('"'):
-            out.append(unescape(token[1:-1]))
-        elif token.startswith("`") and token.endswith("`") and token[1:-1] in args:
-            out.append("{%d}" % args.index(token[1:-1]))
-        else:
-            return None
-    return "".join(out)
+    def piece(token):
+        name = token[1:-1] if len(token) >= 2 and token[0] == token[-1] == "`" else None
+        return "{%d}" % args.index(name) if name in args else None
+
+    return joined(expr, ", ", piece)
 
 
 def split_outside_quotes(text, sep):

@@ -84,6 +84,30 @@ def arg_list(e):
     return ", ".join("QString::number(%s)" % n if t == "int" else n for n, t in e.get("args", []))
 
 
+def forwarded(e):
+    """The accessor's own parameters, passed on unchanged."""
+    return "" if "fixed" in e else ", ".join(n for n, _ in e.get("args", []))
+
+
+def is_property(e):
+    """Simple keys and keys with a fixed argument read as QML properties."""
+    return e["arity"] == 0 or "fixed" in e
+
+
+def signature(e, owner=""):
+    return f"QString {owner}{ident(e['key'])}({params(e)}) const"
+
+
+def definitions(owner, table, returned):
+    """One member per key, written the same way for the accessors and their QML forwarders;
+    returned(index, entry) is the expression the member returns."""
+    return [f"{signature(e, owner + '::')} {{ return {returned(i, e)}; }}" for i, e in enumerate(table)]
+
+
+def write(path, lines):
+    path.write_text("\n".join(lines) + "\n", encoding="utf-8")
+
+
 def generate(table, out):
     out.mkdir(parents=True, exist_ok=True)
     n = len(table)
@@ -107,7 +131,7 @@ def generate(table, out):
     h.append("// null when that catalogue has no translation of the message yet.")
     h.append("const char16_t* catalogueText(int catalogue, int index);\n")
     h.append("}  // namespace qor::lang")
-    (out / "message_table.h").write_text("\n".join(h) + "\n", encoding="utf-8")
+    write(out / "message_table.h", h)
 
     c = [header, '#include "l10n/message_table.h"\n', "namespace qor::lang {", "namespace {\n"]
     c.append("const char16_t* const kKeys[kMessageCount] = {")
@@ -134,7 +158,7 @@ def generate(table, out):
     c.append("  return kCatalogues[catalogue][index];")
     c.append("}\n")
     c.append("}  // namespace qor::lang")
-    (out / "message_table.cpp").write_text("\n".join(c) + "\n", encoding="utf-8")
+    write(out / "message_table.cpp", c)
 
     # --- the accessors
     a = [header, "#pragma once\n", "#include <QString>\n#include <QStringList>\n#include <QStringView>\n"]
@@ -157,24 +181,17 @@ def generate(table, out):
     a.append("  QString text(QStringView key) const;")
     a.append("  // Lookup with an explicit English default and arguments.")
     a.append("  QString lookup(const QString& defaultText, QStringView key, const QStringList& args = {}) const;\n")
-    for e in table:
-        a.append(f"  QString {ident(e['key'])}({params(e)}) const;")
+    a += [f"  {signature(e)};" for e in table]
     a.append("};\n")
     a.append("// The current localisation of the process.")
     a.append("AppLocalizations& l10n();\n")
     a.append("}  // namespace qor")
-    (out / "app_localizations.h").write_text("\n".join(a) + "\n", encoding="utf-8")
+    write(out / "app_localizations.h", a)
 
     b = [header, '#include "l10n/app_localizations.h"\n', '#include "l10n/messages.h"\n', "namespace qor {\n"]
-    for i, e in enumerate(table):
-        if e["arity"] == 0:
-            b.append(f"QString AppLocalizations::{ident(e['key'])}() const {{ return lang::message({i}, {{}}); }}")
-        else:
-            b.append(f"QString AppLocalizations::{ident(e['key'])}({params(e)}) const {{")
-            b.append(f"  return lang::message({i}, {{{arg_list(e)}}});")
-            b.append("}")
+    b += definitions("AppLocalizations", table, lambda i, e: f"lang::message({i}, {{{arg_list(e)}}})")
     b.append("\n}  // namespace qor")
-    (out / "app_localizations.cpp").write_text("\n".join(b) + "\n", encoding="utf-8")
+    write(out / "app_localizations.cpp", b)
 
     # --- the QML view of the accessors
     q = [header, "#pragma once\n", "#include <QObject>\n#include <QString>\n", "namespace qor::lang {\n"]
@@ -183,32 +200,20 @@ def generate(table, out):
     q.append("// change signal makes every binding that reads it evaluate again.")
     q.append("class QmlTexts : public QObject {")
     q.append("  Q_OBJECT")
-    for e in table:
-        if e["arity"] == 0 or "fixed" in e:
-            q.append(f"  Q_PROPERTY(QString {ident(e['key'])} READ {ident(e['key'])} CONSTANT)")
+    q += [f"  Q_PROPERTY(QString {ident(e['key'])} READ {ident(e['key'])} CONSTANT)" for e in table if is_property(e)]
     q.append(" public:")
     q.append("  using QObject::QObject;")
     q.append("  Q_INVOKABLE QString text(const QString& key) const;")
-    for e in table:
-        if e["arity"] == 0 or "fixed" in e:
-            q.append(f"  QString {ident(e['key'])}() const;")
-        else:
-            q.append(f"  Q_INVOKABLE QString {ident(e['key'])}({params(e)}) const;")
+    q += [f"  {'' if is_property(e) else 'Q_INVOKABLE '}{signature(e)};" for e in table]
     q.append("};\n")
     q.append("}  // namespace qor::lang")
-    (out / "qml_texts.h").write_text("\n".join(q) + "\n", encoding="utf-8")
+    write(out / "qml_texts.h", q)
 
     r = [header, '#include "l10n/qml_texts.h"\n', '#include "l10n/app_localizations.h"\n', "namespace qor::lang {\n"]
     r.append("QString QmlTexts::text(const QString& key) const { return qor::l10n().text(key); }")
-    for e in table:
-        name = ident(e["key"])
-        if e["arity"] == 0 or "fixed" in e:
-            r.append(f"QString QmlTexts::{name}() const {{ return qor::l10n().{name}(); }}")
-        else:
-            names = ", ".join(n for n, _ in e["args"])
-            r.append(f"QString QmlTexts::{name}({params(e)}) const {{ return qor::l10n().{name}({names}); }}")
+    r += definitions("QmlTexts", table, lambda i, e: f"qor::l10n().{ident(e['key'])}({forwarded(e)})")
     r.append("\n}  // namespace qor::lang")
-    (out / "qml_texts.cpp").write_text("\n".join(r) + "\n", encoding="utf-8")
+    write(out / "qml_texts.cpp", r)
 
 
 def main(argv):
