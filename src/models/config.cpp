@@ -35,9 +35,7 @@ AppSettingProps AppSettingProps::safeFromJson(const Json& json) {
   return json.is_null() ? AppSettingProps{} : fromJson<AppSettingProps>(json);
 }
 
-std::vector<Argb> defaultPrimaryColors() {
-  return {0xFF795548, 0xFFD8C0C3, 0xFFFFFF00, 0xFFBBC9CC, 0xFFABD397, 0xFF1976D2, 0xFF665390};
-}
+std::vector<Argb> defaultPrimaryColors() { return {kFactoryPrimaryColors.begin(), kFactoryPrimaryColors.end()}; }
 
 ThemeProps ThemeProps::safeFromJson(const Json& json) {
   if (json.is_null()) return ThemeProps{};

@@ -10,6 +10,7 @@
 
 #include "base/enums.h"
 #include "base/record.h"
+#include "common/theme_ext.h"
 #include "models/clash_config.h"
 #include "models/defaults.h"
 #include "models/json_fields.h"
@@ -144,7 +145,7 @@ struct TextScale {
   static constexpr auto fields() { return std::tuple{QOR_FIELD(enable, "enable"), QOR_FIELD(scale, "scale")}; }
 };
 
-inline constexpr Argb kDefaultPrimaryColor = 0xFF1976D2;
+inline constexpr Argb kDefaultPrimaryColor = kFactoryPrimaryColor;
 std::vector<Argb> defaultPrimaryColors();
 inline std::optional<Argb> noColor() { return std::nullopt; }
 
