@@ -1,1 +1,3 @@
-# qor_test(NAME database_test ...)
+qor_test(NAME database_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/database_test.cpp
+  DEPS qor_storage)
