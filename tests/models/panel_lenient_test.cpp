@@ -89,7 +89,7 @@ std::optional<qint64> readOptional(const Json& j) {
 }
 qint64 readStrict(const Json& j) {
   try {
-    return panel::StrictInt::read(j);
+    return Int64Field::read(j);
   } catch (const JsonReadError&) {
     return kFails;
   }

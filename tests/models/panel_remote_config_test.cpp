@@ -1,25 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "models/panel/remote_config.h"
+#include "models/panel_test_support.h"
 
 namespace qor {
 namespace {
 
-Json parse(const char* text) { return Json::parse(text); }
+using paneltest::fails;
+using paneltest::parse;
 
 Json minimalDocument() {
   return parse(R"({"host_source":"https://site","Customer":"https://group","crisp":"site-id",
                    "InviteLink":"https://site/#/register?code=","UpdateUrl":"","hosts":["https://api"],"Carousel":[]})");
-}
-
-template <class Fn>
-bool fails(Fn&& read) {
-  try {
-    read();
-    return false;
-  } catch (const JsonReadError&) {
-    return true;
-  }
 }
 
 TEST(RemoteConfigRecord, MinimalDocumentTakesTheDefaults) {

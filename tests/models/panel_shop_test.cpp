@@ -1,21 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "models/panel/shop.h"
+#include "models/panel_test_support.h"
 
 namespace qor {
 namespace {
 
-Json parse(const char* text) { return Json::parse(text); }
-
-template <class Fn>
-bool fails(Fn&& read) {
-  try {
-    read();
-    return false;
-  } catch (const JsonReadError&) {
-    return true;
-  }
-}
+using paneltest::fails;
+using paneltest::parse;
 
 TEST(PanelPlan, ReadsFlagsAndPricesLeniently) {
   const struct {

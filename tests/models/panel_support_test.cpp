@@ -5,21 +5,13 @@
 #include <QByteArray>
 
 #include "models/panel/support.h"
+#include "models/panel_test_support.h"
 
 namespace qor {
 namespace {
 
-Json parse(const char* text) { return Json::parse(text); }
-
-template <class Fn>
-bool fails(Fn&& read) {
-  try {
-    read();
-    return false;
-  } catch (const JsonReadError&) {
-    return true;
-  }
-}
+using paneltest::fails;
+using paneltest::parse;
 
 TEST(PanelTicket, StrictKinds) {
   const struct {

@@ -2,11 +2,13 @@
 
 #include "base/clock.h"
 #include "models/panel/user.h"
+#include "models/panel_test_support.h"
 
 namespace qor {
 namespace {
 
-Json parse(const char* text) { return Json::parse(text); }
+using paneltest::fails;
+using paneltest::parse;
 
 TEST(PanelUser, ReadsLeniently) {
   const struct {

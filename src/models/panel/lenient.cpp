@@ -128,13 +128,6 @@ qint64 FlagInt::read(const Json& j) {
   return 0;
 }
 
-qint64 StrictInt::read(const Json& j) {
-  if (!j.is_number()) jsonTypeFail(j, "num");
-  const auto v = truncatedNumber(j);
-  if (!v) jsonFail("number out of range");
-  return *v;
-}
-
 std::optional<std::vector<qint64>> LenientIntList::read(const Json& j) {
   if (!j.is_array()) return std::nullopt;
   std::vector<qint64> out;

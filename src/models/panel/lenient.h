@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "base/record.h"
+#include "models/json_fields.h"
 
 namespace qor::panel {
 
@@ -45,12 +46,14 @@ struct LenientInt {
   static std::optional<qint64> read(const Json& j);
   static Json write(const std::optional<qint64>& v) { return v ? Json(*v) : Json(nullptr); }
 };
-// The same reader for a field that is never none: unreadable values give the fallback.
-template <qint64 Fallback>
-struct LenientIntOr {
-  static qint64 read(const Json& j) { return LenientInt::read(j).value_or(Fallback); }
+// An optional reader for a field that is never none: unreadable values give the fallback.
+template <class C, qint64 Fallback>
+struct OrFallback {
+  static qint64 read(const Json& j) { return C::read(j).value_or(Fallback); }
   static Json write(qint64 v) { return v; }
 };
+template <qint64 Fallback>
+using LenientIntOr = OrFallback<LenientInt, Fallback>;
 using LenientIntOrZero = LenientIntOr<0>;
 
 // As LenientInt, and booleans read as 1 or 0.
@@ -59,10 +62,7 @@ struct LenientIntOrBool {
   static Json write(const std::optional<qint64>& v) { return LenientInt::write(v); }
 };
 template <qint64 Fallback>
-struct LenientIntOrBoolOr {
-  static qint64 read(const Json& j) { return LenientIntOrBool::read(j).value_or(Fallback); }
-  static Json write(qint64 v) { return v; }
-};
+using LenientIntOrBoolOr = OrFallback<LenientIntOrBool, Fallback>;
 using LenientIntOrBoolOrZero = LenientIntOrBoolOr<0>;
 
 // A panel flag: numbers truncated, booleans 1 or 0, any text 0. Written back as a
@@ -84,49 +84,16 @@ struct OptionalTextOrTextForm {
   static Json write(const std::optional<QString>& v) { return v ? Json(toStd(*v)) : Json(nullptr); }
 };
 
-// --- Strict integers ----------------------------------------------------------
-
-// A JSON number, reals truncated toward zero; any other kind fails the read.
-struct StrictInt {
-  static qint64 read(const Json& j);
-  static Json write(qint64 v) { return v; }
-};
-struct OptionalStrictInt {
-  static std::optional<qint64> read(const Json& j) { return StrictInt::read(j); }
-  static Json write(const std::optional<qint64>& v) { return LenientInt::write(v); }
-};
-
-// --- Lists and objects --------------------------------------------------------
-
-// A list read element by element with another reader; anything but a list fails.
-template <class C>
-struct ListOf {
-  using Element = decltype(C::read(std::declval<const Json&>()));
-  static std::vector<Element> read(const Json& j) {
-    if (!j.is_array()) jsonTypeFail(j, "List<dynamic>");
-    std::vector<Element> out;
-    out.reserve(j.size());
-    for (const auto& e : j) out.push_back(C::read(e));
-    return out;
-  }
-  static Json write(const std::vector<Element>& v) {
-    Json out = Json::array();
-    for (const auto& e : v) out.push_back(C::write(e));
-    return out;
-  }
-};
-template <class C>
-struct OptionalListOf {
-  using List = std::vector<typename ListOf<C>::Element>;
-  static std::optional<List> read(const Json& j) { return ListOf<C>::read(j); }
-  static Json write(const std::optional<List>& v) { return v ? ListOf<C>::write(*v) : Json(nullptr); }
-};
+// --- Strict integers and lists ------------------------------------------------
+// `Int64Field`, `OptInt64Field`, `ListOf`, `OptionalOf` and `requiredKey` are the
+// shared model codecs: a JSON number truncated toward zero (any other kind fails
+// the read), lists read element by element, and keys that must be present.
 
 // A list read by LenientInt, unreadable elements dropped; anything but a list none.
 struct LenientIntList {
   static std::optional<std::vector<qint64>> read(const Json& j);
   static Json write(const std::optional<std::vector<qint64>>& v) {
-    return OptionalListOf<StrictInt>::write(v);
+    return OptionalOf<ListOf<Int64Field>>::write(v);
   }
 };
 
@@ -142,12 +109,6 @@ struct OptionalJsonObject {
   static std::optional<Json> read(const Json& j) { return JsonObject::read(j); }
   static Json write(const std::optional<Json>& v) { return v ? *v : Json(nullptr); }
 };
-
-// The default of a field that must be present: a missing or null key fails the read.
-template <class T>
-[[noreturn]] T requiredValue() {
-  jsonFail("a required key is missing or null");
-}
 
 }  // namespace qor::panel
 

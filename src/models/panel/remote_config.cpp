@@ -1,5 +1,7 @@
 #include "models/panel/remote_config.h"
 
+#include "common/json_ext.h"
+
 namespace qor {
 
 namespace {
@@ -15,7 +17,10 @@ QString panel::PanelDialect::read(const Json& j) {
   return QStringLiteral("v2board");
 }
 
-RemoteConfig RemoteConfig::fromJson(const Json& j) { return qor::fromJson<RemoteConfig>(j); }
+RemoteConfig RemoteConfig::fromJson(const Json& j) {
+  if (!j.is_object()) jsonTypeFail(j, "Map<String, dynamic>");
+  return qor::fromJson<RemoteConfig>(normalizeStringKeyMap(j));
+}
 
 Json RemoteConfig::toJson() const {
   Json out = qor::toJson(*this);

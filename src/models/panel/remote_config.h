@@ -19,8 +19,8 @@ struct Carousel {
   QString carouselAddress;  // opened on a tap
 
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(carouselImages, "Carouselimages").defaultsTo(&panel::requiredValue<QString>),
-                      QOR_FIELD(carouselAddress, "Carouseladdress").defaultsTo(&panel::requiredValue<QString>)};
+    return std::tuple{QOR_FIELD(carouselImages, "Carouselimages").defaultsTo(&requiredKey<QString>),
+                      QOR_FIELD(carouselAddress, "Carouseladdress").defaultsTo(&requiredKey<QString>)};
   }
   static Carousel fromJson(const Json& j) { return qor::fromJson<Carousel>(j); }
   Json toJson() const { return qor::toJson(*this); }
@@ -34,9 +34,9 @@ struct MoreLink {
   bool needConnected = false;  // the link needs the proxy connection
 
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(text, "text").defaultsTo(&panel::requiredValue<QString>),
-                      QOR_FIELD(icon, "icon").defaultsTo(&panel::requiredValue<QString>),
-                      QOR_FIELD(link, "link").defaultsTo(&panel::requiredValue<QString>),
+    return std::tuple{QOR_FIELD(text, "text").defaultsTo(&requiredKey<QString>),
+                      QOR_FIELD(icon, "icon").defaultsTo(&requiredKey<QString>),
+                      QOR_FIELD(link, "link").defaultsTo(&requiredKey<QString>),
                       QOR_FIELD(needConnected, "needConnected")};
   }
   static MoreLink fromJson(const Json& j) { return qor::fromJson<MoreLink>(j); }
@@ -49,8 +49,8 @@ struct MoreLinkGroup {
   std::vector<MoreLink> list;
 
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(name, "name").defaultsTo(&panel::requiredValue<QString>),
-                      QOR_FIELD(list, "list").defaultsTo(&panel::requiredValue<std::vector<MoreLink>>)};
+    return std::tuple{QOR_FIELD(name, "name").defaultsTo(&requiredKey<QString>),
+                      QOR_FIELD(list, "list").defaultsTo(&requiredKey<std::vector<MoreLink>>)};
   }
   static MoreLinkGroup fromJson(const Json& j) { return qor::fromJson<MoreLinkGroup>(j); }
   Json toJson() const { return qor::toJson(*this); }
@@ -61,7 +61,7 @@ struct MoreLinkConfig {
   std::vector<MoreLinkGroup> groups;
 
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(groups, "groups").defaultsTo(&panel::requiredValue<std::vector<MoreLinkGroup>>)};
+    return std::tuple{QOR_FIELD(groups, "groups").defaultsTo(&requiredKey<std::vector<MoreLinkGroup>>)};
   }
   static MoreLinkConfig fromJson(const Json& j) { return qor::fromJson<MoreLinkConfig>(j); }
   Json toJson() const { return qor::toJson(*this); }
@@ -103,19 +103,19 @@ struct RemoteConfig {
 
   static constexpr auto fields() {
     using Flag = BoolToIntConverter;
-    return std::tuple{QOR_FIELD(hostSource, "host_source").defaultsTo(&panel::requiredValue<QString>),
-                      QOR_FIELD(customer, "Customer").defaultsTo(&panel::requiredValue<QString>),
-                      QOR_FIELD(crisp, "crisp").defaultsTo(&panel::requiredValue<QString>),
-                      QOR_FIELD(inviteLink, "InviteLink").defaultsTo(&panel::requiredValue<QString>),
-                      QOR_FIELD(updateUrl, "UpdateUrl").defaultsTo(&panel::requiredValue<QString>),
+    return std::tuple{QOR_FIELD(hostSource, "host_source").defaultsTo(&requiredKey<QString>),
+                      QOR_FIELD(customer, "Customer").defaultsTo(&requiredKey<QString>),
+                      QOR_FIELD(crisp, "crisp").defaultsTo(&requiredKey<QString>),
+                      QOR_FIELD(inviteLink, "InviteLink").defaultsTo(&requiredKey<QString>),
+                      QOR_FIELD(updateUrl, "UpdateUrl").defaultsTo(&requiredKey<QString>),
                       QOR_FIELD(exchange, "exchange").with<Flag>(),
                       QOR_FIELD(trafficDetails, "TrafficDetails").with<Flag>(),
                       QOR_FIELD(onlineTicket, "OnlineTicket").with<Flag>(),
                       QOR_FIELD(knowledgeCenter, "KnowledgeCenter").with<Flag>(),
                       QOR_FIELD(store, "Store").with<Flag>(),
-                      QOR_FIELD(hosts, "hosts").defaultsTo(&panel::requiredValue<std::vector<QString>>),
-                      QOR_FIELD(proxies, "proxies").with<panel::ListOf<panel::JsonObject>>(),
-                      QOR_FIELD(carousel, "Carousel").defaultsTo(&panel::requiredValue<std::vector<Carousel>>),
+                      QOR_FIELD(hosts, "hosts").defaultsTo(&requiredKey<std::vector<QString>>),
+                      QOR_FIELD(proxies, "proxies").with<ListOf<panel::JsonObject>>(),
+                      QOR_FIELD(carousel, "Carousel").defaultsTo(&requiredKey<std::vector<Carousel>>),
                       QOR_FIELD(campusHosts, "campusHosts"),
                       QOR_FIELD(more, "More"),
                       QOR_FIELD(appUpdate, "appUpdate").with<panel::OptionalJsonObject>(),

@@ -58,7 +58,7 @@ struct Plan {
                       QOR_FIELD(groupId, "group_id").with<I>(),
                       QOR_FIELD(transferEnable, "transfer_enable").with<O>(),
                       QOR_FIELD(deviceLimit, "device_limit").with<O>(),
-                      QOR_FIELD(name, "name").defaultsTo(&panel::requiredValue<QString>),
+                      QOR_FIELD(name, "name").defaultsTo(&requiredKey<QString>),
                       QOR_FIELD(speedLimit, "speed_limit").with<O>(),
                       QOR_FIELD(show, "show").with<panel::FlagInt>(),
                       QOR_FIELD(sort, "sort").with<O>(),
@@ -111,7 +111,7 @@ struct PlanResponse {
   QOR_RECORD_NOEQ(PlanResponse)
   std::vector<Plan> data;
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(data, "data").defaultsTo(&panel::requiredValue<std::vector<Plan>>)};
+    return std::tuple{QOR_FIELD(data, "data").defaultsTo(&requiredKey<std::vector<Plan>>)};
   }
   // Throws unless `data` is a list of plan objects.
   static PlanResponse fromJson(const Json& j) { return qor::fromJson<PlanResponse>(j); }
@@ -209,6 +209,37 @@ struct PlanDetail {
   static PlanDetail fromJson(const Json& j);
 };
 
+namespace panel {
+// The field table an order and an order detail share, from `plan_id` to
+// `updated_at`: integers by I (or O when optional), the provider reference by
+// Callback and the deducted orders by Ids.
+template <class R, class I, class O, class Callback, class Ids>
+constexpr auto orderBodyFields() {
+  return std::tuple{field("planId", "plan_id", &R::planId).template with<I>(),
+                    field("couponId", "coupon_id", &R::couponId).template with<O>(),
+                    field("paymentId", "payment_id", &R::paymentId).template with<O>(),
+                    field("type", "type", &R::type).template with<I>(),
+                    field("period", "period", &R::period),
+                    field("tradeNo", "trade_no", &R::tradeNo),
+                    field("callbackNo", "callback_no", &R::callbackNo).template with<Callback>(),
+                    field("totalAmount", "total_amount", &R::totalAmount).template with<I>(),
+                    field("handlingAmount", "handling_amount", &R::handlingAmount).template with<O>(),
+                    field("discountAmount", "discount_amount", &R::discountAmount).template with<O>(),
+                    field("surplusAmount", "surplus_amount", &R::surplusAmount).template with<O>(),
+                    field("refundAmount", "refund_amount", &R::refundAmount).template with<O>(),
+                    field("balanceAmount", "balance_amount", &R::balanceAmount).template with<O>(),
+                    field("surplusOrderIds", "surplus_order_ids", &R::surplusOrderIds).template with<Ids>(),
+                    field("status", "status", &R::status).template with<I>(),
+                    field("commissionStatus", "commission_status", &R::commissionStatus).template with<I>(),
+                    field("commissionBalance", "commission_balance", &R::commissionBalance).template with<I>(),
+                    field("actualCommissionBalance", "actual_commission_balance", &R::actualCommissionBalance)
+                        .template with<O>(),
+                    field("paidAt", "paid_at", &R::paidAt).template with<O>(),
+                    field("createdAt", "created_at", &R::createdAt).template with<I>(),
+                    field("updatedAt", "updated_at", &R::updatedAt).template with<I>()};
+}
+}  // namespace panel
+
 struct Order {
   QOR_RECORD(Order)
   std::optional<qint64> inviteUserId;
@@ -238,31 +269,12 @@ struct Order {
   PlanRef plan;  // the placeholder when read without one
 
   static constexpr auto fields() {
-    using I = panel::StrictInt;
-    using O = panel::OptionalStrictInt;
-    return std::tuple{QOR_FIELD(inviteUserId, "invite_user_id").with<O>(),
-                      QOR_FIELD(planId, "plan_id").with<I>(),
-                      QOR_FIELD(couponId, "coupon_id").with<O>(),
-                      QOR_FIELD(paymentId, "payment_id").with<O>(),
-                      QOR_FIELD(type, "type").with<I>(),
-                      QOR_FIELD(period, "period"),
-                      QOR_FIELD(tradeNo, "trade_no"),
-                      QOR_FIELD(callbackNo, "callback_no"),
-                      QOR_FIELD(totalAmount, "total_amount").with<I>(),
-                      QOR_FIELD(handlingAmount, "handling_amount").with<O>(),
-                      QOR_FIELD(discountAmount, "discount_amount").with<O>(),
-                      QOR_FIELD(surplusAmount, "surplus_amount").with<O>(),
-                      QOR_FIELD(refundAmount, "refund_amount").with<O>(),
-                      QOR_FIELD(balanceAmount, "balance_amount").with<O>(),
-                      QOR_FIELD(surplusOrderIds, "surplus_order_ids").with<panel::OptionalListOf<I>>(),
-                      QOR_FIELD(status, "status").with<I>(),
-                      QOR_FIELD(commissionStatus, "commission_status").with<I>(),
-                      QOR_FIELD(commissionBalance, "commission_balance").with<I>(),
-                      QOR_FIELD(actualCommissionBalance, "actual_commission_balance").with<O>(),
-                      QOR_FIELD(paidAt, "paid_at").with<O>(),
-                      QOR_FIELD(createdAt, "created_at").with<I>(),
-                      QOR_FIELD(updatedAt, "updated_at").with<I>(),
-                      QOR_FIELD(plan, "plan").with<panel::RequiredPlan>().defaultsTo(&panel::placeholderPlanRef)};
+    using I = Int64Field;
+    using O = OptInt64Field;
+    return std::tuple_cat(
+        std::tuple{QOR_FIELD(inviteUserId, "invite_user_id").with<O>()},
+        panel::orderBodyFields<Order, I, O, JsonCodec<std::optional<QString>>, OptionalOf<ListOf<I>>>(),
+        std::tuple{QOR_FIELD(plan, "plan").with<panel::RequiredPlan>().defaultsTo(&panel::placeholderPlanRef)});
   }
   // Throws JsonReadError for any value of the wrong JSON kind.
   static Order fromJson(const Json& j) { return qor::fromJson<Order>(j); }
@@ -273,7 +285,7 @@ struct OrderResponse {
   QOR_RECORD(OrderResponse)
   std::vector<Order> data;
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(data, "data").defaultsTo(&panel::requiredValue<std::vector<Order>>)};
+    return std::tuple{QOR_FIELD(data, "data").defaultsTo(&requiredKey<std::vector<Order>>)};
   }
   // Throws unless `data` is a list of order objects that all read.
   static OrderResponse fromJson(const Json& j) { return qor::fromJson<OrderResponse>(j); }
@@ -315,34 +327,14 @@ struct OrderDetail {
     using I = panel::LenientIntOrZero;
     using O = panel::LenientInt;
     using T = panel::OptionalTextOrTextForm;
-    return std::tuple{QOR_FIELD(id, "id").with<I>(),
-                      QOR_FIELD(inviteUserId, "invite_user_id").with<O>(),
-                      QOR_FIELD(userId, "user_id").with<I>(),
-                      QOR_FIELD(planId, "plan_id").with<I>(),
-                      QOR_FIELD(couponId, "coupon_id").with<O>(),
-                      QOR_FIELD(paymentId, "payment_id").with<O>(),
-                      QOR_FIELD(type, "type").with<I>(),
-                      QOR_FIELD(period, "period"),
-                      QOR_FIELD(tradeNo, "trade_no"),
-                      QOR_FIELD(callbackNo, "callback_no").with<T>(),
-                      QOR_FIELD(totalAmount, "total_amount").with<I>(),
-                      QOR_FIELD(handlingAmount, "handling_amount").with<O>(),
-                      QOR_FIELD(discountAmount, "discount_amount").with<O>(),
-                      QOR_FIELD(surplusAmount, "surplus_amount").with<O>(),
-                      QOR_FIELD(refundAmount, "refund_amount").with<O>(),
-                      QOR_FIELD(balanceAmount, "balance_amount").with<O>(),
-                      QOR_FIELD(surplusOrderIds, "surplus_order_ids").with<panel::LenientIntList>(),
-                      QOR_FIELD(status, "status").with<I>(),
-                      QOR_FIELD(commissionStatus, "commission_status").with<I>(),
-                      QOR_FIELD(commissionBalance, "commission_balance").with<I>(),
-                      QOR_FIELD(actualCommissionBalance, "actual_commission_balance").with<O>(),
-                      QOR_FIELD(paidAt, "paid_at").with<O>(),
-                      QOR_FIELD(createdAt, "created_at").with<I>(),
-                      QOR_FIELD(updatedAt, "updated_at").with<I>(),
-                      QOR_FIELD(plan, "plan").with<panel::PlanOrNone>(),
-                      QOR_FIELD(tryOutPlanId, "try_out_plan_id").with<I>(),
-                      QOR_FIELD(paymentMethod, "payment_method").with<T>(),
-                      QOR_FIELD(paymentUrl, "payment_url").with<T>()};
+    return std::tuple_cat(
+        std::tuple{QOR_FIELD(id, "id").with<I>(), QOR_FIELD(inviteUserId, "invite_user_id").with<O>(),
+                   QOR_FIELD(userId, "user_id").with<I>()},
+        panel::orderBodyFields<OrderDetail, I, O, T, panel::LenientIntList>(),
+        std::tuple{QOR_FIELD(plan, "plan").with<panel::PlanOrNone>(),
+                   QOR_FIELD(tryOutPlanId, "try_out_plan_id").with<I>(),
+                   QOR_FIELD(paymentMethod, "payment_method").with<T>(),
+                   QOR_FIELD(paymentUrl, "payment_url").with<T>()});
   }
   // Throws JsonReadError only for a `period` or `trade_no` that is not text.
   static OrderDetail fromJson(const Json& j) { return qor::fromJson<OrderDetail>(j); }

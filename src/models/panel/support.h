@@ -25,7 +25,7 @@ struct TicketMessage {
   bool isMe = false;  // written by the signed-in user
 
   static constexpr auto fields() {
-    using I = panel::StrictInt;
+    using I = Int64Field;
     return std::tuple{QOR_FIELD(id, "id").with<I>(),
                       QOR_FIELD(userId, "user_id").with<I>(),
                       QOR_FIELD(ticketId, "ticket_id").with<I>(),
@@ -51,7 +51,7 @@ struct Ticket {
   std::optional<std::vector<TicketMessage>> messages;  // none when the answer carries none
 
   static constexpr auto fields() {
-    using I = panel::StrictInt;
+    using I = Int64Field;
     return std::tuple{QOR_FIELD(id, "id").with<I>(),
                       QOR_FIELD(userId, "user_id").with<I>(),
                       QOR_FIELD(subject, "subject"),
@@ -80,7 +80,7 @@ struct InviteCode {
   qint64 updatedAt = 0;
 
   static constexpr auto fields() {
-    using I = panel::StrictInt;
+    using I = Int64Field;
     return std::tuple{QOR_FIELD(id, "id").with<I>(),
                       QOR_FIELD(userId, "user_id").with<I>(),
                       QOR_FIELD(code, "code"),
@@ -101,9 +101,9 @@ struct InviteCodeResponse {
 
   static constexpr auto fields() {
     return std::tuple{
-        QOR_FIELD(codes, "codes").defaultsTo(&panel::requiredValue<std::vector<InviteCode>>),
-        QOR_FIELD(stat, "stat").with<panel::ListOf<panel::StrictInt>>().defaultsTo(
-            &panel::requiredValue<std::vector<qint64>>)};
+        QOR_FIELD(codes, "codes").defaultsTo(&requiredKey<std::vector<InviteCode>>),
+        QOR_FIELD(stat, "stat").with<ListOf<Int64Field>>().defaultsTo(
+            &requiredKey<std::vector<qint64>>)};
   }
   // Throws unless `codes` is a list of invite codes and `stat` a list of numbers.
   static InviteCodeResponse fromJson(const Json& j) { return qor::fromJson<InviteCodeResponse>(j); }
@@ -134,7 +134,7 @@ struct CommissionRecordsResponse {
   qint64 total = 0;  // records on the panel, not only those in `data`
 
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(data, "data").defaultsTo(&panel::requiredValue<std::vector<CommissionRecord>>),
+    return std::tuple{QOR_FIELD(data, "data").defaultsTo(&requiredKey<std::vector<CommissionRecord>>),
                       QOR_FIELD(total, "total").with<BoolToIntConverter>()};
   }
   static CommissionRecordsResponse fromJson(const Json& j) { return qor::fromJson<CommissionRecordsResponse>(j); }
@@ -214,7 +214,7 @@ struct KnowledgeDetailResponse {
   QOR_RECORD_NOEQ(KnowledgeDetailResponse)
   KnowledgeDetail data;
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(data, "data").defaultsTo(&panel::requiredValue<KnowledgeDetail>)};
+    return std::tuple{QOR_FIELD(data, "data").defaultsTo(&requiredKey<KnowledgeDetail>)};
   }
   // Throws unless `data` is an object.
   static KnowledgeDetailResponse fromJson(const Json& j) { return qor::fromJson<KnowledgeDetailResponse>(j); }

@@ -1,14 +1,13 @@
 #include "models/panel/user.h"
 
 #include "base/clock.h"
+#include "common/json_ext.h"
+#include "common/time_ext.h"
 #include "models/panel/texts.h"
 
 namespace qor {
 
 namespace {
-
-// Stand-in until the shared time helper lands.
-qint64 unixEpochToMillis(qint64 t) { return (t >= 100000000000LL || t <= -100000000000LL) ? t : t * 1000; }
 
 QString trimmedTextAt(const Json& object, const char* key) {
   return panel::absentOrNull(object, key) ? QString() : panel::textForm(object.at(key)).trimmed();
@@ -62,6 +61,14 @@ UserInfo UserInfo::fromJson(const Json& j) {
   u.uuid = u.uuid.trimmed();
   if (u.email.isEmpty()) u.email = resolveUserEmailFromPanelJson(j);
   return u;
+}
+
+SubscriptionPlan PlanOrEmpty::read(const Json& j) {
+  return j.is_object() ? SubscriptionPlan::fromJson(normalizeStringKeyMap(j)) : SubscriptionPlan::empty();
+}
+
+SubscribeInfo SubscribeOrEmpty::read(const Json& j) {
+  return j.is_object() ? SubscribeInfo::fromJson(normalizeStringKeyMap(j)) : SubscribeInfo::empty();
 }
 
 SubscriptionPlan SubscriptionPlan::empty() { return SubscriptionPlan{0, panel::unknownPlanName(), std::nullopt}; }

@@ -74,9 +74,7 @@ struct SubscriptionPlan {
 
 // An object is read as a plan; any other value gives the empty plan.
 struct PlanOrEmpty {
-  static SubscriptionPlan read(const Json& j) {
-    return j.is_object() ? SubscriptionPlan::fromJson(j) : SubscriptionPlan::empty();
-  }
+  static SubscriptionPlan read(const Json& j);
   static Json write(const SubscriptionPlan& v) { return toJson(v); }
 };
 
@@ -129,9 +127,7 @@ struct SubscribeInfo {
 
 // Reads `data` as a subscription when it is an object; anything else gives the empty one.
 struct SubscribeOrEmpty {
-  static SubscribeInfo read(const Json& j) {
-    return j.is_object() ? SubscribeInfo::fromJson(j) : SubscribeInfo::empty();
-  }
+  static SubscribeInfo read(const Json& j);
   static Json write(const SubscribeInfo& v) { return toJson(v); }
 };
 
