@@ -375,8 +375,12 @@ R fromJson(const Json& j) {
     using C = typename F::codec;
     const auto it = j.find(std::string(f.key));
     if (it == j.end() || it->is_null()) {
-      if (f.makeDefault) r.*(f.member) = f.makeDefault();
-      // An optional codec may give a value for null (e.g. a lenient one); otherwise keep the default.
+      if (!f.makeDefault) return;  // the member's own default stands
+      try {
+        r.*(f.member) = f.makeDefault();
+      } catch (const JsonReadError& err) {
+        jsonFail(std::string(f.key) + ": " + err.what());  // a required key names itself
+      }
       return;
     }
     try {

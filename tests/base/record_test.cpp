@@ -141,3 +141,27 @@ TEST(Record, ReachesQmlAsVariantMap) {
 
 }  // namespace
 }  // namespace qor
+
+namespace qor {
+namespace {
+
+std::int64_t mustBePresent() { jsonFail("required"); }
+
+struct Strict {
+  QOR_RECORD(Strict)
+  std::int64_t id = 0;
+  static constexpr auto fields() { return std::tuple{QOR_FIELD(id, "order_id").defaultsTo(mustBePresent)}; }
+};
+
+TEST(Record, ARequiredKeyThatIsMissingNamesItself) {
+  try {
+    fromJson<Strict>(Json::parse(R"({"other":1})"));
+    ADD_FAILURE();
+  } catch (const JsonReadError& e) {
+    EXPECT_STREQ(e.what(), "order_id: required");
+  }
+  EXPECT_EQ(fromJson<Strict>(Json::parse(R"({"order_id":5})")).id, 5);
+}
+
+}  // namespace
+}  // namespace qor
