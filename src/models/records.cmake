@@ -9,6 +9,7 @@ target_sources(qor_models PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/clash_config.h ${CMAKE_CURRENT_LIST_DIR}/clash_config.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config.h ${CMAKE_CURRENT_LIST_DIR}/config.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runtime.h ${CMAKE_CURRENT_LIST_DIR}/runtime.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/script_file.h ${CMAKE_CURRENT_LIST_DIR}/script_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vm.h
   ${CMAKE_CURRENT_LIST_DIR}/profile.h ${CMAKE_CURRENT_LIST_DIR}/profile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core_params.h ${CMAKE_CURRENT_LIST_DIR}/core_params.cpp
