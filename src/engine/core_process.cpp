@@ -125,7 +125,9 @@ QCoro::Task<void> CoreProcess::launch() {
     }
   } done{&launching_, alive_};
   auto alive = alive_;
-  const bool up = co_await waitSignal(p, &QProcess::started, kConnectLimitMs) || p->state() == QProcess::Running;
+  bool up = p->state() == QProcess::Running;
+  if (!up && p->state() == QProcess::Starting)
+    up = co_await waitSignal(p, &QProcess::started, kConnectLimitMs) || p->state() == QProcess::Running;
   if (!*alive) co_return;
   if (!up) {
     const QString why = p->errorString();

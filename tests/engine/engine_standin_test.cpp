@@ -1,0 +1,391 @@
+// The engine control against the real stand-in engine on a private socket.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include "engine/core_manager.h"
+#include "engine/engine_log.h"
+#include "support/async_test.h"
+
+using namespace qor;
+using namespace qor::engine;
+using qor::test::spinUntil;
+
+namespace {
+
+// Waits for a task and passes its failure on (a plain blocking wait would never end
+// when the task throws).
+template <class T>
+T runTask(QCoro::Task<T> task) {
+  std::exception_ptr failure;
+  auto guarded = [](QCoro::Task<T> t, std::exception_ptr& f) -> QCoro::Task<std::optional<async::detail::Stored<T>>> {
+    try {
+      if constexpr (std::is_void_v<T>) {
+        co_await t;
+        co_return async::detail::Unit{};
+      } else {
+        co_return co_await t;
+      }
+    } catch (...) {
+      f = std::current_exception();
+      co_return std::nullopt;
+    }
+  };
+  auto r = QCoro::waitFor(guarded(std::move(task), failure));
+  if (failure) std::rethrow_exception(failure);
+  if constexpr (!std::is_void_v<T>) return std::move(*r);
+}
+
+QString standInPath() {
+  const QByteArray dir = qgetenv("QOR_BIN_DIR");
+  return (dir.isEmpty() ? QCoreApplication::applicationDirPath() : QString::fromLocal8Bit(dir)) +
+         QStringLiteral("/QorCore");
+}
+
+quint16 freePort() {
+  QTcpServer s;
+  s.listen(QHostAddress::LocalHost, 0);
+  return s.serverPort();
+}
+
+// A tiny origin server: answers every request with "hello" and keeps the connection open.
+class Origin : public QObject {
+ public:
+  Origin() {
+    server.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* c = server.nextPendingConnection()) {
+        QObject::connect(c, &QTcpSocket::readyRead, c, [c] {
+          if (c->readAll().contains("\r\n\r\n")) c->write("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+        });
+      }
+    });
+  }
+  QTcpServer server;
+};
+
+class StandInEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setLogSink([this](LogLevel level, const QString& line) { logged << QStringLiteral("%1 %2").arg(int(level)).arg(line); });
+    mixedPort = freePort();
+    openPort = listener.listen(QHostAddress::LocalHost, 0) ? listener.serverPort() : 0;
+    closedPort = freePort();
+    manager = std::make_unique<CoreManager>(standInPath(), home.path());
+    manager->process().setRestartDelay(100);
+    manager->events().addListener(&events);
+    events.log = [this](const Json& d) { logEvents << toQString(d.value("Payload", "")); };
+    events.crash = [this](const QString& c) { crashes << c; };
+    events.geoUpdate = [this](const GeoUpdateEvent& g) { geo.push_back(g); };
+    runTask(manager->process().start());
+    ASSERT_TRUE(manager->ipc().isConnected());
+  }
+  void TearDown() override {
+    runTask(manager->process().close());
+    manager.reset();
+    setLogSink({});
+  }
+
+  CoreController& core() { return manager->controller(); }
+
+  void initArguments() {
+    core().setInitArguments([this] { return Json{{"home-dir", toStd(home.path())}, {"version", 14}}; });
+  }
+
+  void writeConfig(const QString& extra = {}) {
+    QFile f(home.path() + QStringLiteral("/config.yaml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral(R"(mixed-port: %1
+mode: rule
+proxies:
+  - {name: open, type: ss, server: 127.0.0.1, port: %2}
+  - {name: closed, type: vmess, server: 127.0.0.1, port: %3}
+  - {name: stuck, type: trojan, server: 127.0.0.1, port: 9, x-stand-in-delay: hang}
+proxy-groups:
+  - {name: Auto, type: url-test, proxies: [open, closed], url: "http://probe.test/"}
+  - {name: Main, type: select, proxies: [Auto, closed, DIRECT]}
+rules:
+  - DOMAIN-SUFFIX,example.test,Main
+  - MATCH,DIRECT
+%4)")
+                .arg(mixedPort)
+                .arg(openPort)
+                .arg(closedPort)
+                .arg(extra)
+                .toUtf8());
+  }
+
+  void setUpEngine() {
+    initArguments();
+    writeConfig();
+    ASSERT_EQ(runTask(core().setupConfig(Json{{"selected-map", {{"Main", "closed"}}}, {"test-url", "http://t/"}})), "");
+  }
+
+  QTemporaryDir home;
+  QTcpServer listener;
+  quint16 mixedPort = 0, openPort = 0, closedPort = 0;
+  std::unique_ptr<CoreManager> manager;
+  CoreEventCallbacks events;
+  QStringList logged, logEvents, crashes;
+  std::vector<GeoUpdateEvent> geo;
+};
+
+Json member(const Json& proxies, const char* name) { return proxies["proxies"][name]; }
+
+}  // namespace
+
+TEST_F(StandInEngine, NotInitializedEngineIsInitialisedAndAskedOnceMore) {
+  writeConfig();
+  try {
+    runTask(core().setupConfig(Json{{"selected-map", Json::object()}, {"test-url", "u"}}));
+    FAIL() << "an engine that was never initialised must refuse";
+  } catch (const CoreMethodException& e) {
+    EXPECT_EQ(e.code(), "not_initialized");
+  }
+  initArguments();
+  EXPECT_EQ(runTask(core().setupConfig(Json{{"selected-map", Json::object()}, {"test-url", "u"}})), "");
+}
+
+TEST_F(StandInEngine, LoadsTheConfigurationAndReportsNestedGroupsAndSelections) {
+  setUpEngine();
+  const Json p = runTask(core().getProxies());
+  EXPECT_EQ(p["all"], Json::parse(R"(["GLOBAL","Auto","Main","DIRECT","REJECT","open","closed","stuck"])"));
+  const struct {
+    const char* name;
+    const char* type;
+    Json all;
+    Json now;
+  } cases[] = {
+      {"Auto", "URLTest", Json::parse(R"(["open","closed"])"), "open"},
+      {"Main", "Selector", Json::parse(R"(["Auto","closed","DIRECT"])"), "closed"},  // from selected-map
+      {"GLOBAL", "Selector", Json::parse(R"(["DIRECT","REJECT","Auto","Main","open","closed","stuck"])"), "Auto"},
+      {"open", "Shadowsocks", nullptr, nullptr},
+      {"closed", "Vmess", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json m = member(p, c.name);
+    EXPECT_EQ(m["type"], c.type);
+    EXPECT_EQ(m["now"], c.now);
+    if (!c.all.is_null()) {
+      EXPECT_EQ(m["all"], c.all);
+    }
+  }
+  EXPECT_EQ(member(p, "Auto")["testUrl"], "http://probe.test/");
+
+  const struct {
+    const char* group;
+    const char* proxy;
+    const char* nowAfter;
+  } changes[] = {{"Main", "Auto", "Auto"}, {"Auto", "closed", "closed"}, {"Auto", "", "open"}, {"GLOBAL", "Main", "Main"}};
+  for (const auto& c : changes) {
+    SCOPED_TRACE(std::string(c.group) + "=" + c.proxy);
+    EXPECT_TRUE(runTask(core().changeProxy(Json{{"group-name", c.group}, {"proxy-name", c.proxy}})));
+    EXPECT_EQ(member(runTask(core().getProxies()), c.group)["now"], c.nowAfter);
+  }
+  EXPECT_THROW(runTask(core().changeProxy(Json{{"group-name", "Main"}, {"proxy-name", "nope"}})), CoreMethodException);
+}
+
+TEST_F(StandInEngine, DelayTestsTimeATcpConnectionToTheProxy) {
+  setUpEngine();
+  const struct {
+    const char* proxy;
+    bool measured;
+  } cases[] = {{"open", true}, {"Auto", true}, {"closed", false}, {"Main", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.proxy);
+    const Json d = runTask(core().getDelay("http://t/", c.proxy));
+    EXPECT_EQ(d["name"], c.proxy);
+    EXPECT_EQ(d["url"], "http://t/");
+    if (c.measured) {
+      EXPECT_GE(d["value"].get<int>(), 1);
+    } else {
+      EXPECT_EQ(d["value"], -1);
+    }
+  }
+}
+
+TEST_F(StandInEngine, AHangingDelayTestEndsAtTheSixSecondLimit) {
+  setUpEngine();
+  ScopedVirtualClock vc;
+  std::optional<Json> result;
+  auto task = async::spawn([&]() -> QCoro::Task<> { result = co_await core().getDelay("http://t/", "stuck"); });
+  ASSERT_TRUE(spinUntil([&] { return manager->client().inFlight() == 1; }));
+  spinUntil([] { return false; }, 200);  // the engine has the request and does not answer
+  vc->advance(5999);
+  EXPECT_FALSE(result);
+  vc->advance(1);
+  ASSERT_TRUE(result);
+  EXPECT_EQ((*result)["value"], -1);
+  EXPECT_EQ(manager->client().inFlight(), 0u);
+}
+
+TEST_F(StandInEngine, ReportsConnectionsAndTrafficOfRealProxiedRequests) {
+  setUpEngine();
+  Origin origin;
+  const quint16 o = origin.server.serverPort();
+  const QByteArray get = "GET /x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const struct {
+    const char* kind;
+    std::vector<QByteArray> steps;  // each written after the previous answer
+  } cases[] = {
+      {"HTTP", {QStringLiteral("GET http://127.0.0.1:%1/x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").arg(o).toUtf8()}},
+      {"HTTPS", {QStringLiteral("CONNECT 127.0.0.1:%1 HTTP/1.1\r\n\r\n").arg(o).toUtf8(), get}},
+      {"Socks5",
+       {QByteArray("\x05\x01\x00", 3),
+        QByteArray("\x05\x01\x00\x01\x7f\x00\x00\x01", 8) + QByteArray(1, char(o >> 8)) + QByteArray(1, char(o & 0xff)),
+        get}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, mixedPort);
+    ASSERT_TRUE(spinUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    QByteArray received;
+    for (const auto& step : c.steps) {
+      client.write(step);
+      received.clear();
+      ASSERT_TRUE(spinUntil([&] {
+        received += client.readAll();
+        return !received.isEmpty();
+      }));
+    }
+    ASSERT_TRUE(spinUntil([&] {
+      received += client.readAll();
+      return received.endsWith("hello");
+    }));
+
+    const Json list = runTask(core().getConnections());
+    ASSERT_EQ(list.size(), 1u);
+    const Json& conn = list[0];
+    EXPECT_EQ(conn["metadata"]["host"], "127.0.0.1");
+    EXPECT_EQ(conn["metadata"]["destinationPort"], std::to_string(o));
+    EXPECT_EQ(conn["chains"], Json::array({"DIRECT"}));
+    EXPECT_EQ(conn["rule"], "Match");
+    EXPECT_GE(conn["upload"].get<qint64>(), get.size());
+    EXPECT_GE(conn["download"].get<qint64>(), 43);
+
+    const Json sample = runTask(core().getTraffic(false));
+    EXPECT_GT(sample["up"].get<qint64>(), 0);
+    EXPECT_GT(sample["down"].get<qint64>(), 0);
+    EXPECT_EQ(runTask(core().getTraffic(false)), Json::parse(R"({"up":0,"down":0})"));
+    EXPECT_EQ(runTask(core().getTraffic(true)), Json::parse(R"({"up":0,"down":0})"));  // DIRECT only
+
+    EXPECT_TRUE(runTask(core().closeConnection(toQString(conn["id"].get<std::string>()))));
+    EXPECT_TRUE(spinUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(runTask(core().getConnections()), Json::array());
+    EXPECT_FALSE(runTask(core().closeConnection(toQString(conn["id"].get<std::string>()))));
+  }
+  const Json total = runTask(core().getTotalTraffic(false));
+  EXPECT_GE(total["down"].get<qint64>(), 3 * 43);
+}
+
+TEST_F(StandInEngine, SendsLogEventsAfterStartLogAndGeoUpdateEvents) {
+  setUpEngine();
+  core().startLog();
+  EXPECT_TRUE(runTask(core().changeProxy(Json{{"group-name", "Main"}, {"proxy-name", "Auto"}})));
+  ASSERT_TRUE(spinUntil([&] { return !logEvents.isEmpty(); }));
+  EXPECT_EQ(logEvents.first(), "group Main now uses Auto");
+  core().stopLog();
+  EXPECT_TRUE(runTask(core().changeProxy(Json{{"group-name", "Main"}, {"proxy-name", "closed"}})));
+  spinUntil([] { return false; }, 100);
+  EXPECT_EQ(logEvents.size(), 1);
+
+  EXPECT_EQ(runTask(core().updateGeoData("GEOIP")), "");
+  ASSERT_TRUE(spinUntil([&] { return geo.size() == 2; }));
+  EXPECT_TRUE(geo[0].updating);
+  EXPECT_FALSE(geo[1].updating);
+  EXPECT_EQ(geo[1].type, "GEOIP");
+}
+
+TEST_F(StandInEngine, ValidatesConfigurationBytesWithTheReadersErrorText) {
+  const struct {
+    const char* yaml;
+    const char* errorContains;  // empty: valid
+  } cases[] = {
+      {"proxies: [a, b\n", "line"},
+      {"mixed-port: 1\n  bad: : indent\n", "line"},
+      {"proxy-groups:\n  - {name: G, type: select, proxies: [ghost]}\n", "proxy ghost not found"},
+      {"proxy-groups:\n  - {name: G, type: teleport, proxies: []}\n", "unsupported type"},
+      {"proxies:\n  - {name: a, type: ss, server: h, port: 1}\nproxy-groups:\n  - {name: G, type: select, proxies: [a]}\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.yaml);
+    const QString err = runTask(core().validateConfigBytes(QByteArray(c.yaml)));
+    if (*c.errorContains) {
+      EXPECT_TRUE(err.contains(QString::fromUtf8(c.errorContains))) << err.toStdString();
+    } else {
+      EXPECT_EQ(err, "");
+    }
+  }
+}
+
+TEST_F(StandInEngine, AKilledEngineFailsTheCallInFlightAndIsRestarted) {
+  setUpEngine();
+  const int revision = manager->process().revision();
+  std::optional<QString> failure;
+  auto task = async::spawn([&]() -> QCoro::Task<> {
+    try {
+      co_await core().getDelay("http://t/", "stuck");
+    } catch (const CoreMethodException& e) {
+      failure = e.code();
+    }
+  });
+  ASSERT_TRUE(spinUntil([&] { return manager->client().inFlight() == 1; }));
+  ::kill(pid_t(manager->process().processId()), SIGKILL);
+  ASSERT_TRUE(spinUntil([&] { return failure.has_value(); }));
+  EXPECT_EQ(*failure, "transport_disconnected");
+  ASSERT_TRUE(spinUntil([&] { return !crashes.isEmpty(); }));
+  EXPECT_TRUE(crashes.first().startsWith("engine crashed")) << crashes.first().toStdString();
+
+  ASSERT_TRUE(spinUntil([&] { return manager->process().revision() == revision + 1 && manager->ipc().isConnected(); }));
+  // The new engine starts uninitialised: the set-up initialises it on the way.
+  EXPECT_EQ(runTask(core().setupConfig(Json{{"selected-map", Json::object()}, {"test-url", "u"}})), "");
+  EXPECT_EQ(member(runTask(core().getProxies()), "Main")["now"], "Auto");
+}
+
+TEST_F(StandInEngine, CrashCallEndsTheProcessAndIsReportedAsAnEvent) {
+  setUpEngine();
+  EXPECT_TRUE(runTask(core().crash()));
+  ASSERT_TRUE(spinUntil([&] { return !crashes.isEmpty(); }));
+  EXPECT_TRUE(logged.filter("[QorCore] crash requested").size() == 1) << logged.join("\n").toStdString();
+  EXPECT_EQ(logged.filter("[QorCore]").first().left(1), QString::number(int(LogLevel::warning)));
+}
+
+TEST_F(StandInEngine, RefusesAClientOfAnotherUser) {
+  if (::getuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
+  // Open the directory and the socket so that only the peer check stands in the way.
+  const QString path = manager->ipc().socketPath();
+  ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0755), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0777), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setuid(65534) != 0) ::_exit(10);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof addr.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(11);
+    char b;
+    ::_exit(::read(fd, &b, 1) == 0 ? 0 : 12);  // closed by the server without a word
+  }
+  int status = -1;
+  ASSERT_TRUE(spinUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(manager->ipc().isConnected());
+  EXPECT_EQ(logged.filter("refused a connection from user id 65534").size(), 1);
+  EXPECT_TRUE(runTask(core().setTestUrl("http://t/")));
+}
