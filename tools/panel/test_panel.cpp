@@ -233,7 +233,10 @@ bool TestPanel::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
   auto answer = [this, in, fault, faulted, responder, guard]() {
     if (!guard) return;
     if (faulted && fault.close) {
-      guard->abort();
+      // Drop the connection in the middle of an answer, so that the client cannot
+      // quietly resend on a fresh connection.
+      guard->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 64\r\n\r\n{");
+      guard->disconnectFromHost();
       return;
     }
     if (faulted && fault.hang) {

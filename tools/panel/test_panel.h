@@ -55,7 +55,7 @@ struct Fault {
   std::optional<QByteArray> contentType;
   std::optional<qint64> declaredLength;  // a Content-Length that differs from the body
   bool hang = false;       // never answer
-  bool close = false;      // drop the connection without an answer
+  bool close = false;      // drop the connection in the middle of the answer
   int remaining = -1;      // how many requests it applies to; -1 for all
   bool matches(const Incoming& in) const;
   static Fault fromJson(const Json& j);
