@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "base/enums.h"
+#include "models/proxy_group.h"
 #include "storage/database.h"
 #include "storage/database_columns.h"
 
 namespace qor {
 
-struct ProxyGroup;
+
 
 // JSON array of texts (proxies, use).
 using StringListConverter = sql::JsonTextColumn<std::vector<QString>>;

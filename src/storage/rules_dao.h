@@ -11,13 +11,15 @@
 
 #include "base/enums.h"
 #include "base/record.h"
+#include "models/profile.h"
+#include "models/rule.h"
 #include "storage/database.h"
 #include "storage/database_columns.h"
 
 namespace qor {
 
-struct Rule;
-struct ProfileRuleLink;
+
+
 
 // The tolerant reading of a stored action text: an action (never none), and the
 // payload and target that a whole rule line stored there carried.

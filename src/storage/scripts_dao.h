@@ -6,12 +6,13 @@
 
 #include <QDateTime>
 
+#include "models/runtime.h"
 #include "storage/database.h"
 #include "storage/database_columns.h"
 
 namespace qor {
 
-struct Script;
+
 
 struct RawScript {
   QOR_RECORD(RawScript)
