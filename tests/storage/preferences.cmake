@@ -2,4 +2,5 @@ qor_test(NAME preferences_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/prefs_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/config_encrypt_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/profile_files_test.cpp
   DEPS qor_storage)
