@@ -121,44 +121,42 @@ QCoro::Task<std::shared_ptr<PreferenceFile>> Preferences::store() { co_return co
 
 QCoro::Task<bool> Preferences::isInit() { co_return (co_await store()) != nullptr; }
 
-QCoro::Task<std::optional<QString>> Preferences::getString(QString key) {
+template <class R, class Fn>
+QCoro::Task<R> Preferences::onStore(R unavailable, Fn fn) {
   const auto s = co_await store();
-  co_return s ? s->getString(key) : std::nullopt;
+  co_return s ? R(fn(*s)) : unavailable;
+}
+
+QCoro::Task<std::optional<QString>> Preferences::getString(QString key) {
+  return onStore(std::optional<QString>(), [key](PreferenceFile& f) { return f.getString(key); });
 }
 
 QCoro::Task<bool> Preferences::setString(QString key, QString value) {
-  const auto s = co_await store();
-  co_return s && s->setString(key, value);
+  return onStore(false, [key, value](PreferenceFile& f) { return f.setString(key, value); });
 }
 
 QCoro::Task<std::optional<bool>> Preferences::getBool(QString key) {
-  const auto s = co_await store();
-  co_return s ? s->getBool(key) : std::nullopt;
+  return onStore(std::optional<bool>(), [key](PreferenceFile& f) { return f.getBool(key); });
 }
 
 QCoro::Task<bool> Preferences::setBool(QString key, bool value) {
-  const auto s = co_await store();
-  co_return s && s->setBool(key, value);
+  return onStore(false, [key, value](PreferenceFile& f) { return f.setBool(key, value); });
 }
 
 QCoro::Task<std::optional<qint64>> Preferences::getInt(QString key) {
-  const auto s = co_await store();
-  co_return s ? s->getInt(key) : std::nullopt;
+  return onStore(std::optional<qint64>(), [key](PreferenceFile& f) { return f.getInt(key); });
 }
 
 QCoro::Task<bool> Preferences::setInt(QString key, qint64 value) {
-  const auto s = co_await store();
-  co_return s && s->setInt(key, value);
+  return onStore(false, [key, value](PreferenceFile& f) { return f.setInt(key, value); });
 }
 
 QCoro::Task<bool> Preferences::remove(QString key) {
-  const auto s = co_await store();
-  co_return s && s->remove(key);
+  return onStore(false, [key](PreferenceFile& f) { return f.remove(key); });
 }
 
 QCoro::Task<QStringList> Preferences::getKeys() {
-  const auto s = co_await store();
-  co_return s ? s->keys() : QStringList{};
+  return onStore(QStringList(), [](PreferenceFile& f) { return f.keys(); });
 }
 
 QCoro::Task<void> Preferences::clearPreferences() {

@@ -98,6 +98,9 @@ class Preferences {
  private:
   QCoro::Task<std::shared_ptr<PreferenceFile>> store();
   QCoro::Task<std::optional<qint64>> getInt(QString key);
+  // fn's answer on the opened file, or `unavailable` when the store did not open.
+  template <class R, class Fn>
+  QCoro::Task<R> onStore(R unavailable, Fn fn);
   QCoro::Task<std::optional<Json>> getJsonObject(QString key);
 
   QString filePath_;
