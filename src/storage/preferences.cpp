@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "common/app_path.h"
 #include "common/file_ext.h"
+#include "common/print.h"
 #include "models/config.h"
 
 namespace qor {
@@ -90,6 +91,7 @@ std::optional<QString> movePreferenceFileAside(const QString& path) {
   if (!QFileInfo::exists(path)) return std::nullopt;
   const QString aside = path + QStringLiteral(".corrupt-") + QString::number(clock().nowMillis());
   if (!QFile::rename(path, aside)) return std::nullopt;
+  CommonPrint::log(QStringLiteral("preferences: unreadable store moved aside to ") + aside, LogLevel::warning);
   return aside;
 }
 
