@@ -134,6 +134,20 @@ QCoro::Task<> GlobalState::init(StartupEnvironment env) {
   step(QStringLiteral("window"));
 }
 
+QCoro::Task<std::optional<QString>> startUp(GlobalState& global, StartupEnvironment env) {
+  QString error;
+  try {
+    co_await global.init(std::move(env));
+    co_return std::nullopt;
+  } catch (const std::exception& e) {
+    error = QString::fromUtf8(e.what());
+  } catch (...) {
+    error = QStringLiteral("unknown error");
+  }
+  CommonPrint::log(QStringLiteral("start-up failed: ") + error, LogLevel::error);
+  co_return error;
+}
+
 // ---------------------------------------------------------------------------
 // Attach
 

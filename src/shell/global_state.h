@@ -189,6 +189,10 @@ class GlobalState : public QObject {
   bool lowPower_ = false;
 };
 
+// Runs init; the text of the failure when a step failed (the error screen shows it),
+// none when the root view can be shown.
+QCoro::Task<std::optional<QString>> startUp(GlobalState& global, StartupEnvironment env);
+
 // ---------------------------------------------------------------------------
 
 template <class T>
