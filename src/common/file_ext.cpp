@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
+
 namespace qor {
 
 namespace {
@@ -29,7 +33,7 @@ void makeParent(const QString& path) {
 
 namespace FileExt {
 
-QString safeWriteBytes(const QString& path, const QByteArray& bytes) {
+QString safeWriteBytes(const QString& path, const QByteArray& bytes, FileAccess access) {
   makeParent(path);
   std::function<void(qint64)> hook;
   {
@@ -40,6 +44,14 @@ QString safeWriteBytes(const QString& path, const QByteArray& bytes) {
   // target on commit; destroyed without commit, it removes the temporary file.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot open"), path, file.errorString());
+#if defined(Q_OS_UNIX)
+  // Set on the temporary file before any byte is written, so a secret is never
+  // readable by others, not even for a moment.
+  if (access == FileAccess::ownerOnly && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0)
+    fail(QStringLiteral("cannot restrict"), path, QStringLiteral("fchmod failed"));
+#else
+  if (access == FileAccess::ownerOnly) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#endif
   qint64 written = 0;
   while (written < bytes.size()) {
     const qint64 n = file.write(bytes.constData() + written, std::min(kChunk, bytes.size() - written));
@@ -51,7 +63,9 @@ QString safeWriteBytes(const QString& path, const QByteArray& bytes) {
   return path;
 }
 
-QString safeWriteAsString(const QString& path, const QString& text) { return safeWriteBytes(path, text.toUtf8()); }
+QString safeWriteAsString(const QString& path, const QString& text, FileAccess access) {
+  return safeWriteBytes(path, text.toUtf8(), access);
+}
 
 void safeCopy(const QString& source, const QString& target) {
   QFile in(source);

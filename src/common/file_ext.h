@@ -16,6 +16,9 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Who may read a written file: the system's default, or its owner alone (secrets).
+enum class FileAccess { standard, ownerOnly };
+
 namespace FileExt {
 
 // Copies source over target (creating target's missing folders). When source does not
@@ -24,8 +27,8 @@ void safeCopy(const QString& source, const QString& target);
 
 // Replaces the file's whole content (creating missing folders) and gives its path.
 // Throws FileError; the old content stays when the write fails.
-QString safeWriteAsString(const QString& path, const QString& text);
-QString safeWriteBytes(const QString& path, const QByteArray& bytes);
+QString safeWriteAsString(const QString& path, const QString& text, FileAccess access = FileAccess::standard);
+QString safeWriteBytes(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::standard);
 
 // Tests: called after each chunk of a write with the bytes written so far; throwing
 // from it interrupts the write. Empty to remove.

@@ -74,9 +74,8 @@ bool PreferenceFile::clear() { return commit(Json::object()); }
 bool PreferenceFile::commit(Json values) {
   try {
     const std::string text = values.dump();
-    FileExt::safeWriteBytes(path_, QByteArray::fromStdString(text));
-    // The file holds sessions and settings: its owner alone may read it.
-    if (!QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
+    // The file holds sessions and settings: its owner alone may read it, from the first byte.
+    FileExt::safeWriteBytes(path_, QByteArray::fromStdString(text), FileAccess::ownerOnly);
   } catch (const std::exception&) {
     return false;
   }

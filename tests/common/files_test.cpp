@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "common/app_path.h"
 #include "common/file_ext.h"
 #include "common/print.h"
@@ -66,6 +68,26 @@ TEST_F(FilesTest, WriteCreatesFoldersAndReplacesTheWholeContent) {
   EXPECT_EQ(FileExt::safeWriteAsString(target, "short 机场"), target);
   EXPECT_EQ(readAll(target), QString("short 机场").toUtf8());
   EXPECT_EQ(entries("profiles/deep"), QStringList{"p.yaml"});  // no temporary file left
+}
+
+TEST_F(FilesTest, AnOwnerOnlyFileIsNeverReadableByOthers) {
+  // With a permissive umask a plain write is readable by everyone; a private one is not,
+  // whether it creates the file or replaces a readable one.
+  const mode_t old = ::umask(0);
+  const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  const QString target = path("secret.json");
+  FileExt::safeWriteBytes(target, "plain");
+  const bool plainReadable = QFile::permissions(target) & QFileDevice::ReadOther;
+  FileExt::safeWriteBytes(target, "token", FileAccess::ownerOnly);
+  const auto replaced = QFile::permissions(target);
+  FileExt::safeWriteBytes(path("fresh.json"), "token", FileAccess::ownerOnly);
+  const auto created = QFile::permissions(path("fresh.json"));
+  ::umask(old);
+  EXPECT_TRUE(plainReadable);
+  for (const auto perms : {replaced, created}) {
+    EXPECT_TRUE(perms & QFileDevice::ReadOwner);
+    EXPECT_FALSE(perms & others);
+  }
 }
 
 TEST_F(FilesTest, AWriteThatFailsHalfWayLeavesTheOldFile) {
