@@ -1,0 +1,104 @@
+#include "engine/config/config_setup.h"
+
+#include <QRandomGenerator>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoro/QCoroFuture>
+
+#include "common/app_path.h"
+#include "common/print.h"
+#include "engine/config/landing_proxy.h"
+#include "engine/config/override_script.h"
+#include "engine/config/profile_builder.h"
+#include "engine/core_controller.h"
+#include "models/core_params.h"
+#include "models/setup_state.h"
+#include "storage/config_encrypt.h"
+#include "storage/secure_preferences.h"
+
+namespace qor::engine {
+
+QCoro::Task<Json> ControllerConfigEngine::getConfig(QString path) { co_return co_await controller_.getConfig(path); }
+QCoro::Task<QString> ControllerConfigEngine::setupConfig(SetupParams params) {
+  co_return co_await controller_.setupConfig(std::move(params));
+}
+
+ConfigSetup::ConfigSetup(ConfigEngine& engine, LandingSource landing)
+    : engine_(engine), landing_(std::move(landing)), watchdogMs_(kScriptWatchdogMs) {
+  if (!landing_)
+    landing_ = []() -> QCoro::Task<std::optional<QString>> {
+      co_return co_await SecurePreferences::instance().getString(kLandingProxyKey);
+    };
+}
+
+QString ConfigSetup::configPath() { return AppPath::home() + QStringLiteral("/config.yaml"); }
+
+QString ConfigSetup::controllerSecret() {
+  static const QString secret = [] {
+    QByteArray bytes(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    return QString::fromLatin1(bytes.toHex());
+  }();
+  return secret;
+}
+
+QCoro::Task<Json> ConfigSetup::generate(ProfileSetupInput input) {
+  const QString profilePath = AppPath::getProfilePath(QString::number(input.profile.id));
+  Json raw = co_await engine_.getConfig(profilePath);
+  if (!raw.is_object()) raw = Json::object();
+
+  if (input.profile.overwriteType == OverwriteType::script && input.scriptText && !input.scriptText->isEmpty()) {
+    try {
+      raw = runOverrideScript(*input.scriptText, std::move(raw), watchdogMs_);
+    } catch (const ScriptError& e) {
+      throw SetupError(e.what());
+    }
+  }
+
+  try {
+    const LandingProxyStore store = readLandingStore(co_await landing_());
+    if (const auto item = store.active()) injectLandingProxy(raw, *item);
+  } catch (const std::exception& e) {
+    // The stored text holds passwords: only the error is logged.
+    CommonPrint::log(QStringLiteral("landing proxy inject error: %1").arg(QString::fromUtf8(e.what())), LogLevel::warning);
+  }
+
+  MakeRealProfileState state;
+  state.profilesPath = AppPath::profilesPath();
+  state.profileId = input.profile.id;
+  for (auto it = raw.begin(); it != raw.end(); ++it) state.rawConfig.insert(toQString(it.key()), it.value());
+  state.realPatchConfig = input.patch;
+  state.realPatchConfig.tun = input.patch.tun.getRealTun(input.network.routeMode);
+  state.overrideDns = input.overrideDns;
+  state.appendSystemDns = input.network.appendSystemDns;
+  state.defaultUA = input.defaultUA;
+  const OverwriteType type = input.profile.overwriteType;
+  if (type == OverwriteType::custom) {
+    state.proxyGroups = std::move(input.customGroups);
+    state.rules = std::move(input.customRules);
+  } else if (type == OverwriteType::standard) {
+    state.addedRules = std::move(input.addedRules);
+  }
+  const QString secret = controllerSecret();
+  co_return co_await QtConcurrent::run([state = std::move(state), type, secret] { return makeRealProfile(state, type, secret); });
+}
+
+QCoro::Task<void> ConfigSetup::apply(ProfileSetupInput input) {
+  const OrderedMap<QString> selected = input.profile.selectedMap;
+  const QString testUrl = input.testUrl;
+  const Json doc = co_await generate(std::move(input));
+  const QString yaml = co_await QtConcurrent::run([doc] { return toYaml(doc); });
+  const QString path = configPath();
+  const QString writeError = co_await QtConcurrent::run([path, yaml]() -> QString {
+    try {
+      writeEncryptedConfigFile(path, yaml);
+      return {};
+    } catch (const std::exception& e) {
+      return QString::fromUtf8(e.what());
+    }
+  });
+  if (!writeError.isEmpty()) throw SetupError(writeError.toStdString());
+  const QString answer = co_await engine_.setupConfig(SetupParams{selected, testUrl});
+  if (!answer.isEmpty()) throw SetupError(answer.toStdString());
+}
+
+}  // namespace qor::engine

@@ -1,0 +1,95 @@
+#pragma once
+// Applying a profile to the engine: the engine reads the profile file, the
+// override script and the landing proxy have their say, the configuration is
+// generated and encoded on a background worker, written encrypted to
+// `config.yaml`, and the engine is asked to load it with the profile's selections
+// and the test URL.
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include <QString>
+#include <QCoro/QCoroTask>
+
+#include "base/record.h"
+#include "models/clash_config.h"
+#include "models/config.h"
+#include "models/core_params.h"
+#include "models/profile.h"
+#include "models/proxy_group.h"
+#include "models/rule.h"
+
+namespace qor::engine {
+
+// The two engine calls a setup makes.
+class ConfigEngine {
+ public:
+  virtual ~ConfigEngine() = default;
+  // The profile file as a JSON map.
+  virtual QCoro::Task<Json> getConfig(QString path) = 0;
+  // "" when loaded, else the engine's error text.
+  virtual QCoro::Task<QString> setupConfig(SetupParams params) = 0;
+};
+
+class CoreController;
+// The running engine through its controller.
+class ControllerConfigEngine final : public ConfigEngine {
+ public:
+  explicit ControllerConfigEngine(CoreController& controller) : controller_(controller) {}
+  QCoro::Task<Json> getConfig(QString path) override;
+  QCoro::Task<QString> setupConfig(SetupParams params) override;
+
+ private:
+  CoreController& controller_;
+};
+
+// Everything one setup reads, taken from the settings and the database by the caller.
+struct ProfileSetupInput {
+  Profile profile;
+  ClashConfig patch;
+  NetworkProps network;
+  bool overrideDns = false;
+  // Filled by overwrite type: added rules for standard, groups and rules for custom,
+  // the script's text for script.
+  std::vector<Rule> addedRules;
+  std::vector<ProxyGroup> customGroups;
+  std::vector<Rule> customRules;
+  std::optional<QString> scriptText;
+  QString testUrl;
+  QString defaultUA;
+};
+
+class SetupError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ConfigSetup {
+ public:
+  // Gives the stored landing-proxy text (the encrypted preference by default).
+  using LandingSource = std::function<QCoro::Task<std::optional<QString>>()>;
+
+  explicit ConfigSetup(ConfigEngine& engine, LandingSource landing = {});
+
+  // home/config.yaml
+  static QString configPath();
+  // The external controller's secret for this run: random, made once.
+  static QString controllerSecret();
+
+  // The generated document, before it is written (the steps up to encoding).
+  QCoro::Task<Json> generate(ProfileSetupInput input);
+  // The whole setup. Throws SetupError with the engine's text, a script's error or
+  // a write failure.
+  QCoro::Task<void> apply(ProfileSetupInput input);
+
+  void setScriptWatchdogMs(int ms) { watchdogMs_ = ms; }
+
+ private:
+  ConfigEngine& engine_;
+  LandingSource landing_;
+  int watchdogMs_;
+};
+
+}  // namespace qor::engine

@@ -1,0 +1,191 @@
+#include "engine/config/profile_builder.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+
+#include <yaml-cpp/yaml.h>
+
+namespace qor::engine {
+
+namespace {
+
+bool isTrue(const Json& obj, const char* key) {
+  if (!obj.is_object()) return false;
+  const auto it = obj.find(key);
+  return it != obj.end() && it->is_boolean() && it->get<bool>();
+}
+
+// Keys that only the application keeps about a group.
+bool isAppOnlyGroupKey(const std::string& key) { return key == "profileId" || key == "id" || key == "order"; }
+
+// Provider caches live under the profiles folder, one folder per profile, named by
+// the MD5 of the provider's URL, whatever path the profile suggests.
+void placeProviderCaches(Json& raw, const char* key, const QString& profilesPath, qint64 profileId) {
+  const auto it = raw.find(key);
+  if (it == raw.end() || !it->is_object()) return;
+  for (auto& [name, provider] : it->items()) {
+    (void)name;
+    if (!provider.is_object()) continue;
+    const auto url = provider.find("url");
+    if (url == provider.end() || !url->is_string()) continue;
+    const QByteArray md5 =
+        QCryptographicHash::hash(QByteArray::fromStdString(url->get<std::string>()), QCryptographicHash::Md5).toHex();
+    provider["path"] = toStd(QStringLiteral("%1/providers/%2/%3").arg(profilesPath).arg(profileId).arg(QString::fromLatin1(md5)));
+  }
+}
+
+void emitNode(YAML::Emitter& out, const Json& v);
+
+bool plainKey(const std::string& k) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
+  static const QRegularExpression reserved(QStringLiteral("^(y|n|yes|no|on|off|true|false|null)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  const QString q = QString::fromStdString(k);
+  return re.match(q).hasMatch() && !reserved.match(q).hasMatch();
+}
+
+void emitNode(YAML::Emitter& out, const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::object:
+      out << YAML::BeginMap;
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        out << YAML::Key;
+        if (plainKey(it.key()))
+          out << it.key();
+        else
+          out << YAML::DoubleQuoted << it.key();
+        out << YAML::Value;
+        emitNode(out, it.value());
+      }
+      out << YAML::EndMap;
+      break;
+    case Json::value_t::array:
+      out << YAML::BeginSeq;
+      for (const auto& e : v) emitNode(out, e);
+      out << YAML::EndSeq;
+      break;
+    case Json::value_t::string: out << YAML::DoubleQuoted << v.get_ref<const std::string&>(); break;
+    case Json::value_t::boolean: out << (v.get<bool>() ? "true" : "false"); break;
+    case Json::value_t::number_integer: out << v.get<std::int64_t>(); break;
+    case Json::value_t::number_unsigned: out << v.get<std::uint64_t>(); break;
+    case Json::value_t::number_float: out << v.dump(); break;
+    default: out << YAML::Null; break;
+  }
+}
+
+}  // namespace
+
+Json splitPolicyValue(const QString& value) {
+  static const QRegularExpression separators(QStringLiteral("[,\\s;]+"));
+  const QStringList parts = value.split(separators, Qt::SkipEmptyParts);
+  if (parts.size() <= 1) return toStd(value);
+  Json list = Json::array();
+  for (const auto& p : parts) list.push_back(toStd(p));
+  return list;
+}
+
+void applyDnsSection(Json& raw, const Dns& appDns, const OrderedMap<QString>& appHosts, bool overrideDns,
+                     bool appendSystemDns) {
+  if (!raw.contains("dns") || !raw["dns"].is_object()) raw["dns"] = Json::object();
+  const bool profileDnsEnabled = isTrue(raw["dns"], "enable");
+  if (overrideDns || !profileDnsEnabled) {
+    Dns dns = appDns;
+    if (!profileDnsEnabled) dns.nameserver.push_back(kSystemDns);
+    raw["dns"] = toJson(dns);
+  }
+  Json& dns = raw["dns"];
+  if (auto policy = dns.find("nameserver-policy"); policy != dns.end() && policy->is_object())
+    for (auto& [key, value] : policy->items()) {
+      (void)key;
+      if (value.is_string()) value = splitPolicyValue(toQString(value.get<std::string>()));
+    }
+  if (appendSystemDns) {
+    Json& ns = dns["nameserver"];
+    if (!ns.is_array()) ns = Json::array();
+    if (std::find(ns.begin(), ns.end(), Json(toStd(kSystemDns))) == ns.end()) ns.push_back(toStd(kSystemDns));
+  }
+  if (!appHosts.empty()) {
+    dns["enable"] = true;
+    dns["use-hosts"] = true;
+  }
+}
+
+Json engineGroupJson(const ProxyGroup& group) {
+  Json out = Json::object();
+  for (const auto& [key, value] : toJson(group).items())
+    if (!value.is_null() && !isAppOnlyGroupKey(key)) out[key] = value;
+  return out;
+}
+
+Json engineRuleLines(const std::vector<Rule>& rules) {
+  Json out = Json::array();
+  for (const auto& r : rules)
+    if (r.isInjectable()) out.push_back(toStd(r.rawValue()));
+  return out;
+}
+
+Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteType, const QString& controllerSecret) {
+  const ClashConfig& patch = state.realPatchConfig;
+  Json raw = Json::object();
+  for (const auto& [k, v] : state.rawConfig) raw[toStd(k)] = v;
+
+  // The settings the application owns come first, in a fixed order; what the
+  // profile brings follows in its own order.
+  Json out = Json::object();
+  out["mixed-port"] = patch.mixedPort;
+  out["port"] = patch.port;
+  out["socks-port"] = patch.socksPort;
+  out["redir-port"] = patch.redirPort;
+  out["tproxy-port"] = patch.tproxyPort;
+  out["mode"] = JsonCodec<Mode>::write(patch.mode);
+  out["log-level"] = JsonCodec<LogLevel>::write(patch.logLevel);
+  out["allow-lan"] = patch.allowLan;
+  out["ipv6"] = patch.ipv6;
+  out["find-process-mode"] = JsonCodec<FindProcessMode>::write(patch.findProcessMode);
+  out["keep-alive-interval"] = patch.keepAliveInterval;
+  out["unified-delay"] = patch.unifiedDelay;
+  out["tcp-concurrent"] = patch.tcpConcurrent;
+  out["tun"] = toJson(patch.tun);
+  out["geox-url"] = JsonCodec<OrderedMap<QString>>::write(patch.geoXUrl.raw());
+  out["geodata-loader"] = JsonCodec<GeodataLoader>::write(patch.geodataLoader);
+  out["geo-auto-update"] = patch.geoAutoUpdate;
+  out["geo-update-interval"] = patch.geoUpdateInterval;
+  const QString ua = patch.globalUa ? patch.globalUa->trimmed() : QString();
+  out["global-ua"] = toStd(ua.isEmpty() ? state.defaultUA : ua);
+  out["external-controller"] = JsonCodec<ExternalControllerStatus>::write(patch.externalController);
+  out["secret"] = patch.externalController == ExternalControllerStatus::open ? toStd(controllerSecret) : std::string();
+
+  Json hosts = raw.contains("hosts") && raw["hosts"].is_object() ? raw["hosts"] : Json::object();
+  for (const auto& [host, address] : patch.hosts) hosts[toStd(host)] = toStd(address);
+  out["hosts"] = hosts;
+
+  for (auto it = raw.begin(); it != raw.end(); ++it)
+    if (!out.contains(it.key())) out[it.key()] = it.value();
+
+  placeProviderCaches(out, "proxy-providers", state.profilesPath, state.profileId);
+  placeProviderCaches(out, "rule-providers", state.profilesPath, state.profileId);
+  applyDnsSection(out, patch.dns, patch.hosts, state.overrideDns, state.appendSystemDns);
+
+  const Json profileRules = out.contains("rules") && out["rules"].is_array() ? out["rules"] : Json::array();
+  if (overwriteType == OverwriteType::custom) {
+    // A custom profile brings its own groups and rules.
+    Json groups = Json::array();
+    for (const auto& g : state.proxyGroups) groups.push_back(engineGroupJson(g));
+    out["proxy-groups"] = groups;
+    out["rules"] = engineRuleLines(state.rules);
+  } else {
+    Json rules = engineRuleLines(state.addedRules);
+    for (const auto& r : profileRules) rules.push_back(r);
+    out["rules"] = rules;
+  }
+  return out;
+}
+
+QString toYaml(const Json& doc) {
+  YAML::Emitter out;
+  out.SetIndent(2);
+  emitNode(out, doc);
+  return QString::fromUtf8(out.c_str(), qsizetype(out.size()));
+}
+
+}  // namespace qor::engine

@@ -1,0 +1,45 @@
+#pragma once
+// The engine configuration the application generates from a profile: the profile
+// as the engine read it, with the patched settings laid over it, the rules of its
+// overwrite type and the DNS section by its rules. Pure functions of their input,
+// so they run on a background worker.
+
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "base/record.h"
+#include "models/clash_config.h"
+#include "models/setup_state.h"
+
+namespace qor::engine {
+
+// The resolver the engine falls back to when a profile brings no DNS of its own.
+inline const QString kSystemDns = QStringLiteral("system://");
+
+// Splits a nameserver-policy value on runs of ",", blanks and ";": a list when
+// that gives more than one entry, else the text as it is.
+Json splitPolicyValue(const QString& value);
+
+// Writes the DNS section of raw: the application's section replaces the profile's
+// when the override is on or the profile's DNS is not enabled ("system://" added
+// then), policy values split, hosts forcing "use-hosts".
+void applyDnsSection(Json& raw, const Dns& appDns, const OrderedMap<QString>& appHosts, bool overrideDns,
+                     bool appendSystemDns);
+
+// The engine form of a proxy group: its engine keys only, unset ones left out.
+Json engineGroupJson(const ProxyGroup& group);
+// The engine lines of the rules that have what the engine needs, in order.
+Json engineRuleLines(const std::vector<Rule>& rules);
+
+// The whole generated configuration. Rules by the overwrite type: a custom profile
+// runs its own groups and rules; the others get the added rules in front of the
+// profile's (a script has already had its say in rawConfig). controllerSecret is
+// written when the external controller is open.
+Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteType, const QString& controllerSecret);
+
+// A YAML document of a JSON value, keys in their order, texts quoted.
+QString toYaml(const Json& doc);
+
+}  // namespace qor::engine

@@ -1,0 +1,81 @@
+#include "engine/system/proxy_manager.h"
+
+#include <QFile>
+
+#include "common/app_path.h"
+#include "common/file_ext.h"
+#include "common/print.h"
+
+namespace qor::engine {
+
+SystemProxyMarker::SystemProxyMarker(QString path)
+    : path_(path.isEmpty() ? AppPath::home() + u'/' + kFileName : std::move(path)) {}
+
+bool SystemProxyMarker::exists() const { return QFile::exists(path_); }
+void SystemProxyMarker::write() const { FileExt::safeWriteAsString(path_, QString::number(qor::clock().nowMillis())); }
+void SystemProxyMarker::remove() const { safeDelete(path_); }
+
+ProxyManager::ProxyManager(SystemProxyDriver& driver, SystemProxyMarker marker) : driver_(driver), marker_(std::move(marker)) {}
+
+QCoro::Task<bool> ProxyManager::setSystemProxy(int port, std::vector<QString> bypass) {
+  try {
+    marker_.write();
+  } catch (const std::exception& e) {
+    CommonPrint::log(QStringLiteral("system proxy marker not written: %1").arg(QString::fromUtf8(e.what())), LogLevel::warning);
+  }
+  co_return co_await driver_.setProxy(port, std::move(bypass));
+}
+
+QCoro::Task<bool> ProxyManager::clearSystemProxy() {
+  const bool ok = co_await driver_.clearProxy();
+  // A proxy that could not be cleared keeps its marker for the next start.
+  if (ok) marker_.remove();
+  co_return ok;
+}
+
+QCoro::Task<bool> ProxyManager::onProxyState(ProxyState state) {
+  co_return co_await serial_.run([this, state]() -> QCoro::Task<bool> {
+    const bool ok = state.isStart && state.systemProxy ? co_await setSystemProxy(state.port, state.bypassDomain)
+                                                       : co_await clearSystemProxy();
+    if (!ok) CommonPrint::log(QStringLiteral("update system proxy failed"), LogLevel::warning);
+    co_return ok;
+  });
+}
+
+void ProxyManager::onGuardParams(std::optional<ProxyGuardParams> params) {
+  guard_.stop();
+  if (!params) return;
+  const ProxyGuardParams p = *params;
+  guard_.start(std::int64_t(p.duration()) * 1000, [this, p] {
+    async::spawn([this, p]() -> QCoro::Task<> {
+      co_await onProxyState(ProxyState{true, true, p.bypassDomain(), p.port()});
+    });
+  });
+}
+
+QCoro::Task<bool> ProxyManager::onAutoSystemDnsState(std::pair<bool, bool> state) {
+  co_return co_await driver_.updateDns(!(state.first && state.second));
+}
+
+QCoro::Task<bool> ProxyManager::recoverStaleMarker() {
+  if (!marker_.exists()) co_return false;
+  CommonPrint::log(QStringLiteral("stale system proxy marker found, recovering"), LogLevel::warning);
+  const bool cleared = co_await serial_.run([this] { return clearSystemProxy(); });
+  co_await driver_.flushDns();
+  const bool restored = co_await driver_.updateDns(true);
+  CommonPrint::log(QStringLiteral("system proxy recovery: proxy %1, dns %2")
+                       .arg(cleared ? QStringLiteral("cleared") : QStringLiteral("not cleared"),
+                            restored ? QStringLiteral("restored") : QStringLiteral("not restored")));
+  co_return true;
+}
+
+QCoro::Task<> ProxyManager::stopProxyAndFlushDns() {
+  guard_.stop();
+  if (!co_await serial_.run([this] { return clearSystemProxy(); }))
+    CommonPrint::log(QStringLiteral("update system proxy failed"), LogLevel::warning);
+  co_await driver_.flushDns();
+}
+
+QCoro::Task<> ProxyManager::restoreDns() { co_await driver_.updateDns(true); }
+
+}  // namespace qor::engine

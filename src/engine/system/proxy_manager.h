@@ -1,0 +1,75 @@
+#pragma once
+// Keeps the system proxy in step with the engine: set while the engine runs with
+// the system-proxy setting on, removed otherwise; set again by the guard timer;
+// DNS added and restored with TUN. The marker file `system_proxy_active.marker`
+// is written before the proxy is set and removed once it is cleared, so a start
+// that finds it knows an earlier run left the proxy on.
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include <QString>
+#include <QCoro/QCoroTask>
+
+#include "base/async.h"
+#include "base/clock.h"
+#include "engine/system/system_proxy.h"
+#include "models/setup_state.h"
+
+namespace qor::state {
+class Container;
+class Subscription;
+}  // namespace qor::state
+
+namespace qor::engine {
+
+class SystemProxyMarker {
+ public:
+  static inline const QString kFileName = QStringLiteral("system_proxy_active.marker");
+  // home/system_proxy_active.marker unless given another path.
+  explicit SystemProxyMarker(QString path = {});
+  const QString& path() const { return path_; }
+  bool exists() const;
+  // Throws FileError when it cannot be written.
+  void write() const;
+  void remove() const;
+
+ private:
+  QString path_;
+};
+
+class ProxyManager {
+ public:
+  ProxyManager(SystemProxyDriver& driver, SystemProxyMarker marker);
+
+  // Sets or removes the system proxy for this state; one update at a time, in order.
+  QCoro::Task<bool> onProxyState(ProxyState state);
+  // Cancels the guard and, with parameters, sets the proxy again every duration seconds.
+  void onGuardParams(std::optional<ProxyGuardParams> params);
+  bool guardActive() const { return guard_.isActive(); }
+  // (engine runs TUN authorised, automatic system DNS): add ours when both, else restore.
+  QCoro::Task<bool> onAutoSystemDnsState(std::pair<bool, bool> state);
+
+  QCoro::Task<bool> setSystemProxy(int port, std::vector<QString> bypass);
+  QCoro::Task<bool> clearSystemProxy();
+
+  // At start: a marker left by an earlier run turns the proxy off, flushes and
+  // restores DNS. Gives whether a recovery ran.
+  QCoro::Task<bool> recoverStaleMarker();
+
+  // The exit coordinator's two steps (it holds each to its time box): the proxy
+  // off with the guard stopped and the DNS cache flushed; then the saved DNS back.
+  QCoro::Task<> stopProxyAndFlushDns();
+  QCoro::Task<> restoreDns();
+
+  const SystemProxyMarker& marker() const { return marker_; }
+
+ private:
+  SystemProxyDriver& driver_;
+  SystemProxyMarker marker_;
+  async::SerialScheduler serial_;
+  ClockTimer guard_;
+};
+
+}  // namespace qor::engine

@@ -1,0 +1,222 @@
+#include "engine/system/system_proxy.h"
+
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include "base/deployment.h"
+#include "base/enums.h"
+#include "common/print.h"
+
+namespace qor::engine {
+
+namespace {
+
+const QString kEmpty = QStringLiteral("Empty");
+const QStringList kProxyOptions{QStringLiteral("-setwebproxy"), QStringLiteral("-setsecurewebproxy"),
+                                QStringLiteral("-setsocksfirewallproxy")};
+const QStringList kProxyStateOptions{QStringLiteral("-setwebproxystate"), QStringLiteral("-setsecurewebproxystate"),
+                                     QStringLiteral("-setsocksfirewallproxystate")};
+const QStringList kGnomeKinds{QStringLiteral(".http"), QStringLiteral(".https"), QStringLiteral(".socks")};
+
+bool isAddress(const QString& s) {
+  static const QRegularExpression re(QStringLiteral("^[0-9A-Fa-f:.]+$"));
+  return re.match(s).hasMatch();
+}
+
+QStringList outputLines(const CommandResult& r) {
+  QStringList lines;
+  for (const QString& line : r.text().split(u'\n')) {
+    const QString t = line.trimmed();
+    if (!t.isEmpty()) lines << t;
+  }
+  return lines;
+}
+
+// The AppleScript joins its arguments, each in its own quotes, into one command
+// run with administrator rights; no value is ever part of the script's text.
+const QStringList& adminScript() {
+  static const QStringList lines{
+      QStringLiteral("on run argv"),
+      QStringLiteral("set cmd to \"\""),
+      QStringLiteral("repeat with a in argv"),
+      QStringLiteral("set cmd to cmd & quoted form of (a as text) & \" \""),
+      QStringLiteral("end repeat"),
+      QStringLiteral("do shell script cmd with administrator privileges"),
+      QStringLiteral("end run")};
+  return lines;
+}
+
+}  // namespace
+
+QStringList safeBypassEntries(const std::vector<QString>& entries) {
+  static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9.*:_/\\[\\]<>-]{1,512}$"));
+  QStringList out;
+  for (const QString& e : entries) {
+    const QString t = e.trimmed();
+    if (!t.startsWith(u'-') && allowed.match(t).hasMatch())
+      out << t;
+    else if (!t.isEmpty())
+      CommonPrint::log(QStringLiteral("bypass entry refused"), LogLevel::warning);
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// macOS
+
+MacSystemProxy::MacSystemProxy(CommandRunner& runner, QString resolver) : runner_(runner), resolver_(std::move(resolver)) {}
+
+QCoro::Task<QStringList> MacSystemProxy::enabledServices() {
+  const auto r = co_await runner_.run(kNetworkSetup, argv(QStringLiteral("-listallnetworkservices")));
+  QStringList services;
+  if (!r.ok()) co_return services;
+  const QStringList lines = outputLines(r);
+  for (qsizetype i = 1; i < lines.size(); ++i)  // the first line explains the asterisk
+    if (!lines[i].startsWith(u'*')) services << lines[i];
+  co_return services;
+}
+
+QCoro::Task<std::optional<QString>> MacSystemProxy::defaultService() {
+  const auto route = co_await runner_.run(kRoute, argv(QStringLiteral("-n"), QStringLiteral("get"), QStringLiteral("default")));
+  QString device;
+  for (const QString& line : outputLines(route))
+    if (line.startsWith(QLatin1String("interface:"))) device = line.mid(10).trimmed();
+  if (device.isEmpty()) co_return std::nullopt;
+  const auto order = co_await runner_.run(kNetworkSetup, argv(QStringLiteral("-listnetworkserviceorder")));
+  static const QRegularExpression serviceLine(QStringLiteral("^\\(\\d+\\)\\s+(.+)$"));
+  static const QRegularExpression portLine(QStringLiteral("Device:\\s*([^)\\s]+)"));
+  QString current;
+  for (const QString& line : outputLines(order)) {
+    if (const auto m = serviceLine.match(line); m.hasMatch()) {
+      current = m.captured(1);
+    } else if (const auto p = portLine.match(line); p.hasMatch() && p.captured(1) == device && !current.isEmpty()) {
+      co_return current;
+    }
+  }
+  co_return std::nullopt;
+}
+
+QCoro::Task<bool> MacSystemProxy::setProxy(int port, std::vector<QString> bypass) {
+  const QString p = QString::number(port);
+  const QStringList domains = safeBypassEntries(bypass);
+  bool ok = true;
+  for (const QString& s : co_await enabledServices()) {
+    for (const QString& option : kProxyOptions)
+      ok = (co_await runner_.run(kNetworkSetup, argv(option, s, kLoopbackProxyHost, p))).ok() && ok;
+    QStringList args = argv(QStringLiteral("-setproxybypassdomains"), s);
+    args << (domains.isEmpty() ? argv(kEmpty) : domains);
+    ok = (co_await runner_.run(kNetworkSetup, args)).ok() && ok;
+  }
+  co_return ok;
+}
+
+QCoro::Task<bool> MacSystemProxy::clearProxy() {
+  bool ok = true;
+  for (const QString& s : co_await enabledServices())
+    for (const QString& option : kProxyStateOptions)
+      ok = (co_await runner_.run(kNetworkSetup, argv(option, s, QStringLiteral("off")))).ok() && ok;
+  co_return ok;
+}
+
+QStringList MacSystemProxy::adminScriptArguments(const QString& program, const QStringList& arguments) {
+  QStringList out;
+  for (const QString& line : adminScript()) out << QStringLiteral("-e") << line;
+  out << program << arguments;
+  return out;
+}
+
+QCoro::Task<bool> MacSystemProxy::runWithAdminFallback(QString program, QStringList arguments) {
+  if ((co_await runner_.run(program, arguments)).ok()) co_return true;
+  co_return (co_await runner_.run(kOsascript, adminScriptArguments(program, arguments))).ok();
+}
+
+QCoro::Task<bool> MacSystemProxy::flushDns() {
+  const bool a = (co_await runner_.run(kDscacheutil, argv(QStringLiteral("-flushcache")))).ok();
+  const bool b = (co_await runner_.run(kKillall, argv(QStringLiteral("-HUP"), QStringLiteral("mDNSResponder")))).ok();
+  co_return a && b;
+}
+
+QCoro::Task<bool> MacSystemProxy::updateDns(bool restore) {
+  co_return co_await dnsFlight_.run([this, restore] { return doUpdateDns(restore); });
+}
+
+QCoro::Task<bool> MacSystemProxy::doUpdateDns(bool restore) {
+  std::optional<QString> service = saved_ ? std::optional(saved_->first) : co_await defaultService();
+  if (!service) co_return false;
+  QStringList current;
+  const auto answer = co_await runner_.run(kNetworkSetup, argv(QStringLiteral("-getdnsservers"), *service));
+  for (const QString& line : outputLines(answer))
+    if (isAddress(line)) current << line;
+
+  QStringList servers;
+  if (restore) {
+    // The servers kept when ours was added; after a restart, the current ones without ours.
+    servers = saved_ ? saved_->second : current;
+    servers.removeAll(resolver_);
+  } else {
+    if (current.contains(resolver_)) co_return true;
+    saved_ = std::pair{*service, current};
+    servers = argv(resolver_) + current;
+  }
+  QStringList args = argv(QStringLiteral("-setdnsservers"), *service);
+  args << (servers.isEmpty() ? argv(kEmpty) : servers);
+  const bool ok = co_await runWithAdminFallback(kNetworkSetup, args);
+  if (ok && restore) saved_.reset();
+  co_await flushDns();
+  co_return ok;
+}
+
+// ---------------------------------------------------------------------------
+// GNOME
+
+QCoro::Task<bool> GnomeSystemProxy::set(QString schema, QString key, QString value) {
+  co_return (co_await runner_.run(kGsettings, argv(QStringLiteral("set"), schema, key, value))).ok();
+}
+
+QCoro::Task<bool> GnomeSystemProxy::setProxy(int port, std::vector<QString> bypass) {
+  const QString base = QStringLiteral("org.gnome.system.proxy");
+  const QString p = QString::number(port);
+  bool ok = true;
+  for (const QString& kind : kGnomeKinds) {
+    ok = co_await set(base + kind, QStringLiteral("host"), kLoopbackProxyHost) && ok;
+    ok = co_await set(base + kind, QStringLiteral("port"), p) && ok;
+  }
+  // The checked entries hold no quotes, so the list literal cannot be broken out of.
+  QStringList quoted;
+  for (const QString& e : safeBypassEntries(bypass)) quoted << QStringLiteral("'%1'").arg(e);
+  ok = co_await set(base, QStringLiteral("ignore-hosts"), QStringLiteral("[%1]").arg(quoted.join(QStringLiteral(", ")))) && ok;
+  ok = co_await set(base, QStringLiteral("mode"), QStringLiteral("manual")) && ok;
+  co_return ok;
+}
+
+QCoro::Task<bool> GnomeSystemProxy::clearProxy() {
+  co_return co_await set(QStringLiteral("org.gnome.system.proxy"), QStringLiteral("mode"), QStringLiteral("none"));
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+SystemProxyDriver* gDriver = nullptr;
+
+// A desktop without GSettings: nothing to set, nothing fails.
+class NoSystemProxy final : public SystemProxyDriver {
+ public:
+  QCoro::Task<bool> setProxy(int, std::vector<QString>) override { co_return false; }
+  QCoro::Task<bool> clearProxy() override { co_return true; }
+  QCoro::Task<bool> updateDns(bool) override { co_return true; }
+  QCoro::Task<bool> flushDns() override { co_return true; }
+};
+}  // namespace
+
+SystemProxyDriver& systemProxyDriver() {
+  if (gDriver) return *gDriver;
+  static MacSystemProxy mac(commandRunner(), deploymentText("engineSystem.tunDnsResolver"));
+  static GnomeSystemProxy gnome(commandRunner());
+  static NoSystemProxy none;
+  if (currentPlatform() == SupportPlatform::MacOS) return mac;
+  if (!QStandardPaths::findExecutable(GnomeSystemProxy::kGsettings).isEmpty()) return gnome;
+  return none;
+}
+void setSystemProxyDriver(SystemProxyDriver* driver) { gDriver = driver; }
+
+}  // namespace qor::engine

@@ -1,0 +1,93 @@
+#pragma once
+// The computer's system proxy and DNS, one driver per platform. Every tool runs
+// through the command runner with an argument list. Bypass entries are checked
+// first: only host, wildcard, address and range characters, never a leading "-".
+
+#include <optional>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+#include <QCoro/QCoroTask>
+
+#include "base/async.h"
+#include "engine/system/command_runner.h"
+
+namespace qor::engine {
+
+inline const QString kLoopbackProxyHost = QStringLiteral("127.0.0.1");
+
+// The entries a tool may be given; the others are dropped (and logged).
+QStringList safeBypassEntries(const std::vector<QString>& entries);
+
+class SystemProxyDriver {
+ public:
+  virtual ~SystemProxyDriver() = default;
+  virtual QCoro::Task<bool> setProxy(int port, std::vector<QString> bypass) = 0;
+  virtual QCoro::Task<bool> clearProxy() = 0;
+  // restore false: add the application's resolver to the default service's DNS
+  // servers; true: put the saved servers back.
+  virtual QCoro::Task<bool> updateDns(bool restore) = 0;
+  virtual QCoro::Task<bool> flushDns() = 0;
+};
+
+// macOS: networksetup on every enabled network service, the default route for the
+// DNS service, dscacheutil and killall for the cache, osascript when a DNS change
+// needs administrator rights.
+class MacSystemProxy final : public SystemProxyDriver {
+ public:
+  static inline const QString kNetworkSetup = QStringLiteral("/usr/sbin/networksetup");
+  static inline const QString kRoute = QStringLiteral("/sbin/route");
+  static inline const QString kDscacheutil = QStringLiteral("/usr/bin/dscacheutil");
+  static inline const QString kKillall = QStringLiteral("/usr/bin/killall");
+  static inline const QString kOsascript = QStringLiteral("/usr/bin/osascript");
+
+  // resolver: the address added to the DNS servers while TUN runs.
+  MacSystemProxy(CommandRunner& runner, QString resolver);
+
+  QCoro::Task<bool> setProxy(int port, std::vector<QString> bypass) override;
+  QCoro::Task<bool> clearProxy() override;
+  // A second call while one runs gets the same pending result.
+  QCoro::Task<bool> updateDns(bool restore) override;
+  QCoro::Task<bool> flushDns() override;
+
+  // The enabled services of `networksetup -listallnetworkservices`.
+  QCoro::Task<QStringList> enabledServices();
+  // The service behind the default route's interface, or none.
+  QCoro::Task<std::optional<QString>> defaultService();
+
+  // Runs the tool as the user and, when that fails, through the administrator
+  // prompt with the values passed as the script's arguments.
+  QCoro::Task<bool> runWithAdminFallback(QString program, QStringList arguments);
+  // The fixed AppleScript that quotes each of its arguments and runs them.
+  static QStringList adminScriptArguments(const QString& program, const QStringList& arguments);
+
+ private:
+  QCoro::Task<bool> doUpdateDns(bool restore);
+  CommandRunner& runner_;
+  QString resolver_;
+  std::optional<std::pair<QString, QStringList>> saved_;
+  async::SingleFlight<bool> dnsFlight_;
+};
+
+// Linux desktops that keep their proxy in GSettings (GNOME and its relatives).
+// DNS is left to the system resolver there.
+class GnomeSystemProxy final : public SystemProxyDriver {
+ public:
+  static inline const QString kGsettings = QStringLiteral("gsettings");
+  explicit GnomeSystemProxy(CommandRunner& runner) : runner_(runner) {}
+  QCoro::Task<bool> setProxy(int port, std::vector<QString> bypass) override;
+  QCoro::Task<bool> clearProxy() override;
+  QCoro::Task<bool> updateDns(bool) override { co_return true; }
+  QCoro::Task<bool> flushDns() override { co_return true; }
+
+ private:
+  QCoro::Task<bool> set(QString schema, QString key, QString value);
+  CommandRunner& runner_;
+};
+
+// The driver of the platform the program runs on (currentPlatform()).
+SystemProxyDriver& systemProxyDriver();
+void setSystemProxyDriver(SystemProxyDriver* driver);
+
+}  // namespace qor::engine
