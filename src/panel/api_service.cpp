@@ -8,6 +8,7 @@
 #include "panel/http_overrides.h"
 #include "panel/panel_log.h"
 #include "panel/ppanel_adapters.h"
+#include "panel/ppanel_http.h"
 #include "storage/preferences.h"
 #include "storage/secure_preferences.h"
 
@@ -100,6 +101,13 @@ ApiService::ApiService() {
     if (!r.cancelToken) r.cancelToken = cancelToken_;
   };
   cancelToken_ = std::make_shared<CancelToken>();
+}
+
+ApiService::~ApiService() = default;
+
+PpanelHttp& ApiService::ppanelHttp() {
+  if (!ppanelHttp_) ppanelHttp_ = std::make_unique<PpanelHttp>(*this);
+  return *ppanelHttp_;
 }
 
 ApiService& ApiService::instance() {
@@ -296,9 +304,9 @@ QCoro::Task<> ApiService::clearSavedToken() {
 }
 
 void ApiService::clearPpanelCaches() {
-  // The ppanel dialect's caches (site data, plan catalogue, remembered user
-  // subscription) and the notices cache belong to the endpoint groups built on
-  // this frame; they register here as they are added.
+  ppanelHttp().clearCaches();
+  for (const auto& fn : onClearPpanelCaches)
+    if (fn) fn();
 }
 
 void ApiService::updateBaseUrl(std::optional<QString> url) {
@@ -461,18 +469,16 @@ QCoro::Task<> ApiService::prepareSubscribeSession() {
   if (isPpanel()) co_await loadPpanelSiteDataIfNeeded();
 }
 
-QCoro::Task<> ApiService::loadPpanelSiteDataIfNeeded() {
+QCoro::Task<std::optional<Json>> ApiService::loadPpanelSiteDataIfNeeded() {
   auto& config = ConfigService::instance();
-  if (config.ppanelSiteData()) co_return;
+  if (auto data = config.ppanelSiteData()) co_return data;
   try {
-    HttpRequest r;
-    r.path = QStringLiteral("common/site/config");
-    r.acceptAnyStatus = true;
-    HttpResponse resp = co_await send(std::move(r));
-    if (resp.status == 200)
-      if (auto data = PpanelAdapters::mapFromEnvelope(resp.body)) config.cachePpanelSiteData(*data);
+    Json data = co_await ppanelHttp().loadSiteConfigForWithdraw();
+    config.cachePpanelSiteData(data);
+    co_return data;
   } catch (...) {
   }
+  co_return std::nullopt;
 }
 
 }  // namespace qor::panel

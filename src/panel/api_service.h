@@ -7,13 +7,17 @@
 
 #include <deque>
 #include <exception>
+#include <functional>
+#include <vector>
 #include <memory>
 #include <optional>
 
 #include <QCoro/QCoroTask>
 
 #include "base/async.h"
+#include "models/panel/user.h"
 #include "panel/http_client.h"
+#include "panel/ppanel_adapters.h"
 
 namespace qor::panel {
 
@@ -35,6 +39,8 @@ bool apiAllowsAutoReplay(const Json& extras, const QByteArray& method);
 // ConfigService.ensureOssConfigLoaded, reachable from the limiter template below.
 QCoro::Task<> ensureConfigLoadedForLimiter();
 
+class PpanelHttp;
+
 class ApiService {
  public:
   static constexpr int kMaxInFlight = 10;
@@ -42,6 +48,7 @@ class ApiService {
   static constexpr int kMaxReplays = 3;
 
   ApiService();
+  ~ApiService();
   static ApiService& instance();
   static void resetInstanceForTests();
 
@@ -74,12 +81,39 @@ class ApiService {
   QCoro::Task<> persistApiBaseUrl();
   QCoro::Task<> loadSavedApiBaseUrl();
   void clearPpanelCaches();
+  // Caches of other endpoint groups that go with the ppanel ones (notices).
+  std::vector<std::function<void()>> onClearPpanelCaches;
+  PpanelHttp& ppanelHttp();
 
   // --- Session ---------------------------------------------------------------
   QCoro::Task<Json> login(QString email, QString password, std::optional<QString> cfToken = std::nullopt);
   QCoro::Task<bool> refreshTokenOnAppStartup();
   QCoro::Task<> awaitStartupSessionReady(qint64 timeoutMs = 12000);
   QCoro::Task<> prepareSubscribeSession();
+
+  // --- Registration and password ----------------------------------------------
+  QCoro::Task<Json> fetchEmailWhitelistConfig();
+  // `email_whitelist_suffix` as a list of "@domain" texts.
+  static Json processCommConfig(Json settings);
+  QCoro::Task<PpanelAdapters::Captcha> fetchPpanelCaptchaGenerate();
+  QCoro::Task<> sendEmailVerify(QString email, bool forPasswordReset);
+  // The panel's whole answer on success.
+  QCoro::Task<Json> registerAccount(QString email, QString password, QString inviteCode, std::optional<QString> emailCode,
+                                    std::optional<QString> captcha, std::optional<QString> captchaId,
+                                    std::optional<QString> turnstile);
+  QCoro::Task<> resetPassword(QString email, QString emailCode, QString newPassword);
+  QCoro::Task<bool> changePassword(QString oldPassword, QString newPassword);
+
+  // --- Subscription and user ---------------------------------------------------
+  // One fetch shared by concurrent callers; a forced call waits (at most 30 s) for
+  // a running one and then starts its own.
+  QCoro::Task<SubscribeResponse> fetchSubscribeInfo(bool force = false);
+  // Fetches until the record carries a subscribe link: three more tries after
+  // 0.8 s, 2 s and 3 s; the last record is returned even without one.
+  QCoro::Task<SubscribeResponse> fetchSubscribeInfoResolvingUrl(bool force = false, bool sessionPrepared = false);
+  QCoro::Task<UserInfoResponse> fetchUserInfo();
+  // The v2board subscription path from the document's `SubPath`.
+  static QString resolveV2SubscribeApiPath(const QString& subPath);
 
   // Hooks for the values of the surrounding application (start-up re-login writes).
   std::function<void(qint64)> onTokenRefreshed;
@@ -91,7 +125,10 @@ class ApiService {
   QCoro::Task<HttpResponse> retryWithEmbeddedProxyOrFail(HttpRequest request);
   QCoro::Task<Json> ppanelLogin(const QString& email, const QString& password, const std::optional<QString>& cfToken);
   QCoro::Task<bool> refreshTokenImpl();
-  QCoro::Task<> loadPpanelSiteDataIfNeeded();
+  QCoro::Task<std::optional<Json>> loadPpanelSiteDataIfNeeded();
+  QCoro::Task<> ensureApiReadyForCommConfig();
+  QCoro::Task<SubscribeResponse> subscribeRequest();
+  QCoro::Task<UserInfoResponse> userRequest();
 
   std::unique_ptr<HttpClient> client_;
   std::optional<QString> token_;
@@ -102,6 +139,9 @@ class ApiService {
   bool failoverInProgress_ = false;
   std::shared_ptr<async::Shared<bool>> startupRelogin_;
   bool insideStartupRelogin_ = false;
+  std::shared_ptr<async::Shared<SubscribeResponse>> subscribeInFlight_;
+  std::shared_ptr<async::Shared<UserInfoResponse>> userInFlight_;
+  std::unique_ptr<PpanelHttp> ppanelHttp_;
 };
 
 template <class T, class Op>

@@ -6,6 +6,7 @@
 #include "panel/api_service.h"
 #include "panel/http_client.h"
 #include "panel/panel_log.h"
+#include "storage/secure_preferences.h"
 
 namespace qor::panel {
 
@@ -58,6 +59,11 @@ bool isAppInForeground() {
 
 QCoro::Task<> clearLocalPanelSession() {
   co_await ApiService::instance().clearSavedToken();
+  // The account password kept for the start-up re-login leaves with the session.
+  try {
+    co_await SecurePreferences::instance().remove(QStringLiteral("password"));
+  } catch (...) {
+  }
   auto& h = sessionHooks();
   // Every step runs even when one before it failed: a sign-out must not leave the
   // previous account's records behind.

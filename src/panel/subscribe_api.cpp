@@ -1,0 +1,135 @@
+// The signed-in user's subscription and user records in both dialects, shared by
+// concurrent callers.
+
+#include "l10n/app_localizations.h"
+#include "panel/api_service.h"
+#include "panel/config_service.h"
+#include "panel/ppanel_http.h"
+
+namespace qor::panel {
+
+namespace {
+
+template <class T>
+QCoro::Task<T> awaitShared(std::shared_ptr<async::Shared<T>> s) {
+  co_return co_await *s;
+}
+
+bool hasLink(const SubscribeResponse& r) { return !r.data.subscribeUrl.value_or(QString()).trimmed().isEmpty(); }
+
+// Statuses of 500 and above are failures of the request; anything below is an answer.
+void failOnServerStatus(const HttpResponse& resp) {
+  if (resp.status >= 500)
+    throw HttpError(HttpErrorKind::badResponse, QStringLiteral("The request returned an invalid status code of %1.").arg(resp.status), resp);
+}
+
+}  // namespace
+
+QString ApiService::resolveV2SubscribeApiPath(const QString& subPath) {
+  QString p = subPath.trimmed();
+  if (p.isEmpty()) return QStringLiteral("/user/getSubscribe");
+  if (!p.startsWith(QLatin1Char('/'))) p.prepend(QLatin1Char('/'));
+  if (!p.startsWith(QLatin1String("/user/")) && p.indexOf(QLatin1Char('/'), 1) < 0) return QStringLiteral("/user") + p;
+  return p;
+}
+
+QCoro::Task<SubscribeResponse> ApiService::fetchSubscribeInfo(bool force) {
+  if (!token_ || token_->isEmpty()) throw PanelFailure(l10n().notLoggedInCannotGetSubscribe());
+  if (subscribeInFlight_ && !subscribeInFlight_->isSettled()) {
+    auto running = subscribeInFlight_;
+    if (!force) co_return co_await *running;
+    try {
+      co_await async::withTimeout(awaitShared(running), 30000);
+    } catch (...) {
+    }
+  }
+  auto mine = std::make_shared<async::Shared<SubscribeResponse>>();
+  subscribeInFlight_ = mine;
+  try {
+    mine->resolve(co_await subscribeRequest());
+  } catch (...) {
+    mine->reject(std::current_exception());
+  }
+  if (subscribeInFlight_ == mine) subscribeInFlight_.reset();
+  co_return co_await *mine;
+}
+
+QCoro::Task<SubscribeResponse> ApiService::subscribeRequest() {
+  if (!token_ || token_->isEmpty()) throw PanelFailure(l10n().notLoggedInCannotGetSubscribe());
+  if (isPpanel()) {
+    auto siteData = co_await loadPpanelSiteDataIfNeeded();
+    co_return co_await ppanelHttp().fetchSubscribeInfo(siteData);
+  }
+  std::exception_ptr failure;
+  try {
+    const auto doc = ConfigService::instance().currentConfig();
+    HttpRequest r;
+    r.path = resolveV2SubscribeApiPath(doc ? doc->subPath : QString());
+    r.acceptAnyStatus = true;
+    const HttpResponse resp = co_await send(std::move(r));
+    failOnServerStatus(resp);
+    answers::judgeRecordAnswer(resp, l10n().getSubscribeInfoFailedServerError());
+    if (!resp.body.is_object()) throw PanelFailure(l10n().getSubscribeInfoFailedServerError());
+    co_return SubscribeResponse::fromJson(resp.body);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  std::rethrow_exception(handleError(failure, l10n().getSubscribeInfoFailed()));
+}
+
+QCoro::Task<SubscribeResponse> ApiService::fetchSubscribeInfoResolvingUrl(bool force, bool sessionPrepared) {
+  if (!sessionPrepared) co_await prepareSubscribeSession();
+  SubscribeResponse record = co_await fetchSubscribeInfo(force);
+  if (hasLink(record)) co_return record;
+  for (qint64 wait : {800, 2000, 3000}) {
+    co_await async::sleep(wait);
+    auto& config = ConfigService::instance();
+    if (config.apiUsesPpanelRoutes()) {
+      try {
+        config.cachePpanelSiteData(co_await ppanelHttp().loadSiteConfigForWithdraw());
+      } catch (...) {
+      }
+    }
+    record = co_await fetchSubscribeInfo(true);
+    if (hasLink(record)) co_return record;
+  }
+  co_return record;
+}
+
+QCoro::Task<UserInfoResponse> ApiService::fetchUserInfo() {
+  if (!token_ || token_->isEmpty()) throw PanelFailure(l10n().notLoggedInCannotGetUserInfo());
+  if (userInFlight_ && !userInFlight_->isSettled()) {
+    auto running = userInFlight_;
+    co_return co_await *running;
+  }
+  auto mine = std::make_shared<async::Shared<UserInfoResponse>>();
+  userInFlight_ = mine;
+  try {
+    mine->resolve(co_await userRequest());
+  } catch (...) {
+    mine->reject(std::current_exception());
+  }
+  if (userInFlight_ == mine) userInFlight_.reset();
+  co_return co_await *mine;
+}
+
+QCoro::Task<UserInfoResponse> ApiService::userRequest() {
+  if (!token_ || token_->isEmpty()) throw PanelFailure(l10n().notLoggedInCannotGetUserInfo());
+  if (isPpanel()) co_return co_await ppanelHttp().fetchUserInfo();
+  std::exception_ptr failure;
+  try {
+    HttpRequest r;
+    r.path = QStringLiteral("/user/info");
+    r.acceptAnyStatus = true;
+    const HttpResponse resp = co_await send(std::move(r));
+    failOnServerStatus(resp);
+    if (!resp.body.is_object()) throw PanelFailure(l10n().getUserInfoFailedServerError());
+    answers::judgeRecordAnswer(resp, l10n().getUserInfoFailedServerError());
+    co_return UserInfoResponse::fromJson(resp.body);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  std::rethrow_exception(handleError(failure, l10n().getUserInfoFailed()));
+}
+
+}  // namespace qor::panel
