@@ -107,10 +107,14 @@ QCoro::Task<> GlobalState::init(StartupEnvironment env) {
 
   preferencesPath_ = prefs.filePath();
   preferencesOpened_ = co_await prefs.isInit();
-  const std::optional<Json> stored = co_await prefs.getConfigMap();
-  Migration migration(prefs);
-  const Config config =
-      co_await migration.migrationIfNeeded(stored.value_or(Json()), Migration::restoreStep(db, prefs));
+  // A store that could not open holds nothing to read or migrate: start with the
+  // defaults so that the window can ask about the damaged file.
+  Config config;
+  if (preferencesOpened_) {
+    const std::optional<Json> stored = co_await prefs.getConfigMap();
+    Migration migration(prefs);
+    config = co_await migration.migrationIfNeeded(stored.value_or(Json()), Migration::restoreStep(db, prefs));
+  }
   step(QStringLiteral("config"));
 
   for (auto& o : state::buildConfigOverrides(config)) overrides.push_back(std::move(o));
@@ -190,10 +194,10 @@ QCoro::Task<> GlobalState::attach() {
   gPreviousHandler = qInstallMessageHandler(logFrameworkMessage);
   installLogSink();
 
-  if (hooks_.restorePanelCache) co_await safeRunVoid(hooks_.restorePanelCache, {QStringLiteral("restorePanelCache")});
+  if (hooks_.restorePanelCache) co_await runHook(hooks_.restorePanelCache, QStringLiteral("restorePanelCache"));
   if (hooks_.startPanelRefresh) hooks_.startPanelRefresh();
   if (hooks_.removeDuplicateProfiles)
-    co_await safeRunVoid(hooks_.removeDuplicateProfiles, {QStringLiteral("removeDuplicateProfiles")});
+    co_await runHook(hooks_.removeDuplicateProfiles, QStringLiteral("removeDuplicateProfiles"));
 
   const AppSettingProps settings = container_->read(state::appSettingProvider);
   if (hooks_.updateTray) hooks_.updateTray();
@@ -205,8 +209,8 @@ QCoro::Task<> GlobalState::attach() {
     co_return;
   }
 
-  if (hooks_.connectEngine) co_await safeRunVoid(hooks_.connectEngine, {QStringLiteral("connectEngine")});
-  if (hooks_.initStatus) co_await safeRunVoid(hooks_.initStatus, {QStringLiteral("initStatus")});
+  if (hooks_.connectEngine) co_await runHook(hooks_.connectEngine, QStringLiteral("connectEngine"));
+  if (hooks_.initStatus) co_await runHook(hooks_.initStatus, QStringLiteral("initStatus"));
 
   container_->set(state::initProvider, true);
   if (hooks_.startProfileAutoUpdate) hooks_.startProfileAutoUpdate(settings.silentLaunch ? kSilentAutoUpdateDelayMs : 0);
@@ -240,10 +244,16 @@ void GlobalState::showNotifier(const QString& text) {
 QCoro::Task<std::optional<bool>> GlobalState::showMessage(QString message, QString title, QString confirmText,
                                                           bool cancelable) {
   if (!presenter_) co_return std::nullopt;
+  // Built before the co_await: aggregate temporaries inside one are not safe with
+  // every compiler this builds with.
   const auto& l = AppLocalizations::current();
-  co_return co_await presenter_->message(MessageRequest{std::move(message), title.isEmpty() ? l.tip() : title,
-                                                        confirmText.isEmpty() ? l.confirm() : confirmText,
-                                                        cancelable});
+  MessageRequest request;
+  request.text = std::move(message);
+  request.title = title.isEmpty() ? l.tip() : title;
+  request.confirmText = confirmText.isEmpty() ? l.confirm() : confirmText;
+  request.cancelable = cancelable;
+  const std::optional<bool> answer = co_await presenter_->message(std::move(request));
+  co_return answer;
 }
 
 QCoro::Task<QVariant> GlobalState::showCommonDialog(QUrl view, bool dismissible, bool filter) {
@@ -256,18 +266,27 @@ void GlobalState::reportFailure(const QString& title, const QString& error, bool
   if (silence) {
     showNotifier(error);
   } else {
-    async::spawn([this, error]() -> QCoro::Task<> { co_await showMessage(error, AppLocalizations::current().tip()); });
+    async::spawn([this, error]() -> QCoro::Task<> {
+      const QString title = AppLocalizations::current().tip();
+      co_await showMessage(error, title);
+    });
   }
 }
 
 QCoro::Task<bool> GlobalState::safeRunVoid(std::function<QCoro::Task<>()> task, SafeRunOptions options) {
-  auto result = co_await safeRun<bool>(
-      [task]() -> QCoro::Task<bool> {
-        co_await task();
-        co_return true;
-      },
-      std::move(options));
+  std::function<QCoro::Task<bool>()> wrapped = [task]() -> QCoro::Task<bool> {
+    co_await task();
+    co_return true;
+  };
+  const auto result = co_await safeRun<bool>(std::move(wrapped), std::move(options));
   co_return result.has_value();
+}
+
+QCoro::Task<bool> GlobalState::runHook(std::function<QCoro::Task<>()> hook, QString title) {
+  SafeRunOptions options;
+  options.title = std::move(title);
+  const bool ok = co_await safeRunVoid(std::move(hook), std::move(options));
+  co_return ok;
 }
 
 void GlobalState::beginLoading() {

@@ -163,6 +163,7 @@ class GlobalState : public QObject {
 
  private:
   void step(const QString& name);
+  QCoro::Task<bool> runHook(std::function<QCoro::Task<>()> hook, QString title);
   void reportFailure(const QString& title, const QString& error, bool silence);
   void armUpdateTimers();
   void installLogSink();

@@ -1,0 +1,8 @@
+import QtQuick
+import QtQuick.Controls
+
+// Placeholder until the page's own work lands.
+Page {
+    Label { anchors.centerIn: parent; text: "/change_password"; font.pixelSize: 24 }
+
+}
