@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
@@ -76,6 +77,9 @@ int main(int argc, char* argv[]) {
   shell::SingleInstance instance;
   if (!instance.acquire()) return 0;
 
+  // The home folder holds the preference file and the database; the stores open
+  // their files in it but do not make it.
+  QDir().mkpath(AppPath::home());
   installDatabaseOptions();
   auto& exit = shell::ExitCoordinator::instance();
   shell::installExitSignalHandlers(exit);

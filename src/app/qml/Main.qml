@@ -53,7 +53,7 @@ ApplicationWindow {
         Component.onCompleted: follow()
         Connections {
             target: App.navigator
-            function onStackChanged() { stack.follow() }
+            function onStackChanged() { Qt.callLater(stack.follow) }
         }
     }
 
