@@ -59,11 +59,11 @@ void BM_BurstOf1000Calls(benchmark::State& state) {
   Rig& r = rig();
   for (auto _ : state) {
     auto burst = [](CoreController& c) -> QCoro::Task<int> {
-      std::vector<QCoro::Task<qor::Json>> calls;
+      std::vector<QCoro::Task<qor::Traffic>> calls;
       calls.reserve(1000);
       for (int i = 0; i < 1000; ++i) calls.push_back(c.getTotalTraffic(false));
       int done = 0;
-      for (auto& t : calls) done += (co_await t).is_object();
+      for (auto& t : calls) done += (co_await t).down >= 0;
       co_return done;
     };
     benchmark::DoNotOptimize(QCoro::waitFor(burst(r.manager.controller())));

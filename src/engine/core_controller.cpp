@@ -1,6 +1,7 @@
 #include "engine/core_controller.h"
 
 #include "base/async.h"
+#include "engine/engine_log.h"
 
 namespace qor::engine {
 
@@ -9,10 +10,29 @@ bool isNotInitialized(const CoreMethodException& e) {
   return e.code() == CoreMethodException::notInitialized ||
          e.message().compare(QStringLiteral("not initialized"), Qt::CaseInsensitive) == 0;
 }
-QString textOfResult(const std::optional<Json>& r) {
-  return r && r->is_string() ? toQString(r->get<std::string>()) : QString();
-}
 }  // namespace
+
+std::vector<Group> groupsOf(const ProxiesData& data) {
+  std::vector<Group> groups;
+  for (const QString& name : data.all) {
+    const Json* entry = data.proxies.get(name);
+    if (!entry || !entry->is_object()) continue;
+    const auto members = entry->find("all");
+    if (members == entry->end() || !members->is_array()) continue;
+    Json resolved = *entry;
+    Json& all = resolved["all"] = Json::array();
+    for (const Json& m : *members) {
+      const Json* member = m.is_string() ? data.proxies.get(toQString(m.get<std::string>())) : nullptr;
+      if (member && tryFromJson<Proxy>(*member)) all.push_back(*member);
+    }
+    if (auto group = tryFromJson<Group>(resolved)) groups.push_back(std::move(*group));
+  }
+  return groups;
+}
+
+void CoreController::logUnreadable(CoreMethod method, const char* why) {
+  log(LogLevel::warning, QStringLiteral("[engine] unreadable answer to %1: %2").arg(methodName(method), QString::fromUtf8(why)));
+}
 
 QCoro::Task<std::optional<Json>> CoreController::invoke(CoreMethod method, Json arguments, std::int64_t limitMs) {
   bool retry = false;
@@ -29,100 +49,75 @@ QCoro::Task<std::optional<Json>> CoreController::invoke(CoreMethod method, Json 
   co_return std::nullopt;
 }
 
-QCoro::Task<bool> CoreController::boolCall(CoreMethod method, Json arguments) {
-  const auto r = co_await invoke(method, std::move(arguments));
-  co_return r && r->is_boolean() && r->get<bool>();
-}
-
-QCoro::Task<QString> CoreController::textCall(CoreMethod method, Json arguments, QString onTimeout) {
-  const auto r = co_await invoke(method, std::move(arguments));
-  co_return r ? textOfResult(r) : onTimeout;
-}
-
-QCoro::Task<Json> CoreController::trafficCall(CoreMethod method, bool onlyStatisticsProxy) {
-  const auto r = co_await invoke(method, onlyStatisticsProxy);
-  if (r && r->is_object()) co_return *r;
-  co_return Json{{"up", 0}, {"down", 0}};
-}
-
-QCoro::Task<bool> CoreController::initCore(Json initParams) {
-  const auto r = co_await client_->call(CoreMethod::initCore, std::move(initParams));
-  co_return r && r->is_boolean() && r->get<bool>();
-}
-
-QCoro::Task<bool> CoreController::setTestUrl(QString url) { return boolCall(CoreMethod::setTestUrl, toStd(url)); }
-
-QCoro::Task<Json> CoreController::getConfig(QString path) {
-  const auto r = co_await invoke(CoreMethod::getConfig, toStd(path));
-  co_return r && r->is_object() ? *r : Json::object();
-}
-
-QCoro::Task<QString> CoreController::setupConfig(Json setupParams) {
-  return textCall(CoreMethod::setupConfig, std::move(setupParams), QStringLiteral("setupConfig timeout"));
-}
-
-QCoro::Task<QString> CoreController::updateConfig(Json updateParams) {
-  return textCall(CoreMethod::updateConfig, std::move(updateParams));
-}
-
-QCoro::Task<Json> CoreController::getProxies() {
-  const auto r = co_await invoke(CoreMethod::getProxies);
-  if (r && r->is_object()) co_return *r;
-  co_return Json{{"proxies", Json::object()}, {"all", Json::array()}};
-}
-
-QCoro::Task<bool> CoreController::changeProxy(Json params) { return boolCall(CoreMethod::changeProxy, std::move(params)); }
-
-QCoro::Task<Json> CoreController::getDelay(QString testUrl, QString proxyName) {
-  Json args = {{"proxy-name", toStd(proxyName)}, {"timeout", kDelayTestTimeoutMs}, {"test-url", toStd(testUrl)}};
-  const auto r = co_await invoke(CoreMethod::asyncTestDelay, std::move(args), kDelayCallLimitMs);
-  if (r && r->is_object()) co_return *r;
-  co_return Json{{"name", toStd(proxyName)}, {"url", toStd(testUrl)}, {"value", -1}};
-}
-
-QCoro::Task<Json> CoreController::getConnections() {
-  const auto r = co_await invoke(CoreMethod::getConnections);
-  if (r && r->is_object()) {
-    const auto list = r->find("connections");
-    if (list != r->end() && list->is_array()) co_return *list;
-  }
-  co_return Json::array();
-}
-
-QCoro::Task<bool> CoreController::closeConnection(QString id) { return boolCall(CoreMethod::closeConnection, toStd(id)); }
-QCoro::Task<bool> CoreController::closeConnections() { return boolCall(CoreMethod::closeConnections); }
-QCoro::Task<bool> CoreController::resetConnections() { return boolCall(CoreMethod::resetConnections); }
-
-QCoro::Task<Json> CoreController::getTraffic(bool only) { return trafficCall(CoreMethod::getTraffic, only); }
-QCoro::Task<Json> CoreController::getTotalTraffic(bool only) { return trafficCall(CoreMethod::getTotalTraffic, only); }
-
-void CoreController::startLog() {
-  async::spawn([this]() -> QCoro::Task<> {
+void CoreController::fireAndForget(CoreMethod method) {
+  async::spawn([this, method]() -> QCoro::Task<> {
     try {
-      co_await invoke(CoreMethod::startLog);
+      co_await invoke(method);
     } catch (const std::exception&) {  // already logged by the channel
     }
   });
 }
 
-void CoreController::stopLog() {
-  async::spawn([this]() -> QCoro::Task<> {
-    try {
-      co_await invoke(CoreMethod::stopLog);
-    } catch (const std::exception&) {
-    }
-  });
+QCoro::Task<bool> CoreController::initCore(InitParams params) {
+  return typedCall<bool>(CoreMethod::initCore, toJson(params), false);
 }
 
+QCoro::Task<bool> CoreController::setTestUrl(QString url) { return typedCall<bool>(CoreMethod::setTestUrl, toStd(url), false); }
+
+QCoro::Task<Json> CoreController::getConfig(QString path) {
+  return typedCall<Json, JsonMapResult>(CoreMethod::getConfig, toStd(path), Json::object());
+}
+
+QCoro::Task<QString> CoreController::setupConfig(SetupParams params) {
+  return typedCall<QString>(CoreMethod::setupConfig, toJson(params), QString(), QStringLiteral("setupConfig timeout"));
+}
+
+QCoro::Task<QString> CoreController::updateConfig(UpdateParams params) {
+  return typedCall<QString>(CoreMethod::updateConfig, toJson(params), QString());
+}
+
+QCoro::Task<ProxiesData> CoreController::getProxies() {
+  return typedCall<ProxiesData>(CoreMethod::getProxies, nullptr, ProxiesData{});
+}
+
+QCoro::Task<bool> CoreController::changeProxy(ChangeProxyParams params) {
+  return typedCall<bool>(CoreMethod::changeProxy, toJson(params), false);
+}
+
+QCoro::Task<Delay> CoreController::getDelay(QString testUrl, QString proxyName) {
+  const DelayTestParams params{proxyName, kDelayTestTimeoutMs, testUrl};
+  return typedCall<Delay>(CoreMethod::asyncTestDelay, toJson(params), Delay{proxyName, testUrl, -1}, std::nullopt,
+                          kDelayCallLimitMs);
+}
+
+QCoro::Task<std::vector<TrackerInfo>> CoreController::getConnections() {
+  const ConnectionsData data = co_await typedCall<ConnectionsData>(CoreMethod::getConnections, nullptr, {});
+  co_return data.connections;
+}
+
+QCoro::Task<bool> CoreController::closeConnection(QString id) {
+  return typedCall<bool>(CoreMethod::closeConnection, toStd(id), false);
+}
+QCoro::Task<bool> CoreController::closeConnections() { return typedCall<bool>(CoreMethod::closeConnections, nullptr, false); }
+QCoro::Task<bool> CoreController::resetConnections() { return typedCall<bool>(CoreMethod::resetConnections, nullptr, false); }
+
+QCoro::Task<Traffic> CoreController::getTraffic(bool only) { return typedCall<Traffic>(CoreMethod::getTraffic, only, {}); }
+QCoro::Task<Traffic> CoreController::getTotalTraffic(bool only) {
+  return typedCall<Traffic>(CoreMethod::getTotalTraffic, only, {});
+}
+
+void CoreController::startLog() { fireAndForget(CoreMethod::startLog); }
+void CoreController::stopLog() { fireAndForget(CoreMethod::stopLog); }
+
 QCoro::Task<QString> CoreController::updateGeoData(QString geoName) {
-  return textCall(CoreMethod::updateGeoData, toStd(geoName));
+  return typedCall<QString>(CoreMethod::updateGeoData, toStd(geoName), QString());
 }
 
 QCoro::Task<QString> CoreController::validateConfigBytes(QByteArray bytes) {
-  return textCall(CoreMethod::validateConfigBytes, bytes.toBase64().toStdString(),
-                  QStringLiteral("validateConfigBytes timeout"));
+  return typedCall<QString>(CoreMethod::validateConfigBytes, bytes.toBase64().toStdString(), QString(),
+                            QStringLiteral("validateConfigBytes timeout"));
 }
 
-QCoro::Task<bool> CoreController::crash() { return boolCall(CoreMethod::crash); }
+QCoro::Task<bool> CoreController::crash() { return typedCall<bool>(CoreMethod::crash, nullptr, false); }
 
 }  // namespace qor::engine

@@ -1,11 +1,15 @@
 #pragma once
-// The engine's methods as the rest of the application calls them. A call that
-// gets no answer in time yields the empty form of its result (false, "", zero
-// traffic, an empty list, a delay of -1); engine errors and lost channels throw
-// CoreMethodException. An engine that answers "not initialized" is initialised
-// with the current initialisation arguments and asked once more.
+// The engine's methods as the rest of the application calls them: one typed entry
+// point per method, each built on the same call shape (method, argument record,
+// result read with the record's own reader). A call that gets no answer in time,
+// or whose answer cannot be read, yields the method's empty result (false, "",
+// zero traffic, an empty list, a delay of -1); engine errors and lost channels
+// throw CoreMethodException. An engine that answers "not initialized" is
+// initialised with the current initialisation arguments and asked once more.
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <QByteArray>
 #include <QString>
@@ -13,36 +17,70 @@
 
 #include "base/record.h"
 #include "engine/core_client.h"
+#include "models/core_params.h"
+#include "models/runtime.h"
 
 namespace qor::engine {
+
+// The arguments of a delay test.
+struct DelayTestParams {
+  QOR_RECORD(DelayTestParams)
+  QString proxyName;
+  int timeout = kDelayTestTimeoutMs;
+  QString testUrl;
+  static constexpr auto fields() {
+    return std::tuple{QOR_FIELD(proxyName, "proxy-name"), QOR_FIELD(timeout, "timeout"), QOR_FIELD(testUrl, "test-url")};
+  }
+};
+
+// The engine's answer listing the open connections.
+struct ConnectionsData {
+  QOR_RECORD(ConnectionsData)
+  std::vector<TrackerInfo> connections;
+  static constexpr auto fields() { return std::tuple{QOR_FIELD(connections, "connections")}; }
+};
+
+// A result that must be a JSON map (a profile file read by the engine).
+struct JsonMapResult {
+  static Json read(const Json& j) {
+    if (!j.is_object()) jsonTypeFail(j, "Map<String, dynamic>");
+    return j;
+  }
+};
+
+// The proxy groups of a getProxies answer, in the answer's order: every entry that
+// lists members is a group, its members read from their own entries (a member the
+// answer does not describe, or cannot be read, is left out). Entries that cannot
+// be read as a group are left out.
+std::vector<Group> groupsOf(const ProxiesData& data);
 
 class CoreController {
  public:
   explicit CoreController(CoreClient* client) : client_(client) {}
 
-  // Gives the arguments of the engine's initialisation ({"home-dir", "version"}).
-  void setInitArguments(std::function<Json()> fn) { initArguments_ = std::move(fn); }
+  // Gives the arguments of the engine's initialisation.
+  void setInitArguments(std::function<InitParams()> fn) { initArguments_ = std::move(fn); }
 
-  QCoro::Task<bool> initCore(Json initParams);
+  QCoro::Task<bool> initCore(InitParams params);
   QCoro::Task<bool> setTestUrl(QString url);
   // The profile file read by the engine, as a JSON map; an empty map without an answer.
   QCoro::Task<Json> getConfig(QString path);
   // "" when loaded, else the engine's error text; "setupConfig timeout" without an answer in 45 s.
-  QCoro::Task<QString> setupConfig(Json setupParams);
-  QCoro::Task<QString> updateConfig(Json updateParams);
-  // {"proxies": {...}, "all": [...]}; both empty without an answer.
-  QCoro::Task<Json> getProxies();
-  QCoro::Task<bool> changeProxy(Json changeProxyParams);
-  // A Delay object {"name", "url", "value"}; value -1 when the engine gave no answer.
-  QCoro::Task<Json> getDelay(QString testUrl, QString proxyName);
-  // The connections as a JSON list; empty when the answer or its "connections" is missing or no list.
-  QCoro::Task<Json> getConnections();
+  QCoro::Task<QString> setupConfig(SetupParams params);
+  QCoro::Task<QString> updateConfig(UpdateParams params);
+  // Both lists empty without an answer.
+  QCoro::Task<ProxiesData> getProxies();
+  QCoro::Task<bool> changeProxy(ChangeProxyParams params);
+  // The measured delay; value -1 when the engine gave no answer.
+  QCoro::Task<Delay> getDelay(QString testUrl, QString proxyName);
+  // Empty when the answer or its "connections" is missing or cannot be read.
+  QCoro::Task<std::vector<TrackerInfo>> getConnections();
   QCoro::Task<bool> closeConnection(QString id);
   QCoro::Task<bool> closeConnections();
   QCoro::Task<bool> resetConnections();
-  // {"up", "down"}; zeros without an answer.
-  QCoro::Task<Json> getTraffic(bool onlyStatisticsProxy);
-  QCoro::Task<Json> getTotalTraffic(bool onlyStatisticsProxy);
+  // Zeros without an answer.
+  QCoro::Task<Traffic> getTraffic(bool onlyStatisticsProxy);
+  QCoro::Task<Traffic> getTotalTraffic(bool onlyStatisticsProxy);
   // Not awaited by callers: the calls run on their own.
   void startLog();
   void stopLog();
@@ -56,12 +94,28 @@ class CoreController {
   QCoro::Task<std::optional<Json>> invoke(CoreMethod method, Json arguments = nullptr, std::int64_t limitMs = -1);
 
  private:
-  QCoro::Task<bool> boolCall(CoreMethod method, Json arguments = nullptr);
-  QCoro::Task<QString> textCall(CoreMethod method, Json arguments, QString onTimeout = {});
-  QCoro::Task<Json> trafficCall(CoreMethod method, bool onlyStatisticsProxy);
+  // The one shape of every method: the argument in its JSON form, the answer read
+  // by Codec; `unreadable` for an answer that does not read, `noAnswer` (else
+  // `unreadable`) when none came in time.
+  template <class R, class Codec = JsonCodec<R>>
+  QCoro::Task<R> typedCall(CoreMethod method, Json arguments, R unreadable, std::optional<R> noAnswer = std::nullopt,
+                           std::int64_t limitMs = -1) {
+    const std::optional<Json> answer = co_await invoke(method, std::move(arguments), limitMs);
+    if (!answer) co_return noAnswer ? std::move(*noAnswer) : std::move(unreadable);
+    try {
+      co_return Codec::read(*answer);
+    } catch (const JsonReadError& e) {
+      logUnreadable(method, e.what());
+    } catch (const nlohmann::json::exception& e) {
+      logUnreadable(method, e.what());
+    }
+    co_return unreadable;
+  }
+  static void logUnreadable(CoreMethod method, const char* why);
+  void fireAndForget(CoreMethod method);
 
   CoreClient* client_;
-  std::function<Json()> initArguments_;
+  std::function<InitParams()> initArguments_;
 };
 
 }  // namespace qor::engine

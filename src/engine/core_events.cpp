@@ -13,40 +13,53 @@ void CoreEventDispatcher::removeListener(CoreEventListener* l) {
 }
 
 namespace {
-QString textData(const Json& data) {
-  if (!data.is_string()) jsonTypeFail(data, "String");
-  return toQString(data.get<std::string>());
+using Delivery = std::function<void(CoreEventListener&)>;
+
+// The content read once, as the call that hands it to one listener.
+Delivery readContent(const CoreEvent& e) {
+  switch (e.type) {
+    case CoreEventType::log: return [v = fromJson<Log>(e.data)](CoreEventListener& l) { l.onLog(v); };
+    case CoreEventType::delay: return [v = fromJson<Delay>(e.data)](CoreEventListener& l) { l.onDelay(v); };
+    case CoreEventType::request: return [v = fromJson<TrackerInfo>(e.data)](CoreEventListener& l) { l.onRequest(v); };
+    case CoreEventType::loaded:
+      return [v = JsonCodec<QString>::read(e.data)](CoreEventListener& l) { l.onLoaded(v); };
+    case CoreEventType::crash:
+      return [v = e.data.is_null() ? QStringLiteral("core done") : JsonCodec<QString>::read(e.data)](
+                 CoreEventListener& l) { l.onCrash(v); };
+    case CoreEventType::geoUpdate:
+      return [v = fromJson<GeoUpdateEvent>(e.data)](CoreEventListener& l) { l.onGeoUpdate(v); };
+  }
+  return {};
+}
+
+void logNotHandled(CoreEventType t, const std::exception& x) {
+  const auto kind = enumJsonName(t);
+  log(LogLevel::warning, QStringLiteral("[engine] %1 event not handled: %2")
+                             .arg(QString::fromUtf8(kind.data(), qsizetype(kind.size())), QString::fromUtf8(x.what())));
 }
 }  // namespace
 
 bool CoreEventDispatcher::dispatch(const Json& event) {
-  CoreEventType type;
-  Json data;
+  CoreEvent e;
   try {
-    if (!event.is_object()) jsonTypeFail(event, "Map");
-    const auto t = event.find("type");
-    if (t == event.end() || !t->is_string()) jsonFail("event without a type");
-    type = enumFromJson<CoreEventType>(t->get<std::string>());
-    const auto d = event.find("data");
-    data = d != event.end() ? *d : Json(nullptr);
-  } catch (const std::exception& e) {
-    log(LogLevel::warning, QStringLiteral("[engine] unreadable event: %1").arg(QString::fromUtf8(e.what())));
+    e = fromJson<CoreEvent>(event);
+  } catch (const std::exception& x) {
+    log(LogLevel::warning, QStringLiteral("[engine] unreadable event: %1").arg(QString::fromUtf8(x.what())));
     return false;
+  }
+  Delivery deliver;
+  try {
+    deliver = readContent(e);
+  } catch (const std::exception& x) {
+    logNotHandled(e.type, x);
+    return true;
   }
   const auto listeners = listeners_;  // a listener may remove itself
   for (CoreEventListener* l : listeners) {
     try {
-      switch (type) {
-        case CoreEventType::log: l->onLog(data); break;
-        case CoreEventType::delay: l->onDelay(data); break;
-        case CoreEventType::request: l->onRequest(data); break;
-        case CoreEventType::loaded: l->onLoaded(textData(data)); break;
-        case CoreEventType::crash: l->onCrash(data.is_null() ? QStringLiteral("core done") : textData(data)); break;
-        case CoreEventType::geoUpdate: l->onGeoUpdate(fromJson<GeoUpdateEvent>(data)); break;
-      }
-    } catch (const std::exception& e) {
-      log(LogLevel::warning, QStringLiteral("[engine] %1 event not handled: %2")
-                                 .arg(QString::fromUtf8(enumJsonName(type).data()), QString::fromUtf8(e.what())));
+      deliver(*l);
+    } catch (const std::exception& x) {
+      logNotHandled(e.type, x);
     }
   }
   return true;

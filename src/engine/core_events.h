@@ -11,6 +11,8 @@
 
 #include "base/enums.h"
 #include "base/record.h"
+#include "models/core_params.h"
+#include "models/runtime.h"
 
 namespace qor::engine {
 
@@ -27,13 +29,13 @@ struct GeoUpdateEvent {
   }
 };
 
-// One method per event kind; `data` is the event's content in the engine's JSON form.
+// One method per event kind, each given the event's content as its record.
 class CoreEventListener {
  public:
   virtual ~CoreEventListener() = default;
-  virtual void onLog(const Json& /*log*/) {}
-  virtual void onDelay(const Json& /*delay*/) {}
-  virtual void onRequest(const Json& /*trackerInfo*/) {}
+  virtual void onLog(const Log& /*log*/) {}
+  virtual void onDelay(const Delay& /*delay*/) {}
+  virtual void onRequest(const TrackerInfo& /*connection*/) {}
   virtual void onLoaded(const QString& /*providerName*/) {}
   virtual void onCrash(const QString& /*cause*/) {}
   virtual void onGeoUpdate(const GeoUpdateEvent& /*update*/) {}
@@ -41,12 +43,14 @@ class CoreEventListener {
 
 // A listener made of callbacks, for owners that prefer to connect functions.
 struct CoreEventCallbacks final : CoreEventListener {
-  std::function<void(const Json&)> log, delay, request;
+  std::function<void(const Log&)> log;
+  std::function<void(const Delay&)> delay;
+  std::function<void(const TrackerInfo&)> request;
   std::function<void(const QString&)> loaded, crash;
   std::function<void(const GeoUpdateEvent&)> geoUpdate;
-  void onLog(const Json& d) override { if (log) log(d); }
-  void onDelay(const Json& d) override { if (delay) delay(d); }
-  void onRequest(const Json& d) override { if (request) request(d); }
+  void onLog(const Log& d) override { if (log) log(d); }
+  void onDelay(const Delay& d) override { if (delay) delay(d); }
+  void onRequest(const TrackerInfo& d) override { if (request) request(d); }
   void onLoaded(const QString& n) override { if (loaded) loaded(n); }
   void onCrash(const QString& c) override { if (crash) crash(c); }
   void onGeoUpdate(const GeoUpdateEvent& g) override { if (geoUpdate) geoUpdate(g); }
@@ -57,10 +61,11 @@ class CoreEventDispatcher {
   void addListener(CoreEventListener* l);
   void removeListener(CoreEventListener* l);
 
-  // Reads one event {"type", "data"} and passes it to every listener in the order
-  // they were added. An event that cannot be read is logged and dropped; a
-  // listener that fails is logged and the next one still gets the event.
-  // Returns whether the event was read.
+  // Reads one event {"type", "data"}, then its content as the record of its kind,
+  // and passes that to every listener in the order they were added. An event that
+  // cannot be read is logged and dropped (returns false); content that cannot be
+  // read is logged and reaches no listener; a listener that fails is logged and
+  // the next one still gets the event. Returns whether the event itself was read.
   bool dispatch(const Json& event);
 
  private:

@@ -84,7 +84,7 @@ class StandInEngine : public ::testing::Test {
     manager = std::make_unique<CoreManager>(standInPath(), home.path());
     manager->process().setRestartDelay(100);
     manager->events().addListener(&events);
-    events.log = [this](const Json& d) { logEvents << toQString(d.value("Payload", "")); };
+    events.log = [this](const Log& d) { logEvents << d.payload; };
     events.crash = [this](const QString& c) { crashes << c; };
     events.geoUpdate = [this](const GeoUpdateEvent& g) { geo.push_back(g); };
     runTask(manager->process().start());
@@ -99,7 +99,7 @@ class StandInEngine : public ::testing::Test {
   CoreController& core() { return manager->controller(); }
 
   void initArguments() {
-    core().setInitArguments([this] { return Json{{"home-dir", toStd(home.path())}, {"version", 14}}; });
+    core().setInitArguments([this] { return InitParams{home.path(), 14}; });
   }
 
   void writeConfig(const QString& extra = {}) {
@@ -128,7 +128,7 @@ rules:
   void setUpEngine() {
     initArguments();
     writeConfig();
-    ASSERT_EQ(runTask(core().setupConfig(Json{{"selected-map", {{"Main", "closed"}}}, {"test-url", "http://t/"}})), "");
+    ASSERT_EQ(runTask(core().setupConfig(SetupParams{{{"Main", "closed"}}, "http://t/"})), "");
   }
 
   QTemporaryDir home;
@@ -140,48 +140,67 @@ rules:
   std::vector<GeoUpdateEvent> geo;
 };
 
-Json member(const Json& proxies, const char* name) { return proxies["proxies"][name]; }
+Group groupNamed(const ProxiesData& data, const QString& name) {
+  for (const Group& g : groupsOf(data))
+    if (g.name == name) return g;
+  ADD_FAILURE() << "no group " << name.toStdString();
+  return {};
+}
+
+QStringList memberNames(const Group& g) {
+  QStringList out;
+  for (const Proxy& p : g.all) out << p.name;
+  return out;
+}
+
+ChangeProxyParams choose(const char* group, const char* proxy) { return {group, proxy}; }
 
 }  // namespace
 
 TEST_F(StandInEngine, NotInitializedEngineIsInitialisedAndAskedOnceMore) {
   writeConfig();
   try {
-    runTask(core().setupConfig(Json{{"selected-map", Json::object()}, {"test-url", "u"}}));
+    runTask(core().setupConfig(SetupParams{{}, "u"}));
     FAIL() << "an engine that was never initialised must refuse";
   } catch (const CoreMethodException& e) {
     EXPECT_EQ(e.code(), "not_initialized");
   }
   initArguments();
-  EXPECT_EQ(runTask(core().setupConfig(Json{{"selected-map", Json::object()}, {"test-url", "u"}})), "");
+  EXPECT_EQ(runTask(core().setupConfig(SetupParams{{}, "u"})), "");
 }
 
 TEST_F(StandInEngine, LoadsTheConfigurationAndReportsNestedGroupsAndSelections) {
   setUpEngine();
-  const Json p = runTask(core().getProxies());
-  EXPECT_EQ(p["all"], Json::parse(R"(["GLOBAL","Auto","Main","DIRECT","REJECT","open","closed","stuck"])"));
+  const ProxiesData p = runTask(core().getProxies());
+  EXPECT_EQ(p.all, (std::vector<QString>{"GLOBAL", "Auto", "Main", "DIRECT", "REJECT", "open", "closed", "stuck"}));
+  const std::vector<Group> groups = groupsOf(p);
+  QStringList names;
+  for (const Group& g : groups) names << g.name;
+  EXPECT_EQ(names, (QStringList{"GLOBAL", "Auto", "Main"}));
   const struct {
     const char* name;
-    const char* type;
-    Json all;
-    Json now;
+    GroupType type;
+    QStringList members;
+    const char* now;
   } cases[] = {
-      {"Auto", "URLTest", Json::parse(R"(["open","closed"])"), "open"},
-      {"Main", "Selector", Json::parse(R"(["Auto","closed","DIRECT"])"), "closed"},  // from selected-map
-      {"GLOBAL", "Selector", Json::parse(R"(["DIRECT","REJECT","Auto","Main","open","closed","stuck"])"), "Auto"},
-      {"open", "Shadowsocks", nullptr, nullptr},
-      {"closed", "Vmess", nullptr, nullptr},
+      {"Auto", GroupType::URLTest, {"open", "closed"}, "open"},
+      {"Main", GroupType::Selector, {"Auto", "closed", "DIRECT"}, "closed"},  // from selected-map
+      {"GLOBAL", GroupType::Selector, {"DIRECT", "REJECT", "Auto", "Main", "open", "closed", "stuck"}, "Auto"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Json m = member(p, c.name);
-    EXPECT_EQ(m["type"], c.type);
-    EXPECT_EQ(m["now"], c.now);
-    if (!c.all.is_null()) {
-      EXPECT_EQ(m["all"], c.all);
-    }
+    const Group g = groupNamed(p, c.name);
+    EXPECT_EQ(g.type, c.type);
+    EXPECT_EQ(memberNames(g), c.members);
+    EXPECT_EQ(g.now, QString::fromUtf8(c.now));
   }
-  EXPECT_EQ(member(p, "Auto")["testUrl"], "http://probe.test/");
+  EXPECT_EQ(groupNamed(p, "Auto").testUrl, QStringLiteral("http://probe.test/"));
+  // Members carry their own kind; a nested group is a member with its own choice.
+  const Group main = groupNamed(p, "Main");
+  ASSERT_EQ(main.all.size(), 3u);
+  EXPECT_EQ(main.all[0], (Proxy{"Auto", "URLTest", QStringLiteral("open")}));
+  EXPECT_EQ(main.all[1], (Proxy{"closed", "Vmess", std::nullopt}));
+  EXPECT_EQ(groupNamed(p, "Auto").all[0].type, "Shadowsocks");
 
   const struct {
     const char* group;
@@ -190,10 +209,10 @@ TEST_F(StandInEngine, LoadsTheConfigurationAndReportsNestedGroupsAndSelections) 
   } changes[] = {{"Main", "Auto", "Auto"}, {"Auto", "closed", "closed"}, {"Auto", "", "open"}, {"GLOBAL", "Main", "Main"}};
   for (const auto& c : changes) {
     SCOPED_TRACE(std::string(c.group) + "=" + c.proxy);
-    EXPECT_TRUE(runTask(core().changeProxy(Json{{"group-name", c.group}, {"proxy-name", c.proxy}})));
-    EXPECT_EQ(member(runTask(core().getProxies()), c.group)["now"], c.nowAfter);
+    EXPECT_TRUE(runTask(core().changeProxy(choose(c.group, c.proxy))));
+    EXPECT_EQ(groupNamed(runTask(core().getProxies()), c.group).now, QString::fromUtf8(c.nowAfter));
   }
-  EXPECT_THROW(runTask(core().changeProxy(Json{{"group-name", "Main"}, {"proxy-name", "nope"}})), CoreMethodException);
+  EXPECT_THROW(runTask(core().changeProxy(choose("Main", "nope"))), CoreMethodException);
 }
 
 TEST_F(StandInEngine, DelayTestsTimeATcpConnectionToTheProxy) {
@@ -204,13 +223,14 @@ TEST_F(StandInEngine, DelayTestsTimeATcpConnectionToTheProxy) {
   } cases[] = {{"open", true}, {"Auto", true}, {"closed", false}, {"Main", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.proxy);
-    const Json d = runTask(core().getDelay("http://t/", c.proxy));
-    EXPECT_EQ(d["name"], c.proxy);
-    EXPECT_EQ(d["url"], "http://t/");
+    const Delay d = runTask(core().getDelay("http://t/", c.proxy));
+    EXPECT_EQ(d.name, c.proxy);
+    EXPECT_EQ(d.url, "http://t/");
+    ASSERT_TRUE(d.value);
     if (c.measured) {
-      EXPECT_GE(d["value"].get<int>(), 1);
+      EXPECT_GE(*d.value, 1);
     } else {
-      EXPECT_EQ(d["value"], -1);
+      EXPECT_EQ(*d.value, -1);
     }
   }
 }
@@ -218,7 +238,7 @@ TEST_F(StandInEngine, DelayTestsTimeATcpConnectionToTheProxy) {
 TEST_F(StandInEngine, AHangingDelayTestEndsAtTheSixSecondLimit) {
   setUpEngine();
   ScopedVirtualClock vc;
-  std::optional<Json> result;
+  std::optional<Delay> result;
   auto task = async::spawn([&]() -> QCoro::Task<> { result = co_await core().getDelay("http://t/", "stuck"); });
   ASSERT_TRUE(spinUntil([&] { return manager->client().inFlight() == 1; }));
   spinUntil([] { return false; }, 200);  // the engine has the request and does not answer
@@ -226,7 +246,7 @@ TEST_F(StandInEngine, AHangingDelayTestEndsAtTheSixSecondLimit) {
   EXPECT_FALSE(result);
   vc->advance(1);
   ASSERT_TRUE(result);
-  EXPECT_EQ((*result)["value"], -1);
+  EXPECT_EQ(*result, (Delay{"stuck", "http://t/", -1}));
   EXPECT_EQ(manager->client().inFlight(), 0u);
 }
 
@@ -265,39 +285,39 @@ TEST_F(StandInEngine, ReportsConnectionsAndTrafficOfRealProxiedRequests) {
       return received.endsWith("hello");
     }));
 
-    const Json list = runTask(core().getConnections());
+    const std::vector<TrackerInfo> list = runTask(core().getConnections());
     ASSERT_EQ(list.size(), 1u);
-    const Json& conn = list[0];
-    EXPECT_EQ(conn["metadata"]["host"], "127.0.0.1");
-    EXPECT_EQ(conn["metadata"]["destinationPort"], std::to_string(o));
-    EXPECT_EQ(conn["chains"], Json::array({"DIRECT"}));
-    EXPECT_EQ(conn["rule"], "Match");
-    EXPECT_GE(conn["upload"].get<qint64>(), get.size());
-    EXPECT_GE(conn["download"].get<qint64>(), 43);
+    const TrackerInfo& conn = list[0];
+    EXPECT_EQ(conn.metadata.host, "127.0.0.1");
+    EXPECT_EQ(conn.metadata.destinationPort, QString::number(o));
+    EXPECT_EQ(conn.chains, std::vector<QString>{"DIRECT"});
+    EXPECT_EQ(conn.rule, "Match");
+    EXPECT_TRUE(conn.start.isValid());
+    EXPECT_GE(conn.upload, get.size());
+    EXPECT_GE(conn.download, 43);
 
-    const Json sample = runTask(core().getTraffic(false));
-    EXPECT_GT(sample["up"].get<qint64>(), 0);
-    EXPECT_GT(sample["down"].get<qint64>(), 0);
-    EXPECT_EQ(runTask(core().getTraffic(false)), Json::parse(R"({"up":0,"down":0})"));
-    EXPECT_EQ(runTask(core().getTraffic(true)), Json::parse(R"({"up":0,"down":0})"));  // DIRECT only
+    const Traffic sample = runTask(core().getTraffic(false));
+    EXPECT_GT(sample.up, 0);
+    EXPECT_GT(sample.down, 0);
+    EXPECT_EQ(runTask(core().getTraffic(false)), Traffic{});
+    EXPECT_EQ(runTask(core().getTraffic(true)), Traffic{});  // DIRECT only
 
-    EXPECT_TRUE(runTask(core().closeConnection(toQString(conn["id"].get<std::string>()))));
+    EXPECT_TRUE(runTask(core().closeConnection(conn.id)));
     EXPECT_TRUE(spinUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_EQ(runTask(core().getConnections()), Json::array());
-    EXPECT_FALSE(runTask(core().closeConnection(toQString(conn["id"].get<std::string>()))));
+    EXPECT_TRUE(runTask(core().getConnections()).empty());
+    EXPECT_FALSE(runTask(core().closeConnection(conn.id)));
   }
-  const Json total = runTask(core().getTotalTraffic(false));
-  EXPECT_GE(total["down"].get<qint64>(), 3 * 43);
+  EXPECT_GE(runTask(core().getTotalTraffic(false)).down, 3 * 43);
 }
 
 TEST_F(StandInEngine, SendsLogEventsAfterStartLogAndGeoUpdateEvents) {
   setUpEngine();
   core().startLog();
-  EXPECT_TRUE(runTask(core().changeProxy(Json{{"group-name", "Main"}, {"proxy-name", "Auto"}})));
+  EXPECT_TRUE(runTask(core().changeProxy(choose("Main", "Auto"))));
   ASSERT_TRUE(spinUntil([&] { return !logEvents.isEmpty(); }));
   EXPECT_EQ(logEvents.first(), "group Main now uses Auto");
   core().stopLog();
-  EXPECT_TRUE(runTask(core().changeProxy(Json{{"group-name", "Main"}, {"proxy-name", "closed"}})));
+  EXPECT_TRUE(runTask(core().changeProxy(choose("Main", "closed"))));
   spinUntil([] { return false; }, 100);
   EXPECT_EQ(logEvents.size(), 1);
 
@@ -351,8 +371,8 @@ TEST_F(StandInEngine, AKilledEngineFailsTheCallInFlightAndIsRestarted) {
 
   ASSERT_TRUE(spinUntil([&] { return manager->process().revision() == revision + 1 && manager->ipc().isConnected(); }));
   // The new engine starts uninitialised: the set-up initialises it on the way.
-  EXPECT_EQ(runTask(core().setupConfig(Json{{"selected-map", Json::object()}, {"test-url", "u"}})), "");
-  EXPECT_EQ(member(runTask(core().getProxies()), "Main")["now"], "Auto");
+  EXPECT_EQ(runTask(core().setupConfig(SetupParams{{}, "u"})), "");
+  EXPECT_EQ(groupNamed(runTask(core().getProxies()), "Main").now, QStringLiteral("Auto"));
 }
 
 TEST_F(StandInEngine, CrashCallEndsTheProcessAndIsReportedAsAnEvent) {

@@ -88,9 +88,9 @@ TEST(EngineLifecycle, MergesRequestsThatArriveWhileItWorks) {
 namespace {
 struct Recorder : CoreEventListener {
   QStringList seen;
-  void onLog(const Json& d) override { seen << "log:" + toQString(d.value("Payload", "")); }
-  void onDelay(const Json& d) override { seen << "delay:" + toQString(d.value("name", "")); }
-  void onRequest(const Json& d) override { seen << "request:" + toQString(d.value("id", "")); }
+  void onLog(const Log& d) override { seen << "log:" + textOf(d.logLevel) + ":" + d.payload; }
+  void onDelay(const Delay& d) override { seen << "delay:" + d.name + "@" + d.url + "=" + textOf(d.value); }
+  void onRequest(const TrackerInfo& d) override { seen << "request:" + d.id + ":" + d.metadata.host; }
   void onLoaded(const QString& n) override { seen << "loaded:" + n; }
   void onCrash(const QString& c) override { seen << "crash:" + c; }
   void onGeoUpdate(const GeoUpdateEvent& g) override {
@@ -105,9 +105,15 @@ TEST(EngineEvents, EachKindReachesItsHandlerAndBrokenEventsAreDropped) {
     bool read;
     const char* seen;
   } cases[] = {
-      {R"({"type":"log","data":{"LogLevel":"info","Payload":"hi"}})", true, "log:hi"},
-      {R"({"type":"delay","data":{"name":"a","url":"u","value":3}})", true, "delay:a"},
-      {R"({"type":"request","data":{"id":"c1"}})", true, "request:c1"},
+      {R"({"type":"log","data":{"LogLevel":"warning","Payload":"hi"}})", true, "log:LogLevel.warning:hi"},
+      {R"({"type":"log","data":{}})", true, "log:LogLevel.info:"},
+      {R"({"type":"delay","data":{"name":"a","url":"u","value":3}})", true, "delay:a@u=3"},
+      {R"({"type":"delay","data":{"name":"a","url":"u"}})", true, "delay:a@u=null"},
+      {R"({"type":"delay","data":{"url":"u","value":3}})", true, ""},  // a delay names its proxy
+      {R"({"type":"request","data":{"id":"c1","upload":1,"download":2,"start":"2024-01-01T08:00:00Z",
+          "metadata":{"host":"h.test"},"chains":["DIRECT"],"rule":"Match","rulePayload":""}})",
+       true, "request:c1:h.test"},
+      {R"({"type":"request","data":{"id":"c1"}})", true, ""},  // not a whole connection
       {R"({"type":"loaded","data":"provider-1"})", true, "loaded:provider-1"},
       {R"({"type":"crash","data":"boom"})", true, "crash:boom"},
       {R"({"type":"crash","data":null})", true, "crash:core done"},
