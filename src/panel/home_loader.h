@@ -1,0 +1,77 @@
+#pragma once
+// Keeps the panel subscription profile in step with the panel while the home page
+// is shown: one run at a time, requests during a run folded into one forced re-run,
+// a loading mask while no proxies exist (hidden after 90 s at the latest), and one
+// automatic delay test per sign-in or payment.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+#include "base/clock.h"
+#include "models/profile.h"
+#include "models/runtime.h"
+#include "panel/panel_cells.h"
+
+namespace qor::panel {
+
+class HomeSubscriptionLoader {
+ public:
+  static constexpr qint64 kRunLimitMs = 90000;
+  static constexpr qint64 kMaskLimitMs = 90000;
+
+  HomeSubscriptionLoader(state::Container& c, std::function<bool()> isShown, std::function<void(bool)> setLoading);
+  ~HomeSubscriptionLoader();
+
+  QCoro::Task<> checkAndLoad(bool force = false);
+  QCoro::Task<> handlePanelRefresh(PanelRefreshSignal signal);
+  void tryDismissLoading();
+
+  bool hasLoadedOnce() const { return hasLoadedOnce_; }
+  bool isChecking() const { return isChecking_; }
+  bool autoDelayTestDone() const { return autoDelayTestDone_; }
+
+ private:
+  QCoro::Task<> runCheckAndLoad(bool force);
+  QCoro::Task<std::optional<SubscribeResponse>> resolveSubscribeResponse(bool force);
+  bool persistSubscribeInfo(const SubscribeInfo& info);
+  QCoro::Task<> syncProfileNodes(QString link, bool force);
+  bool shouldDownloadNodes(const Profile& profile, bool force) const;
+  QCoro::Task<> updateSubscriptionProfile(QString link, Profile profile);
+  QCoro::Task<> createSubscriptionProfile(QString link);
+  QCoro::Task<> refreshCampusHostsAfterNodeSync();
+  QCoro::Task<> handleMissingSubscribeUrl(bool force);
+  QCoro::Task<bool> tryLocalProfileUrl(bool force);
+  QCoro::Task<> handleSubscribeApiFailure(bool force);
+  QCoro::Task<> deleteSubscriptionProfile();
+  QCoro::Task<> applyCurrentQuietly(bool force = true);
+  void notifyLoadFailure(const QString& text);
+  void scheduleLoadingSafetyTimeout();
+  void cancelLoadingSafetyTimer();
+  void queueAutoDelayTest();
+  QCoro::Task<> runAutoDelayTest();
+  bool shown() const { return isShown_ && isShown_(); }
+  bool groupsLoaded() const;
+  bool signedIn() const;
+  PanelRefreshSignal currentSignal() const;
+
+  state::Container& c_;
+  std::function<bool()> isShown_;
+  std::function<void(bool)> setLoading_;
+  bool hasLoadedOnce_ = false;
+  bool isChecking_ = false;
+  bool pendingForcedCheck_ = false;
+  bool autoDelayTestRunning_ = false;
+  bool autoDelayTestDone_ = false;
+  std::optional<TimerId> loadingSafetyTimer_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// The named group, else the first; none for no groups.
+std::optional<Group> preferredDelayTestGroup(const std::optional<QString>& name, const std::vector<Group>& groups);
+// Members that are not groups and not the built-in outbounds.
+std::vector<Proxy> selectableDelayTestProxies(const std::vector<Proxy>& members, const std::vector<Group>& groups);
+
+}  // namespace qor::panel
