@@ -159,9 +159,15 @@ int main(int argc, char* argv[]) {
     if (container.read(state::appSettingProvider).silentLaunch) {
       QMetaObject::invokeMethod(&controller, attach, Qt::QueuedConnection);
     } else {
+      // The start-up benchmark times a launch to the first frame.
+      const bool exitAfterFirstFrame = qEnvironmentVariableIsSet("QOR_EXIT_AFTER_FIRST_FRAME");
       auto once = std::make_shared<QMetaObject::Connection>();
-      *once = QObject::connect(window, &QQuickWindow::frameSwapped, &controller, [attach, once] {
+      *once = QObject::connect(window, &QQuickWindow::frameSwapped, &controller, [attach, once, exitAfterFirstFrame] {
         QObject::disconnect(*once);
+        if (exitAfterFirstFrame) {
+          QCoreApplication::exit(0);
+          return;
+        }
         attach();
       });
       window->show();
