@@ -15,6 +15,7 @@
 
 #include "engine/core_manager.h"
 #include "engine/engine_log.h"
+#include "storage/config_encrypt.h"
 #include "support/async_test.h"
 
 using namespace qor;
@@ -102,10 +103,15 @@ class StandInEngine : public ::testing::Test {
     core().setInitArguments([this] { return InitParams{home.path(), 14}; });
   }
 
+  // Plain YAML, as a hand-written file would be.
   void writeConfig(const QString& extra = {}) {
     QFile f(home.path() + QStringLiteral("/config.yaml"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral(R"(mixed-port: %1
+    f.write(configText(extra).toUtf8());
+  }
+
+  QString configText(const QString& extra = {}) const {
+    return QStringLiteral(R"(mixed-port: %1
 mode: rule
 proxies:
   - {name: open, type: ss, server: 127.0.0.1, port: %2}
@@ -118,11 +124,10 @@ rules:
   - DOMAIN-SUFFIX,example.test,Main
   - MATCH,DIRECT
 %4)")
-                .arg(mixedPort)
-                .arg(openPort)
-                .arg(closedPort)
-                .arg(extra)
-                .toUtf8());
+        .arg(mixedPort)
+        .arg(openPort)
+        .arg(closedPort)
+        .arg(extra);
   }
 
   void setUpEngine() {
@@ -213,6 +218,25 @@ TEST_F(StandInEngine, LoadsTheConfigurationAndReportsNestedGroupsAndSelections) 
     EXPECT_EQ(groupNamed(runTask(core().getProxies()), c.group).now, QString::fromUtf8(c.nowAfter));
   }
   EXPECT_THROW(runTask(core().changeProxy(choose("Main", "nope"))), CoreMethodException);
+}
+
+TEST_F(StandInEngine, ReadsConfigurationFilesInTheEncryptedFormTheApplicationStores) {
+  initArguments();
+  writeEncryptedConfigFile(home.path() + QStringLiteral("/config.yaml"), configText());
+  const QString profile = home.path() + QStringLiteral("/profiles/7.yaml");
+  writeEncryptedConfigFile(profile, configText(QStringLiteral("allow-lan: true")));
+  QFile stored(profile);
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+  ASSERT_FALSE(stored.readAll().contains("proxies"));  // not readable as it rests
+
+  ASSERT_EQ(runTask(core().setupConfig(SetupParams{{{"Main", "Auto"}}, "http://t/"})), "");
+  EXPECT_EQ(groupNamed(runTask(core().getProxies()), "Main").now, QStringLiteral("Auto"));
+
+  const Json read = runTask(core().getConfig(profile));
+  EXPECT_EQ(read["mixed-port"], mixedPort);
+  EXPECT_EQ(read["allow-lan"], true);
+  ASSERT_TRUE(read["proxy-groups"].is_array());
+  EXPECT_EQ(read["proxy-groups"][1]["name"], "Main");
 }
 
 TEST_F(StandInEngine, DelayTestsTimeATcpConnectionToTheProxy) {

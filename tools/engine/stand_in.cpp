@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "stored_config.h"
+
 namespace standin {
 
 using qor::Json;
@@ -353,7 +355,7 @@ void StandIn::handle(const Json& msg) {
     QFile f(args.is_string() ? QString::fromStdString(args.get<std::string>()) : QString());
     if (!f.open(QIODevice::ReadOnly)) return fail(id, QStringLiteral("file_error"), f.errorString());
     try {
-      return reply(id, yamlToJson(f.readAll()));
+      return reply(id, yamlToJson(storedConfigText(f.readAll())));
     } catch (const std::exception& e) {
       return fail(id, QStringLiteral("parse_error"), QString::fromUtf8(e.what()));
     }
@@ -363,7 +365,7 @@ void StandIn::handle(const Json& msg) {
     QFile f(homeDir_ + QStringLiteral("/config.yaml"));
     if (!f.open(QIODevice::ReadOnly)) return reply(id, f.errorString().toStdString());
     try {
-      config_ = readConfig(f.readAll());
+      config_ = readConfig(storedConfigText(f.readAll()));
     } catch (const std::exception& e) {
       return reply(id, e.what());
     }
