@@ -20,32 +20,10 @@
 
 using namespace qor;
 using namespace qor::engine;
+using qor::test::runTask;
 using qor::test::spinUntil;
 
 namespace {
-
-// Waits for a task and passes its failure on (a plain blocking wait would never end
-// when the task throws).
-template <class T>
-T runTask(QCoro::Task<T> task) {
-  std::exception_ptr failure;
-  auto guarded = [](QCoro::Task<T> t, std::exception_ptr& f) -> QCoro::Task<std::optional<async::detail::Stored<T>>> {
-    try {
-      if constexpr (std::is_void_v<T>) {
-        co_await t;
-        co_return async::detail::Unit{};
-      } else {
-        co_return co_await t;
-      }
-    } catch (...) {
-      f = std::current_exception();
-      co_return std::nullopt;
-    }
-  };
-  auto r = QCoro::waitFor(guarded(std::move(task), failure));
-  if (failure) std::rethrow_exception(failure);
-  if constexpr (!std::is_void_v<T>) return std::move(*r);
-}
 
 QString standInPath() {
   const QByteArray dir = qgetenv("QOR_BIN_DIR");
@@ -87,6 +65,7 @@ class StandInEngine : public ::testing::Test {
     manager->events().addListener(&events);
     events.log = [this](const Log& d) { logEvents << d.payload; };
     events.crash = [this](const QString& c) { crashes << c; };
+    events.request = [this](const TrackerInfo& t) { requestEvents.push_back(t); };
     events.geoUpdate = [this](const GeoUpdateEvent& g) { geo.push_back(g); };
     runTask(manager->process().start());
     ASSERT_TRUE(manager->ipc().isConnected());
@@ -143,6 +122,7 @@ rules:
   CoreEventCallbacks events;
   QStringList logged, logEvents, crashes;
   std::vector<GeoUpdateEvent> geo;
+  std::vector<TrackerInfo> requestEvents;
 };
 
 Group groupNamed(const ProxiesData& data, const QString& name) {
@@ -319,6 +299,9 @@ TEST_F(StandInEngine, ReportsConnectionsAndTrafficOfRealProxiedRequests) {
     EXPECT_TRUE(conn.start.isValid());
     EXPECT_GE(conn.upload, get.size());
     EXPECT_GE(conn.download, 43);
+    // The engine announced the connection as it opened.
+    ASSERT_TRUE(spinUntil([&] { return !requestEvents.empty() && requestEvents.back().id == conn.id; }));
+    EXPECT_EQ(requestEvents.back().metadata.destinationPort, conn.metadata.destinationPort);
 
     const Traffic sample = runTask(core().getTraffic(false));
     EXPECT_GT(sample.up, 0);
