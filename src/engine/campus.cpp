@@ -95,16 +95,22 @@ QCoro::Task<bool> CampusNetwork::isEnabled() {
 
 QCoro::Task<OrderedMap<QString>> CampusNetwork::campusHosts() {
   OrderedMap<QString> hosts;
-  if (sources_.remoteHostLines) hosts = parseCampusHostLines(co_await sources_.remoteHostLines());
+  if (sources_.remoteHostLines) {
+    const QStringList lines = co_await sources_.remoteHostLines();
+    hosts = parseCampusHostLines(lines);
+  }
   if (!hosts.empty() || !sources_.currentProfile || !sources_.resolve) co_return hosts;
-  for (const QString& domain : proxyServerDomains(co_await sources_.currentProfile()))
+  const Json profile = co_await sources_.currentProfile();
+  const QStringList domains = proxyServerDomains(profile);
+  for (const QString& domain : domains)
     if (const auto address = co_await sources_.resolve(domain)) hosts.insert(domain, *address);
   co_return hosts;
 }
 
 QCoro::Task<bool> CampusNetwork::apply(OrderedMap<QString> hosts, bool enabled) {
   Preferences& prefs = Preferences::instance();
-  const QStringList oldManaged = managedKeysFrom(co_await prefs.getString(kCampusManagedKeysKey));
+  const std::optional<QString> stored = co_await prefs.getString(kCampusManagedKeysKey);
+  const QStringList oldManaged = managedKeysFrom(stored);
   const ClashConfig before = container_.read(state::patchClashConfigProvider);
   const ClashConfig after = withCampusHosts(before, oldManaged, hosts, enabled);
   Json keys = Json::array();
@@ -115,7 +121,10 @@ QCoro::Task<bool> CampusNetwork::apply(OrderedMap<QString> hosts, bool enabled) 
   co_return !(before == after);
 }
 
-QCoro::Task<bool> CampusNetwork::enable() { co_return co_await apply(co_await campusHosts(), true); }
+QCoro::Task<bool> CampusNetwork::enable() {
+  OrderedMap<QString> hosts = co_await campusHosts();
+  co_return co_await apply(std::move(hosts), true);
+}
 
 QCoro::Task<bool> CampusNetwork::disable() {
   // The DNS override is the user's: turning campus mode off leaves it as it is.
@@ -124,7 +133,8 @@ QCoro::Task<bool> CampusNetwork::disable() {
 
 QCoro::Task<bool> CampusNetwork::refreshHostsIfEnabled() {
   if (!co_await isEnabled()) co_return false;
-  const bool changed = co_await apply(co_await campusHosts(), true);
+  OrderedMap<QString> hosts = co_await campusHosts();
+  const bool changed = co_await apply(std::move(hosts), true);
   if (changed && sources_.restartEngine) co_await sources_.restartEngine();
   co_return changed;
 }

@@ -104,7 +104,8 @@ QCoro::Task<bool> EngineEmbeddedProxy::enableWith(QString testUrl, std::vector<J
     OrderedMap<QString> selected;
     selected.insert(kGlobal, first);
     const QString url = testUrl.trimmed().isEmpty() ? ModelDefaults::testUrl() : testUrl.trimmed();
-    const QString loaded = co_await engine_.load(toYaml(doc), SetupParams{selected, url});
+    SetupParams params{selected, url};
+    const QString loaded = co_await engine_.load(toYaml(doc), std::move(params));
     if (!loaded.isEmpty()) {
       warn(QStringLiteral("engine refused the configuration: ") + loaded);
       co_return false;
@@ -112,7 +113,8 @@ QCoro::Task<bool> EngineEmbeddedProxy::enableWith(QString testUrl, std::vector<J
     for (const auto& p : doc["proxies"]) {
       const QString name = toQString(p["name"].get<std::string>());
       if (co_await engine_.delay(url, name) <= 0) continue;
-      if (!co_await engine_.changeProxy(ChangeProxyParams{kGlobal, name})) continue;
+      ChangeProxyParams change{kGlobal, name};
+      if (!co_await engine_.changeProxy(std::move(change))) continue;
       enabled_ = true;
       CommonPrint::log(QStringLiteral("embedded proxy on"));
       co_return true;

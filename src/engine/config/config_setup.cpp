@@ -48,14 +48,16 @@ QCoro::Task<Json> ConfigSetup::generate(ProfileSetupInput input) {
 
   if (input.profile.overwriteType == OverwriteType::script && input.scriptText && !input.scriptText->isEmpty()) {
     try {
-      raw = runOverrideScript(*input.scriptText, std::move(raw), watchdogMs_);
+      Json scripted = runOverrideScript(*input.scriptText, raw, watchdogMs_);
+      raw = std::move(scripted);
     } catch (const ScriptError& e) {
       throw SetupError(e.what());
     }
   }
 
   try {
-    const LandingProxyStore store = readLandingStore(co_await landing_());
+    const std::optional<QString> landingText = co_await landing_();
+    const LandingProxyStore store = readLandingStore(landingText);
     if (const auto item = store.active()) injectLandingProxy(raw, *item);
   } catch (const std::exception& e) {
     // The stored text holds passwords: only the error is logged.
@@ -78,17 +80,22 @@ QCoro::Task<Json> ConfigSetup::generate(ProfileSetupInput input) {
   } else if (type == OverwriteType::standard) {
     state.addedRules = std::move(input.addedRules);
   }
+  // The worker gets its input through a shared pointer: the coroutine frame keeps
+  // no second copy that could outlive or race it.
+  auto shared = std::make_shared<const MakeRealProfileState>(std::move(state));
   const QString secret = controllerSecret();
-  co_return co_await QtConcurrent::run([state = std::move(state), type, secret] { return makeRealProfile(state, type, secret); });
+  QFuture<Json> future = QtConcurrent::run([shared, type, secret] { return makeRealProfile(*shared, type, secret); });
+  co_return co_await future;
 }
 
 QCoro::Task<void> ConfigSetup::apply(ProfileSetupInput input) {
   const OrderedMap<QString> selected = input.profile.selectedMap;
   const QString testUrl = input.testUrl;
   const Json doc = co_await generate(std::move(input));
-  const QString yaml = co_await QtConcurrent::run([doc] { return toYaml(doc); });
+  QFuture<QString> encoded = QtConcurrent::run([doc] { return toYaml(doc); });
+  const QString yaml = co_await encoded;
   const QString path = configPath();
-  const QString writeError = co_await QtConcurrent::run([path, yaml]() -> QString {
+  QFuture<QString> written = QtConcurrent::run([path, yaml]() -> QString {
     try {
       writeEncryptedConfigFile(path, yaml);
       return {};
@@ -96,8 +103,10 @@ QCoro::Task<void> ConfigSetup::apply(ProfileSetupInput input) {
       return QString::fromUtf8(e.what());
     }
   });
+  const QString writeError = co_await written;
   if (!writeError.isEmpty()) throw SetupError(writeError.toStdString());
-  const QString answer = co_await engine_.setupConfig(SetupParams{selected, testUrl});
+  SetupParams params{selected, testUrl};
+  const QString answer = co_await engine_.setupConfig(std::move(params));
   if (!answer.isEmpty()) throw SetupError(answer.toStdString());
 }
 

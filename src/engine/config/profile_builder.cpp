@@ -112,7 +112,8 @@ void applyDnsSection(Json& raw, const Dns& appDns, const OrderedMap<QString>& ap
 
 Json engineGroupJson(const ProxyGroup& group) {
   Json out = Json::object();
-  for (const auto& [key, value] : toJson(group).items())
+  const Json all = toJson(group);
+  for (const auto& [key, value] : all.items())
     if (!value.is_null() && !isAppOnlyGroupKey(key)) out[key] = value;
   return out;
 }

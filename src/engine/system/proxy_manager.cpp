@@ -34,12 +34,17 @@ QCoro::Task<bool> ProxyManager::clearSystemProxy() {
 }
 
 QCoro::Task<bool> ProxyManager::onProxyState(ProxyState state) {
-  co_return co_await serial_.run([this, state]() -> QCoro::Task<bool> {
-    const bool ok = state.isStart && state.systemProxy ? co_await setSystemProxy(state.port, state.bypassDomain)
-                                                       : co_await clearSystemProxy();
+  // A named factory: a capturing temporary inside the awaited call is not kept well.
+  auto update = [this, state]() -> QCoro::Task<bool> {
+    bool ok = false;
+    if (state.isStart && state.systemProxy)
+      ok = co_await setSystemProxy(state.port, state.bypassDomain);
+    else
+      ok = co_await clearSystemProxy();
     if (!ok) CommonPrint::log(QStringLiteral("update system proxy failed"), LogLevel::warning);
     co_return ok;
-  });
+  };
+  co_return co_await serial_.run(update);
 }
 
 void ProxyManager::onGuardParams(std::optional<ProxyGuardParams> params) {
@@ -48,7 +53,8 @@ void ProxyManager::onGuardParams(std::optional<ProxyGuardParams> params) {
   const ProxyGuardParams p = *params;
   guard_.start(std::int64_t(p.duration()) * 1000, [this, p] {
     async::spawn([this, p]() -> QCoro::Task<> {
-      co_await onProxyState(ProxyState{true, true, p.bypassDomain(), p.port()});
+      ProxyState again{true, true, p.bypassDomain(), p.port()};
+      co_await onProxyState(std::move(again));
     });
   });
 }

@@ -100,7 +100,8 @@ QCoro::Task<bool> MacSystemProxy::setProxy(int port, std::vector<QString> bypass
   const QString p = QString::number(port);
   const QStringList domains = safeBypassEntries(bypass);
   bool ok = true;
-  for (const QString& s : co_await enabledServices()) {
+  const QStringList services = co_await enabledServices();
+  for (const QString& s : services) {
     for (const QString& option : kProxyOptions)
       ok = (co_await runner_.run(kNetworkSetup, argv(option, s, kLoopbackProxyHost, p))).ok() && ok;
     QStringList args = argv(QStringLiteral("-setproxybypassdomains"), s);
@@ -112,7 +113,8 @@ QCoro::Task<bool> MacSystemProxy::setProxy(int port, std::vector<QString> bypass
 
 QCoro::Task<bool> MacSystemProxy::clearProxy() {
   bool ok = true;
-  for (const QString& s : co_await enabledServices())
+  const QStringList services = co_await enabledServices();
+  for (const QString& s : services)
     for (const QString& option : kProxyStateOptions)
       ok = (co_await runner_.run(kNetworkSetup, argv(option, s, QStringLiteral("off")))).ok() && ok;
   co_return ok;
@@ -141,7 +143,11 @@ QCoro::Task<bool> MacSystemProxy::updateDns(bool restore) {
 }
 
 QCoro::Task<bool> MacSystemProxy::doUpdateDns(bool restore) {
-  std::optional<QString> service = saved_ ? std::optional(saved_->first) : co_await defaultService();
+  std::optional<QString> service;
+  if (saved_)
+    service = saved_->first;
+  else
+    service = co_await defaultService();
   if (!service) co_return false;
   QStringList current;
   const auto answer = co_await runner_.run(kNetworkSetup, argv(QStringLiteral("-getdnsservers"), *service));

@@ -1,0 +1,333 @@
+// System proxy and DNS through the recorded command runner, the marker file, the
+// exit path on SIGTERM and the engine's authorisation for TUN.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "engine/system/authorize_core.h"
+#include "engine/system/proxy_manager.h"
+#include "engine/system/system_proxy.h"
+#include "shell/exit_coordinator.h"
+#include "support/async_test.h"
+
+using namespace qor;
+using namespace qor::engine;
+using qor::test::runTask;
+using qor::test::spinUntil;
+using Call = RecordingRunner::Call;
+
+namespace {
+
+const QString NS = MacSystemProxy::kNetworkSetup;
+
+Call call(const QString& program, QStringList args) { return Call{program, std::move(args)}; }
+
+// A Mac with Wi-Fi and Ethernet enabled, Bluetooth disabled, the default route on en0
+// (Wi-Fi) whose DNS servers are 192.168.1.1 and 8.8.8.8.
+CommandResult mac(const Call& c, QStringList* dns) {
+  const QStringList& a = c.arguments;
+  if (c.program == NS && a == QStringList{"-listallnetworkservices"})
+    return RecordingRunner::success("An asterisk (*) denotes that a network service is disabled.\nWi-Fi\n*Bluetooth PAN\nEthernet\n");
+  if (c.program == MacSystemProxy::kRoute)
+    return RecordingRunner::success("   route to: default\n    gateway: 192.168.1.1\n  interface: en0\n");
+  if (c.program == NS && a == QStringList{"-listnetworkserviceorder"})
+    return RecordingRunner::success(
+        "An asterisk (*) denotes that a network service is disabled.\n(1) Ethernet\n(Hardware Port: Ethernet, Device: en5)\n\n"
+        "(2) Wi-Fi\n(Hardware Port: Wi-Fi, Device: en0)\n");
+  if (c.program == NS && a.value(0) == "-getdnsservers")
+    return RecordingRunner::success(dns->isEmpty() ? "There aren't any DNS Servers set on Wi-Fi.\n" : dns->join('\n'));
+  if (c.program == NS && a.value(0) == "-setdnsservers") {
+    *dns = a.mid(2) == QStringList{"Empty"} ? QStringList{} : a.mid(2);
+    return RecordingRunner::success();
+  }
+  return RecordingRunner::success();
+}
+
+class MacDriverTest : public ::testing::Test {
+ protected:
+  MacDriverTest() : runner([this](const Call& c) { return mac(c, &dns); }), driver(runner, "198.18.0.2") {}
+  std::vector<Call> callsOf(const QString& option) {
+    std::vector<Call> out;
+    for (const auto& c : runner.calls())
+      if (c.arguments.value(0) == option) out.push_back(c);
+    return out;
+  }
+  void expectNoShell() {
+    for (const auto& c : runner.calls()) {
+      EXPECT_NE(c.program, "/bin/sh");
+      EXPECT_NE(c.program, "sh");
+      EXPECT_FALSE(c.arguments.contains("-c")) << c.program.toStdString();
+    }
+  }
+  QStringList dns{"192.168.1.1", "8.8.8.8"};
+  RecordingRunner runner;
+  MacSystemProxy driver;
+};
+
+TEST_F(MacDriverTest, SetsAndClearsTheProxyOnEveryEnabledService) {
+  ASSERT_TRUE(runTask(driver.setProxy(7892, {"localhost", "*.local", "10.0.0.0/8", "-rf", "a b", "$(x)"})));
+  const std::vector<Call> set{
+      call(NS, {"-listallnetworkservices"}),
+      call(NS, {"-setwebproxy", "Wi-Fi", "127.0.0.1", "7892"}),
+      call(NS, {"-setsecurewebproxy", "Wi-Fi", "127.0.0.1", "7892"}),
+      call(NS, {"-setsocksfirewallproxy", "Wi-Fi", "127.0.0.1", "7892"}),
+      call(NS, {"-setproxybypassdomains", "Wi-Fi", "localhost", "*.local", "10.0.0.0/8"}),
+      call(NS, {"-setwebproxy", "Ethernet", "127.0.0.1", "7892"}),
+      call(NS, {"-setsecurewebproxy", "Ethernet", "127.0.0.1", "7892"}),
+      call(NS, {"-setsocksfirewallproxy", "Ethernet", "127.0.0.1", "7892"}),
+      call(NS, {"-setproxybypassdomains", "Ethernet", "localhost", "*.local", "10.0.0.0/8"})};
+  EXPECT_EQ(runner.calls(), set);
+
+  runner.clear();
+  ASSERT_TRUE(runTask(driver.clearProxy()));
+  const std::vector<Call> cleared{call(NS, {"-listallnetworkservices"}),
+                                  call(NS, {"-setwebproxystate", "Wi-Fi", "off"}),
+                                  call(NS, {"-setsecurewebproxystate", "Wi-Fi", "off"}),
+                                  call(NS, {"-setsocksfirewallproxystate", "Wi-Fi", "off"}),
+                                  call(NS, {"-setwebproxystate", "Ethernet", "off"}),
+                                  call(NS, {"-setsecurewebproxystate", "Ethernet", "off"}),
+                                  call(NS, {"-setsocksfirewallproxystate", "Ethernet", "off"})};
+  EXPECT_EQ(runner.calls(), cleared);
+  expectNoShell();
+}
+
+TEST_F(MacDriverTest, EmptyBypassListIsWrittenAsEmpty) {
+  runTask(driver.setProxy(1, {}));
+  EXPECT_EQ(callsOf("-setproxybypassdomains")[0].arguments, (QStringList{"-setproxybypassdomains", "Wi-Fi", "Empty"}));
+}
+
+TEST_F(MacDriverTest, DnsIsSetOnTheDefaultServiceAndRestored) {
+  ASSERT_TRUE(runTask(driver.updateDns(false)));
+  const std::vector<Call> set{call(MacSystemProxy::kRoute, {"-n", "get", "default"}),
+                              call(NS, {"-listnetworkserviceorder"}),
+                              call(NS, {"-getdnsservers", "Wi-Fi"}),
+                              call(NS, {"-setdnsservers", "Wi-Fi", "198.18.0.2", "192.168.1.1", "8.8.8.8"}),
+                              call(MacSystemProxy::kDscacheutil, {"-flushcache"}),
+                              call(MacSystemProxy::kKillall, {"-HUP", "mDNSResponder"})};
+  EXPECT_EQ(runner.calls(), set);
+
+  runner.clear();
+  ASSERT_TRUE(runTask(driver.updateDns(true)));
+  const std::vector<Call> restored{call(NS, {"-getdnsservers", "Wi-Fi"}),
+                                   call(NS, {"-setdnsservers", "Wi-Fi", "192.168.1.1", "8.8.8.8"}),
+                                   call(MacSystemProxy::kDscacheutil, {"-flushcache"}),
+                                   call(MacSystemProxy::kKillall, {"-HUP", "mDNSResponder"})};
+  EXPECT_EQ(runner.calls(), restored);
+  EXPECT_EQ(dns, (QStringList{"192.168.1.1", "8.8.8.8"}));
+  expectNoShell();
+}
+
+TEST_F(MacDriverTest, RestoreAfterARestartDropsOnlyOurResolver) {
+  dns = {"198.18.0.2"};
+  ASSERT_TRUE(runTask(driver.updateDns(true)));
+  EXPECT_EQ(callsOf("-setdnsservers")[0].arguments, (QStringList{"-setdnsservers", "Wi-Fi", "Empty"}));
+}
+
+TEST_F(MacDriverTest, DeniedChangeGoesThroughTheAdministratorPromptWithValuesAsArguments) {
+  runner.setResponder([this](const Call& c) {
+    if (c.arguments.value(0) == "-setdnsservers") return RecordingRunner::failure(14, "requires admin");
+    return mac(c, &dns);
+  });
+  runTask(driver.updateDns(false));
+  std::vector<Call> prompts;
+  for (const auto& c : runner.calls())
+    if (c.program == MacSystemProxy::kOsascript) prompts.push_back(c);
+  ASSERT_EQ(prompts.size(), 1u);
+  const QStringList& a = prompts[0].arguments;
+  const QStringList tail = a.mid(a.indexOf("/usr/sbin/networksetup"));
+  EXPECT_EQ(tail, (QStringList{NS, "-setdnsservers", "Wi-Fi", "198.18.0.2", "192.168.1.1", "8.8.8.8"}));
+  // The script's own lines never carry a value.
+  for (const QString& line : a.mid(0, a.size() - tail.size())) EXPECT_FALSE(line.contains("Wi-Fi")) << line.toStdString();
+}
+
+TEST(BypassEntries, OnlyHostLikeEntriesReachTheTools) {
+  EXPECT_EQ(safeBypassEntries({"localhost", " 127.0.0.1 ", "*.lan", "[::1]", "<local>", "192.168.0.0/16", "-x",
+                               "a;b", "a b", "`id`", "", "x'y"}),
+            (QStringList{"localhost", "127.0.0.1", "*.lan", "[::1]", "<local>", "192.168.0.0/16"}));
+}
+
+// ---------------------------------------------------------------------------
+// The proxy manager and its marker
+
+class ManagerTest : public ::testing::Test {
+ protected:
+  ManagerTest()
+      : runner([this](const Call& c) {
+          if (c.arguments.value(0) == "-setwebproxy") markerAtSet = QFile::exists(markerPath());
+          if (c.arguments.value(0) == "-setwebproxystate") {
+            markerAtClear = QFile::exists(markerPath());
+            if (failClear) return RecordingRunner::failure();
+          }
+          return mac(c, &dns);
+        }),
+        driver(runner, "198.18.0.2"),
+        manager(driver, SystemProxyMarker(markerPath())) {}
+  QString markerPath() const { return dir.path() + "/" + SystemProxyMarker::kFileName; }
+  int count(const QString& option) {
+    return int(std::count_if(runner.calls().begin(), runner.calls().end(),
+                             [&](const Call& c) { return c.arguments.value(0) == option; }));
+  }
+
+  QTemporaryDir dir;
+  QStringList dns{"192.168.1.1"};
+  bool markerAtSet = false, markerAtClear = false, failClear = false;
+  RecordingRunner runner;
+  MacSystemProxy driver;
+  ProxyManager manager;
+};
+
+TEST_F(ManagerTest, MarkerIsWrittenBeforeSettingAndRemovedAfterClearing) {
+  ASSERT_TRUE(runTask(manager.onProxyState(ProxyState{true, true, {"localhost"}, 7892})));
+  EXPECT_TRUE(markerAtSet);
+  EXPECT_TRUE(QFile::exists(markerPath()));
+  ASSERT_TRUE(runTask(manager.onProxyState(ProxyState{true, false, {}, 7892})));
+  EXPECT_TRUE(markerAtClear);
+  EXPECT_FALSE(QFile::exists(markerPath()));
+}
+
+TEST_F(ManagerTest, ProxyStateDecidesSetOrClear) {
+  struct Case {
+    bool isStart, systemProxy;
+    const char* expected;
+  };
+  for (const Case& c : {Case{true, true, "-setwebproxy"}, Case{false, true, "-setwebproxystate"},
+                        Case{true, false, "-setwebproxystate"}, Case{false, false, "-setwebproxystate"}}) {
+    runner.clear();
+    runTask(manager.onProxyState(ProxyState{c.isStart, c.systemProxy, {}, 7892}));
+    EXPECT_EQ(count(c.expected), 2) << c.isStart << c.systemProxy;
+  }
+}
+
+TEST_F(ManagerTest, AFailedClearKeepsTheMarker) {
+  runTask(manager.onProxyState(ProxyState{true, true, {}, 7892}));
+  failClear = true;
+  EXPECT_FALSE(runTask(manager.onProxyState(ProxyState{false, true, {}, 7892})));
+  EXPECT_TRUE(QFile::exists(markerPath()));
+}
+
+TEST_F(ManagerTest, StaleMarkerAtStartClearsTheProxyAndRestoresDns) {
+  SystemProxyMarker(markerPath()).write();
+  dns = {"198.18.0.2", "192.168.1.1"};
+  EXPECT_TRUE(runTask(manager.recoverStaleMarker()));
+  EXPECT_EQ(count("-setwebproxystate"), 2);
+  EXPECT_EQ(count("-setsocksfirewallproxystate"), 2);
+  EXPECT_GE(count("-flushcache"), 1);
+  EXPECT_EQ(dns, QStringList{"192.168.1.1"});
+  EXPECT_FALSE(QFile::exists(markerPath()));
+
+  runner.clear();
+  EXPECT_FALSE(runTask(manager.recoverStaleMarker()));
+  EXPECT_TRUE(runner.calls().empty());
+}
+
+TEST_F(ManagerTest, GuardSetsTheProxyAgainEachInterval) {
+  ScopedVirtualClock clock;
+  manager.onGuardParams(ProxyGuardParams(7892, {}, 2));  // held to at least 5 s
+  clock->advance(4999);
+  EXPECT_EQ(count("-setwebproxy"), 0);
+  clock->advance(1);
+  spinUntil([&] { return count("-setwebproxy") == 2; }, 2000);
+  clock->advance(5000);
+  spinUntil([&] { return count("-setwebproxy") == 4; }, 2000);
+  EXPECT_EQ(count("-setwebproxy"), 4);
+  manager.onGuardParams(std::nullopt);
+  clock->advance(20000);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(count("-setwebproxy"), 4);
+  EXPECT_FALSE(manager.guardActive());
+}
+
+TEST_F(ManagerTest, AutoSystemDnsAddsOnlyWhenBothHold) {
+  struct Case {
+    std::pair<bool, bool> state;
+    QStringList expected;
+  };
+  for (const Case& c : {Case{{true, true}, {"198.18.0.2", "192.168.1.1"}}, Case{{true, false}, {"192.168.1.1"}},
+                        Case{{true, true}, {"198.18.0.2", "192.168.1.1"}}, Case{{false, true}, {"192.168.1.1"}}}) {
+    runTask(manager.onAutoSystemDnsState(c.state));
+    EXPECT_EQ(dns, c.expected);
+  }
+}
+
+TEST_F(ManagerTest, SigtermClearsTheProxyBeforeTheProcessQuits) {
+  runTask(manager.onProxyState(ProxyState{true, true, {}, 7892}));
+  dns = {"198.18.0.2", "192.168.1.1"};
+  runner.clear();
+  std::size_t callsAtQuit = 0;
+  bool quit = false;
+  shell::ExitCoordinator coordinator([&] {
+    callsAtQuit = runner.calls().size();
+    quit = true;
+  });
+  coordinator.setSteps({{}, [this] { return manager.stopProxyAndFlushDns(); }, [this] { return manager.restoreDns(); }, {}});
+  shell::installExitSignalHandlers(coordinator);
+  std::raise(SIGTERM);
+  ASSERT_TRUE(spinUntil([&] { return quit; }, 5000));
+  EXPECT_EQ(count("-setwebproxystate"), 2);
+  EXPECT_EQ(callsAtQuit, runner.calls().size());
+  EXPECT_FALSE(QFile::exists(markerPath()));
+  EXPECT_EQ(dns, QStringList{"192.168.1.1"});
+}
+
+// ---------------------------------------------------------------------------
+// Authorising the engine for TUN
+
+class AuthorizeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core = dir.path() + "/QorCore";
+    QFile f(core);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("engine bytes");
+  }
+  AuthorizeCode authorize(const QString& expected, const QString& coreStat, const QString& folderStat) {
+    runner.setResponder([&](const Call& c) {
+      if (c.program == CoreAuthorizer::kStat) return RecordingRunner::success(c.arguments.last() == core ? coreStat : folderStat);
+      return RecordingRunner::success();
+    });
+    CoreAuthorizer a(runner, core, expected);
+    return runTask(a.authorizeCore());
+  }
+  bool elevated() const {
+    return std::any_of(runner.calls().begin(), runner.calls().end(),
+                       [](const Call& c) { return c.program == CoreAuthorizer::kOsascript; });
+  }
+  QTemporaryDir dir;
+  QString core;
+  RecordingRunner runner;
+};
+
+TEST_F(AuthorizeTest, Outcomes) {
+  const QString good = CoreAuthorizer::fileSha256(core);
+  struct Case {
+    const char* name;
+    QString expected, coreStat, folderStat;
+    AuthorizeCode code;
+    bool elevates;
+  };
+  const Case cases[] = {
+      {"already root and setuid", good, "0 104755", "0 40755", AuthorizeCode::none, false},
+      {"hash mismatch", QString(64, 'a'), "501 100755", "0 40755", AuthorizeCode::error, false},
+      {"no build hash", "", "501 100755", "0 40755", AuthorizeCode::error, false},
+      {"folder not root's", good, "501 100755", "501 40755", AuthorizeCode::error, false},
+      {"folder writable by others", good, "501 100755", "0 40777", AuthorizeCode::error, false},
+      {"stat failed", good, "", "", AuthorizeCode::error, false},
+      {"authorised", good.toUpper(), "501 100755", "0 40755", AuthorizeCode::success, true},
+  };
+  for (const Case& c : cases) {
+    runner.clear();
+    EXPECT_EQ(authorize(c.expected, c.coreStat, c.folderStat), c.code) << c.name;
+    EXPECT_EQ(elevated(), c.elevates) << c.name;
+  }
+}
+
+TEST_F(AuthorizeTest, ThePathIsAnArgumentOfTheFixedScript) {
+  const QStringList args = CoreAuthorizer::elevationArguments(core);
+  EXPECT_EQ(args.last(), core);
+  for (const QString& a : args.mid(0, args.size() - 1)) EXPECT_FALSE(a.contains(core));
+}
+
+}  // namespace
