@@ -4,6 +4,7 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 
+#include "actions/app_actions_install.h"
 #include "app_controller.h"
 #include "common/app_path.h"
 #include "common/print.h"
@@ -143,6 +144,7 @@ int main(int argc, char* argv[]) {
       window->hide();
   };
   hooks.exitApp = [&] { exit.requestExit(); };
+  actions::installAppActions(global, exit, system, store);
 
   engine.load(QUrl(QStringLiteral("qrc:/Qor/App/qml/Main.qml")));
   if (engine.rootObjects().isEmpty()) return 1;

@@ -1,0 +1,79 @@
+#include "actions/action_cells.h"
+
+#include "common/utils.h"
+#include "panel/panel_cells.h"
+#include "state/cells/app_state_cells.h"
+#include "state/cells/settings_cells.h"
+
+namespace qor::actions {
+
+const state::StateDef<std::shared_ptr<const RemoteConfig>> remoteConfigProvider{
+    "remoteConfigProvider", [] { return std::shared_ptr<const RemoteConfig>{}; }};
+const state::StateDef<int> checkIpNumProvider{"checkIpNumProvider", [] { return 0; }};
+
+std::optional<Profile> profileOf(const std::vector<Profile>& profiles, const std::optional<qint64>& id) {
+  if (!id) return std::nullopt;
+  for (const auto& p : profiles)
+    if (p.id == *id) return p;
+  return std::nullopt;
+}
+
+GroupsState groupsForMode(const std::vector<Group>& groups, Mode mode) {
+  GroupsState out;
+  if (mode == Mode::direct) return out;
+  for (const auto& g : groups) {
+    if (mode == Mode::rule && (g.hidden.value_or(false) || g.name == kGlobalGroup)) continue;
+    Group copy = g;
+    copy.now = QString();
+    for (auto& member : copy.all) member.now = QString();
+    out.value.push_back(std::move(copy));
+  }
+  return out;
+}
+
+bool canConnect(bool subscriptionValid, const std::vector<Group>& groups, const std::vector<Profile>& profiles) {
+  if (subscriptionValid || !groups.empty()) return true;
+  const auto panelProfile = profileOf(profiles, kSubscriptionProfileId);
+  return panelProfile && !panelProfile->url.isEmpty();
+}
+
+const state::DerivedDef<std::optional<Profile>> currentProfileProvider{"currentProfileProvider", [](state::Reader& r) {
+  return profileOf(r.watch(state::profilesProvider), r.watch(state::currentProfileIdProvider));
+}};
+
+const state::DerivedDef<OrderedMap<QString>> selectedMapProvider{"selectedMapProvider", [](state::Reader& r) {
+  const auto profile = r.watch(currentProfileProvider);
+  return profile ? profile->selectedMap : OrderedMap<QString>{};
+}};
+
+const state::DerivedDef<GroupsState> currentGroupsStateProvider{"currentGroupsStateProvider", [](state::Reader& r) {
+  return groupsForMode(r.watch(state::groupsProvider), r.watch(state::patchClashConfigProvider).mode);
+}};
+
+const state::DerivedDef<UpdateParams> updateParamsProvider{"updateParamsProvider", [](state::Reader& r) {
+  return UpdateParams::fromClashConfig(r.watch(state::patchClashConfigProvider), r.watch(state::networkSettingProvider).routeMode);
+}};
+
+const state::DerivedDef<QString> effectiveTestUrlProvider{"effectiveTestUrlProvider", [](state::Reader& r) {
+  const auto remote = r.watch(remoteConfigProvider);
+  std::optional<QString> remoteUrl;
+  if (remote && !remote->testUrl.isEmpty()) remoteUrl = remote->testUrl;
+  return Utils::resolveTestUrl(remoteUrl, r.watch(state::appSettingProvider).testUrl);
+}};
+
+const state::DerivedDef<bool> dashboardCanConnectProvider{"dashboardCanConnectProvider", [](state::Reader& r) {
+  return canConnect(r.watch(panel::subscriptionStatusProvider).valid, r.watch(state::groupsProvider),
+                    r.watch(state::profilesProvider));
+}};
+
+const state::DerivedFamilyDef<QString, std::optional<QString>> getProxyNameProvider{
+    "getProxyNameProvider", [](state::Reader& r, const QString& group) { return r.watch(selectedMapProvider).value(group); }};
+
+const state::DerivedFamilyDef<QString, std::optional<QString>> getSelectedProxyNameProvider{
+    "getSelectedProxyNameProvider", [](state::Reader& r, const QString& group) -> std::optional<QString> {
+      const auto g = GroupsExt::getGroup(r.watch(state::groupsProvider), group);
+      if (!g) return std::nullopt;
+      return g->getCurrentSelectedName(r.watch(getProxyNameProvider, group).value_or(QString()));
+    }};
+
+}  // namespace qor::actions

@@ -1,0 +1,50 @@
+#pragma once
+// The cells the action objects keep and the views read, derived from the runtime
+// and settings cells: the current profile and its selections, the groups shown for
+// the outbound mode, the engine settings that may change while it runs, the
+// effective test URL and whether the dashboard may connect.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "models/core_params.h"
+#include "models/panel/remote_config.h"
+#include "models/profile.h"
+#include "models/runtime.h"
+#include "models/view_state.h"
+#include "state/container.h"
+
+namespace qor::actions {
+
+inline constexpr qint64 kSubscriptionProfileId = 999999;
+inline const QString kGlobalGroup = QStringLiteral("GLOBAL");
+
+// The remote configuration last loaded; none before the first.
+extern const state::StateDef<std::shared_ptr<const RemoteConfig>> remoteConfigProvider;
+// Raised whenever the exit address may have changed; the network check follows it.
+extern const state::StateDef<int> checkIpNumProvider;
+
+extern const state::DerivedDef<std::optional<Profile>> currentProfileProvider;
+// The current profile's selections; empty without a current profile.
+extern const state::DerivedDef<OrderedMap<QString>> selectedMapProvider;
+// Rule mode: groups neither hidden nor GLOBAL; global mode: all; direct mode: none.
+// Groups and members are copies without `now`.
+extern const state::DerivedDef<GroupsState> currentGroupsStateProvider;
+// The engine settings that follow the patched configuration while it runs.
+extern const state::DerivedDef<UpdateParams> updateParamsProvider;
+// The user's test URL when it is one, else the remote configuration's, else the default.
+extern const state::DerivedDef<QString> effectiveTestUrlProvider;
+// A valid subscription, engine groups, or a panel subscription profile with a link.
+extern const state::DerivedDef<bool> dashboardCanConnectProvider;
+// Per group: the choice stored in the current profile, absent when none.
+extern const state::DerivedFamilyDef<QString, std::optional<QString>> getProxyNameProvider;
+// Per group: the name shown as selected; none when the group does not exist.
+extern const state::DerivedFamilyDef<QString, std::optional<QString>> getSelectedProxyNameProvider;
+
+// Pure rules behind the cells, reachable by tests.
+GroupsState groupsForMode(const std::vector<Group>& groups, Mode mode);
+bool canConnect(bool subscriptionValid, const std::vector<Group>& groups, const std::vector<Profile>& profiles);
+std::optional<Profile> profileOf(const std::vector<Profile>& profiles, const std::optional<qint64>& id);
+
+}  // namespace qor::actions

@@ -1,0 +1,256 @@
+#include "actions/app_actions_install.h"
+
+#include "actions/action_cells.h"
+#include "base/deployment.h"
+#include "common/app_path.h"
+#include "common/print.h"
+#include "engine/config/config_setup.h"
+#include "engine/core_controller.h"
+#include "engine/core_manager.h"
+#include "engine/core_state_adapter.h"
+#include "engine/system/authorize_core.h"
+#include "engine/system/proxy_cells.h"
+#include "engine/system/proxy_manager.h"
+#include "panel/config_service.h"
+#include "panel/panel_cells.h"
+#include "panel/profile_sync.h"
+#include "panel/request.h"
+#include "shell/exit_coordinator.h"
+#include "shell/global_state.h"
+#include "state/cells/app_state_cells.h"
+#include "state/cells/settings_cells.h"
+#include "storage/database.h"
+#include "storage/profile_files.h"
+
+namespace qor::actions {
+
+namespace {
+
+// The engine's configuration check as the profile files need it.
+class EngineValidator final : public ConfigValidator {
+ public:
+  explicit EngineValidator(engine::CoreController& core) : core_(core) {}
+  QCoro::Task<ConfigValidation> validateConfigBytes(QByteArray plain) override {
+    const QString error = co_await core_.validateConfigBytes(std::move(plain));
+    co_return error.isEmpty() ? ConfigValidation::ok() : ConfigValidation::failed(error);
+  }
+
+ private:
+  engine::CoreController& core_;
+};
+
+// Whether a profile is due for its automatic update.
+bool dueForUpdate(const Profile& p, std::int64_t nowMs) {
+  if (p.id == kSubscriptionProfileId || !p.autoUpdate || p.url.isEmpty()) return false;
+  if (!p.lastUpdateDate) return true;
+  const auto durationMs = std::chrono::duration_cast<std::chrono::milliseconds>(p.autoUpdateDuration).count();
+  return p.lastUpdateDate->toMSecsSinceEpoch() + durationMs <= nowMs;
+}
+
+}  // namespace
+
+// What the panel client needs of the profiles and the engine.
+class AppActions::Sink final : public panel::ProfileSink {
+ public:
+  explicit Sink(AppActions& a) : a_(a), validator_(a.manager_->controller()) {}
+  std::vector<Profile> profiles() const override { return a_.env_.container.read(state::profilesProvider); }
+  std::optional<qint64> currentProfileId() const override { return a_.env_.container.read(state::currentProfileIdProvider); }
+  void setCurrentProfileId(std::optional<qint64> id) override { a_.env_.container.set(state::currentProfileIdProvider, id); }
+  QCoro::Task<> putProfile(Profile profile) override { co_await a_.profiles_->putProfile(std::move(profile)); }
+  QCoro::Task<> deleteProfile(qint64 id) override { co_await a_.profiles_->deleteProfile(id); }
+  QCoro::Task<> repairCustomProxyGroupsAfterUpdate(qint64 id) override {
+    co_await a_.profiles_->repairCustomProxyGroupsAfterUpdate(id);
+  }
+  QCoro::Task<bool> applyProfile(bool force, bool silence) override {
+    co_return co_await a_.setup_->applyProfileOrThrow(force, silence);
+  }
+  QCoro::Task<Profile> updateProfile(Profile profile) override {
+    ProfileFiles files(validator_, panel::Request::instance());
+    co_return co_await files.update(std::move(profile));
+  }
+  bool isInitialized() const override { return a_.core_->isInitialized(); }
+  QCoro::Task<> initCore() override { co_await a_.connectEngine(); }
+  QCoro::Task<> updateGroups(int maxAttempts) override { co_await a_.proxies_->updateGroups(maxAttempts); }
+  std::vector<Group> groups() const override { return a_.env_.container.read(state::groupsProvider); }
+  std::vector<Group> currentGroups() const override { return a_.env_.container.read(currentGroupsStateProvider).value; }
+  QCoro::Task<bool> refreshCampusHostsIfEnabled() override { co_return false; }
+  QCoro::Task<> delayTest(std::vector<Proxy> proxies, std::optional<QString> testUrl) override {
+    const QString url = testUrl && !testUrl->isEmpty() ? *testUrl : a_.env_.container.read(effectiveTestUrlProvider);
+    for (const auto& p : proxies) {
+      try {
+        a_.proxies_->setDelay(co_await a_.manager_->controller().getDelay(url, p.name));
+      } catch (const std::exception& e) {
+        CommonPrint::log(QStringLiteral("delay test failed: ") + QString::fromUtf8(e.what()), LogLevel::debug);
+      }
+    }
+  }
+
+ private:
+  AppActions& a_;
+  EngineValidator validator_;
+};
+
+AppActions::AppActions(state::Container& container, Options options, QObject* parent)
+    : QObject(parent), env_(container), options_(std::move(options)) {
+  manager_ = std::make_unique<engine::CoreManager>(options_.coreExecutable, options_.socketBaseDir);
+  auto& controller = manager_->controller();
+  env_.core = &controller;
+  env_.database = options_.database;
+  process_ = std::make_unique<ManagedEngineProcess>(manager_->process());
+  configEngine_ = std::make_unique<engine::ControllerConfigEngine>(controller);
+  configSetup_ = std::make_unique<engine::ConfigSetup>(*configEngine_);
+  profiles_ = std::make_unique<ProfilesAction>(env_);
+  proxies_ = std::make_unique<ProxiesAction>(env_, *profiles_);
+  auto initArguments = [] { return InitParams{AppPath::home(), 1}; };
+  controller.setInitArguments(initArguments);
+  core_ = std::make_unique<CoreAction>(env_, *process_, initArguments);
+  core_->setProxies(proxies_.get());
+  common_ = std::make_unique<CommonAction>(env_);
+  setup_ = std::make_unique<SetupAction>(env_, *core_, *proxies_, *common_, configSetup_.get());
+  setup_->setAuthorizeCore([]() -> QCoro::Task<AuthorizeCode> {
+    engine::CoreAuthorizer authorizer(engine::commandRunner(), QCoreApplication::applicationDirPath() + QStringLiteral("/QorCore"),
+                                      deploymentText("engineSystem.coreSha256"));
+    co_return co_await authorizer.authorizeCore();
+  });
+  profiles_->setStop([this]() -> QCoro::Task<> { co_await setup_->updateStatus(false); });
+  system_ = std::make_unique<SystemAction>(env_, options_.system);
+  store_ = std::make_unique<StoreAction>(env_, options_.store, system_.get());
+  logs_ = std::make_unique<LogsAction>(env_, options_.saveLogs);
+  geo_ = std::make_unique<GeoResourceAction>(env_, *setup_);
+
+  engine::CoreStateAdapter::Hooks hooks;
+  hooks.notify = [this](const QString& text) { env_.notice(text); };
+  hooks.providerLoaded = [this](const QString&) { proxies_->updateGroupsDebounce(); };
+  adapter_ = std::make_unique<engine::CoreStateAdapter>(container, hooks);
+  adapter_->attach(*manager_);
+  proxyManager_ = std::make_unique<engine::ProxyManager>(engine::systemProxyDriver(), engine::SystemProxyMarker());
+
+  sink_ = std::make_unique<Sink>(*this);
+  panel::setProfileSink(sink_.get());
+  watchCells();
+}
+
+AppActions::~AppActions() {
+  panel::setProfileSink(nullptr);
+  watches_.clear();
+}
+
+void AppActions::watchCells() {
+  auto& c = env_.container;
+  // The panel client reads its own copies of these cells.
+  auto mirror = [&](const auto& from, const auto& to) {
+    c.set(to, c.read(from));
+    watches_.push_back(c.watch(from, [&c, &to](const auto& v) { c.set(to, v); }));
+  };
+  mirror(state::isStartProvider, panel::isStartProvider);
+  mirror(state::patchClashConfigProvider, panel::patchClashConfigProvider);
+  mirror(state::appSettingProvider, panel::appSettingProvider);
+  mirror(state::initProvider, panel::initProvider);
+
+  watches_.push_back(c.watch(updateParamsProvider, [this](const UpdateParams&) { setup_->updateConfigDebounce(); }));
+  watches_.push_back(c.watch(effectiveTestUrlProvider, [this](const QString& url) {
+    async::spawn([this, url]() -> QCoro::Task<> { co_await proxies_->onEffectiveTestUrlChanged(url); });
+  }));
+  watches_.push_back(c.watch(state::sortNumProvider, [this](int) { proxies_->updateGroupsDebounce(); }));
+  watches_.push_back(c.cell(state::proxiesStyleSettingProvider)
+                         .select([](const ProxiesStyleProps& p) { return p.sortType; },
+                                 [this](const ProxiesSortType&) { proxies_->updateGroupsDebounce(); }));
+  auto followLogs = [this](bool on) {
+    if (on)
+      manager_->controller().startLog();
+    else
+      manager_->controller().stopLog();
+  };
+  watches_.push_back(c.cell(state::appSettingProvider)
+                         .select([](const AppSettingProps& p) { return p.openLogs; }, [followLogs](const bool& on) { followLogs(on); }));
+
+  auto& config = panel::ConfigService::instance();
+  c.set(remoteConfigProvider, config.currentConfig());
+  connect(&config, &panel::ConfigService::configNotifier, this, [this](std::shared_ptr<const RemoteConfig> next) {
+    const auto previous = env_.container.read(remoteConfigProvider);
+    env_.container.set(remoteConfigProvider, next);
+    const QString before = previous ? previous->subscribeUa : QString();
+    const QString after = next ? next->subscribeUa : QString();
+    if (before != after && env_.container.read(state::initProvider)) setup_->applyProfileDebounce(true);
+  });
+}
+
+QCoro::Task<> AppActions::start() {
+  co_await proxyManager_->recoverStaleMarker();
+  for (auto& s : engine::bindProxyManager(env_.container, *proxyManager_)) watches_.push_back(std::move(s));
+}
+
+QCoro::Task<> AppActions::connectEngine() {
+  if (!process_->isRunning()) {
+    co_await core_->restartCore();
+    co_return;
+  }
+  co_await core_->initCore();
+}
+
+QCoro::Task<> AppActions::closeEngine() { co_await manager_->process().close(); }
+
+QCoro::Task<> AppActions::autoUpdateProfiles() {
+  const std::int64_t now = clock().nowMillis();
+  ProfileFiles files(*std::make_unique<EngineValidator>(manager_->controller()), panel::Request::instance());
+  for (const auto& p : env_.container.read(state::profilesProvider)) {
+    if (!dueForUpdate(p, now)) continue;
+    try {
+      Profile updated = co_await files.update(p);
+      co_await profiles_->putProfile(updated);
+      if (env_.container.read(state::currentProfileIdProvider) == p.id) setup_->applyProfileDebounce(false);
+    } catch (const std::exception& e) {
+      CommonPrint::log(QStringLiteral("auto update profile failed: ") + QString::fromUtf8(e.what()), LogLevel::warning);
+    }
+  }
+  scheduleProfileAutoUpdate(kProfileAutoUpdateMs);
+}
+
+void AppActions::scheduleProfileAutoUpdate(std::int64_t delayMs) {
+  autoUpdate_.start(
+      delayMs, [this] { async::spawn([this]() -> QCoro::Task<> { co_await autoUpdateProfiles(); }); }, false);
+}
+
+void AppActions::installInto(shell::GlobalState& global, shell::ExitCoordinator& exit) {
+  auto& c = env_.container;
+  env_.notify = [&global](const QString& text) { global.showNotifier(text); };
+  env_.startUpdateTasks = [&global](std::vector<std::function<void()>> tasks) { global.startUpdateTasks(std::move(tasks)); };
+  env_.stopUpdateTasks = [&global] { global.stopUpdateTasks(); };
+  env_.lastSetupState = [&global] { return global.lastSetupState(); };
+  env_.setLastSetupState = [&global](SetupState s) { global.setLastSetupState(std::move(s)); };
+
+  auto& hooks = global.hooks();
+  hooks.restorePanelCache = [&c]() -> QCoro::Task<> { co_await panel::PanelAction::restorePanelCache(c); };
+  hooks.startPanelRefresh = [&c] {
+    async::spawn([&c]() -> QCoro::Task<> { co_await panel::PanelAction::refreshPanelDataSilently(c, false, true); });
+  };
+  hooks.removeDuplicateProfiles = [this]() -> QCoro::Task<> { co_await profiles_->removeDuplicateSubscriptionProfiles(); };
+  hooks.connectEngine = [this]() -> QCoro::Task<> { co_await connectEngine(); };
+  hooks.initStatus = [this]() -> QCoro::Task<> { co_await setup_->initStatus(); };
+  hooks.startProfileAutoUpdate = [this](std::int64_t delayMs) {
+    // The first run after start-up, then every 1200 s from the end of each run.
+    scheduleProfileAutoUpdate(delayMs > 0 ? delayMs : kProfileAutoUpdateMs);
+  };
+
+  auto& steps = exit.steps();
+  steps.stopProxyAndFlushDns = [this]() -> QCoro::Task<> { co_await proxyManager_->stopProxyAndFlushDns(); };
+  steps.restoreDns = [this]() -> QCoro::Task<> { co_await proxyManager_->restoreDns(); };
+  auto before = steps.beforeQuit;
+  steps.beforeQuit = [this, before]() -> QCoro::Task<> {
+    if (before) co_await before();
+    co_await closeEngine();
+  };
+  async::spawn([this]() -> QCoro::Task<> { co_await start(); });
+}
+
+void installAppActions(shell::GlobalState& global, shell::ExitCoordinator& exit, shell::SystemAction& system,
+                       state::StoreAction& store) {
+  AppActions::Options options;
+  options.database = &Database::instance();
+  options.system = &system;
+  options.store = &store;
+  static AppActions* actions = new AppActions(global.container(), std::move(options));
+  actions->installInto(global, exit);
+}
+
+}  // namespace qor::actions

@@ -1,0 +1,142 @@
+#include "actions/proxies_action.h"
+
+#include <algorithm>
+
+#include "actions/action_cells.h"
+#include "actions/profiles_action.h"
+#include "base/async.h"
+#include "common/debouncer.h"
+#include "common/print.h"
+#include "engine/core_controller.h"
+#include "engine/core_state_adapter.h"
+#include "state/cells/app_state_cells.h"
+#include "state/cells/settings_cells.h"
+
+namespace qor::actions {
+
+namespace {
+bool isBuiltinOutbound(const QString& name) { return name == QStringLiteral("DIRECT") || name == QStringLiteral("REJECT"); }
+}  // namespace
+
+QString settledSelection(const std::optional<Group>& group, const QString& groupName, const QString& member) {
+  if (groupName != kGlobalGroup || !isBuiltinOutbound(member) || !group) return member;
+  for (const auto& p : group->all)
+    if (!isBuiltinOutbound(p.name)) return p.name;
+  return member;
+}
+
+std::vector<Group> sortedGroups(std::vector<Group> groups, ProxiesSortType sortType, const DelayMap& delays,
+                                const QString& testUrl) {
+  if (sortType == ProxiesSortType::none) return groups;
+  for (auto& g : groups) {
+    if (sortType == ProxiesSortType::name) {
+      std::stable_sort(g.all.begin(), g.all.end(), [](const Proxy& a, const Proxy& b) { return a.name < b.name; });
+      continue;
+    }
+    const QString url = g.testUrl && !g.testUrl->trimmed().isEmpty() ? *g.testUrl : testUrl;
+    const auto* perUrl = delays.get(url);
+    auto rank = [&](const Proxy& p) -> long long {
+      const auto* d = perUrl ? perUrl->get(p.name) : nullptr;
+      if (!d || !*d) return (1LL << 40);          // not tested
+      if (**d <= 0) return (1LL << 40) + 1;        // failed
+      return **d;
+    };
+    std::stable_sort(g.all.begin(), g.all.end(), [&](const Proxy& a, const Proxy& b) { return rank(a) < rank(b); });
+  }
+  return groups;
+}
+
+ProxiesAction::ProxiesAction(ActionEnv& env, ProfilesAction& profiles) : env_(env), profiles_(profiles) {}
+
+QCoro::Task<> ProxiesAction::updateGroups(int maxAttempts) {
+  if (!env_.core) co_return;
+  auto& c = env_.container;
+  try {
+    std::vector<Group> groups;
+    for (int attempt = 1; attempt <= std::max(1, maxAttempts); ++attempt) {
+      groups = engine::groupsOf(co_await env_.core->getProxies());
+      if (!groups.empty() || attempt == maxAttempts) break;
+      co_await async::sleep(kRetryGapMs);
+    }
+    c.set(state::groupsProvider, sortedGroups(std::move(groups), c.read(state::proxiesStyleSettingProvider).sortType,
+                                              c.read(state::delayDataSourceProvider), c.read(effectiveTestUrlProvider)));
+  } catch (const std::exception& e) {
+    CommonPrint::log(QStringLiteral("updateGroups failed: ") + QString::fromUtf8(e.what()), LogLevel::warning);
+  }
+}
+
+void ProxiesAction::updateGroupsDebounce(std::optional<std::int64_t> delayMs) {
+  debouncer().call(
+      FunctionTag::updateGroups, [this] { async::spawn([this]() -> QCoro::Task<> { co_await updateGroups(); }); },
+      delayMs);
+}
+
+QCoro::Task<> ProxiesAction::updateCurrentGroupName(QString groupName) {
+  auto profile = env_.container.read(currentProfileProvider);
+  if (!profile || profile->currentGroupName == groupName) co_return;
+  profile->currentGroupName = groupName;
+  co_await profiles_.putProfile(*profile);
+}
+
+QCoro::Task<QString> ProxiesAction::updateCurrentSelectedMap(QString groupName, QString proxyName) {
+  const QString member =
+      settledSelection(GroupsExt::getGroup(env_.container.read(state::groupsProvider), groupName), groupName, proxyName);
+  auto profile = env_.container.read(currentProfileProvider);
+  if (profile && profile->selectedMap.value(groupName) != member) {
+    profile->selectedMap.insert(groupName, member);
+    co_await profiles_.putProfile(*profile);
+  }
+  co_return member;
+}
+
+QCoro::Task<> ProxiesAction::clearComputedGroupFixedSelection(QString groupName) {
+  const auto group = GroupsExt::getGroup(env_.container.read(state::groupsProvider), groupName);
+  if (!group || (group->type != GroupType::URLTest && group->type != GroupType::Fallback)) co_return;
+  const auto stored = env_.container.read(selectedMapProvider).value(groupName);
+  if (!stored || stored->isEmpty()) co_return;
+  co_await updateCurrentSelectedMap(groupName, QString());
+  co_await changeProxy(groupName, QString(), false);
+}
+
+void ProxiesAction::changeProxyDebounce(QString groupName, QString proxyName) {
+  debouncer().call(FunctionTag::changeProxy, [this, groupName, proxyName] {
+    async::spawn([this, groupName, proxyName]() -> QCoro::Task<> {
+      co_await changeProxy(groupName, proxyName);
+      updateGroupsDebounce(kGroupsAfterChangeMs);
+    });
+  });
+}
+
+QCoro::Task<> ProxiesAction::changeProxy(QString groupName, QString proxyName, bool resetConnections) {
+  if (env_.core) {
+    co_await env_.core->changeProxy(ChangeProxyParams{groupName, proxyName});
+    if (resetConnections) {
+      if (env_.container.read(state::appSettingProvider).closeConnections)
+        co_await env_.core->closeConnections();
+      else
+        co_await env_.core->resetConnections();
+    }
+  }
+  env_.container.update(checkIpNumProvider, [](int n) { return n + 1; });
+}
+
+void ProxiesAction::setDelay(const Delay& delay) {
+  env_.container.update(state::delayDataSourceProvider, [&](const DelayMap& m) { return engine::withDelay(m, delay); });
+}
+
+QCoro::Task<> ProxiesAction::onEffectiveTestUrlChanged(QString url) {
+  CommonPrint::log(QStringLiteral("effective test url changed, refreshing delay cache"));
+  env_.container.set(state::delayDataSourceProvider, DelayMap{});
+  if (env_.container.read(state::initProvider) && env_.core) co_await env_.core->setTestUrl(url);
+  updateGroupsDebounce(kGroupsAfterTestUrlMs);
+}
+
+namespace SortNum {
+int add(state::Container& c) {
+  const int old = c.read(state::sortNumProvider);
+  c.set(state::sortNumProvider, old + 1);
+  return old;
+}
+}  // namespace SortNum
+
+}  // namespace qor::actions

@@ -1,0 +1,266 @@
+#include "actions/setup_action.h"
+
+#include <QFile>
+
+#include "actions/action_cells.h"
+#include "actions/app_actions.h"
+#include "actions/core_action.h"
+#include "actions/proxies_action.h"
+#include "base/clock.h"
+#include "common/app_path.h"
+#include "common/debouncer.h"
+#include "common/print.h"
+#include "engine/config/config_setup.h"
+#include "engine/core_controller.h"
+#include "state/cells/app_state_cells.h"
+#include "state/cells/settings_cells.h"
+#include "storage/database.h"
+#include "storage/proxy_groups_dao.h"
+#include "storage/rules_dao.h"
+#include "storage/scripts_dao.h"
+
+namespace qor::actions {
+
+SetupAction::SetupAction(ActionEnv& env, CoreAction& core, ProxiesAction& proxies, CommonAction& common,
+                         engine::ConfigSetup* setup)
+    : env_(env), core_(core), proxies_(proxies), common_(common), setup_(setup) {}
+
+bool SetupAction::isStarted() const { return env_.container.read(state::isStartProvider); }
+
+void SetupAction::bumpCheckIp() { env_.container.update(checkIpNumProvider, [](int n) { return n + 1; }); }
+
+// ---------------------------------------------------------------------------
+// Start and stop
+
+void SetupAction::updateStatusDebounce(bool start) {
+  debouncer().call(
+      FunctionTag::updateStatus, [this, start] { async::spawn([this, start]() -> QCoro::Task<> { co_await updateStatus(start); }); },
+      kStatusDebounceMs);
+}
+
+void SetupAction::startListener() {
+  auto& c = env_.container;
+  if (!startTime_) startTime_ = clock().nowMillis();
+  c.set(state::isStartProvider, true);
+  c.set(state::runTimeProvider, clock().nowMillis() - *startTime_);
+  if (env_.startUpdateTasks)
+    env_.startUpdateTasks({[this] {
+                             if (startTime_) env_.container.set(state::runTimeProvider, clock().nowMillis() - *startTime_);
+                           },
+                           [this] { async::spawn([this]() -> QCoro::Task<> { co_await common_.updateTraffic(); }); }});
+  bumpCheckIp();
+}
+
+void SetupAction::stopListener() {
+  startTime_.reset();
+  env_.container.set(state::isStartProvider, false);
+  if (env_.stopUpdateTasks) env_.stopUpdateTasks();
+}
+
+QCoro::Task<> SetupAction::updateStatus(bool start) {
+  const std::uint64_t token = ++statusToken_;
+  auto superseded = [this, token] { return token != statusToken_; };
+  auto& c = env_.container;
+  if (!start) {
+    debouncer().cancel(FunctionTag::applyProfile);
+    co_await statusSerial_.run([this]() -> QCoro::Task<> {
+      stopListener();
+      co_return;
+    });
+    if (superseded()) co_return;
+    c.set(state::trafficsProvider, std::make_shared<FixedList<Traffic>>(AppState::kTrafficsCapacity));
+    c.set(state::totalTrafficProvider, Traffic{});
+    c.set(state::runTimeProvider, std::nullopt);
+    bumpCheckIp();
+    co_return;
+  }
+  try {
+    const bool restarted = co_await core_.tryStartCore();
+    if (superseded()) co_return;
+    if (restarted) {
+      // A fresh engine knows no configuration: the profile first, the listener after.
+      co_await applyProfileOrThrow(true, false);
+      if (superseded()) co_return;
+      co_await statusSerial_.run([this, superseded]() -> QCoro::Task<> {
+        if (!superseded()) startListener();
+        co_return;
+      });
+    } else if (c.read(state::initProvider)) {
+      co_await statusSerial_.run([this, superseded]() -> QCoro::Task<> {
+        if (!superseded()) startListener();
+        co_return;
+      });
+      if (superseded()) co_return;
+      applyProfileDebounce(true);
+    }
+  } catch (const std::exception& e) {
+    CommonPrint::log(QStringLiteral("start failed: ") + QString::fromUtf8(e.what()), LogLevel::warning);
+    if (superseded()) co_return;
+    stopListener();
+    c.set(state::runTimeProvider, std::nullopt);
+    env_.notice(kStartFailedNotice);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Setup
+
+QCoro::Task<SetupState> SetupAction::currentSetupState() {
+  auto& c = env_.container;
+  SetupState s;
+  const auto profile = c.read(currentProfileProvider);
+  s.overrideDns = c.read(state::overrideDnsProvider);
+  s.dns = c.read(state::patchClashConfigProvider).dns;
+  if (!profile) co_return s;
+  s.profileId = profile->id;
+  if (profile->lastUpdateDate) s.profileLastUpdateDate = profile->lastUpdateDate->toMSecsSinceEpoch();
+  s.overwriteType = profile->overwriteType;
+  if (!env_.database) co_return s;
+  switch (profile->overwriteType) {
+    case OverwriteType::standard:
+      s.addedRules = co_await RulesDao(*env_.database).queryAddedRules(profile->id).get();
+      break;
+    case OverwriteType::custom:
+      s.rules = co_await RulesDao(*env_.database).queryProfileCustomRules(profile->id).get();
+      s.proxyGroups = co_await ProxyGroupsDao(*env_.database).query(profile->id).get();
+      break;
+    case OverwriteType::script:
+      if (profile->scriptId) s.script = co_await ScriptsDao(*env_.database).get(*profile->scriptId).get();
+      break;
+  }
+  co_return s;
+}
+
+QCoro::Task<engine::ProfileSetupInput> SetupAction::setupInput(const Profile& profile) {
+  auto& c = env_.container;
+  const SetupState s = co_await currentSetupState();
+  engine::ProfileSetupInput in;
+  in.profile = profile;
+  in.patch = c.read(state::patchClashConfigProvider);
+  in.network = c.read(state::networkSettingProvider);
+  in.overrideDns = c.read(state::overrideDnsProvider);
+  in.addedRules = s.addedRules;
+  in.customGroups = s.proxyGroups;
+  in.customRules = s.rules;
+  if (s.script) {
+    QFile f(AppPath::scriptPath(QString::number(s.script->id)));
+    if (f.open(QIODevice::ReadOnly)) in.scriptText = QString::fromUtf8(f.readAll());
+  }
+  in.testUrl = c.read(effectiveTestUrlProvider);
+  in.defaultUA = defaultUA_ ? defaultUA_() : QString();
+  co_return in;
+}
+
+QCoro::Task<bool> SetupAction::applyProfileOrThrow(bool force, bool silence) {
+  if (!force) {
+    const SetupState next = co_await currentSetupState();
+    const auto last = env_.lastSetupState ? env_.lastSetupState() : std::nullopt;
+    if (!next.needSetup(last)) co_return true;
+  }
+  if (!env_.container.read(currentProfileProvider)) co_return false;
+  co_return co_await setupSerial_.run([this, silence]() { return runSetup(silence); });
+}
+
+QCoro::Task<bool> SetupAction::runSetup(bool silence) {
+  const auto profile = env_.container.read(currentProfileProvider);
+  if (!profile || !setup_) co_return false;
+  if (!silence && env_.setLoading) env_.setLoading(true);
+  struct EndLoading {
+    ActionEnv& env;
+    bool on;
+    ~EndLoading() {
+      if (on && env.setLoading) env.setLoading(false);
+    }
+  } endLoading{env_, !silence};
+  const SetupState state = co_await currentSetupState();
+  co_await setup_->apply(co_await setupInput(*profile));
+  if (env_.setLastSetupState) env_.setLastSetupState(state);
+  co_await proxies_.updateGroups();
+  bumpCheckIp();
+  co_return true;
+}
+
+QCoro::Task<bool> SetupAction::applyProfile(bool force, bool silence) {
+  try {
+    co_return co_await applyProfileOrThrow(force, silence);
+  } catch (const std::exception& e) {
+    const QString text = QString::fromUtf8(e.what());
+    CommonPrint::log(QStringLiteral("applyProfile failed: ") + text, LogLevel::warning);
+    env_.notice(text);
+  }
+  co_return false;
+}
+
+void SetupAction::applyProfileDebounce(bool force) {
+  debouncer().call(FunctionTag::applyProfile,
+                   [this, force] { async::spawn([this, force]() -> QCoro::Task<> { co_await applyProfile(force); }); });
+}
+
+// ---------------------------------------------------------------------------
+// Mode and running settings
+
+QCoro::Task<> SetupAction::changeMode(Mode mode) {
+  auto& c = env_.container;
+  c.update(state::patchClashConfigProvider, [mode](ClashConfig p) {
+    p.mode = mode;
+    return p;
+  });
+  if (mode != Mode::global) co_return;
+  const auto group = GroupsExt::getGroup(c.read(state::groupsProvider), kGlobalGroup);
+  if (!group) co_return;
+  const auto before = c.read(selectedMapProvider).value(kGlobalGroup);
+  QString choice = group->getCurrentSelectedName(before.value_or(QString()));
+  if (choice.isEmpty() && !group->all.empty()) choice = group->all.front().name;
+  if (choice.isEmpty()) co_return;
+  const QString used = co_await proxies_.updateCurrentSelectedMap(kGlobalGroup, choice);
+  co_await proxies_.updateCurrentGroupName(kGlobalGroup);
+  if (isStarted() && before != used) co_await proxies_.changeProxy(kGlobalGroup, used, false);
+}
+
+void SetupAction::updateConfigDebounce() {
+  debouncer().call(FunctionTag::updateConfig, [this] {
+    async::spawn([this]() -> QCoro::Task<> {
+      try {
+        co_await updateConfig();
+      } catch (const std::exception& e) {
+        CommonPrint::log(QStringLiteral("updateConfig failed: ") + QString::fromUtf8(e.what()), LogLevel::warning);
+        env_.notice(QString::fromUtf8(e.what()));
+      }
+    });
+  });
+}
+
+QCoro::Task<> SetupAction::updateConfig() {
+  auto& c = env_.container;
+  UpdateParams params = c.read(updateParamsProvider);
+  if (!co_await requestAdmin(params.tun.enable)) co_return;
+  params.tun.enable = params.tun.enable && c.read(state::authorizedTunEnableProvider) == TunAuthorizationState::authorized;
+  QString error;
+  if (env_.core && core_.isInitialized()) error = co_await env_.core->updateConfig(params);
+  bumpCheckIp();
+  if (!error.isEmpty()) throw std::runtime_error(error.toStdString());
+}
+
+QCoro::Task<bool> SetupAction::requestAdmin(bool tun) {
+  auto& c = env_.container;
+  if (!tun || c.read(state::authorizedTunEnableProvider) != TunAuthorizationState::none) co_return true;
+  c.set(state::authorizedTunEnableProvider, TunAuthorizationState::unauthorized);
+  const AuthorizeCode code = authorizeCore_ ? co_await authorizeCore_() : AuthorizeCode::error;
+  if (code == AuthorizeCode::none || code == AuthorizeCode::success)
+    c.set(state::authorizedTunEnableProvider, TunAuthorizationState::authorized);
+  co_return code != AuthorizeCode::success;
+}
+
+QCoro::Task<> SetupAction::initStatus() {
+  if (startTime_ || env_.container.read(state::appSettingProvider).autoRun) {
+    co_await updateStatus(true);
+  } else {
+    co_await applyProfile(false, true);
+  }
+}
+
+void SetupAction::tryCheckIp() {
+  if (!env_.container.read(state::localIpProvider)) bumpCheckIp();
+}
+
+}  // namespace qor::actions
