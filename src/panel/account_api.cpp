@@ -50,17 +50,19 @@ bool hasData(const Json& body) {
 template <class T, class Op>
 QCoro::Task<T> mapped(const ApiService& api, QString fallback, Op op) {
   std::exception_ptr failure;
+  std::optional<async::detail::Stored<T>> value;
   try {
     if constexpr (std::is_void_v<T>) {
       co_await op();
-      co_return;
+      value.emplace();
     } else {
-      co_return co_await op();
+      value = co_await op();
     }
   } catch (...) {
     failure = std::current_exception();
   }
-  std::rethrow_exception(api.handleError(failure, fallback));
+  if (failure) std::rethrow_exception(api.handleError(failure, fallback));
+  if constexpr (!std::is_void_v<T>) co_return std::move(*value);
 }
 
 }  // namespace
@@ -84,7 +86,8 @@ QCoro::Task<> ApiService::ensureApiReadyForCommConfig() {
   auto& config = ConfigService::instance();
   co_await config.ensureOssConfigLoaded();
   if (!apiBaseUrl_.value_or(QString()).isEmpty()) co_return;
-  if (!co_await config.checkAvailability()) throw PanelFailure(l10n().cannotConnectApiHost());
+  const bool available = co_await config.checkAvailability();
+  if (!available) throw PanelFailure(l10n().cannotConnectApiHost());
 }
 
 QCoro::Task<Json> ApiService::fetchEmailWhitelistConfig() {
@@ -197,8 +200,8 @@ QCoro::Task<bool> ApiService::changePassword(QString oldPassword, QString newPas
   // A stored password (kept for the start-up re-login) follows the change.
   try {
     auto& prefs = SecurePreferences::instance();
-    if (auto stored = co_await prefs.getString(QStringLiteral("password")); stored && !stored->isEmpty())
-      co_await prefs.setString(QStringLiteral("password"), newPassword);
+    const auto stored = co_await prefs.getString(QStringLiteral("password"));
+    if (stored && !stored->isEmpty()) co_await prefs.setString(QStringLiteral("password"), newPassword);
   } catch (...) {
   }
   co_return changed;

@@ -472,13 +472,13 @@ QCoro::Task<> ApiService::prepareSubscribeSession() {
 QCoro::Task<std::optional<Json>> ApiService::loadPpanelSiteDataIfNeeded() {
   auto& config = ConfigService::instance();
   if (auto data = config.ppanelSiteData()) co_return data;
+  std::optional<Json> data;
   try {
-    Json data = co_await ppanelHttp().loadSiteConfigForWithdraw();
-    config.cachePpanelSiteData(data);
-    co_return data;
+    data = co_await ppanelHttp().loadSiteConfigForWithdraw();
   } catch (...) {
   }
-  co_return std::nullopt;
+  if (data) config.cachePpanelSiteData(*data);
+  co_return data;
 }
 
 }  // namespace qor::panel

@@ -125,7 +125,10 @@ QCoro::Task<> HomeSubscriptionLoader::runCheckAndLoad(bool force) {
   if (!shown() || !signedIn()) co_return;
   const auto record = co_await resolveSubscribeResponse(force);
   if (!shown()) co_return;
-  if (!record) co_return co_await handleSubscribeApiFailure(force);
+  if (!record) {
+    co_await handleSubscribeApiFailure(force);
+    co_return;
+  }
   const bool valid = persistSubscribeInfo(record->data);
   if (valid && shown()) {
     const QString link = record->data.subscribeUrl.value_or(QString()).trimmed();
@@ -147,11 +150,13 @@ QCoro::Task<std::optional<SubscribeResponse>> HomeSubscriptionLoader::resolveSub
     co_return r;
   }
   std::exception_ptr failure;
+  std::optional<SubscribeResponse> fetched;
   try {
-    co_return co_await Sync::fetchSubscribeInfo(force);
+    fetched = co_await Sync::fetchSubscribeInfo(force);
   } catch (...) {
     failure = std::current_exception();
   }
+  if (fetched) co_return fetched;
   panelWarn(QStringLiteral("[订阅更新] fetchSubscribeInfo 失败: ") + failureTextOf(failure));
   if (isSessionInvalidApiError(failure) && shown()) co_await navigateToLoginAfterSessionExpired();
   co_return std::nullopt;
@@ -233,8 +238,9 @@ QCoro::Task<> HomeSubscriptionLoader::syncProfileNodes(QString link, bool force)
 }
 
 QCoro::Task<> HomeSubscriptionLoader::updateSubscriptionProfile(QString link, Profile profile) {
-  const QString saved = profile.url.trimmed();
-  auto fetched = co_await Sync::tryFetchProfileYamlForSubscribe(link, profile, saved.isEmpty() ? std::nullopt : std::optional(saved));
+  std::optional<QString> saved;
+  if (!profile.url.trimmed().isEmpty()) saved = profile.url.trimmed();
+  auto fetched = co_await Sync::tryFetchProfileYamlForSubscribe(link, profile, saved);
   if (!fetched) throw PanelFailure(l10n().cannotGetConfigError());
   co_await Sync::persistAndApply(*fetched);
   co_await refreshCampusHostsAfterNodeSync();
@@ -266,7 +272,8 @@ QCoro::Task<> HomeSubscriptionLoader::handleMissingSubscribeUrl(bool force) {
                                                                         : l10n().subscribeValidButNoSubscribeUrlFromApi();
   panelWarn(QStringLiteral("[订阅更新] ") + l10n().subscribeUpdateCannotFetchNodes(text));
   if (!Sync::hasUrlProfile()) co_return;
-  if (!co_await tryLocalProfileUrl(force)) co_await applyCurrentQuietly();
+  const bool updated = co_await tryLocalProfileUrl(force);
+  if (!updated) co_await applyCurrentQuietly();
   if (!groupsLoaded()) notifyLoadFailure(text);
 }
 
@@ -275,19 +282,22 @@ QCoro::Task<bool> HomeSubscriptionLoader::tryLocalProfileUrl(bool force) {
   const Profile profile = Sync::readSubscriptionProfile();
   const QString url = profile.url.trimmed();
   if (url.isEmpty()) co_return false;
+  std::exception_ptr failure;
   try {
     co_await updateSubscriptionProfile(url, profile);
-    co_return true;
   } catch (...) {
-    panelWarn(QStringLiteral("[订阅更新] 本地订阅链更新节点失败: ") + failureTextOf(std::current_exception()));
+    failure = std::current_exception();
   }
+  if (!failure) co_return true;
+  panelWarn(QStringLiteral("[订阅更新] 本地订阅链更新节点失败: ") + failureTextOf(failure));
   co_return false;
 }
 
 QCoro::Task<> HomeSubscriptionLoader::handleSubscribeApiFailure(bool force) {
   if (!Sync::hasUrlProfile() || !shown()) co_return;
   panelWarn(QStringLiteral("[订阅更新] API 不可达，尝试用本地订阅链更新节点"));
-  if (!co_await tryLocalProfileUrl(force)) co_await applyCurrentQuietly();
+  const bool updated = co_await tryLocalProfileUrl(force);
+  if (!updated) co_await applyCurrentQuietly();
   c_.set(subscriptionStatusProvider, SubscriptionStatus{true, groupsLoaded() ? QString() : l10n().cannotGetConfigError()});
 }
 

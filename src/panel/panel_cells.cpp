@@ -56,15 +56,15 @@ void dropCache(const QString& key) {
 }
 
 QCoro::Task<std::optional<Json>> readCache(QString key) {
+  std::optional<QString> text;
   try {
-    auto text = co_await SecurePreferences::instance().getString(key);
-    if (!text || text->isEmpty()) co_return std::nullopt;
-    auto j = Json::parse(text->toStdString(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) co_return std::nullopt;
-    co_return j;
+    text = co_await SecurePreferences::instance().getString(key);
   } catch (...) {
   }
-  co_return std::nullopt;
+  if (!text || text->isEmpty()) co_return std::nullopt;
+  auto j = Json::parse(text->toStdString(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) co_return std::nullopt;
+  co_return j;
 }
 
 // A fetch failure of a state object: an expired session goes to the sign-in page,
@@ -236,7 +236,8 @@ namespace {
 
 QCoro::Task<> refreshRun(state::Container& c, bool force, bool includeSubscription, bool includeCurrency) {
   auto& api = ApiService::instance();
-  co_await api.awaitStartupSessionReady(force ? 10000 : 4000);
+  const qint64 sessionWaitMs = force ? 10000 : 4000;
+  co_await api.awaitStartupSessionReady(sessionWaitMs);
   std::vector<QCoro::Task<>> parallel;
   const auto userAt = UserInfoState::lastFetchAt();
   const bool userDue = !UserInfoState::isFetching() && (!userAt || clock().nowMillis() - *userAt > kRecordRefreshMs);

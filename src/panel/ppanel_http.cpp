@@ -84,11 +84,12 @@ QCoro::Task<Json> PpanelHttp::loadSiteConfigForWithdraw() {
 }
 
 QCoro::Task<std::optional<Json>> PpanelHttp::tryLoadSiteData() {
+  std::optional<Json> data;
   try {
-    co_return co_await loadSiteConfigForWithdraw();
+    data = co_await loadSiteConfigForWithdraw();
   } catch (...) {
   }
-  co_return std::nullopt;
+  co_return data;
 }
 
 void PpanelHttp::clearCaches() {

@@ -155,51 +155,74 @@ bool shouldTryApiDomainSubscribeFallback(const QString& link) {
   return !a.isEmpty() && !b.isEmpty() && a != b;
 }
 
-QCoro::Task<Profile> fetchProfileYaml(QString link, Profile profile) {
-  Profile copy = profile;
-  copy.url = link;
-  std::exception_ptr first;
+namespace {
+
+// The profile downloaded from link, limited to 40 s; none with the failure kept.
+QCoro::Task<std::optional<Profile>> downloadFrom(QString link, Profile profile, std::shared_ptr<std::exception_ptr> failure) {
+  profile.url = link;
+  std::optional<Profile> result;
   try {
-    co_return co_await limited(profileSink().updateProfile(copy), 40000);
+    result = co_await limited(profileSink().updateProfile(profile), 40000);
   } catch (...) {
-    first = std::current_exception();
+    *failure = std::current_exception();
   }
-  if (shouldTryApiDomainSubscribeFallback(link)) {
+  co_return result;
+}
+
+}  // namespace
+
+QCoro::Task<Profile> fetchProfileYaml(QString link, Profile profile) {
+  auto first = std::make_shared<std::exception_ptr>();
+  std::optional<Profile> fetched = co_await downloadFrom(link, profile, first);
+  if (!fetched && shouldTryApiDomainSubscribeFallback(link)) {
     const QString moved = replaceSubscribeUrlDomain(link);
     if (!moved.isEmpty() && moved != link) {
       panelLog(QStringLiteral("订阅 URL 拉取失败，尝试 API 域回退: ") + hostOf(link) + QStringLiteral(" -> ") + hostOf(moved));
-      copy.url = moved;
-      co_return co_await limited(profileSink().updateProfile(copy), 40000);
+      *first = nullptr;
+      fetched = co_await downloadFrom(moved, profile, first);
     }
   }
-  std::rethrow_exception(first);
+  if (!fetched) std::rethrow_exception(*first);
+  co_return *fetched;
 }
+
+namespace {
+
+// One candidate: the downloaded profile, or none with the failure's text.
+QCoro::Task<std::optional<Profile>> attemptCandidate(QString candidate, Profile profile, std::shared_ptr<QString> failureText) {
+  std::optional<Profile> result;
+  std::exception_ptr failure;
+  try {
+    result = co_await fetchProfileYaml(candidate, profile);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    *failureText = failureTextOf(failure);
+    panelWarn(QStringLiteral("[订阅] 拉取节点配置失败 url=") + logged(candidate) + QStringLiteral(": ") + *failureText);
+  }
+  co_return result;
+}
+
+}  // namespace
 
 QCoro::Task<std::optional<Profile>> tryFetchProfileYaml(std::vector<QString> alternates, std::optional<QString> savedUrl,
                                                         QString subscribeUrl, Profile profile) {
   const auto candidates = candidateSubscribeUrls(alternates, subscribeUrl, savedUrl);
   if (candidates.empty()) co_return std::nullopt;
-  QString last;
-  for (const auto& candidate : candidates) {
-    if (candidate != subscribeUrl.trimmed()) panelLog(QStringLiteral("[订阅] 尝试备用订阅 URL"));
-    Profile copy = profile;
-    copy.url = candidate;
-    std::exception_ptr failure;
-    try {
-      co_return co_await fetchProfileYaml(candidate, copy);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    last = failureTextOf(failure);
-    panelWarn(QStringLiteral("[订阅] 拉取节点配置失败 url=") + logged(candidate) + QStringLiteral(": ") + last);
+  auto last = std::make_shared<QString>();
+  std::optional<Profile> result;
+  for (std::size_t i = 0; i < candidates.size() && !result; ++i) {
+    if (candidates[i] != subscribeUrl.trimmed()) panelLog(QStringLiteral("[订阅] 尝试备用订阅 URL"));
+    result = co_await attemptCandidate(candidates[i], profile, last);
   }
-  panelWarn(QStringLiteral("[订阅] 全部候选订阅 URL 均失败（共 %1 个）: ").arg(candidates.size()) + last);
-  co_return std::nullopt;
+  if (!result) panelWarn(QStringLiteral("[订阅] 全部候选订阅 URL 均失败（共 %1 个）: ").arg(candidates.size()) + *last);
+  co_return result;
 }
 
 QCoro::Task<std::optional<Profile>> tryFetchProfileYamlForSubscribe(QString subscribeUrl, Profile profile,
                                                                     std::optional<QString> savedUrl) {
-  co_return co_await tryFetchProfileYaml(ppanelSubscribeUrlAlternates(subscribeUrl), savedUrl, subscribeUrl, std::move(profile));
+  co_return co_await tryFetchProfileYaml(ppanelSubscribeUrlAlternates(subscribeUrl), savedUrl, subscribeUrl, profile);
 }
 
 QCoro::Task<Profile> persistAndApply(Profile profile) {
@@ -290,13 +313,13 @@ QCoro::Task<Profile> importOrUpdateNodes() { co_return co_await limited(importRu
 
 QCoro::Task<ImportResult> importOrUpdateNodesWithFallback() {
   std::exception_ptr failure;
+  ImportResult ok;
   try {
-    ImportResult ok;
     ok.profile = co_await importOrUpdateNodes();
-    co_return ok;
   } catch (...) {
     failure = std::current_exception();
   }
+  if (!failure) co_return ok;
   if (isSessionInvalidApiError(failure)) std::rethrow_exception(failure);
   const QString text = failureTextOf(failure);
   const bool setupTimedOut = text.contains(QLatin1String("setupConfig timeout"));
@@ -305,15 +328,18 @@ QCoro::Task<ImportResult> importOrUpdateNodesWithFallback() {
     if (saved.url.isEmpty()) co_return failed(l10n().updateProfileFailed(text));
     panelLog(QStringLiteral("获取订阅信息失败，尝试使用本地配置更新: ") + logged(saved.url));
     std::exception_ptr local;
+    std::optional<Profile> fetched;
+    ImportResult r;
     try {
-      auto fetched = co_await tryFetchProfileYamlForSubscribe(saved.url, saved, saved.url);
-      if (!fetched) co_return failed(l10n().updateProfileFailed(text));
-      ImportResult r;
-      r.profile = co_await persistAndApply(*fetched);
-      r.usedLocalFallback = true;
-      co_return r;
+      fetched = co_await tryFetchProfileYamlForSubscribe(saved.url, saved, saved.url);
+      if (fetched) r.profile = co_await persistAndApply(*fetched);
     } catch (...) {
       local = std::current_exception();
+    }
+    if (!local && !fetched) co_return failed(l10n().updateProfileFailed(text));
+    if (!local) {
+      r.usedLocalFallback = true;
+      co_return r;
     }
     co_return failed(l10n().getSubscribeFailedWithLocalUpdateFailed(text, failureTextOf(local)));
   }

@@ -61,6 +61,7 @@ QCoro::Task<SubscribeResponse> ApiService::subscribeRequest() {
     co_return co_await ppanelHttp().fetchSubscribeInfo(siteData);
   }
   std::exception_ptr failure;
+  std::optional<SubscribeResponse> record;
   try {
     const auto doc = ConfigService::instance().currentConfig();
     HttpRequest r;
@@ -70,10 +71,11 @@ QCoro::Task<SubscribeResponse> ApiService::subscribeRequest() {
     failOnServerStatus(resp);
     answers::judgeRecordAnswer(resp, l10n().getSubscribeInfoFailedServerError());
     if (!resp.body.is_object()) throw PanelFailure(l10n().getSubscribeInfoFailedServerError());
-    co_return SubscribeResponse::fromJson(resp.body);
+    record = SubscribeResponse::fromJson(resp.body);
   } catch (...) {
     failure = std::current_exception();
   }
+  if (record) co_return std::move(*record);
   std::rethrow_exception(handleError(failure, l10n().getSubscribeInfoFailed()));
 }
 
@@ -81,8 +83,9 @@ QCoro::Task<SubscribeResponse> ApiService::fetchSubscribeInfoResolvingUrl(bool f
   if (!sessionPrepared) co_await prepareSubscribeSession();
   SubscribeResponse record = co_await fetchSubscribeInfo(force);
   if (hasLink(record)) co_return record;
-  for (qint64 wait : {800, 2000, 3000}) {
-    co_await async::sleep(wait);
+  static constexpr qint64 kWaits[] = {800, 2000, 3000};
+  for (std::size_t i = 0; i < std::size(kWaits); ++i) {
+    co_await async::sleep(kWaits[i]);
     auto& config = ConfigService::instance();
     if (config.apiUsesPpanelRoutes()) {
       try {
@@ -91,7 +94,7 @@ QCoro::Task<SubscribeResponse> ApiService::fetchSubscribeInfoResolvingUrl(bool f
       }
     }
     record = co_await fetchSubscribeInfo(true);
-    if (hasLink(record)) co_return record;
+    if (hasLink(record)) break;
   }
   co_return record;
 }
@@ -117,6 +120,7 @@ QCoro::Task<UserInfoResponse> ApiService::userRequest() {
   if (!token_ || token_->isEmpty()) throw PanelFailure(l10n().notLoggedInCannotGetUserInfo());
   if (isPpanel()) co_return co_await ppanelHttp().fetchUserInfo();
   std::exception_ptr failure;
+  std::optional<UserInfoResponse> user;
   try {
     HttpRequest r;
     r.path = QStringLiteral("/user/info");
@@ -125,10 +129,11 @@ QCoro::Task<UserInfoResponse> ApiService::userRequest() {
     failOnServerStatus(resp);
     if (!resp.body.is_object()) throw PanelFailure(l10n().getUserInfoFailedServerError());
     answers::judgeRecordAnswer(resp, l10n().getUserInfoFailedServerError());
-    co_return UserInfoResponse::fromJson(resp.body);
+    user = UserInfoResponse::fromJson(resp.body);
   } catch (...) {
     failure = std::current_exception();
   }
+  if (user) co_return std::move(*user);
   std::rethrow_exception(handleError(failure, l10n().getUserInfoFailed()));
 }
 

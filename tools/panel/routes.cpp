@@ -19,6 +19,47 @@ QString text(const Json& j, const char* key) {
   return j.is_object() && j.contains(key) && j[key].is_string() ? toQString(j[key].get<std::string>()) : QString();
 }
 
+// The account steps both dialects share; each gives an error text or none.
+std::optional<QString> registerAccount(TestPanel& p, const QString& email, const QString& password, const QString& code) {
+  if (email.isEmpty() || password.size() < 6) return QStringLiteral("invalid email or password");
+  if (p.findAccount(email)) return QStringLiteral("email already registered");
+  auto sent = p.emailCodes.find(email.toLower());
+  if (sent != p.emailCodes.end() && sent->second != code) return QStringLiteral("incorrect email code");
+  p.accounts.push_back({email, password, QStringLiteral("uuid-%1").arg(p.accounts.size() + 1), 0});
+  return std::nullopt;
+}
+
+std::optional<QString> resetPassword(TestPanel& p, const QString& email, const QString& password, const QString& code) {
+  Account* a = p.findAccount(email);
+  auto sent = p.emailCodes.find(email.toLower());
+  if (!a || sent == p.emailCodes.end() || sent->second != code) return QStringLiteral("incorrect email code");
+  a->password = password;
+  return std::nullopt;
+}
+
+std::optional<QString> changePassword(TestPanel& p, const Incoming& in, const Json& body) {
+  const Account* known = p.accountFor(in);
+  if (!known) return QStringLiteral("unauthorized");
+  Account* a = p.findAccount(known->email);
+  if (a->password != text(body, "old_password")) return QStringLiteral("old password is incorrect");
+  a->password = text(body, "new_password");
+  return std::nullopt;
+}
+
+Json v2boardSubscription(const TestPanel& p, const Account& a) {
+  return {{"plan_id", 1},
+          {"token", toStd(a.uuid)},
+          {"expired_at", 1893456000},
+          {"u", 1048576},
+          {"d", 2097152},
+          {"transfer_enable", 107374182400LL},
+          {"email", toStd(a.email)},
+          {"uuid", toStd(a.uuid)},
+          {"plan", {{"id", 1}, {"name", "Local plan"}, {"month_price", 1000}}},
+          {"subscribe_url", toStd(p.origin() + QStringLiteral("/sub/") + a.uuid)},
+          {"reset_day", 12}};
+}
+
 }  // namespace
 
 RouteTable v2boardRoutes() {
@@ -35,21 +76,35 @@ RouteTable v2boardRoutes() {
     const Account* a = p.accountFor(in);
     if (!a) return Reply::json({{"message", "未登录或登陆已过期"}}, 403);
     if (in.path.endsWith(QLatin1String("/user/info"))) return Reply::json({{"data", userRecord(*a)}});
-    return Reply::json({{"data",
-                         {{"plan_id", 1},
-                          {"token", toStd(a->uuid)},
-                          {"expired_at", 1893456000},
-                          {"u", 1048576},
-                          {"d", 2097152},
-                          {"transfer_enable", 107374182400LL},
-                          {"email", toStd(a->email)},
-                          {"uuid", toStd(a->uuid)},
-                          {"plan", {{"id", 1}, {"name", "Local plan"}, {"month_price", 1000}}},
-                          {"subscribe_url", toStd(p.origin() + QStringLiteral("/sub/") + a->uuid)},
-                          {"reset_day", 12}}}});
+    return Reply::json({{"data", v2boardSubscription(p, *a)}});
   };
   t["GET /user/info"] = needsUser;
   t["GET /user/getSubscribe"] = needsUser;
+  // Panels that move the subscription (`SubPath`): any other path below /user/ or /client/.
+  t["GET /user/*"] = needsUser;
+  t["GET /client/*"] = needsUser;
+  t["POST /passport/comm/sendEmailVerify"] = [](TestPanel& p, const Incoming& in) {
+    const QString email = in.field(QStringLiteral("email"));
+    if (email.isEmpty()) return Reply::json({{"message", "email is required"}}, 422);
+    p.sendEmailCode(email);
+    return Reply::json({{"data", true}});
+  };
+  t["POST /passport/auth/register"] = [](TestPanel& p, const Incoming& in) {
+    const QString email = in.field(QStringLiteral("email"));
+    if (auto e = registerAccount(p, email, in.field(QStringLiteral("password")), in.field(QStringLiteral("email_code"))))
+      return Reply::json({{"message", toStd(*e)}}, 400);
+    return Reply::json({{"data", {{"token", toStd(p.issueToken(email))}, {"is_admin", 0}}}});
+  };
+  t["POST /passport/auth/forget"] = [](TestPanel& p, const Incoming& in) {
+    if (auto e = resetPassword(p, in.field(QStringLiteral("email")), in.field(QStringLiteral("password")),
+                               in.field(QStringLiteral("email_code"))))
+      return Reply::json({{"message", toStd(*e)}}, 400);
+    return Reply::json({{"data", true}});
+  };
+  t["POST /user/changePassword"] = [](TestPanel& p, const Incoming& in) {
+    if (auto e = changePassword(p, in, in.jsonBody())) return Reply::json({{"message", toStd(*e)}}, 400);
+    return Reply::json({{"data", true}});
+  };
   return t;
 }
 
@@ -88,7 +143,41 @@ RouteTable ppanelRoutes() {
                              {"subscribe", {{"id", 1}, {"name", "Local plan"}, {"unit_price", 1000}}}}}}}}});
   };
   t["GET /public/user/info"] = needsUser;
-  t["GET /public/user/subscribe"] = needsUser;
+  t["GET /public/user/subscribe"] = [needsUser](TestPanel& p, const Incoming& in) {
+    Reply r = needsUser(p, in);
+    if (r.status != 200 || p.subscribeRowExtra.empty()) return r;
+    Json body = Json::parse(r.body.toStdString());
+    body["data"]["list"][0].update(p.subscribeRowExtra);
+    return Reply::json(body);
+  };
+  const auto ok = [](const Json& data) { return Reply::json({{"code", 200}, {"msg", "success"}, {"data", data}}); };
+  const auto refused = [](int code, const QString& msg) { return Reply::json({{"code", code}, {"msg", toStd(msg)}, {"data", nullptr}}); };
+  t["POST /common/send_code"] = [ok, refused](TestPanel& p, const Incoming& in) {
+    const Json b = in.jsonBody();
+    const int type = b.value("type", 0);
+    if (text(b, "email").isEmpty() || (type != 1 && type != 2)) return refused(400, QStringLiteral("invalid params"));
+    p.sendEmailCode(text(b, "email"));
+    return ok({{"status", true}, {"type", type}});
+  };
+  t["POST /auth/register"] = [ok, refused](TestPanel& p, const Incoming& in) {
+    const Json b = in.jsonBody();
+    if (auto e = registerAccount(p, text(b, "email"), text(b, "password"), text(b, "code"))) return refused(20001, *e);
+    return ok({{"token", toStd(p.issueToken(text(b, "email")))}});
+  };
+  t["POST /auth/reset"] = [ok, refused](TestPanel& p, const Incoming& in) {
+    const Json b = in.jsonBody();
+    if (auto e = resetPassword(p, text(b, "email"), text(b, "password"), text(b, "code"))) return refused(20003, *e);
+    return ok({{"token", toStd(p.issueToken(text(b, "email")))}});
+  };
+  t["POST /public/user/changePassword"] = [](TestPanel& p, const Incoming& in) {
+    if (auto e = changePassword(p, in, in.jsonBody())) return Reply::json({{"code", 400}, {"message", toStd(*e)}, {"data", false}});
+    return Reply::json({{"code", 200}, {"data", true}});
+  };
+  // A 2x2 PNG as a data URL.
+  t["POST /auth/captcha/generate"] = [ok](TestPanel&, const Incoming&) {
+    return ok({{"captcha_id", "cap-1"},
+               {"image", "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGP4z8DwHwQZYAwAUQkH+c5f3b4AAAAASUVORK5CYII="}});
+  };
   return t;
 }
 
@@ -195,6 +284,15 @@ RouteTable controlRoutes() {
   };
   t["PUT /site-config"] = [ok](TestPanel& p, const Incoming& in) {
     p.siteConfig = in.jsonBody();
+    return ok();
+  };
+  t["GET /email-codes"] = [](TestPanel& p, const Incoming&) {
+    Json out = Json::object();
+    for (const auto& [email, code] : p.emailCodes) out[toStd(email)] = toStd(code);
+    return Reply::json(out);
+  };
+  t["PUT /subscribe-row"] = [ok](TestPanel& p, const Incoming& in) {
+    p.subscribeRowExtra = in.jsonBody();
     return ok();
   };
   t["PUT /comm-config"] = [ok](TestPanel& p, const Incoming& in) {

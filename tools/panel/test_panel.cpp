@@ -132,6 +132,8 @@ void TestPanel::reset() {
               {QStringLiteral("second@qor.test"), QStringLiteral("second123456"),
                QStringLiteral("0b8e4f2d-1a6c-4e3b-8d77-5c9a0f1e2d34"), 0}};
   tokens.clear();
+  emailCodes.clear();
+  subscribeRowExtra = Json::object();
   faults.clear();
   txtRecords.clear();
   requestLog = Json::array();
@@ -163,6 +165,18 @@ const Account* TestPanel::findAccount(const QString& email) const {
   for (const auto& a : accounts)
     if (a.email.compare(email, Qt::CaseInsensitive) == 0) return &a;
   return nullptr;
+}
+
+Account* TestPanel::findAccount(const QString& email) {
+  for (auto& a : accounts)
+    if (a.email.compare(email, Qt::CaseInsensitive) == 0) return &a;
+  return nullptr;
+}
+
+QString TestPanel::sendEmailCode(const QString& email) {
+  const QString code = QString::number(100000 + QRandomGenerator::system()->bounded(900000));
+  emailCodes[email.toLower()] = code;
+  return code;
 }
 
 const Account* TestPanel::accountFor(const Incoming& in) const {

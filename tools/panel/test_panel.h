@@ -94,12 +94,16 @@ class TestPanel : public QAbstractHttpServer {
   Json requestLog = Json::array();
   Json siteConfig;  // the ppanel site configuration data
   Json commConfig;  // the v2board guest configuration data
+  std::map<QString, QString> emailCodes;  // e-mail -> the last code sent to it
+  Json subscribeRowExtra = Json::object();  // merged into the ppanel subscription row
   QString defaultDialect;
 
   void reset();
   QString issueToken(const QString& email);
   const Account* accountFor(const Incoming& in) const;  // by the Authorization header
   const Account* findAccount(const QString& email) const;
+  Account* findAccount(const QString& email);
+  QString sendEmailCode(const QString& email);
 
  protected:
   bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
