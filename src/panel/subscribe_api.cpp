@@ -15,6 +15,21 @@ QCoro::Task<T> awaitShared(std::shared_ptr<async::Shared<T>> s) {
   co_return co_await *s;
 }
 
+// Records the fetch as the pending one of its kind and clears it when done, if it
+// still is the pending one.
+template <class T, class Start>
+QCoro::Task<T> runAsPending(std::shared_ptr<async::Shared<T>>& slot, Start start) {
+  auto mine = std::make_shared<async::Shared<T>>();
+  slot = mine;
+  try {
+    mine->resolve(co_await start());
+  } catch (...) {
+    mine->reject(std::current_exception());
+  }
+  if (slot == mine) slot.reset();
+  co_return co_await *mine;
+}
+
 bool hasLink(const SubscribeResponse& r) { return !r.data.subscribeUrl.value_or(QString()).trimmed().isEmpty(); }
 
 // Statuses of 500 and above are failures of the request; anything below is an answer.
@@ -43,15 +58,7 @@ QCoro::Task<SubscribeResponse> ApiService::fetchSubscribeInfo(bool force) {
     } catch (...) {
     }
   }
-  auto mine = std::make_shared<async::Shared<SubscribeResponse>>();
-  subscribeInFlight_ = mine;
-  try {
-    mine->resolve(co_await subscribeRequest());
-  } catch (...) {
-    mine->reject(std::current_exception());
-  }
-  if (subscribeInFlight_ == mine) subscribeInFlight_.reset();
-  co_return co_await *mine;
+  co_return co_await runAsPending(subscribeInFlight_, [this] { return subscribeRequest(); });
 }
 
 QCoro::Task<SubscribeResponse> ApiService::subscribeRequest() {
@@ -105,15 +112,7 @@ QCoro::Task<UserInfoResponse> ApiService::fetchUserInfo() {
     auto running = userInFlight_;
     co_return co_await *running;
   }
-  auto mine = std::make_shared<async::Shared<UserInfoResponse>>();
-  userInFlight_ = mine;
-  try {
-    mine->resolve(co_await userRequest());
-  } catch (...) {
-    mine->reject(std::current_exception());
-  }
-  if (userInFlight_ == mine) userInFlight_.reset();
-  co_return co_await *mine;
+  co_return co_await runAsPending(userInFlight_, [this] { return userRequest(); });
 }
 
 QCoro::Task<UserInfoResponse> ApiService::userRequest() {
