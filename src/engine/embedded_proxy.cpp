@@ -1,5 +1,7 @@
 #include "engine/embedded_proxy.h"
 
+#include <set>
+
 #include "common/print.h"
 #include "engine/config/config_setup.h"
 #include "engine/config/profile_builder.h"
@@ -48,7 +50,7 @@ QCoro::Task<int> ControllerEmbeddedEngine::delay(QString testUrl, QString proxyN
 QString EngineEmbeddedProxy::findProxy(const QUrl& url) {
   if (url.host() == QLatin1String("127.0.0.1")) return QStringLiteral("DIRECT");
   if (enabled_) return QStringLiteral("PROXY localhost:%1").arg(kPort);
-  if (cellValue(state::initProvider) && cellValue(state::isStartProvider) && !cellValue(panel::suspendProvider))
+  if (cellValue(state::initProvider) && cellValue(state::isStartProvider) && !cellValue(state::suspendProvider))
     return QStringLiteral("PROXY localhost:%1").arg(cellValue(state::patchClashConfigProvider).mixedPort);
   return QStringLiteral("DIRECT");
 }
@@ -56,8 +58,12 @@ QString EngineEmbeddedProxy::findProxy(const QUrl& url) {
 Json EngineEmbeddedProxy::embeddedConfig(const std::vector<Json>& proxies) {
   Json list = Json::array();
   Json names = Json::array();
+  // The engine refuses a whole configuration over one repeated name: the first
+  // proxy of a name is kept, later ones are dropped.
+  std::set<std::string> seen;
   for (const auto& p : proxies)
-    if (p.is_object() && p.contains("name") && p["name"].is_string() && !p["name"].get<std::string>().empty()) {
+    if (p.is_object() && p.contains("name") && p["name"].is_string() && !p["name"].get<std::string>().empty() &&
+        seen.insert(p["name"].get<std::string>()).second) {
       list.push_back(p);
       names.push_back(p["name"]);
     }
@@ -77,16 +83,21 @@ QCoro::Task<bool> EngineEmbeddedProxy::enableFromRemoteConfig(QString testUrl, c
   } else if (auto current = panel::ConfigService::instance().currentConfig()) {
     proxies = current->proxies;
   } else {
+    panel::ConfigPtr fetched;
     try {
-      auto fetched = co_await panel::ConfigService::instance().fetchConfig();
-      if (!fetched) co_return false;
-      proxies = fetched->proxies;
+      fetched = co_await panel::ConfigService::instance().fetchConfig();
     } catch (const std::exception& e) {
       warn(QStringLiteral("remote configuration unavailable: %1").arg(QString::fromUtf8(e.what())));
+    }
+    if (!fetched) {
+      enabled_ = false;
       co_return false;
     }
+    proxies = fetched->proxies;
   }
-  co_return co_await enableWith(testUrl, std::move(proxies));
+  const bool on = co_await enableWith(testUrl, std::move(proxies));
+  enabled_ = on;
+  co_return on;
 }
 
 QCoro::Task<bool> EngineEmbeddedProxy::enableWith(QString testUrl, std::vector<Json> proxies) {
@@ -112,10 +123,16 @@ QCoro::Task<bool> EngineEmbeddedProxy::enableWith(QString testUrl, std::vector<J
     }
     for (const auto& p : doc["proxies"]) {
       const QString name = toQString(p["name"].get<std::string>());
-      if (co_await engine_.delay(url, name) <= 0) continue;
-      ChangeProxyParams change{kGlobal, name};
-      if (!co_await engine_.changeProxy(std::move(change))) continue;
-      enabled_ = true;
+      // One proxy whose test or switch fails must not keep the others from being tried.
+      try {
+        const int ms = co_await engine_.delay(url, name);
+        if (ms <= 0) continue;
+        ChangeProxyParams change{kGlobal, name};
+        if (!co_await engine_.changeProxy(std::move(change))) continue;
+      } catch (const std::exception& e) {
+        warn(QStringLiteral("fall-back proxy %1 failed: %2").arg(name, QString::fromUtf8(e.what())));
+        continue;
+      }
       CommonPrint::log(QStringLiteral("embedded proxy on"));
       co_return true;
     }
@@ -123,7 +140,6 @@ QCoro::Task<bool> EngineEmbeddedProxy::enableWith(QString testUrl, std::vector<J
   } catch (const std::exception& e) {
     warn(QString::fromUtf8(e.what()));
   }
-  enabled_ = false;
   co_return false;
 }
 

@@ -3,9 +3,6 @@
 // that keep them: the signed-in user, the subscription and its status, the panel
 // refresh signal, the client notices and the silent panel refresh with its
 // throttles. Cached records live in the encrypted preferences.
-//
-// The engine and settings cells at the top belong with the application's other
-// cells and move there once those exist; until then they live here.
 
 #include <functional>
 #include <optional>
@@ -17,20 +14,18 @@
 #include "models/clash_config.h"
 #include "models/config.h"
 #include "models/panel/user.h"
+#include "state/cells/app_state_cells.h"
+#include "state/cells/settings_cells.h"
 #include "state/container.h"
 
 namespace qor::panel {
 
-// True while the engine runs.
-inline const state::StateDef<bool> isStartProvider{"isStartProvider", [] { return false; }};
-// True while the engine is suspended by the Wi-Fi rule.
-inline const state::StateDef<bool> suspendProvider{"suspendProvider", [] { return false; }};
-// The engine configuration laid over every profile (its mixed port carries the app's own traffic).
-inline const state::StateDef<ClashConfig> patchClashConfigProvider{"patchClashConfigProvider", [] { return ClashConfig{}; }};
-// The application settings.
-inline const state::StateDef<AppSettingProps> appSettingProvider{"appSettingProvider", [] { return AppSettingProps{}; }};
-// Whether the global state's first attach has completed.
-inline const state::StateDef<bool> initProvider{"initProvider", [] { return false; }};
+// The engine and settings cells the panel reads are the application's own.
+using state::appSettingProvider;
+using state::initProvider;
+using state::isStartProvider;
+using state::patchClashConfigProvider;
+using state::suspendProvider;
 
 // --- Records ---------------------------------------------------------------------
 

@@ -39,6 +39,7 @@ const StateDef<SystemUiOverlayStyle> systemUiOverlayStyleStateProvider{"systemUi
 const StateDef<CoreStatus> coreStatusProvider{"coreStatusProvider", [] { return CoreStatus::disconnected; }};
 
 const StateDef<bool> isStartProvider{"isStartProvider", [] { return false; }};
+const StateDef<bool> suspendProvider{"suspendProvider", [] { return false; }};
 
 std::vector<Override> buildAppStateOverrides(const AppState& s) {
   return {

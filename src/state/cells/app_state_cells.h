@@ -39,6 +39,8 @@ extern const StateDef<CoreStatus> coreStatusProvider;
 
 // True while the engine runs.
 extern const StateDef<bool> isStartProvider;
+// True while the engine is suspended because the current Wi-Fi is excluded.
+extern const StateDef<bool> suspendProvider;
 
 // One override per AppState field, in field order, each seeding its cell with the
 // field's value; the bounded lists are handed on as the very objects the record holds.
