@@ -138,9 +138,11 @@ AppActions::~AppActions() {
 void AppActions::watchCells() {
   auto& c = env_.container;
   // The panel client reads its own copies of these cells.
-  auto mirror = [&](const auto& from, const auto& to) {
-    c.set(to, c.read(from));
-    watches_.push_back(c.watch(from, [&c, &to](const auto& v) { c.set(to, v); }));
+  auto mirror = [this](const auto& from, const auto& to) {
+    auto& cells = env_.container;
+    cells.set(to, cells.read(from));
+    const auto* target = &to;
+    watches_.push_back(cells.watch(from, [this, target](const auto& v) { env_.container.set(*target, v); }));
   };
   mirror(state::isStartProvider, panel::isStartProvider);
   mirror(state::patchClashConfigProvider, panel::patchClashConfigProvider);
@@ -192,7 +194,8 @@ QCoro::Task<> AppActions::closeEngine() { co_await manager_->process().close(); 
 
 QCoro::Task<> AppActions::autoUpdateProfiles() {
   const std::int64_t now = clock().nowMillis();
-  ProfileFiles files(*std::make_unique<EngineValidator>(manager_->controller()), panel::Request::instance());
+  EngineValidator validator(manager_->controller());
+  ProfileFiles files(validator, panel::Request::instance());
   for (const auto& p : env_.container.read(state::profilesProvider)) {
     if (!dueForUpdate(p, now)) continue;
     try {
