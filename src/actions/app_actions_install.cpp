@@ -137,18 +137,6 @@ AppActions::~AppActions() {
 
 void AppActions::watchCells() {
   auto& c = env_.container;
-  // The panel client reads its own copies of these cells.
-  auto mirror = [this](const auto& from, const auto& to) {
-    auto& cells = env_.container;
-    cells.set(to, cells.read(from));
-    const auto* target = &to;
-    watches_.push_back(cells.watch(from, [this, target](const auto& v) { env_.container.set(*target, v); }));
-  };
-  mirror(state::isStartProvider, panel::isStartProvider);
-  mirror(state::patchClashConfigProvider, panel::patchClashConfigProvider);
-  mirror(state::appSettingProvider, panel::appSettingProvider);
-  mirror(state::initProvider, panel::initProvider);
-
   watches_.push_back(c.watch(updateParamsProvider, [this](const UpdateParams&) { setup_->updateConfigDebounce(); }));
   watches_.push_back(c.watch(effectiveTestUrlProvider, [this](const QString& url) {
     async::spawn([this, url]() -> QCoro::Task<> { co_await proxies_->onEffectiveTestUrlChanged(url); });
