@@ -77,33 +77,30 @@ std::optional<QString> firstAddressOfDnsAnswer(const Json& answer) {
 ClashConfig withCampusHosts(const ClashConfig& config, const QStringList& oldManaged, const OrderedMap<QString>& hosts,
                             bool enabled) {
   ClashConfig next = config;
-  OrderedMap<QString> merged;
-  for (const auto& [k, v] : config.hosts)
-    if (!oldManaged.contains(k)) merged.insert(k, v);
-  for (const auto& [k, v] : hosts) merged.insert(k, v);
-  next.hosts = merged;
-  next.dns.useHosts = enabled ? true : !merged.empty();
+  for (const QString& k : oldManaged)
+    if (!hosts.contains(k)) next.hosts.remove(k);
+  for (const auto& [k, v] : hosts) next.hosts.insert(k, v);
+  next.dns.useHosts = enabled || !next.hosts.empty();
   return next;
 }
 
-CampusNetwork::CampusNetwork(state::Container& container, Sources sources)
-    : container_(container), sources_(std::move(sources)) {}
+CampusNetwork::CampusNetwork(state::Container& container, CampusSources& sources, CampusResolver resolve)
+    : container_(container), sources_(sources), resolve_(std::move(resolve)) {}
 
 QCoro::Task<bool> CampusNetwork::isEnabled() {
   co_return (co_await Preferences::instance().getBool(kCampusEnabledKey)).value_or(false);
 }
 
 QCoro::Task<OrderedMap<QString>> CampusNetwork::campusHosts() {
-  OrderedMap<QString> hosts;
-  if (sources_.remoteHostLines) {
-    const QStringList lines = co_await sources_.remoteHostLines();
-    hosts = parseCampusHostLines(lines);
-  }
-  if (!hosts.empty() || !sources_.currentProfile || !sources_.resolve) co_return hosts;
+  const QStringList lines = co_await sources_.remoteHostLines();
+  OrderedMap<QString> hosts = parseCampusHostLines(lines);
+  if (!hosts.empty() || !resolve_) co_return hosts;
   const Json profile = co_await sources_.currentProfile();
   const QStringList domains = proxyServerDomains(profile);
-  for (const QString& domain : domains)
-    if (const auto address = co_await sources_.resolve(domain)) hosts.insert(domain, *address);
+  for (const QString& domain : domains) {
+    const std::optional<QString> address = co_await resolve_(domain);
+    if (address) hosts.insert(domain, *address);
+  }
   co_return hosts;
 }
 
@@ -127,6 +124,8 @@ QCoro::Task<bool> CampusNetwork::enable() {
 }
 
 QCoro::Task<bool> CampusNetwork::disable() {
+  // Turning off a mode that is off must not touch the user's `use-hosts`.
+  if (!co_await isEnabled()) co_return false;
   // The DNS override is the user's: turning campus mode off leaves it as it is.
   co_return co_await apply(OrderedMap<QString>(), false);
 }
@@ -135,18 +134,19 @@ QCoro::Task<bool> CampusNetwork::refreshHostsIfEnabled() {
   if (!co_await isEnabled()) co_return false;
   OrderedMap<QString> hosts = co_await campusHosts();
   const bool changed = co_await apply(std::move(hosts), true);
-  if (changed && sources_.restartEngine) co_await sources_.restartEngine();
+  if (changed) co_await sources_.restartEngine();
   co_return changed;
 }
 
-std::function<QCoro::Task<std::optional<QString>>(QString)> CampusNetwork::dohResolver() {
+CampusResolver CampusNetwork::dohResolver() {
   return [](QString domain) -> QCoro::Task<std::optional<QString>> {
     static QNetworkAccessManager* manager = [] {
       auto* m = new QNetworkAccessManager;
       m->setProxy(QNetworkProxy::NoProxy);
       return m;
     }();
-    for (const QString& resolver : deploymentTexts("engineSystem.campusDohResolvers")) {
+    const QStringList resolvers = deploymentTexts("engineSystem.campusDohResolvers");
+    for (const QString& resolver : resolvers) {
       QUrl url(resolver);
       QUrlQuery query;
       query.addQueryItem(QStringLiteral("name"), domain);

@@ -33,28 +33,35 @@ QStringList proxyServerDomains(const Json& profile);
 std::optional<QString> firstAddressOfDnsAnswer(const Json& answer);
 
 // The patched settings with the managed entries replaced: the old managed keys
-// removed, the new hosts laid over, `use-hosts` on when enabled, else on only
-// while any host remains.
+// removed, the new hosts laid over (an entry already present keeps its place),
+// `use-hosts` on when enabled, else on only while any host remains.
 ClashConfig withCampusHosts(const ClashConfig& config, const QStringList& oldManaged, const OrderedMap<QString>& hosts,
                             bool enabled);
 
+// What campus mode reads and restarts. The application's actions provide it.
+class CampusSources {
+ public:
+  virtual ~CampusSources() = default;
+  // The remote configuration's campus host lines; empty when it lists none.
+  virtual QCoro::Task<QStringList> remoteHostLines() = 0;
+  // The current profile as the engine reads it; an empty object without one.
+  virtual QCoro::Task<Json> currentProfile() = 0;
+  virtual QCoro::Task<> restartEngine() = 0;
+};
+
+// One name to its IPv4 address; none when no resolver answered.
+using CampusResolver = std::function<QCoro::Task<std::optional<QString>>(QString)>;
+
 class CampusNetwork {
  public:
-  struct Sources {
-    // The remote configuration's campus host lines.
-    std::function<QCoro::Task<QStringList>()> remoteHostLines;
-    // The current profile as the engine reads it.
-    std::function<QCoro::Task<Json>()> currentProfile;
-    // One name over DNS-over-HTTPS; none when no resolver answered.
-    std::function<QCoro::Task<std::optional<QString>>(QString)> resolve;
-    std::function<QCoro::Task<>()> restartEngine;
-  };
-
-  CampusNetwork(state::Container& container, Sources sources);
+  // The resolver defaults to the deployment's JSON DNS-over-HTTPS resolvers.
+  CampusNetwork(state::Container& container, CampusSources& sources, CampusResolver resolve = dohResolver());
 
   QCoro::Task<bool> isEnabled();
-  // Gives whether the hosts changed.
+  // Turns the mode on and lays its hosts over; gives whether the settings changed.
   QCoro::Task<bool> enable();
+  // Removes exactly the hosts the mode laid over; nothing when the mode is off.
+  // Gives whether the settings changed.
   QCoro::Task<bool> disable();
   // When the mode is on: re-reads the hosts, lays them over and restarts the engine
   // when they changed. Gives whether anything changed.
@@ -63,13 +70,14 @@ class CampusNetwork {
   // The hosts: the remote lines when there are any, else resolved names.
   QCoro::Task<OrderedMap<QString>> campusHosts();
 
-  // A resolver over the deployment's JSON DNS-over-HTTPS resolvers.
-  static std::function<QCoro::Task<std::optional<QString>>(QString)> dohResolver();
+  // A resolver over the deployment's JSON DNS-over-HTTPS resolvers, tried in turn.
+  static CampusResolver dohResolver();
 
  private:
   QCoro::Task<bool> apply(OrderedMap<QString> hosts, bool enabled);
   state::Container& container_;
-  Sources sources_;
+  CampusSources& sources_;
+  CampusResolver resolve_;
 };
 
 }  // namespace qor::engine
