@@ -343,6 +343,10 @@ QCoro::Task<> ApiService::loadSavedApiBaseUrl() {
 // --- Session ---------------------------------------------------------------------
 
 QCoro::Task<Json> ApiService::login(QString email, QString password, std::optional<QString> cfToken) {
+  co_return co_await loginImpl(std::move(email), std::move(password), std::move(cfToken), false);
+}
+
+QCoro::Task<Json> ApiService::loginImpl(QString email, QString password, std::optional<QString> cfToken, bool forStartupRelogin) {
   email = email.trimmed();
   password = password.trimmed();
   if (email.isEmpty()) throw PanelFailure(l10n().pleaseInputEmail());
@@ -387,7 +391,7 @@ QCoro::Task<Json> ApiService::login(QString email, QString password, std::option
     }
   }
   saveToken(tokenOf(data));
-  co_await prepareSubscribeSession();
+  co_await prepareSession(!forStartupRelogin);
   co_return data;
 }
 
@@ -426,14 +430,12 @@ QCoro::Task<bool> ApiService::refreshTokenImpl() {
     const QString password =
         (co_await SecurePreferences::instance().getString(QStringLiteral("password"))).value_or(QString()).trimmed();
     if (email.isEmpty() || password.isEmpty()) co_return false;
-    insideStartupRelogin_ = true;
     std::exception_ptr failure;
     try {
-      co_await login(email, password);
+      co_await loginImpl(email, password, std::nullopt, true);
     } catch (...) {
       failure = std::current_exception();
     }
-    insideStartupRelogin_ = false;
     if (failure) co_return false;
   } catch (...) {
     co_return false;
@@ -447,7 +449,7 @@ QCoro::Task<bool> ApiService::refreshTokenImpl() {
 }
 
 QCoro::Task<> ApiService::awaitStartupSessionReady(qint64 timeoutMs) {
-  if (!startupRelogin_ || startupRelogin_->isSettled() || insideStartupRelogin_) co_return;
+  if (!startupRelogin_ || startupRelogin_->isSettled()) co_return;
   auto running = startupRelogin_;
   auto wait = [](std::shared_ptr<async::Shared<bool>> s) -> QCoro::Task<bool> { co_return co_await *s; };
   try {
@@ -456,11 +458,13 @@ QCoro::Task<> ApiService::awaitStartupSessionReady(qint64 timeoutMs) {
   }
 }
 
-QCoro::Task<> ApiService::prepareSubscribeSession() {
+QCoro::Task<> ApiService::prepareSubscribeSession() { co_await prepareSession(true); }
+
+QCoro::Task<> ApiService::prepareSession(bool waitForStartupRelogin) {
   auto& config = ConfigService::instance();
   try {
     co_await config.awaitAvailabilityCheckIfInFlight();
-    co_await awaitStartupSessionReady(8000);
+    if (waitForStartupRelogin) co_await awaitStartupSessionReady(8000);
     const auto doc = config.currentConfig();
     if (!doc || doc->subscribeUa.trimmed().isEmpty() || apiBaseUrl_.value_or(QString()).isEmpty() || !config.isHostReady())
       co_await async::withTimeout(config.checkAvailability(), 20000);

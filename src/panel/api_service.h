@@ -125,6 +125,9 @@ class ApiService {
   QCoro::Task<HttpResponse> retryWithEmbeddedProxyOrFail(HttpRequest request);
   QCoro::Task<Json> ppanelLogin(const QString& email, const QString& password, const std::optional<QString>& cfToken);
   QCoro::Task<bool> refreshTokenImpl();
+  // The start-up re-login's own sign-in must not wait for the re-login it is part of.
+  QCoro::Task<Json> loginImpl(QString email, QString password, std::optional<QString> cfToken, bool forStartupRelogin);
+  QCoro::Task<> prepareSession(bool waitForStartupRelogin);
   QCoro::Task<std::optional<Json>> loadPpanelSiteDataIfNeeded();
   QCoro::Task<> ensureApiReadyForCommConfig();
   QCoro::Task<SubscribeResponse> subscribeRequest();
@@ -138,7 +141,6 @@ class ApiService {
   std::deque<std::shared_ptr<async::Shared<void>>> waiting_;
   bool failoverInProgress_ = false;
   std::shared_ptr<async::Shared<bool>> startupRelogin_;
-  bool insideStartupRelogin_ = false;
   std::shared_ptr<async::Shared<SubscribeResponse>> subscribeInFlight_;
   std::shared_ptr<async::Shared<UserInfoResponse>> userInFlight_;
   std::unique_ptr<PpanelHttp> ppanelHttp_;

@@ -504,11 +504,13 @@ QCoro::Task<std::optional<QString>> ConfigService::firstAvailableHostUrl(ConfigP
 }
 
 QCoro::Task<std::optional<QString>> ConfigService::findAvailableHost(bool force, std::set<QString> excludeUrls) {
+  // A search that resetApiUrl overtook yields none: its document and hosts are forgotten.
+  const int startGeneration = hostGeneration_;
   try {
     if (!current_) co_await loadCachedRemoteConfig();
     if (!current_) co_await fetchConfig(false);
     ConfigPtr config = current_;
-    if (!config || config->hosts.empty()) co_return std::nullopt;
+    if (!config || config->hosts.empty() || startGeneration != hostGeneration_) co_return std::nullopt;
     const PanelKind kind = kindOf(*config);
     std::set<QString> excluded;
     for (const auto& e : excludeUrls) excluded.insert(canonicalApiBaseUrl(e, kind));
@@ -524,23 +526,21 @@ QCoro::Task<std::optional<QString>> ConfigService::findAvailableHost(bool force,
           ApiService::instance().updateBaseUrl(*candidate);
           co_return candidate;
         }
-        const int generation = hostGeneration_;
         HostCheck quick = co_await probeApiRoot(*candidate, kind, true);
-        if (quick.result && generation == hostGeneration_) {
+        if (startGeneration != hostGeneration_) co_return std::nullopt;
+        if (quick.result) {
           applyHostProbeResult(*quick.result);
           markHostValidated(*candidate);
           ApiService::instance().updateBaseUrl(*candidate);
           co_return candidate;
         }
-        if (!quick.result) {
-          availableHostUrl_.reset();
-          clearHostValidation();
-          excluded.insert(*candidate);
-        }
+        availableHostUrl_.reset();
+        clearHostValidation();
+        excluded.insert(*candidate);
       }
     }
     auto found = co_await firstAvailableHostUrl(config, excluded);
-    if (!found) co_return std::nullopt;
+    if (!found || startGeneration != hostGeneration_) co_return std::nullopt;
     ApiService::instance().updateBaseUrl(*found);
     co_return found;
   } catch (...) {
