@@ -173,7 +173,8 @@ QCoro::Task<bool> LogsAction::exportLogs() {
   temp.flush();
   temp.seek(0);
   const QByteArray content = temp.readAll();
-  const bool saved = save_ ? co_await save_(content, Utils::logFile()) : false;
+  bool saved = false;
+  if (save_) saved = co_await save_(content, Utils::logFile());
   co_return saved;  // the temporary file goes with `temp`
 }
 

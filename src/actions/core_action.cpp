@@ -60,7 +60,11 @@ QCoro::Task<> CoreAction::initCore() {
   }
   if (!env_.core) co_return;
   const int revision = process_.revision();
-  const bool ok = co_await env_.core->initCore(initArguments_ ? initArguments_() : InitParams{});
+  // Built before the await: this compiler can destroy an argument temporary of an
+  // awaited call twice, and these arguments share the home path's text.
+  InitParams params;
+  if (initArguments_) params = initArguments_();
+  const bool ok = co_await env_.core->initCore(std::move(params));
   CommonPrint::log(QStringLiteral("init result: ") + (ok ? QStringLiteral("true") : QStringLiteral("false")));
   if (ok) initializedRevision_ = revision;
 }

@@ -173,7 +173,8 @@ QCoro::Task<bool> SetupAction::runSetup(bool silence) {
     }
   } endLoading{env_, !silence};
   const SetupState state = co_await currentSetupState();
-  co_await setup_->apply(co_await setupInput(*profile));
+  engine::ProfileSetupInput input = co_await setupInput(*profile);
+  co_await setup_->apply(std::move(input));
   if (env_.setLastSetupState) env_.setLastSetupState(state);
   co_await proxies_.updateGroups();
   bumpCheckIp();
@@ -245,7 +246,8 @@ QCoro::Task<bool> SetupAction::requestAdmin(bool tun) {
   auto& c = env_.container;
   if (!tun || c.read(state::authorizedTunEnableProvider) != TunAuthorizationState::none) co_return true;
   c.set(state::authorizedTunEnableProvider, TunAuthorizationState::unauthorized);
-  const AuthorizeCode code = authorizeCore_ ? co_await authorizeCore_() : AuthorizeCode::error;
+  AuthorizeCode code = AuthorizeCode::error;
+  if (authorizeCore_) code = co_await authorizeCore_();
   if (code == AuthorizeCode::none || code == AuthorizeCode::success)
     c.set(state::authorizedTunEnableProvider, TunAuthorizationState::authorized);
   co_return code != AuthorizeCode::success;
