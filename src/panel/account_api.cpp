@@ -138,20 +138,33 @@ QCoro::Task<> ApiService::sendEmailVerify(QString email, bool forPasswordReset) 
   });
 }
 
-// Passwords are trimmed as sign-in trims them, so that a password set here can be
-// used to sign in.
 QCoro::Task<Json> ApiService::registerAccount(QString email, QString password, QString inviteCode, std::optional<QString> emailCode,
                                               std::optional<QString> captcha, std::optional<QString> captchaId,
                                               std::optional<QString> turnstile) {
-  password = password.trimmed();
-  if (isPpanel()) co_return co_await ppanelHttp().registerAccount(email, password, inviteCode, emailCode, captcha, captchaId, turnstile);
-  QByteArray form = formOf({{"email", email}, {"password", password}, {"invite_code", inviteCode}, {"email_code", emailCode.value_or(QString())}});
+  RegistrationForm registration;
+  registration.email = std::move(email);
+  registration.password = std::move(password);
+  registration.inviteCode = std::move(inviteCode);
+  registration.emailCode = std::move(emailCode);
+  registration.captcha = std::move(captcha);
+  registration.captchaId = std::move(captchaId);
+  registration.turnstile = std::move(turnstile);
+  co_return co_await registerAccount(std::move(registration));
+}
+
+// Passwords are trimmed as sign-in trims them, so that a password set here can be
+// used to sign in.
+QCoro::Task<Json> ApiService::registerAccount(RegistrationForm registration) {
+  registration.password = registration.password.trimmed();
+  if (isPpanel()) co_return co_await ppanelHttp().registerAccount(std::move(registration));
+  const RegistrationForm& r = registration;
+  QByteArray form = formOf({{"email", r.email}, {"password", r.password}, {"invite_code", r.inviteCode}, {"email_code", r.emailCode.value_or(QString())}});
   auto add = [&form](const char* key, const std::optional<QString>& v) {
     if (v && !v->isEmpty()) form += '&' + QByteArray(key) + '=' + QUrl::toPercentEncoding(*v);
   };
-  add("captcha_id", captchaId);
-  add("captcha", captcha);
-  add("cf_token", turnstile);
+  add("captcha_id", r.captchaId);
+  add("captcha", r.captcha);
+  add("cf_token", r.turnstile);
   const HttpRequest request = formPost(QStringLiteral("/passport/auth/register"), form);
   co_return co_await mapped<Json>(*this, l10n().registerFailed(), [this, &request]() -> QCoro::Task<Json> {
     const HttpResponse resp = co_await send(request);

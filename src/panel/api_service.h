@@ -41,6 +41,17 @@ QCoro::Task<> ensureConfigLoadedForLimiter();
 
 class PpanelHttp;
 
+// What a registration sends; the optional parts are left out when empty.
+struct RegistrationForm {
+  QString email;
+  QString password;
+  QString inviteCode;
+  std::optional<QString> emailCode;
+  std::optional<QString> captcha;
+  std::optional<QString> captchaId;
+  std::optional<QString> turnstile;
+};
+
 class ApiService {
  public:
   static constexpr int kMaxInFlight = 10;
@@ -101,6 +112,7 @@ class ApiService {
   QCoro::Task<Json> registerAccount(QString email, QString password, QString inviteCode, std::optional<QString> emailCode,
                                     std::optional<QString> captcha, std::optional<QString> captchaId,
                                     std::optional<QString> turnstile);
+  QCoro::Task<Json> registerAccount(RegistrationForm form);
   QCoro::Task<> resetPassword(QString email, QString emailCode, QString newPassword);
   QCoro::Task<bool> changePassword(QString oldPassword, QString newPassword);
 

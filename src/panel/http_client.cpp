@@ -78,15 +78,17 @@ QString HttpError::text() const {
   return out;
 }
 
-bool isTransientNetworkError(const HttpError& e) {
+bool isTimeoutOrConnectionError(const HttpError& e) {
   switch (e.kind) {
     case HttpErrorKind::connectTimeout:
     case HttpErrorKind::sendTimeout:
     case HttpErrorKind::receiveTimeout:
     case HttpErrorKind::connectionError: return true;
-    default: return e.socketCause;
+    default: return false;
   }
 }
+
+bool isTransientNetworkError(const HttpError& e) { return isTimeoutOrConnectionError(e) || e.socketCause; }
 
 namespace {
 

@@ -89,7 +89,9 @@ class HttpError : public std::exception {
   QByteArray what_;
 };
 
-// Connect, send and receive time-outs, a socket-level cause: the failures worth a replay.
+// A connect, send or receive time-out, or a failed connection.
+bool isTimeoutOrConnectionError(const HttpError& e);
+// Those and any other failure with a socket-level cause: the failures worth a replay.
 bool isTransientNetworkError(const HttpError& e);
 
 // The proxy answer for one request: "DIRECT" or "PROXY host:port".

@@ -67,6 +67,39 @@ QCoro::Task<std::optional<Json>> readCache(QString key) {
   co_return j;
 }
 
+// A record cell kept in the encrypted preferences: setting it caches the record,
+// clearing it drops the cache and the time of its last fetch.
+template <class R>
+struct CachedRecordCell {
+  const state::StateDef<std::optional<R>>& cell;
+  const QString& cacheKey;
+  std::optional<qint64> Times::*fetchedAt;
+
+  void put(state::Container& c, const R& record) const {
+    c.set(cell, record);
+    cacheJson(cacheKey, toJson(record));
+  }
+  void clear(state::Container& c) const {
+    c.set(cell, std::nullopt);
+    (times().*fetchedAt).reset();
+    dropCache(cacheKey);
+  }
+};
+
+const CachedRecordCell<UserInfo> kUserCell{userInfoProvider, kUserCacheKey, &Times::userFetchedAt};
+const CachedRecordCell<SubscribeInfo> kSubscribeCell{subscribeInfoProvider, kSubscribeCacheKey, &Times::subscribeFetchedAt};
+
+// The cached record back into its cell; an unreadable one leaves the cell as it is.
+template <class R>
+QCoro::Task<> restoreCell(state::Container& c, const CachedRecordCell<R>& d) {
+  auto cached = co_await readCache(d.cacheKey);
+  if (!cached) co_return;
+  try {
+    c.set(d.cell, R::fromJson(*cached));
+  } catch (...) {
+  }
+}
+
 // A fetch failure of a state object: an expired session goes to the sign-in page,
 // anything else leaves the cell as it was.
 QCoro::Task<> absorb(std::exception_ptr failure) {
@@ -138,25 +171,9 @@ QCoro::Task<> fetchUserInfo(state::Container& c) {
 bool isFetching() { return running(times().userFetch); }
 std::optional<qint64> lastFetchAt() { return times().userFetchedAt; }
 
-void updateUserInfo(state::Container& c, const UserInfo& info) {
-  c.set(userInfoProvider, info);
-  cacheJson(kUserCacheKey, toJson(info));
-}
-
-void clearUserInfo(state::Container& c) {
-  c.set(userInfoProvider, std::nullopt);
-  times().userFetchedAt.reset();
-  dropCache(kUserCacheKey);
-}
-
-QCoro::Task<> restoreUserInfoFromCache(state::Container& c) {
-  auto cached = co_await readCache(kUserCacheKey);
-  if (!cached) co_return;
-  try {
-    c.set(userInfoProvider, UserInfo::fromJson(*cached));
-  } catch (...) {
-  }
-}
+void updateUserInfo(state::Container& c, const UserInfo& info) { kUserCell.put(c, info); }
+void clearUserInfo(state::Container& c) { kUserCell.clear(c); }
+QCoro::Task<> restoreUserInfoFromCache(state::Container& c) { co_await restoreCell(c, kUserCell); }
 
 }  // namespace UserInfoState
 
@@ -197,25 +214,9 @@ QCoro::Task<> fetchSubscribeInfoIfNeeded(state::Container& c, bool force) {
 
 std::optional<qint64> lastFetchAt() { return times().subscribeFetchedAt; }
 
-void updateSubscribeInfo(state::Container& c, const SubscribeInfo& info) {
-  c.set(subscribeInfoProvider, info);
-  cacheJson(kSubscribeCacheKey, toJson(info));
-}
-
-void clearSubscribeInfo(state::Container& c) {
-  c.set(subscribeInfoProvider, std::nullopt);
-  times().subscribeFetchedAt.reset();
-  dropCache(kSubscribeCacheKey);
-}
-
-QCoro::Task<> restoreSubscribeInfoFromCache(state::Container& c) {
-  auto cached = co_await readCache(kSubscribeCacheKey);
-  if (!cached) co_return;
-  try {
-    c.set(subscribeInfoProvider, SubscribeInfo::fromJson(*cached));
-  } catch (...) {
-  }
-}
+void updateSubscribeInfo(state::Container& c, const SubscribeInfo& info) { kSubscribeCell.put(c, info); }
+void clearSubscribeInfo(state::Container& c) { kSubscribeCell.clear(c); }
+QCoro::Task<> restoreSubscribeInfoFromCache(state::Container& c) { co_await restoreCell(c, kSubscribeCell); }
 
 }  // namespace SubscribeInfoState
 

@@ -146,17 +146,15 @@ QCoro::Task<> PpanelHttp::sendEmailVerify(QString email, bool forPasswordReset) 
   throw PanelFailure(PpanelAdapters::failureMessage(resp.body).value_or(l10n().sendEmailCodeFailed()));
 }
 
-QCoro::Task<Json> PpanelHttp::registerAccount(QString email, QString password, QString inviteCode, std::optional<QString> emailCode,
-                                              std::optional<QString> captcha, std::optional<QString> captchaId,
-                                              std::optional<QString> turnstile) {
-  Json body = {{"identifier", toStd(email)}, {"email", toStd(email)}, {"password", toStd(password)}};
-  putIfGiven(body, "invite", inviteCode);
-  putIfGiven(body, "code", emailCode);
-  putIfGiven(body, "cf_token", turnstile);
-  if (captchaId && !captchaId->isEmpty()) {
-    body["captcha_id"] = toStd(*captchaId);
-    putIfGiven(body, "captcha", captcha);
-    putIfGiven(body, "captcha_code", captcha);
+QCoro::Task<Json> PpanelHttp::registerAccount(RegistrationForm form) {
+  Json body = {{"identifier", toStd(form.email)}, {"email", toStd(form.email)}, {"password", toStd(form.password)}};
+  putIfGiven(body, "invite", form.inviteCode);
+  putIfGiven(body, "code", form.emailCode);
+  putIfGiven(body, "cf_token", form.turnstile);
+  if (form.captchaId && !form.captchaId->isEmpty()) {
+    body["captcha_id"] = toStd(*form.captchaId);
+    putIfGiven(body, "captcha", form.captcha);
+    putIfGiven(body, "captcha_code", form.captcha);
   }
   const HttpResponse resp = co_await api_.send(jsonRequest("POST", QStringLiteral("auth/register"), body));
   if (!resp.body.is_object()) throw PanelFailure(l10n().registerFailed());

@@ -15,6 +15,7 @@
 namespace qor::panel {
 
 class ApiService;
+struct RegistrationForm;
 
 class PpanelHttp {
  public:
@@ -33,9 +34,7 @@ class PpanelHttp {
   QCoro::Task<Json> fetchSiteConfigAsCommConfig(std::shared_ptr<CancelToken> cancel);
   QCoro::Task<PpanelAdapters::Captcha> captchaGenerate();
   QCoro::Task<> sendEmailVerify(QString email, bool forPasswordReset);
-  QCoro::Task<Json> registerAccount(QString email, QString password, QString inviteCode, std::optional<QString> emailCode,
-                                    std::optional<QString> captcha, std::optional<QString> captchaId,
-                                    std::optional<QString> turnstile);
+  QCoro::Task<Json> registerAccount(RegistrationForm form);
   QCoro::Task<> resetPassword(QString email, QString emailCode, QString newPassword);
   QCoro::Task<bool> changePassword(QString oldPassword, QString newPassword);
 

@@ -23,16 +23,6 @@ std::unique_ptr<Request>& slot() {
   return s;
 }
 
-bool isTransientDownloadFailure(const HttpError& e) {
-  switch (e.kind) {
-    case HttpErrorKind::connectTimeout:
-    case HttpErrorKind::sendTimeout:
-    case HttpErrorKind::receiveTimeout:
-    case HttpErrorKind::connectionError: return true;
-    default: return false;
-  }
-}
-
 QString remoteSubscribeUa() {
   const auto doc = ConfigService::instance().currentConfig();
   return doc ? doc->subscribeUa : QString();
@@ -144,8 +134,8 @@ QCoro::Task<FileResponse> Request::getFileResponseForUrl(QString url) {
   try {
     answer = co_await fetchOnce(url);
   } catch (const HttpError& e) {
-    if (isTransientDownloadFailure(e)) panelWarn(QStringLiteral("订阅下载瞬时失败，重试一次: ") + e.text());
-    if (!isTransientDownloadFailure(e)) failure = std::current_exception();
+    if (isTimeoutOrConnectionError(e)) panelWarn(QStringLiteral("订阅下载瞬时失败，重试一次: ") + e.text());
+    if (!isTimeoutOrConnectionError(e)) failure = std::current_exception();
   } catch (...) {
     failure = std::current_exception();
   }
