@@ -38,23 +38,40 @@ void SetupAction::updateStatusDebounce(bool start) {
       kStatusDebounceMs);
 }
 
-void SetupAction::startListener() {
+QCoro::Task<> SetupAction::startListener() {
+  if (env_.core) {
+    const bool listening = co_await env_.core->startListener();
+    if (!listening) throw std::runtime_error("the engine listener did not start");
+  }
   auto& c = env_.container;
   if (!startTime_) startTime_ = clock().nowMillis();
   c.set(state::isStartProvider, true);
   c.set(state::runTimeProvider, clock().nowMillis() - *startTime_);
-  if (env_.startUpdateTasks)
-    env_.startUpdateTasks({[this] {
-                             if (startTime_) env_.container.set(state::runTimeProvider, clock().nowMillis() - *startTime_);
-                           },
-                           [this] { async::spawn([this]() -> QCoro::Task<> { co_await common_.updateTraffic(); }); }});
+  if (env_.startUpdateTasks) {
+    std::vector<std::function<void()>> tasks;
+    tasks.emplace_back([this] {
+      if (startTime_) env_.container.set(state::runTimeProvider, clock().nowMillis() - *startTime_);
+    });
+    tasks.emplace_back([this] { async::spawn([this]() -> QCoro::Task<> { co_await common_.updateTraffic(); }); });
+    env_.startUpdateTasks(std::move(tasks));
+  }
   bumpCheckIp();
 }
 
-void SetupAction::stopListener() {
+void SetupAction::clearRunState() {
   startTime_.reset();
   env_.container.set(state::isStartProvider, false);
   if (env_.stopUpdateTasks) env_.stopUpdateTasks();
+}
+
+QCoro::Task<> SetupAction::stopListener() {
+  clearRunState();
+  if (!env_.core || !core_.isInitialized()) co_return;
+  try {
+    co_await env_.core->stopListener();
+  } catch (const std::exception& e) {
+    CommonPrint::log(QStringLiteral("stop listener failed: ") + QString::fromUtf8(e.what()), LogLevel::warning);
+  }
 }
 
 QCoro::Task<> SetupAction::updateStatus(bool start) {
@@ -63,17 +80,26 @@ QCoro::Task<> SetupAction::updateStatus(bool start) {
   auto& c = env_.container;
   if (!start) {
     debouncer().cancel(FunctionTag::applyProfile);
-    co_await statusSerial_.run([this]() -> QCoro::Task<> {
-      stopListener();
-      co_return;
-    });
+    // Named before the await: this compiler mishandles capturing temporaries there.
+    auto stopStep = [this]() -> QCoro::Task<> { co_await stopListener(); };
+    co_await statusSerial_.run(stopStep);
     if (superseded()) co_return;
+    if (env_.core && core_.isInitialized()) {
+      try {
+        co_await env_.core->resetTraffic();
+      } catch (const std::exception& e) {
+        CommonPrint::log(QStringLiteral("reset traffic failed: ") + QString::fromUtf8(e.what()), LogLevel::warning);
+      }
+    }
     c.set(state::trafficsProvider, std::make_shared<FixedList<Traffic>>(AppState::kTrafficsCapacity));
     c.set(state::totalTrafficProvider, Traffic{});
     c.set(state::runTimeProvider, std::nullopt);
     bumpCheckIp();
     co_return;
   }
+  auto startStep = [this, superseded]() -> QCoro::Task<> {
+    if (!superseded()) co_await startListener();
+  };
   try {
     const bool restarted = co_await core_.tryStartCore();
     if (superseded()) co_return;
@@ -81,22 +107,16 @@ QCoro::Task<> SetupAction::updateStatus(bool start) {
       // A fresh engine knows no configuration: the profile first, the listener after.
       co_await applyProfileOrThrow(true, false);
       if (superseded()) co_return;
-      co_await statusSerial_.run([this, superseded]() -> QCoro::Task<> {
-        if (!superseded()) startListener();
-        co_return;
-      });
+      co_await statusSerial_.run(startStep);
     } else if (c.read(state::initProvider)) {
-      co_await statusSerial_.run([this, superseded]() -> QCoro::Task<> {
-        if (!superseded()) startListener();
-        co_return;
-      });
+      co_await statusSerial_.run(startStep);
       if (superseded()) co_return;
       applyProfileDebounce(true);
     }
   } catch (const std::exception& e) {
     CommonPrint::log(QStringLiteral("start failed: ") + QString::fromUtf8(e.what()), LogLevel::warning);
     if (superseded()) co_return;
-    stopListener();
+    clearRunState();
     c.set(state::runTimeProvider, std::nullopt);
     env_.notice(kStartFailedNotice);
   }

@@ -68,8 +68,11 @@ class SetupAction {
  private:
   QCoro::Task<bool> runSetup(bool silence);
   QCoro::Task<engine::ProfileSetupInput> setupInput(const Profile& profile);
-  void startListener();
-  void stopListener();
+  // The engine's listener opened, then the run state and the update tasks.
+  QCoro::Task<> startListener();
+  // The run state ended and the engine's listener closed.
+  QCoro::Task<> stopListener();
+  void clearRunState();
   void bumpCheckIp();
 
   ActionEnv& env_;

@@ -120,4 +120,8 @@ QCoro::Task<QString> CoreController::validateConfigBytes(QByteArray bytes) {
 
 QCoro::Task<bool> CoreController::crash() { return typedCall<bool>(CoreMethod::crash, nullptr, false); }
 
+QCoro::Task<bool> CoreController::startListener() { return typedCall<bool>(CoreMethod::startListener, nullptr, false); }
+QCoro::Task<bool> CoreController::stopListener() { return typedCall<bool>(CoreMethod::stopListener, nullptr, false); }
+QCoro::Task<bool> CoreController::resetTraffic() { return typedCall<bool>(CoreMethod::resetTraffic, nullptr, false); }
+
 }  // namespace qor::engine

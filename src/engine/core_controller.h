@@ -89,6 +89,12 @@ class CoreController {
   // not a pass: it gives a time-out text.
   QCoro::Task<QString> validateConfigBytes(QByteArray bytes);
   QCoro::Task<bool> crash();
+  // Opens the loaded configuration's inbound listeners (the mixed port); false without an answer.
+  QCoro::Task<bool> startListener();
+  // Closes them and the connections they carry.
+  QCoro::Task<bool> stopListener();
+  // Zeros the traffic counters behind getTraffic and getTotalTraffic.
+  QCoro::Task<bool> resetTraffic();
 
   // One call with the "not initialized" retry; none without an answer.
   QCoro::Task<std::optional<Json>> invoke(CoreMethod method, Json arguments = nullptr, std::int64_t limitMs = -1);

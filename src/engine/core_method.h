@@ -17,7 +17,7 @@ namespace qor {
 enum class CoreMethod {
   initCore, setTestUrl, getConfig, setupConfig, updateConfig, getProxies, changeProxy, asyncTestDelay,
   getConnections, closeConnection, closeConnections, resetConnections, getTraffic, getTotalTraffic, startLog,
-  stopLog, updateGeoData, validateConfigBytes, crash
+  stopLog, updateGeoData, validateConfigBytes, crash, startListener, stopListener, resetTraffic
 };
 QOR_ENUM(CoreMethod, {CoreMethod::initCore, "initCore"}, {CoreMethod::setTestUrl, "setTestUrl"},
          {CoreMethod::getConfig, "getConfig"}, {CoreMethod::setupConfig, "setupConfig"},
@@ -28,7 +28,8 @@ QOR_ENUM(CoreMethod, {CoreMethod::initCore, "initCore"}, {CoreMethod::setTestUrl
          {CoreMethod::getTraffic, "getTraffic"}, {CoreMethod::getTotalTraffic, "getTotalTraffic"},
          {CoreMethod::startLog, "startLog"}, {CoreMethod::stopLog, "stopLog"},
          {CoreMethod::updateGeoData, "updateGeoData"}, {CoreMethod::validateConfigBytes, "validateConfigBytes"},
-         {CoreMethod::crash, "crash"});
+         {CoreMethod::crash, "crash"}, {CoreMethod::startListener, "startListener"},
+         {CoreMethod::stopListener, "stopListener"}, {CoreMethod::resetTraffic, "resetTraffic"});
 
 namespace engine {
 inline constexpr std::int64_t kDefaultCallLimitMs = 180'000;

@@ -63,6 +63,13 @@ QByteArray fetchThroughProxy(QTcpSocket& s, quint16 proxyPort, quint16 originPor
   return answer.mid(answer.indexOf("\r\n\r\n") + 4);
 }
 
+// Whether anything accepts a TCP connection on the port.
+bool accepts(quint16 port) {
+  QTcpSocket probe;
+  probe.connectToHost(QHostAddress::LocalHost, port);
+  return probe.waitForConnected(1000);
+}
+
 QString binDir() { return qEnvironmentVariable("QOR_BIN_DIR", QCoreApplication::applicationDirPath()); }
 
 class MainRoad : public ::testing::Test {
@@ -166,6 +173,17 @@ TEST_F(MainRoad, SignInConnectBrowseSwitchDisconnect) {
   ASSERT_TRUE(spinUntil([&] { return !marker.exists(); }, 5000));
   EXPECT_TRUE(proxyClearRecorded());
   EXPECT_FALSE(container.read(state::runTimeProvider).has_value());
+  // The engine keeps running, but its listener is closed and its counters start again.
+  EXPECT_TRUE(actions->core().isInitialized());
+  EXPECT_FALSE(accepts(mixedPort));
+  EXPECT_EQ(runTask(actions->manager().controller().getTotalTraffic(false)), Traffic{});
+
+  // Connecting again to the running engine opens the listener once more.
+  actions->setup().updateStatusDebounce(true);
+  ASSERT_TRUE(spinUntil([&] { return container.read(state::isStartProvider); }, 5000));
+  EXPECT_TRUE(accepts(mixedPort));
+  runTask(actions->setup().updateStatus(false));
+  EXPECT_FALSE(accepts(mixedPort));
   runTask(actions->closeEngine());
 }
 

@@ -26,6 +26,11 @@ bool MixedPort::listen(quint16 port, bool allowLan) {
   return server_.listen(allowLan ? QHostAddress::Any : QHostAddress::LocalHost, port);
 }
 
+void MixedPort::stop() {
+  server_.close();
+  closeAll();
+}
+
 std::vector<Connection> MixedPort::connections() const {
   std::vector<Connection> out;
   for (const auto& [id, s] : sessions_)

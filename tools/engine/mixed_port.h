@@ -48,6 +48,9 @@ class MixedPort : public QObject {
   explicit MixedPort(Router router, QObject* parent = nullptr) : QObject(parent), router_(std::move(router)) {}
 
   bool listen(quint16 port, bool allowLan);
+  // Stops accepting and closes every open connection.
+  void stop();
+  void resetCounters() { totals_ = {}; }
   quint16 port() const { return server_.isListening() ? server_.serverPort() : 0; }
   QString errorString() const { return server_.errorString(); }
 

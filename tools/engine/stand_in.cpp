@@ -291,6 +291,11 @@ Json StandIn::traffic(bool perSecond, bool onlyProxy) {
   return {{"up", qint64(double(up) / secs)}, {"down", qint64(double(down) / secs)}};
 }
 
+QString StandIn::openListener() {
+  if (mixed_.listen(quint16(config_.mixedPort), config_.allowLan)) return QString();
+  return QStringLiteral("mixed port %1: %2").arg(config_.mixedPort).arg(mixed_.errorString());
+}
+
 void StandIn::testDelay(const Json& id, const Json& args) {
   const QString name = QString::fromStdString(args.value("proxy-name", ""));
   const QString url = QString::fromStdString(args.value("test-url", ""));
@@ -369,14 +374,15 @@ void StandIn::handle(const Json& msg) {
     } catch (const std::exception& e) {
       return reply(id, e.what());
     }
+    loaded_ = true;
     selected_.clear();
     if (args.is_object() && args.contains("selected-map") && args["selected-map"].is_object())
       for (const auto& [g, p] : args["selected-map"].items())
         if (p.is_string()) selected_.insert(QString::fromStdString(g), QString::fromStdString(p.get<std::string>()));
     if (args.is_object() && args.value("test-url", Json()).is_string())
       testUrl_ = QString::fromStdString(args["test-url"].get<std::string>());
-    if (mixed_.port() != config_.mixedPort && !mixed_.listen(quint16(config_.mixedPort), config_.allowLan))
-      return reply(id, QStringLiteral("mixed port %1: %2").arg(config_.mixedPort).arg(mixed_.errorString()).toStdString());
+    if (listenerWanted_ && mixed_.port() != config_.mixedPort)
+      if (const QString error = openListener(); !error.isEmpty()) return reply(id, error.toStdString());
     logLine(QStringLiteral("info"), QStringLiteral("configuration loaded: %1 proxies, %2 groups")
                                         .arg(config_.proxies.size()).arg(config_.groups.size()));
     return reply(id, "");
@@ -390,7 +396,7 @@ void StandIn::handle(const Json& msg) {
       if (port != config_.mixedPort || lan != config_.allowLan) {
         config_.mixedPort = port;
         config_.allowLan = lan;
-        if (!mixed_.listen(quint16(port), lan)) return reply(id, mixed_.errorString().toStdString());
+        if (listenerWanted_ && !mixed_.listen(quint16(port), lan)) return reply(id, mixed_.errorString().toStdString());
       }
     }
     return reply(id, "");
@@ -423,6 +429,25 @@ void StandIn::handle(const Json& msg) {
   if (method == "getTotalTraffic") return reply(id, traffic(false, args.is_boolean() && args.get<bool>()));
   if (method == "startLog" || method == "stopLog") {
     logging_ = method == "startLog";
+    return reply(id, true);
+  }
+  if (method == "startListener") {
+    if (needsInit()) return;
+    listenerWanted_ = true;
+    // Without a configuration the next setupConfig opens the port.
+    if (!loaded_ || mixed_.port() == config_.mixedPort) return reply(id, true);
+    if (const QString error = openListener(); !error.isEmpty()) return fail(id, QStringLiteral("listen_error"), error);
+    return reply(id, true);
+  }
+  if (method == "stopListener") {
+    listenerWanted_ = false;
+    mixed_.stop();
+    return reply(id, true);
+  }
+  if (method == "resetTraffic") {
+    mixed_.resetCounters();
+    lastSample_ = {};
+    sampleClock_.restart();
     return reply(id, true);
   }
   if (method == "updateGeoData") {

@@ -63,6 +63,8 @@ class StandIn : public QObject {
   qor::Json connectionsJson() const;
   qor::Json traffic(bool perSecond, bool onlyProxy);
   void testDelay(const qor::Json& id, const qor::Json& args);
+  // Opens the mixed port of the loaded configuration; the error text, or "" when listening.
+  QString openListener();
 
   QLocalSocket socket_;
   qor::engine::FrameDecoder decoder_;
@@ -73,6 +75,9 @@ class StandIn : public QObject {
   Config config_;
   QMap<QString, QString> selected_;
   bool logging_ = false;
+  // Cleared by stopListener: a configuration loaded afterwards opens no port until startListener.
+  bool listenerWanted_ = true;
+  bool loaded_ = false;  // a configuration was loaded
   Counters lastSample_;
   QElapsedTimer sampleClock_;
 };
