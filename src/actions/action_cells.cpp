@@ -10,6 +10,28 @@ namespace qor::actions {
 const state::StateDef<std::shared_ptr<const RemoteConfig>> remoteConfigProvider{
     "remoteConfigProvider", [] { return std::shared_ptr<const RemoteConfig>{}; }};
 const state::StateDef<int> checkIpNumProvider{"checkIpNumProvider", [] { return 0; }};
+const state::StateDef<state::AsyncValue<std::vector<Script>>> scriptsProvider{
+    "scriptsProvider", [] { return state::AsyncValue<std::vector<Script>>::loading(); }};
+const state::StateDef<std::vector<Rule>> globalRulesProvider{"globalRulesProvider", [] { return std::vector<Rule>{}; }};
+
+SelectedProxyState computeRealSelectedProxyState(const QString& proxyName, const std::vector<Group>& groups,
+                                                 const OrderedMap<QString>& selections) {
+  SelectedProxyState state{proxyName, false, std::nullopt};
+  if (proxyName.isEmpty()) return state;
+  QStringList visited;
+  while (true) {
+    const auto g = GroupsExt::getGroup(groups, state.proxyName);
+    if (!g) break;
+    state.group = true;
+    state.testUrl = g->testUrl;
+    const QString next = g->getCurrentSelectedName(selections.value(g->name).value_or(QString()));
+    if (next.isEmpty() || visited.contains(next)) break;
+    visited << state.proxyName;
+    state.proxyName = next;
+    state.group = false;
+  }
+  return state;
+}
 
 std::optional<Profile> profileOf(const std::vector<Profile>& profiles, const std::optional<qint64>& id) {
   if (!id) return std::nullopt;
@@ -68,6 +90,24 @@ const state::DerivedDef<bool> dashboardCanConnectProvider{"dashboardCanConnectPr
 
 const state::DerivedFamilyDef<QString, std::optional<QString>> getProxyNameProvider{
     "getProxyNameProvider", [](state::Reader& r, const QString& group) { return r.watch(selectedMapProvider).value(group); }};
+
+const state::DerivedFamilyDef<std::optional<QString>, QString> realTestUrlProvider{
+    "realTestUrlProvider", [](state::Reader& r, const std::optional<QString>& url) {
+      return StringNullExt::takeFirstValid(url, {r.watch(effectiveTestUrlProvider)});
+    }};
+
+const state::DerivedFamilyDef<DelayKey, std::optional<int>> getDelayProvider{
+    "getDelayProvider", [](state::Reader& r, const DelayKey& key) -> std::optional<int> {
+      const auto real =
+          computeRealSelectedProxyState(key.proxyName, r.watch(state::groupsProvider), r.watch(selectedMapProvider));
+      const QString url = real.testUrl && !real.testUrl->trimmed().isEmpty() ? *real.testUrl
+                                                                             : r.watch(realTestUrlProvider, key.testUrl);
+      const DelayMap delays = r.watch(state::delayDataSourceProvider);
+      const auto* perUrl = delays.get(url);
+      if (!perUrl) return std::nullopt;
+      const auto* stored = perUrl->get(real.proxyName);
+      return stored ? *stored : std::nullopt;
+    }};
 
 const state::DerivedFamilyDef<QString, std::optional<QString>> getSelectedProxyNameProvider{
     "getSelectedProxyNameProvider", [](state::Reader& r, const QString& group) -> std::optional<QString> {

@@ -11,8 +11,11 @@
 #include "models/core_params.h"
 #include "models/panel/remote_config.h"
 #include "models/profile.h"
+#include "models/rule.h"
 #include "models/runtime.h"
+#include "models/setup_state.h"
 #include "models/view_state.h"
+#include "state/cell.h"
 #include "state/container.h"
 
 namespace qor::actions {
@@ -42,7 +45,34 @@ extern const state::DerivedFamilyDef<QString, std::optional<QString>> getProxyNa
 // Per group: the name shown as selected; none when the group does not exist.
 extern const state::DerivedFamilyDef<QString, std::optional<QString>> getSelectedProxyNameProvider;
 
+// The stored override scripts in the database's order, kept in step with the table;
+// loading until the first read.
+extern const state::StateDef<state::AsyncValue<std::vector<Script>>> scriptsProvider;
+// The rules linked to no profile, by their link's order key, kept in step with the database.
+extern const state::StateDef<std::vector<Rule>> globalRulesProvider;
+// Per test URL (may be absent): that URL when not blank, else the effective test URL.
+extern const state::DerivedFamilyDef<std::optional<QString>, QString> realTestUrlProvider;
+
+// The key of a delay cell: a proxy or group name and the test URL asked for.
+struct DelayKey {
+  QOR_RECORD(DelayKey)
+  QString proxyName;
+  std::optional<QString> testUrl;
+  static constexpr auto fields() {
+    return std::tuple{QOR_FIELD(proxyName, "proxyName"), QOR_FIELD(testUrl, "testUrl")};
+  }
+};
+// The stored delay of the proxy a name really uses (through the groups' selections),
+// for the test URL of the last group passed on the way, else the real test URL of
+// the key's; none when nothing is stored.
+extern const state::DerivedFamilyDef<DelayKey, std::optional<int>> getDelayProvider;
+
 // Pure rules behind the cells, reachable by tests.
+// Follows a name through the groups: each group gives way to its selected member
+// (with its choice in `selections`) and lends its test URL, until a name that is no
+// group or a group that selects nothing. A loop of groups stops where it closes.
+SelectedProxyState computeRealSelectedProxyState(const QString& proxyName, const std::vector<Group>& groups,
+                                                 const OrderedMap<QString>& selections);
 GroupsState groupsForMode(const std::vector<Group>& groups, Mode mode);
 bool canConnect(bool subscriptionValid, const std::vector<Group>& groups, const std::vector<Profile>& profiles);
 std::optional<Profile> profileOf(const std::vector<Profile>& profiles, const std::optional<qint64>& id);

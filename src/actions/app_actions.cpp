@@ -10,6 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoro/QCoroFuture>
 
+#include "actions/action_cells.h"
 #include "actions/setup_action.h"
 #include "common/app_path.h"
 #include "common/print.h"
@@ -25,6 +26,7 @@
 #include "storage/database.h"
 #include "storage/preferences.h"
 #include "storage/profiles_dao.h"
+#include "storage/rules_dao.h"
 #include "storage/scripts_dao.h"
 
 namespace qor::actions {
@@ -196,6 +198,24 @@ void GeoResourceAction::updateGeoResourceUrl(GeoResource resource, const QString
     return p;
   });
   setup_.applyProfileDebounce(true);
+}
+
+std::vector<std::unique_ptr<QueryWatch>> keepStoresInStep(state::Container& c, Database& db) {
+  using Scripts = state::AsyncValue<std::vector<Script>>;
+  std::vector<std::unique_ptr<QueryWatch>> out;
+  out.push_back(ScriptsDao(db).all().watch([&c](const std::vector<Script>& s) { c.set(scriptsProvider, Scripts::data(s)); },
+                                           [&c](std::exception_ptr e) {
+                                             QString why = QStringLiteral("unknown error");
+                                             try {
+                                               std::rethrow_exception(e);
+                                             } catch (const std::exception& x) {
+                                               why = QString::fromUtf8(x.what());
+                                             } catch (...) {
+                                             }
+                                             c.set(scriptsProvider, Scripts::failure(why, c.read(scriptsProvider).value));
+                                           }));
+  out.push_back(RulesDao(db).queryGlobalAddedRules().watch([&c](const std::vector<Rule>& r) { c.set(globalRulesProvider, r); }));
+  return out;
 }
 
 namespace NavigationAction {

@@ -3,6 +3,8 @@
 // stores' upkeep, log export, geo resources and navigation.
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -11,6 +13,9 @@
 #include "actions/action_env.h"
 #include "base/enums.h"
 
+namespace qor {
+class QueryWatch;
+}
 namespace qor::shell {
 class SystemAction;
 }
@@ -95,6 +100,10 @@ class GeoResourceAction {
   ActionEnv& env_;
   SetupAction& setup_;
 };
+
+// Keeps the scripts and global-rules cells in step with the database for as long as
+// the handles live.
+std::vector<std::unique_ptr<QueryWatch>> keepStoresInStep(state::Container& c, Database& db);
 
 namespace NavigationAction {
 void toPage(state::Container& c, PageLabel label);

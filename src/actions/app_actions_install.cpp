@@ -128,10 +128,12 @@ AppActions::AppActions(state::Container& container, Options options, QObject* pa
   sink_ = std::make_unique<Sink>(*this);
   panel::setProfileSink(sink_.get());
   watchCells();
+  if (env_.database) storeWatches_ = keepStoresInStep(container, *env_.database);
 }
 
 AppActions::~AppActions() {
   panel::setProfileSink(nullptr);
+  storeWatches_.clear();
   watches_.clear();
 }
 

@@ -104,6 +104,7 @@ class AppActions : public QObject {
   std::unique_ptr<engine::ProxyManager> proxyManager_;
   std::unique_ptr<Sink> sink_;
   std::vector<state::Subscription> watches_;
+  std::vector<std::unique_ptr<QueryWatch>> storeWatches_;
   ClockTimer autoUpdate_;
 };
 

@@ -18,7 +18,10 @@
 #include "common/app_path.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
+#include "storage/database.h"
 #include "storage/preferences.h"
+#include "storage/rules_dao.h"
+#include "storage/scripts_dao.h"
 #include "support/async_test.h"
 
 using namespace qor;
@@ -299,4 +302,135 @@ TEST_F(HomeFixture, ClearingFollowsNoLinkOutOfTheHome) {
   ASSERT_TRUE(QFile::link(outside.path() + "/keep", profiles));
   EXPECT_EQ(removeTreeInside(home.path(), profiles), 0);
   EXPECT_TRUE(QFile::exists(outside.path() + "/keep/file"));
+}
+
+namespace {
+Group withTestUrl(Group g, const QString& url) {
+  g.testUrl = url;
+  return g;
+}
+}  // namespace
+
+TEST(ActionCellsTest, ANameIsFollowedThroughTheGroupsToTheProxyReallyUsed) {
+  // Outer selects Inner (stored choice), Inner selects leaf "b" (stored), Empty selects
+  // nothing, Loop1 and Loop2 select each other.
+  const std::vector<Group> groups{withTestUrl(group("Outer", {"x", "Inner"}), "http://outer/"),
+                                  withTestUrl(group("Inner", {"a", "b"}), "http://inner/"),
+                                  group("Plain", {"a"}),
+                                  withTestUrl(group("Empty", {}), "http://empty/"),
+                                  group("Loop1", {"Loop2"}),
+                                  group("Loop2", {"Loop1"})};
+  OrderedMap<QString> selections;
+  selections.insert(QStringLiteral("Outer"), QStringLiteral("Inner"));
+  selections.insert(QStringLiteral("Inner"), QStringLiteral("b"));
+  struct Case {
+    QString name;
+    QString real;
+    bool group;
+    std::optional<QString> testUrl;
+  };
+  const std::vector<Case> cases{
+      {"", "", false, std::nullopt},
+      {"leaf", "leaf", false, std::nullopt},
+      {"Inner", "b", false, QStringLiteral("http://inner/")},
+      // The last group passed lends its URL; a group without one clears the outer one.
+      {"Outer", "b", false, QStringLiteral("http://inner/")},
+      {"Plain", "a", false, std::nullopt},
+      {"Empty", "Empty", true, QStringLiteral("http://empty/")},
+      {"Loop1", "Loop2", true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto s = computeRealSelectedProxyState(c.name, groups, selections);
+    EXPECT_EQ(s.proxyName, c.real) << c.name.toStdString();
+    EXPECT_EQ(s.group, c.group) << c.name.toStdString();
+    EXPECT_EQ(s.testUrl, c.testUrl) << c.name.toStdString();
+  }
+}
+
+TEST(ActionCellsTest, RealTestUrlIsTheGivenOneWhenNotBlankElseTheEffectiveOne) {
+  Fixture f;
+  const QString effective = f.container.read(effectiveTestUrlProvider);
+  ASSERT_FALSE(effective.isEmpty());
+  struct Case {
+    std::optional<QString> given;
+    QString expected;
+  };
+  const std::vector<Case> cases{{QStringLiteral(" http://mine/ "), QStringLiteral("http://mine/")},
+                                {QStringLiteral("  "), effective},
+                                {std::nullopt, effective}};
+  for (const auto& c : cases) EXPECT_EQ(f.container.read(realTestUrlProvider, c.given), c.expected);
+}
+
+TEST(ActionCellsTest, DelayCellReadsTheStoredDelayOfTheResolvedProxyAndFollowsTheStore) {
+  Fixture f;
+  const QString effective = f.container.read(effectiveTestUrlProvider);
+  f.container.set(state::groupsProvider, std::vector<Group>{withTestUrl(group("Auto", {"a", "b"}), "http://auto/"),
+                                                           group("Main", {"c"})});
+  DelayMap delays;
+  delays[QStringLiteral("http://auto/")].insert(QStringLiteral("a"), 40);
+  delays[QStringLiteral("http://mine/")].insert(QStringLiteral("a"), 70);
+  delays[effective].insert(QStringLiteral("c"), 90);
+  delays[effective].insert(QStringLiteral("a"), 10);
+  f.container.set(state::delayDataSourceProvider, delays);
+  struct Case {
+    QString name;
+    std::optional<QString> testUrl;
+    std::optional<int> expected;
+  };
+  const std::vector<Case> cases{
+      {"Auto", QStringLiteral("http://mine/"), 40},  // the group's own URL wins
+      {"a", QStringLiteral("http://mine/"), 70},     // a proxy takes the URL asked for
+      {"a", std::nullopt, 10},                       // or the effective one
+      {"Main", std::nullopt, 90},
+      {"b", std::nullopt, std::nullopt},             // nothing stored
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(f.container.read(getDelayProvider, DelayKey{c.name, c.testUrl}), c.expected) << c.name.toStdString();
+
+  // A watched cell follows new measurements.
+  std::optional<int> seen;
+  auto w = f.container.cell(getDelayProvider, DelayKey{QStringLiteral("b"), std::nullopt})
+               .watch([&](const std::optional<int>& v) { seen = v; });
+  ProfilesAction profiles(f.env);
+  ProxiesAction proxies(f.env, profiles);
+  proxies.setDelay(Delay{QStringLiteral("b"), effective, 200});
+  EXPECT_EQ(seen, 60);
+}
+
+TEST_F(HomeFixture, ScriptsAndGlobalRulesFollowTheDatabase) {
+  const QString path = home.filePath(QStringLiteral("database.sqlite"));
+  Database db(DatabaseOptions{[path]() -> QCoro::Task<QString> { co_return path; },
+                              []() -> QCoro::Task<bool> { co_return true; }, []() -> QCoro::Task<void> { co_return; }});
+  EXPECT_TRUE(f.container.read(scriptsProvider).isLoading());
+  auto handles = keepStoresInStep(f.container, db);
+  ASSERT_TRUE(spinUntil([&] { return !f.container.read(scriptsProvider).isLoading(); }, 5000));
+  EXPECT_TRUE(f.container.read(scriptsProvider).value->empty());
+
+  Script script;
+  script.id = 11;
+  script.label = QStringLiteral("mine");
+  runTask(ScriptsDao(db).put(script));
+  EXPECT_TRUE(spinUntil([&] { return f.container.read(scriptsProvider).value->size() == 1; }, 5000));
+  EXPECT_EQ(f.container.read(scriptsProvider).value->front().label, QStringLiteral("mine"));
+
+  Rule second;
+  second.id = 21;
+  second.content = QStringLiteral("b.test");
+  second.order = QStringLiteral("b");
+  Rule first = second;
+  first.id = 22;
+  first.content = QStringLiteral("a.test");
+  first.order = QStringLiteral("a");
+  runTask(RulesDao(db).putGlobalRule(second));
+  runTask(RulesDao(db).putGlobalRule(first));
+  ASSERT_TRUE(spinUntil([&] { return f.container.read(globalRulesProvider).size() == 2; }, 5000));
+  EXPECT_EQ(f.container.read(globalRulesProvider).front().id, 22);  // by order key
+
+  // Without the handles the cells keep what they had.
+  handles.clear();
+  script.id = 12;
+  runTask(ScriptsDao(db).put(script));
+  spinUntil([] { return false; }, 200);
+  EXPECT_EQ(f.container.read(scriptsProvider).value->size(), 1u);
+  runTask(db.close());
 }
