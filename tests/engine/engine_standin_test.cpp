@@ -17,6 +17,7 @@
 #include "engine/engine_log.h"
 #include "storage/config_encrypt.h"
 #include "support/async_test.h"
+#include "support/loopback.h"
 
 using namespace qor;
 using namespace qor::engine;
@@ -31,27 +32,8 @@ QString standInPath() {
          QStringLiteral("/QorCore");
 }
 
-quint16 freePort() {
-  QTcpServer s;
-  s.listen(QHostAddress::LocalHost, 0);
-  return s.serverPort();
-}
-
-// A tiny origin server: answers every request with "hello" and keeps the connection open.
-class Origin : public QObject {
- public:
-  Origin() {
-    server.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* c = server.nextPendingConnection()) {
-        QObject::connect(c, &QTcpSocket::readyRead, c, [c] {
-          if (c->readAll().contains("\r\n\r\n")) c->write("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello");
-        });
-      }
-    });
-  }
-  QTcpServer server;
-};
+using qor::test::freePort;
+using qor::test::Origin;
 
 class StandInEngine : public ::testing::Test {
  protected:

@@ -21,6 +21,7 @@
 #include "state/cells/settings_cells.h"
 #include "storage/database.h"
 #include "support/async_test.h"
+#include "support/loopback.h"
 
 using namespace qor;
 using namespace qor::actions;
@@ -29,26 +30,8 @@ using qor::test::spinUntil;
 
 namespace {
 
-quint16 freePort() {
-  QTcpServer s;
-  s.listen(QHostAddress::LocalHost, 0);
-  return s.serverPort();
-}
-
-// A loopback origin that answers every request with "hello".
-class Origin : public QObject {
- public:
-  Origin() {
-    server.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* c = server.nextPendingConnection())
-        QObject::connect(c, &QTcpSocket::readyRead, c, [c] {
-          if (c->readAll().contains("\r\n\r\n")) c->write("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello");
-        });
-    });
-  }
-  QTcpServer server;
-};
+using qor::test::freePort;
+using qor::test::Origin;
 
 // A plain HTTP request sent through the engine's mixed port; the answer's body.
 QByteArray fetchThroughProxy(QTcpSocket& s, quint16 proxyPort, quint16 originPort) {
