@@ -40,10 +40,4 @@ QOR_RATIO_BENCHMARK(BM_ColdStartToFirstFrame)->Iterations(5)->Unit(benchmark::kM
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+QOR_QT_BENCHMARK_MAIN()

@@ -73,10 +73,4 @@ BENCHMARK(BM_BurstOf1000Calls)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+QOR_QT_BENCHMARK_MAIN()

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+
 #include <chrono>
 
 namespace qor::bench {
@@ -33,3 +35,14 @@ void ratioAgainstFloor(benchmark::State& state, Subject&& subject, Floor&& floor
 
 // Registers a ratio benchmark that reports manual (subject) time.
 #define QOR_RATIO_BENCHMARK(fn) BENCHMARK(fn)->UseManualTime()
+
+// The main of a benchmark whose subjects need a Qt application (event loop, sockets,
+// processes).
+#define QOR_QT_BENCHMARK_MAIN()                 \
+  int main(int argc, char** argv) {             \
+    QCoreApplication app(argc, argv);           \
+    benchmark::Initialize(&argc, argv);         \
+    benchmark::RunSpecifiedBenchmarks();        \
+    benchmark::Shutdown();                      \
+    return 0;                                   \
+  }
