@@ -61,14 +61,7 @@ RawRule RawRule::of(const Rule& r) {
   return RawRule{r.id, r.ruleAction, r.content, r.ruleTarget, r.ruleProvider, r.subRule, r.noResolve, r.src};
 }
 
-ProfileRuleLink RawProfileRuleLink::toLink() const {
-  ProfileRuleLink l;
-  l.profileId = profileId;
-  l.ruleId = ruleId;
-  l.scene = scene;
-  l.order = order;
-  return l;
-}
+ProfileRuleLink RawProfileRuleLink::toLink() const { return ProfileRuleLink{profileId, ruleId, scene, order}; }
 
 RawProfileRuleLink RawProfileRuleLink::of(const ProfileRuleLink& l, const std::optional<QString>& order) {
   return RawProfileRuleLink{l.key(), l.profileId, l.ruleId, l.scene, order ? order : l.order};

@@ -16,6 +16,8 @@
 namespace qor {
 namespace {
 
+using test::link;
+
 using test::DbEnv;
 using test::runTask;
 
@@ -120,16 +122,6 @@ Rule rule(qint64 id, const char* line, std::optional<QString> order = std::nullo
   Rule r = Rule::parse(QString::fromUtf8(line), id);
   r.order = order;
   return r;
-}
-
-ProfileRuleLink link(std::optional<qint64> profile, qint64 ruleId, std::optional<RuleScene> scene,
-                     std::optional<QString> order) {
-  ProfileRuleLink l;
-  l.profileId = profile;
-  l.ruleId = ruleId;
-  l.scene = scene;
-  l.order = order;
-  return l;
 }
 
 std::vector<qint64> ruleIds(const std::vector<Rule>& rules) {

@@ -16,6 +16,8 @@
 namespace qor {
 namespace {
 
+using test::link;
+
 using test::DbEnv;
 using test::runTask;
 
@@ -32,16 +34,6 @@ Profile profile(qint64 id, std::optional<qint64> order = std::nullopt) {
 }
 
 Rule rule(qint64 id, const char* line) { return Rule::parse(QString::fromUtf8(line), id); }
-
-ProfileRuleLink link(std::optional<qint64> profile, qint64 ruleId, std::optional<RuleScene> scene,
-                     std::optional<QString> order = std::nullopt) {
-  ProfileRuleLink l;
-  l.profileId = profile;
-  l.ruleId = ruleId;
-  l.scene = scene;
-  l.order = order;
-  return l;
-}
 
 TEST(DatabaseOpen, NewFileHasTheTenEntitiesInOrderAndVersion3) {
   DbEnv env;

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include "models/profile.h"
 #include "storage/database.h"
 #include "support/async_test.h"
 
@@ -23,6 +24,12 @@ std::string failureOf(QCoro::Task<T> task) {
     }
     co_return std::string();
   }(std::move(task)));
+}
+
+// A rule link as the tables store it.
+inline ProfileRuleLink link(std::optional<qint64> profile, qint64 ruleId, std::optional<RuleScene> scene,
+                            std::optional<QString> order = std::nullopt) {
+  return ProfileRuleLink{profile, ruleId, scene, std::move(order)};
 }
 
 struct DbEnv {
