@@ -330,7 +330,51 @@ def extract(docs):
         m = re.search(r'stays in English: `(\w+)` is "([^"]*)"', line)
         if m:
             f.add("ko", m.group(1), m.group(2), KO)
+    korean_prose(f, section(p, KO))
     return f
+
+
+# `key` is "Text", in running prose.
+IS_TEXT = re.compile(r'`(\w+)` is "((?:[^"\\]|\\.)*)"')
+# - `key`: "First line", a line break, then "Second line"
+TWO_LINES = re.compile(r'^- `(\w+)`: "((?:[^"\\]|\\.)*)", a line break, then "((?:[^"\\]|\\.)*)"')
+
+
+def korean_prose(f, lines):
+    """The Korean texts the catalogue's prose words: labels and prefixes named as
+    `key` is "Text", and texts of two lines given piece by piece."""
+    for line in lines:
+        if line.startswith("|"):
+            continue
+        m = TWO_LINES.match(line)
+        if m:
+            f.add("ko", m.group(1), unescape(m.group(2)) + "\n" + unescape(m.group(3)), KO)
+            continue
+        for key, text in IS_TEXT.findall(line):
+            f.add("ko", key, unescape(text), KO)
+
+
+def english_followers(f):
+    """Japanese entries that the documents say carry the English text, whatever it is."""
+    return getattr(f, "ja_english", []) + getattr(f, "ja_names", [])
+
+
+def follow_english(f, table):
+    """Gives those entries the table's English where no document words the English."""
+    worded = texts_of(f)
+    for entry in table:
+        if entry["key"] in english_followers(f) and ("ja", entry["key"]) not in worded:
+            entry["texts"]["ja"] = entry["texts"]["en"]
+
+
+def english_follower_problems(f, table):
+    worded = texts_of(f)
+    problems = []
+    for entry in table:
+        key, texts = entry["key"], entry["texts"]
+        if key in english_followers(f) and ("ja", key) not in worded and texts.get("ja") != texts["en"]:
+            problems.append(f"ja {key}: table {texts.get('ja')!r}, English {texts['en']!r}")
+    return problems
 
 
 def texts_of(f):
@@ -387,6 +431,7 @@ def update(f, path):
             new_texts["en"] = placeholder(key, entry["arity"])
         entry["texts"] = new_texts
         table.append(entry)
+    follow_english(f, table)
     write_table(path, table)
 
 
@@ -408,6 +453,7 @@ def check(f, path):
         have = by_key.get(key, {}).get("texts", {}).get(loc)
         if have != text:
             problems.append(f"{loc} {key}: table {have!r}, documents {text!r}")
+    problems += english_follower_problems(f, table)
     for e in table:
         if e["texts"].get("en", "").startswith(UNWORDED):
             problems.append(f"en {e['key']}: no English text yet")
