@@ -270,10 +270,18 @@ TEST_F(Fresh, EnglishCatalogueAndNoCatalogueGiveTheSameAccessorTexts) {
 }
 
 TEST_F(Fresh, UntranslatedEntriesFallBackToEnglish) {
-  AppLocalizations::load(u"ja_JP");
-  ASSERT_EQ(lang::catalogueText(1, static_cast<int>(lang::MessageKey::about)), nullptr);
-  EXPECT_EQ(l10n().about(), u"About");
-  EXPECT_EQ(l10n().text(u"about"), u"About");
+  // Any catalogue that still lacks a text shows the English one for it.
+  for (int c = 1; c < lang::kCatalogueCount; ++c) {
+    for (int i = 0; i < lang::kMessageCount; ++i) {
+      if (lang::catalogueText(c, i) || lang::messageArity(i) > 0) continue;
+      AppLocalizations::load(lang::catalogueName(c).toString());
+      const QString key = lang::messageKeyName(i).toString();
+      EXPECT_EQ(l10n().text(key), QStringView(lang::catalogueText(0, i))) << key.toStdString();
+      EXPECT_EQ(lang::message(i, {}), QStringView(lang::catalogueText(0, i))) << key.toStdString();
+      return;
+    }
+  }
+  GTEST_SKIP() << "every catalogue is complete";
 }
 
 // ---- parameterised messages
