@@ -10,14 +10,13 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <algorithm>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "l10n/app_localizations.h"
 #include "l10n/message_table.h"
 #include "l10n/messages.h"
+#include "fresh_messages.h"
 
 namespace lang = qor::lang;
 
@@ -71,12 +70,6 @@ QString problemOf(const char16_t* text, QStringView english, bool mayEqualEnglis
   if (t == english && !mayEqualEnglish) return QStringLiteral("still English");
   return {};
 }
-
-class CatalogueLookup : public ::testing::Test {
- protected:
-  void SetUp() override { lang::resetMessagesForTests(); }
-  void TearDown() override { lang::resetMessagesForTests(); }
-};
 
 }  // namespace
 
@@ -136,7 +129,7 @@ TEST(CompleteCatalogues, EveryKeyHasItsOwnTextWithTheEnglishPlaceholders) {
 // The accessor path under each locale, every message called with sample arguments: each
 // argument lands in the text as often as in English and nothing outside the kept entries
 // comes out in English.
-TEST_F(CatalogueLookup, EveryMessageCalledWithSampleArgumentsIsInTheLocalesLanguage) {
+TEST_F(Fresh, EveryMessageCalledWithSampleArgumentsIsInTheLocalesLanguage) {
   const QStringList samples{u"\u27e8first\u27e9"_qs, u"\u27e8second\u27e9"_qs};
   static const QRegularExpression leftover(QStringLiteral(R"(\{\d\})"));
   for (const CheckedCatalogue& c : checkedCatalogues()) {

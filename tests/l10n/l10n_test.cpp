@@ -9,18 +9,13 @@
 #include "l10n/locale.h"
 #include "l10n/message_table.h"
 #include "l10n/messages.h"
+#include "fresh_messages.h"
 
 using qor::AppLocalizations;
 using qor::l10n;
 namespace lang = qor::lang;
 
 namespace {
-
-class Fresh : public ::testing::Test {
- protected:
-  void SetUp() override { lang::resetMessagesForTests(); }
-  void TearDown() override { lang::resetMessagesForTests(); }
-};
 
 QSet<int> placeholders(QStringView text) {
   QSet<int> used;
