@@ -67,6 +67,20 @@ QSet<QString> argumentFreeTexts() {
   return out;
 }
 
+// A text asked for in a locale, and the text it must give.
+struct LocaleCase {
+  const char* locale;
+  std::function<QString()> call;
+  const char* expected;
+};
+
+void expectInLocales(std::initializer_list<LocaleCase> cases) {
+  for (const LocaleCase& c : cases) {
+    AppLocalizations::load(QString::fromUtf8(c.locale));
+    EXPECT_EQ(c.call(), QString::fromUtf8(c.expected)) << c.locale << " " << c.expected;
+  }
+}
+
 }  // namespace
 
 // ---- the key table as compiled
@@ -303,13 +317,8 @@ TEST_F(Fresh, UntranslatedEntriesFallBackToEnglish) {
 // ---- parameterised messages
 
 TEST_F(Fresh, ParameterisedMessagesInEveryLanguageThatWordsThem) {
-  struct Case {
-    const char* locale;
-    std::function<QString()> call;
-    const char* expected;
-  };
   const AppLocalizations& t = l10n();
-  const Case cases[] = {
+  expectInLocales({
       {"en", [&] { return t.retryWithCount(2, 5); }, "Retry (2/5)"},
       {"en", [&] { return t.urlTip(QString()); }, " must be a url"},
       {"en", [&] { return t.invalidPolicy(QString()); }, " is an invalid policy"},
@@ -334,11 +343,7 @@ TEST_F(Fresh, ParameterisedMessagesInEveryLanguageThatWordsThem) {
       {"ko", [&] { return t.deleteTip(u"규칙"_qs); }, "현재 규칙을(를) 삭제하시겠습니까?"},
       {"ko", [&] { return t.invalidSubRule(u"S"_qs); }, "S is an invalid SUB_RULE"},
       {"ko", [&] { return t.requestFailedRetries(); }, "요청 실패, 3회 재시도했습니다"},
-  };
-  for (const Case& c : cases) {
-    AppLocalizations::load(QString::fromUtf8(c.locale));
-    EXPECT_EQ(c.call(), QString::fromUtf8(c.expected)) << c.locale << " " << c.expected;
-  }
+  });
 }
 
 TEST_F(Fresh, LocationGuideHasFiveLinesNamingTheApplication) {
@@ -433,13 +438,8 @@ TEST_F(Fresh, EveryParameterisedMessageIsTranslatedAndFilled) {
 }
 
 TEST_F(Fresh, WordedTextsOfTheFullCatalogues) {
-  struct Case {
-    const char* locale;
-    std::function<QString()> call;
-    const char* expected;
-  };
   const AppLocalizations& t = l10n();
-  const Case cases[] = {
+  expectInLocales({
       {"zh_TW", [&] { return t.daysAgo(3); }, "3 天前"},
       {"zh_TW", [&] { return t.monthsAgo(2); }, "2 個月前"},
       {"zh_TW", [&] { return t.retryWithCount(1, 3); }, "重試 (1/3)"},
@@ -483,11 +483,7 @@ TEST_F(Fresh, WordedTextsOfTheFullCatalogues) {
       {"ru", [&] { return t.loadingFailed(); }, "Ошибка"},
       {"ru", [&] { return t.createTime() + u"2026-01-02"_qs; }, "Создан: 2026-01-02"},
       {"ru", [&] { return t.text(u"zh_TW"); }, "中文繁体"},
-  };
-  for (const Case& c : cases) {
-    AppLocalizations::load(QString::fromUtf8(c.locale));
-    EXPECT_EQ(c.call(), QString::fromUtf8(c.expected)) << c.locale << " " << c.expected;
-  }
+  });
 }
 
 TEST_F(Fresh, TraditionalChineseLocationGuideNamesTheApplicationAfterTheCheckWord) {
