@@ -113,13 +113,18 @@ TEST(CompleteCatalogues, TheListNamesCataloguesAndKeysThatExist) {
 }
 
 TEST(CompleteCatalogues, EveryKeyHasItsOwnTextWithTheEnglishPlaceholders) {
+  // A text the table marks as inserting no argument is one fixed text (its braces, if
+  // any, are its own characters), so only its presence is checked.
+  const QSet<QString> argumentFree = argumentFreeTexts();
   for (const CheckedCatalogue& c : checkedCatalogues()) {
     const int cat = catalogueIndex(c.locale);
     ASSERT_GE(cat, 0) << c.locale.toStdString();
     for (int i = 0; i < lang::kMessageCount; ++i) {
       const QString key = lang::messageKeyName(i).toString();
-      const QString problem =
-          problemOf(lang::catalogueText(cat, i), QStringView(lang::catalogueText(0, i)), c.keptEnglish.count(key) > 0);
+      const bool fixed = argumentFree.contains(c.locale + u' ' + key);
+      const QString problem = problemOf(lang::catalogueText(cat, i),
+                                        QStringView(fixed ? lang::catalogueText(cat, i) : lang::catalogueText(0, i)),
+                                        fixed || c.keptEnglish.count(key) > 0);
       EXPECT_TRUE(problem.isEmpty()) << c.locale.toStdString() << " " << key.toStdString() << ": "
                                      << problem.toStdString();
     }
@@ -132,6 +137,7 @@ TEST(CompleteCatalogues, EveryKeyHasItsOwnTextWithTheEnglishPlaceholders) {
 TEST_F(Fresh, EveryMessageCalledWithSampleArgumentsIsInTheLocalesLanguage) {
   const QStringList samples{u"\u27e8first\u27e9"_qs, u"\u27e8second\u27e9"_qs};
   static const QRegularExpression leftover(QStringLiteral(R"(\{\d\})"));
+  const QSet<QString> argumentFree = argumentFreeTexts();
   for (const CheckedCatalogue& c : checkedCatalogues()) {
     qor::AppLocalizations::load(c.locale);
     ASSERT_EQ(lang::currentCatalogue().value_or(QString()), c.locale);
@@ -142,7 +148,8 @@ TEST_F(Fresh, EveryMessageCalledWithSampleArgumentsIsInTheLocalesLanguage) {
       const std::string where = c.locale.toStdString() + " " + key.toStdString();
       EXPECT_FALSE(shown.trimmed().isEmpty()) << where;
       EXPECT_FALSE(leftover.match(shown).hasMatch()) << where << ": " << shown.toStdString();
-      for (const QString& s : samples) EXPECT_EQ(shown.count(s), english.count(s)) << where;
+      const bool fixed = argumentFree.contains(c.locale + u' ' + key);
+      for (const QString& s : samples) EXPECT_EQ(shown.count(s), fixed ? 0 : english.count(s)) << where;
       if (!c.keptEnglish.count(key)) {
         EXPECT_NE(shown, english) << where;
       }
