@@ -2,7 +2,35 @@
 
 #include <sqlite3.h>
 
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace qor::sql {
+
+namespace {
+
+// The database holds the subscription links: it is made readable by its owner
+// alone before SQLite first opens it (SQLite gives its journal files the same
+// mode), and a file left open by an earlier version is closed.
+void restrictToOwner(const QString& path) {
+#if defined(Q_OS_UNIX)
+  const QByteArray p = path.toLocal8Bit();
+  struct stat st {};
+  if (::stat(p.constData(), &st) != 0) {
+    const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) ::close(fd);
+    return;
+  }
+  if (S_ISREG(st.st_mode) && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) ::chmod(p.constData(), S_IRUSR | S_IWUSR);
+#else
+  (void)path;
+#endif
+}
+
+}  // namespace
 
 const Value& Row::at(const QString& name) const {
   for (std::size_t i = 0; i < names_->size(); ++i)
@@ -22,6 +50,7 @@ void Connection::open(const QString& path) {
   close();
   sqlite3* db = nullptr;
   const QByteArray file = path.toUtf8();
+  restrictToOwner(path);
   const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);

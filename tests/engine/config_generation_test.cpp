@@ -428,6 +428,19 @@ TEST(Yaml, TextsThatLookLikeOtherValuesStayTexts) {
   EXPECT_FALSE(back["g"].as<bool>());
 }
 
+TEST(Yaml, KeysOfAnyLengthReadBack) {
+  // YAML limits implicit keys to 1024 written characters; a control character is
+  // written as a four-character escape, so a 300-byte key of them is far past it.
+  for (const std::string& key : {std::string(1500, 'h') + ".test", std::string(300, '\x1a'), std::string("short")}) {
+    Json doc = Json::object();
+    doc["hosts"][key] = "127.0.0.1";
+    doc["after"] = 1;
+    const YAML::Node back = YAML::Load(toYaml(doc).toStdString());
+    EXPECT_EQ(back["hosts"][key].as<std::string>(), "127.0.0.1") << key.size();
+    EXPECT_EQ(back["after"].as<int>(), 1);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The stand-in engine reads what the application generates.
 

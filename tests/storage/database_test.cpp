@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QFile>
+
 #include "models/profile.h"
 #include "models/proxy_group.h"
 #include "models/rule.h"
@@ -47,6 +51,27 @@ TEST(DatabaseOpen, NewFileHasTheTenEntitiesInOrderAndVersion3) {
   // The one clean-up over the empty tables has been recorded.
   EXPECT_TRUE(env.sanitized);
   EXPECT_EQ(env.marks, 1);
+}
+
+TEST(DatabaseOpen, TheFileIsReadableByItsOwnerOnlyWhateverTheUmask) {
+  // Made under a permissive umask, and left open by an earlier version: both end 0600.
+  const mode_t old = ::umask(0);
+  DbEnv fresh;
+  runTask(fresh.open().profilesDao().all().get());
+  DbEnv older;
+  {
+    QFile f(older.path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  ::chmod(older.path().toLocal8Bit().constData(), 0644);
+  runTask(older.open().profilesDao().all().get());
+  ::umask(old);
+  for (const QString& path : {fresh.path(), older.path()}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << path.toStdString();
+  }
+  EXPECT_EQ(fresh.version(), 3);
 }
 
 TEST(DatabaseOpen, TablesAreDeclaredWithQuotedColumnsChecksAndKey) {

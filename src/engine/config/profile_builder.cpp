@@ -36,6 +36,8 @@ void placeProviderCaches(Json& raw, const char* key, const QString& profilesPath
 
 void emitNode(YAML::Emitter& out, const Json& v);
 
+constexpr std::size_t kLongestImplicitKey = 200;
+
 bool plainKey(const std::string& k) {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
   static const QRegularExpression reserved(QStringLiteral("^(y|n|yes|no|on|off|true|false|null)$"),
@@ -49,6 +51,10 @@ void emitNode(YAML::Emitter& out, const Json& v) {
     case Json::value_t::object:
       out << YAML::BeginMap;
       for (auto it = v.begin(); it != v.end(); ++it) {
+        // An implicit key may be at most 1024 characters long as written (escapes
+        // count four times); a profile may bring longer host names, so those keys
+        // are written in the explicit "? key" form.
+        if (it.key().size() > kLongestImplicitKey) out << YAML::LongKey;
         out << YAML::Key;
         if (plainKey(it.key()))
           out << it.key();
