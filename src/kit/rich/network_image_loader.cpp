@@ -1,0 +1,119 @@
+#include "kit/rich/network_image_loader.h"
+
+#include <QBuffer>
+#include <QCoro/QCoroNetworkReply>
+#include <QFile>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include "base/async.h"
+#include "common/file_ext.h"
+#include "kit/rich/image_file_cache.h"
+#include "kit/rich/rich_image.h"
+
+namespace qor::kit {
+
+namespace {
+
+bool declaresImage(const QNetworkReply& reply) {
+  const QString type = reply.header(QNetworkRequest::ContentTypeHeader).toString().trimmed().toLower();
+  return type.isEmpty() || type.startsWith(u"image/") || type.startsWith(u"application/octet-stream");
+}
+
+QCoro::Task<bool> finished(QNetworkReply* reply) {
+  if (!reply->isFinished()) co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
+  co_return true;
+}
+
+}  // namespace
+
+NetworkImageLoader::NetworkImageLoader(ImageFileCache& cache, QNetworkAccessManager* network, QObject* parent)
+    : QObject(parent), cache_(cache), network_(network ? network : new QNetworkAccessManager(this)) {}
+
+NetworkImageLoader& NetworkImageLoader::shared() {
+  static NetworkImageLoader loader(ImageFileCache::shared());
+  return loader;
+}
+
+QImage NetworkImageLoader::decodeAtWidth(const QByteArray& bytes, int width) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  const QSize size = reader.size();
+  if (size.isValid() && size.width() > 0 && width > 0)
+    reader.setScaledSize(QSize(width, std::max(1, qRound(double(size.height()) * width / size.width()))));
+  return reader.read();
+}
+
+QCoro::Task<NetworkImageResult> NetworkImageLoader::load(NetworkImageRequest request) {
+  NetworkImageResult result;
+  if (!isNetworkImageUrl(request.url)) {
+    result.error = ImageLoadError::refused;
+    co_return result;
+  }
+  if (const auto hit = cache_.lookup(request.url); hit && hit->fresh) {
+    QFile file(hit->path);
+    if (file.open(QIODevice::ReadOnly)) {
+      result.image = decodeAtWidth(file.readAll(), request.decodeWidth);
+      if (!result.image.isNull()) {
+        result.fromCache = true;
+        co_return result;
+      }
+    }
+    // A damaged entry would fail every retry: drop it and ask the network.
+    cache_.remove(request.url);
+  }
+  result = co_await download(std::move(request));
+  co_return result;
+}
+
+QCoro::Task<NetworkImageResult> NetworkImageLoader::download(NetworkImageRequest request) {
+  NetworkImageResult result;
+  QNetworkRequest req{QUrl(request.url)};
+  for (const auto& [name, value] : request.headers) req.setRawHeader(name.toUtf8(), value);
+  QNetworkReply* reply = network_->get(req);
+  bool tooLarge = false;
+  connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLarge](qint64 received, qint64 total) {
+    if (received > maxDownloadBytes || total > maxDownloadBytes) {
+      tooLarge = true;
+      reply->abort();
+    }
+  });
+  auto wait = finished(reply);
+  const auto done = co_await async::withTimeout(std::move(wait), timeLimitMs);
+  if (!done) {
+    reply->abort();
+    if (!reply->isFinished()) co_await finished(reply);
+  }
+  reply->deleteLater();
+  if (tooLarge) {
+    result.error = ImageLoadError::tooLarge;
+    co_return result;
+  }
+  if (!done || reply->error() != QNetworkReply::NoError) {
+    result.error = ImageLoadError::network;
+    co_return result;
+  }
+  if (!declaresImage(*reply)) {
+    result.error = ImageLoadError::notImage;
+    co_return result;
+  }
+  const QByteArray bytes = reply->readAll();
+  result.image = decodeAtWidth(bytes, request.decodeWidth);
+  if (result.image.isNull()) {
+    result.error = ImageLoadError::undecodable;
+    co_return result;
+  }
+  try {
+    cache_.put(request.url, bytes);
+  } catch (const FileError&) {
+    // The picture is shown all the same; it is fetched again next time.
+  }
+  co_return result;
+}
+
+}  // namespace qor::kit
