@@ -130,7 +130,7 @@ QString sanitizeRichHtml(const QString& html) {
       }
       case HtmlToken::Kind::startTag:
         if (droppedWithContent().contains(token.name)) {
-          droppingUntil = token.name;
+          if (!isVoidElement(token.name)) droppingUntil = token.name;
         } else if (allowedElements().contains(token.name)) {
           out += serializeStartTag(token.name, keptAttributes(token));
         }

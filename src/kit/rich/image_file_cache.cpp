@@ -41,15 +41,20 @@ void markUsed(const QString& path) {
 ImageFileCache::ImageFileCache(QString folder, std::int64_t maxBytes) : folder_(std::move(folder)), maxBytes_(maxBytes) {}
 
 ImageFileCache& ImageFileCache::shared() {
-  static ImageFileCache cache(QDir(AppPath::home()).filePath(QStringLiteral("cache/images")));
+  static ImageFileCache cache{QString()};
   return cache;
+}
+
+QString ImageFileCache::folder() const {
+  // The shared cache follows the home folder, which tests point elsewhere.
+  return folder_.isEmpty() ? QDir(AppPath::home()).filePath(QStringLiteral("cache/images")) : folder_;
 }
 
 QString ImageFileCache::fileNameFor(const QString& url) {
   return QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-QString ImageFileCache::dataPath(const QString& url) const { return QDir(folder_).filePath(fileNameFor(url)); }
+QString ImageFileCache::dataPath(const QString& url) const { return QDir(folder()).filePath(fileNameFor(url)); }
 
 std::optional<ImageFileCache::Hit> ImageFileCache::lookup(const QString& url) const {
   const QString path = dataPath(url);
@@ -79,7 +84,7 @@ void ImageFileCache::remove(const QString& url) {
 
 std::int64_t ImageFileCache::totalBytes() const {
   std::int64_t total = 0;
-  for (const QFileInfo& fi : QDir(folder_).entryInfoList(QDir::Files))
+  for (const QFileInfo& fi : QDir(folder()).entryInfoList(QDir::Files))
     if (!fi.fileName().endsWith(QLatin1String(metaSuffix))) total += fi.size();
   return total;
 }
@@ -87,7 +92,7 @@ std::int64_t ImageFileCache::totalBytes() const {
 void ImageFileCache::trim() const {
   QFileInfoList files;
   std::int64_t total = 0;
-  for (const QFileInfo& fi : QDir(folder_).entryInfoList(QDir::Files)) {
+  for (const QFileInfo& fi : QDir(folder()).entryInfoList(QDir::Files)) {
     if (fi.fileName().endsWith(QLatin1String(metaSuffix))) continue;
     files.push_back(fi);
     total += fi.size();

@@ -30,6 +30,7 @@ class ImageFileCache {
   // How long a downloaded picture is served without asking the network again.
   static constexpr std::int64_t freshForMs = 7LL * 24 * 3600 * 1000;
 
+  // An empty folder means home/cache/images, whatever the home folder is at the time.
   explicit ImageFileCache(QString folder, std::int64_t maxBytes = defaultMaxBytes);
 
   // The application's cache: home/cache/images, looked up when first used.
@@ -46,7 +47,7 @@ class ImageFileCache {
   QString put(const QString& url, const QByteArray& bytes);
   void remove(const QString& url);
 
-  QString folder() const { return folder_; }
+  QString folder() const;
   std::int64_t maxBytes() const { return maxBytes_; }
   // The size of every picture file in the folder.
   std::int64_t totalBytes() const;
