@@ -43,6 +43,8 @@ QImage NetworkImageLoader::decodeAtWidth(const QByteArray& bytes, int width) {
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
+  // Raster formats only: a vector drawing is no content picture.
+  if (reader.format().startsWith("svg")) return {};
   const QSize size = reader.size();
   if (size.isValid() && size.width() > 0 && width > 0)
     reader.setScaledSize(QSize(width, std::max(1, qRound(double(size.height()) * width / size.width()))));
@@ -67,14 +69,43 @@ QCoro::Task<NetworkImageResult> NetworkImageLoader::load(NetworkImageRequest req
     // A damaged entry would fail every retry: drop it and ask the network.
     cache_.remove(request.url);
   }
-  result = co_await download(std::move(request));
+  const QString url = request.url;
+  auto fetching = fetch(url, request.headers);
+  const Fetched fetched = co_await fetching;
+  if (fetched.error != ImageLoadError::none) {
+    result.error = fetched.error;
+    co_return result;
+  }
+  result.image = decodeAtWidth(fetched.bytes, request.decodeWidth);
+  if (result.image.isNull()) {
+    result.error = ImageLoadError::undecodable;
+    co_return result;
+  }
+  try {
+    cache_.put(url, fetched.bytes);
+  } catch (const FileError&) {
+    // The picture is shown all the same; it is fetched again next time.
+  }
   co_return result;
 }
 
-QCoro::Task<NetworkImageResult> NetworkImageLoader::download(NetworkImageRequest request) {
-  NetworkImageResult result;
-  QNetworkRequest req{QUrl(request.url)};
-  for (const auto& [name, value] : request.headers) req.setRawHeader(name.toUtf8(), value);
+QCoro::Task<std::optional<QString>> NetworkImageLoader::refresh(QString url) {
+  if (!isNetworkImageUrl(url)) co_return std::nullopt;
+  const OrderedMap<QByteArray> noHeaders;
+  auto fetching = fetch(url, noHeaders);
+  const Fetched fetched = co_await fetching;
+  if (fetched.error != ImageLoadError::none) co_return std::nullopt;
+  try {
+    co_return cache_.put(url, fetched.bytes);
+  } catch (const FileError&) {
+    co_return std::nullopt;
+  }
+}
+
+QCoro::Task<NetworkImageLoader::Fetched> NetworkImageLoader::fetch(QString url, OrderedMap<QByteArray> headers) {
+  Fetched result;
+  QNetworkRequest req{QUrl(url)};
+  for (const auto& [name, value] : headers) req.setRawHeader(name.toUtf8(), value);
   QNetworkReply* reply = network_->get(req);
   bool tooLarge = false;
   connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLarge](qint64 received, qint64 total) {
@@ -90,29 +121,14 @@ QCoro::Task<NetworkImageResult> NetworkImageLoader::download(NetworkImageRequest
     if (!reply->isFinished()) co_await finished(reply);
   }
   reply->deleteLater();
-  if (tooLarge) {
+  if (tooLarge)
     result.error = ImageLoadError::tooLarge;
-    co_return result;
-  }
-  if (!done || reply->error() != QNetworkReply::NoError) {
+  else if (!done || reply->error() != QNetworkReply::NoError)
     result.error = ImageLoadError::network;
-    co_return result;
-  }
-  if (!declaresImage(*reply)) {
+  else if (!declaresImage(*reply))
     result.error = ImageLoadError::notImage;
-    co_return result;
-  }
-  const QByteArray bytes = reply->readAll();
-  result.image = decodeAtWidth(bytes, request.decodeWidth);
-  if (result.image.isNull()) {
-    result.error = ImageLoadError::undecodable;
-    co_return result;
-  }
-  try {
-    cache_.put(request.url, bytes);
-  } catch (const FileError&) {
-    // The picture is shown all the same; it is fetched again next time.
-  }
+  else
+    result.bytes = reply->readAll();
   co_return result;
 }
 

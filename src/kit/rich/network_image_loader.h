@@ -4,6 +4,7 @@
 // served without asking the network), decoded at the width it is shown at.
 
 #include <cstdint>
+#include <optional>
 
 #include <QCoro/QCoroTask>
 #include <QImage>
@@ -53,14 +54,26 @@ class NetworkImageLoader : public QObject {
   // The loader of the application's file cache.
   static NetworkImageLoader& shared();
 
+  // A content picture: a fresh cached file, else the network; decoded at the
+  // request's width. Only pictures that decode are stored.
   QCoro::Task<NetworkImageResult> load(NetworkImageRequest request);
 
-  // The bytes decoded to the given width, keeping the aspect ratio; null when they
-  // are no picture.
+  // Downloads the address into the file cache (a small picture shown from its cached
+  // file); the stored file's path, or none when the download failed.
+  QCoro::Task<std::optional<QString>> refresh(QString url);
+
+  // The bytes decoded as a raster picture at the given width (0: its own), keeping
+  // the aspect ratio; null when they are no raster picture.
   static QImage decodeAtWidth(const QByteArray& bytes, int width);
 
  private:
-  QCoro::Task<NetworkImageResult> download(NetworkImageRequest request);
+  struct Fetched {
+    QByteArray bytes;
+    ImageLoadError error = ImageLoadError::none;
+  };
+  // One GET with the headers, the time limit and the download limit; only answers
+  // that declare a picture (or nothing) count.
+  QCoro::Task<Fetched> fetch(QString url, OrderedMap<QByteArray> headers);
 
   ImageFileCache& cache_;
   QPointer<QNetworkAccessManager> network_;

@@ -2,12 +2,17 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
+#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QQuickWindow>
 
+#include <QSvgRenderer>
+
 #include "base/async.h"
+#include "common/utils.h"
+#include "kit/rich/image_file_cache.h"
 #include "kit/rich/html_sanitizer.h"
 #include "kit/rich/network_image_loader.h"
 
@@ -180,6 +185,66 @@ void RichImageItem::paint(QPainter* painter) {
   painter->setRenderHint(QPainter::SmoothPixmapTransform);
   painter->setClipPath(clip);
   painter->drawImage(target, picture_);
+}
+
+CachedImageItem::CachedImageItem(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+CachedImageItem::~CachedImageItem() = default;
+
+void CachedImageItem::setUrl(const QString& url) {
+  if (url == url_) return;
+  url_ = url;
+  emit urlChanged();
+  if (isComponentComplete()) start();
+}
+
+void CachedImageItem::componentComplete() {
+  QQuickPaintedItem::componentComplete();
+  start();
+}
+
+bool CachedImageItem::hasPicture() const { return svg_ ? svg_->isValid() : !raster_.isNull(); }
+
+void CachedImageItem::start() {
+  if (started_ || url_.isEmpty()) return;
+  started_ = true;
+  if (!isNetworkImageUrl(url_)) return;
+  const QString url = url_;
+  if (const auto hit = ImageFileCache::shared().lookup(url)) {
+    showFile(hit->path);
+    if (hit->fresh) return;
+  }
+  NetworkImageLoader* loader = loader_ ? loader_ : &NetworkImageLoader::shared();
+  QPointer<CachedImageItem> self(this);
+  async::spawn([self, loader, url]() -> QCoro::Task<> {
+    QString u = url;
+    const std::optional<QString> path = co_await loader->refresh(std::move(u));
+    // A failed download changes nothing: the stale file or the placeholder stays.
+    if (self && path) self->showFile(*path);
+  });
+}
+
+void CachedImageItem::showFile(const QString& path) {
+  file_ = path;
+  raster_ = QImage();
+  svg_.reset();
+  if (StringExtension::isSvg(url_))
+    svg_ = std::make_unique<QSvgRenderer>(path);
+  else if (QFile file(path); file.open(QIODevice::ReadOnly))
+    raster_ = NetworkImageLoader::decodeAtWidth(file.readAll(), 0);
+  emit pictureChanged();
+  update();
+}
+
+void CachedImageItem::paint(QPainter* painter) {
+  if (!hasPicture() || width() <= 0 || height() <= 0) return;
+  const QSizeF natural = svg_ ? QSizeF(svg_->defaultSize()) : QSizeF(raster_.size());
+  const QSizeF fitted = natural.isEmpty() ? size() : natural.scaled(size(), Qt::KeepAspectRatio);
+  const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+  painter->setRenderHint(QPainter::SmoothPixmapTransform);
+  if (svg_)
+    svg_->render(painter, target);
+  else
+    painter->drawImage(target, raster_);
 }
 
 }  // namespace qor::kit

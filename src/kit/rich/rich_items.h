@@ -4,9 +4,13 @@
 // kit's placeholder and error card. Both are meant for registration in the kit's
 // QML module; they hold no look of their own beyond what the content asks for.
 
+#include <memory>
+
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QTextDocument>
+
+class QSvgRenderer;
 
 #include "kit/rich/rich_image.h"
 
@@ -116,6 +120,48 @@ class RichImageItem : public QQuickPaintedItem {
   QImage picture_;
   int loadedWidth_ = 0;
   int generation_ = 0;
+  NetworkImageLoader* loader_ = nullptr;
+};
+
+// A small remote picture (a payment method's logo) shown from the file cache at
+// once and refreshed from the network when the cached file is missing or stale.
+// Addresses ending in ".svg" are drawn as SVG, others decoded as raster; the host
+// shows its placeholder while `hasPicture` is false. The load runs once, when the
+// item is complete; a later change of url does not start another.
+class CachedImageItem : public QQuickPaintedItem {
+  Q_OBJECT
+  Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
+  Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY pictureChanged)
+  Q_PROPERTY(QString currentFile READ currentFile NOTIFY pictureChanged)
+
+ public:
+  explicit CachedImageItem(QQuickItem* parent = nullptr);
+  ~CachedImageItem() override;
+
+  QString url() const { return url_; }
+  void setUrl(const QString& url);
+  bool hasPicture() const;
+  QString currentFile() const { return file_; }
+  void setLoader(NetworkImageLoader* loader) { loader_ = loader; }
+
+  void paint(QPainter* painter) override;
+
+ signals:
+  void urlChanged();
+  void pictureChanged();
+
+ protected:
+  void componentComplete() override;
+
+ private:
+  void start();
+  void showFile(const QString& path);
+
+  QString url_;
+  QString file_;
+  QImage raster_;
+  std::unique_ptr<QSvgRenderer> svg_;
+  bool started_ = false;
   NetworkImageLoader* loader_ = nullptr;
 };
 

@@ -56,6 +56,14 @@ class ImageOrigin {
       record(r);
       return QHttpServerResponse("image/png", QByteArray(NetworkImageLoader::maxDownloadBytes + 4096, 'x'));
     });
+    const QByteArray svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"><rect width=\"16\" height=\"16\" fill=\"red\"/></svg>";
+    for (const char* path : {"/logo.svg", "/LOGO.SVG"}) {
+      server.route(path, [this, svg](const QHttpServerRequest& r) {
+        record(r);
+        return QHttpServerResponse("image/svg+xml", svg);
+      });
+    }
     port = server.listen(QHostAddress::LocalHost);
   }
 
@@ -196,6 +204,76 @@ TEST_F(NetworkImageLoaderTest, ARefusedOrBlankSourceRequestsNothing) {
   blank.setSrc("   ");
   EXPECT_EQ(blank.show(), int(RichImageShow::nothing));
   EXPECT_DOUBLE_EQ(blank.implicitHeight(), 0);
+  EXPECT_TRUE(origin.requests.isEmpty());
+}
+
+class CachedImageItemTest : public NetworkImageLoaderTest {
+ protected:
+  std::unique_ptr<CachedImageItem> make(const QString& url) {
+    auto item = std::make_unique<CachedImageItem>();
+    item->setLoader(&loader);
+    item->setSize(QSizeF(42, 42));
+    item->setUrl(url);
+    return item;
+  }
+};
+
+TEST_F(CachedImageItemTest, AFreshCachedFileIsShownWithoutARequest) {
+  const QString url = origin.url("/pic.png");
+  ImageFileCache::shared().put(url, pngBytes(30, 30));
+  const auto item = make(url);
+  EXPECT_TRUE(item->hasPicture());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(origin.requests.isEmpty());
+}
+
+TEST_F(CachedImageItemTest, AStaleFileIsShownAtOnceThenRefreshed) {
+  const QString url = origin.url("/pic.png");
+  ImageFileCache::shared().put(url, pngBytes(30, 30));
+  clock->advance(ImageFileCache::freshForMs + 1);
+  const auto item = make(url);
+  EXPECT_TRUE(item->hasPicture());
+  ASSERT_TRUE(test::spinUntil([&] { return origin.count("/pic.png") == 1; }));
+  ASSERT_TRUE(ImageFileCache::shared().lookup(url).value().fresh);
+}
+
+TEST_F(CachedImageItemTest, WithoutACachedFileTheDownloadIsShown) {
+  const auto item = make(origin.url("/pic.png"));
+  EXPECT_FALSE(item->hasPicture());
+  ASSERT_TRUE(test::spinUntil([&] { return item->hasPicture(); }));
+  // The load runs once: another address on the same item starts nothing.
+  item->setUrl(origin.url("/logo.svg"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(origin.requests, QStringList{"/pic.png"});
+}
+
+TEST_F(CachedImageItemTest, AFailedDownloadKeepsTheStaleFile) {
+  const QString url = origin.url("/page.png");  // answers with no picture
+  const QString path = ImageFileCache::shared().put(url, pngBytes(30, 30));
+  clock->advance(ImageFileCache::freshForMs + 1);
+  const auto item = make(url);
+  ASSERT_TRUE(test::spinUntil([&] { return origin.count("/page.png") == 1; }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(item->hasPicture());
+  EXPECT_EQ(item->currentFile(), path);
+}
+
+TEST_F(CachedImageItemTest, SvgOnlyForALowerCaseEnding) {
+  const auto svg = make(origin.url("/logo.svg"));
+  ASSERT_TRUE(test::spinUntil([&] { return !svg->currentFile().isEmpty(); }));
+  EXPECT_TRUE(svg->hasPicture());
+  // Written in capitals, the address names a raster picture; the drawing does not decode as one.
+  const auto upper = make(origin.url("/LOGO.SVG"));
+  ASSERT_TRUE(test::spinUntil([&] { return !upper->currentFile().isEmpty(); }));
+  EXPECT_FALSE(upper->hasPicture());
+}
+
+TEST_F(CachedImageItemTest, OtherSchemesShowThePlaceholderWithoutARequest) {
+  for (const char* url : {"file:///etc/passwd", "ftp://e.example/a.png", "logo.png"}) {
+    const auto item = make(url);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(item->hasPicture()) << url;
+  }
   EXPECT_TRUE(origin.requests.isEmpty());
 }
 
