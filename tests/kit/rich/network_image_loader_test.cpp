@@ -233,8 +233,8 @@ TEST_F(CachedImageItemTest, AStaleFileIsShownAtOnceThenRefreshed) {
   clock->advance(ImageFileCache::freshForMs + 1);
   const auto item = make(url);
   EXPECT_TRUE(item->hasPicture());
-  ASSERT_TRUE(test::spinUntil([&] { return origin.count("/pic.png") == 1; }));
-  ASSERT_TRUE(ImageFileCache::shared().lookup(url).value().fresh);
+  ASSERT_TRUE(test::spinUntil([&] { return ImageFileCache::shared().lookup(url).value().fresh; }));
+  EXPECT_EQ(origin.count("/pic.png"), 1);
 }
 
 TEST_F(CachedImageItemTest, WithoutACachedFileTheDownloadIsShown) {
