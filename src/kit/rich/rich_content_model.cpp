@@ -14,7 +14,8 @@ std::optional<double> size(qreal v) { return v > 0 ? std::optional<double>(v) : 
 }  // namespace
 
 RichContentModel::RichContentModel(QObject* parent) : QObject(parent) {
-  connect(this, &RichContentModel::inputChanged, this, &RichContentModel::rebuild);
+  for (auto changed : {&RichContentModel::contentChanged, &RichContentModel::onSurfaceChanged, &RichContentModel::onPrimaryChanged, &RichContentModel::primaryChanged, &RichContentModel::surfaceChanged, &RichContentModel::onBackgroundChanged, &RichContentModel::primaryContainerChanged, &RichContentModel::onSurfaceVariantChanged, &RichContentModel::surfaceContainerHighestChanged, &RichContentModel::outlineChanged, &RichContentModel::headlineSmallChanged, &RichContentModel::titleLargeChanged, &RichContentModel::titleMediumChanged, &RichContentModel::titleSmallChanged})
+    connect(this, changed, this, &RichContentModel::rebuild);
   rebuild();
 }
 

@@ -14,32 +14,35 @@ namespace qor::kit {
 
 class RichContentModel : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QString content MEMBER content_ NOTIFY inputChanged)
-  Q_PROPERTY(QColor onSurface MEMBER onSurface_ NOTIFY inputChanged)
-  Q_PROPERTY(QColor onPrimary MEMBER onPrimary_ NOTIFY inputChanged)
-  Q_PROPERTY(QColor primary MEMBER primary_ NOTIFY inputChanged)
-  Q_PROPERTY(QColor surface MEMBER surface_ NOTIFY inputChanged)
-  Q_PROPERTY(QColor onBackground MEMBER onBackground_ NOTIFY inputChanged)
+  Q_PROPERTY(QString content MEMBER content_ NOTIFY contentChanged)
+  Q_PROPERTY(QColor onSurface MEMBER onSurface_ NOTIFY onSurfaceChanged)
+  Q_PROPERTY(QColor onPrimary MEMBER onPrimary_ NOTIFY onPrimaryChanged)
+  Q_PROPERTY(QColor primary MEMBER primary_ NOTIFY primaryChanged)
+  Q_PROPERTY(QColor surface MEMBER surface_ NOTIFY surfaceChanged)
+  Q_PROPERTY(QColor onBackground MEMBER onBackground_ NOTIFY onBackgroundChanged)
   // Roles a scheme may lack; an invalid colour takes the role's fall-back.
-  Q_PROPERTY(QColor primaryContainer MEMBER primaryContainer_ NOTIFY inputChanged)
-  Q_PROPERTY(QColor onSurfaceVariant MEMBER onSurfaceVariant_ NOTIFY inputChanged)
-  Q_PROPERTY(QColor surfaceContainerHighest MEMBER surfaceContainerHighest_ NOTIFY inputChanged)
-  Q_PROPERTY(QColor outline MEMBER outline_ NOTIFY inputChanged)
+  Q_PROPERTY(QColor primaryContainer MEMBER primaryContainer_ NOTIFY primaryContainerChanged)
+  Q_PROPERTY(QColor onSurfaceVariant MEMBER onSurfaceVariant_ NOTIFY onSurfaceVariantChanged)
+  Q_PROPERTY(QColor surfaceContainerHighest MEMBER surfaceContainerHighest_ NOTIFY surfaceContainerHighestChanged)
+  Q_PROPERTY(QColor outline MEMBER outline_ NOTIFY outlineChanged)
   // Text theme sizes in pixels; 0 (or less) when the role has none.
-  Q_PROPERTY(qreal headlineSmall MEMBER headlineSmall_ NOTIFY inputChanged)
-  Q_PROPERTY(qreal titleLarge MEMBER titleLarge_ NOTIFY inputChanged)
-  Q_PROPERTY(qreal titleMedium MEMBER titleMedium_ NOTIFY inputChanged)
-  Q_PROPERTY(qreal titleSmall MEMBER titleSmall_ NOTIFY inputChanged)
+  Q_PROPERTY(qreal headlineSmall MEMBER headlineSmall_ NOTIFY headlineSmallChanged)
+  Q_PROPERTY(qreal titleLarge MEMBER titleLarge_ NOTIFY titleLargeChanged)
+  Q_PROPERTY(qreal titleMedium MEMBER titleMedium_ NOTIFY titleMediumChanged)
+  Q_PROPERTY(qreal titleSmall MEMBER titleSmall_ NOTIFY titleSmallChanged)
 
   // One map per block: kind ("text" or "image"), html, src and alt.
   Q_PROPERTY(QVariantList blocks READ blocks NOTIFY rebuilt)
   Q_PROPERTY(QString styleSheet READ styleSheet NOTIFY rebuilt)
+  // The colour of text that no style entry colours.
+  Q_PROPERTY(QColor textColor READ textColor NOTIFY onSurfaceChanged)
 
  public:
   explicit RichContentModel(QObject* parent = nullptr);
 
   QVariantList blocks() const { return blocks_; }
   QString styleSheet() const { return styleSheet_; }
+  QColor textColor() const { return onSurface_; }
 
   // The width to lay out at: maxWidth when finite and above 0, else the window's.
   Q_INVOKABLE double measuredWidth(double maxWidth, double windowWidth) const;
@@ -48,7 +51,20 @@ class RichContentModel : public QObject {
   RichTextSizes textSizes() const;
 
  signals:
-  void inputChanged();
+  void contentChanged();
+  void onSurfaceChanged();
+  void onPrimaryChanged();
+  void primaryChanged();
+  void surfaceChanged();
+  void onBackgroundChanged();
+  void primaryContainerChanged();
+  void onSurfaceVariantChanged();
+  void surfaceContainerHighestChanged();
+  void outlineChanged();
+  void headlineSmallChanged();
+  void titleLargeChanged();
+  void titleMediumChanged();
+  void titleSmallChanged();
   void rebuilt();
 
  private:

@@ -41,6 +41,13 @@ void RichTextBlockItem::setStyleSheet(const QString& css) {
   emit styleSheetChanged();
 }
 
+void RichTextBlockItem::setTextColor(const QColor& color) {
+  if (color == textColor_) return;
+  textColor_ = color;
+  update();
+  emit textColorChanged();
+}
+
 void RichTextBlockItem::rebuild() {
   // The style sheet applies to HTML set after it.
   document_.setDefaultStyleSheet(styleSheet_);
@@ -63,6 +70,7 @@ void RichTextBlockItem::geometryChange(const QRectF& newGeometry, const QRectF& 
 void RichTextBlockItem::paint(QPainter* painter) {
   QAbstractTextDocumentLayout::PaintContext context;
   context.clip = boundingRect();
+  context.palette.setColor(QPalette::Text, textColor_);
   document_.documentLayout()->draw(painter, context);
 }
 

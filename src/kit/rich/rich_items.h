@@ -25,6 +25,9 @@ class RichTextBlockItem : public QQuickPaintedItem {
   Q_OBJECT
   Q_PROPERTY(QString html READ html WRITE setHtml NOTIFY htmlChanged)
   Q_PROPERTY(QString styleSheet READ styleSheet WRITE setStyleSheet NOTIFY styleSheetChanged)
+  // Text that no style entry colours (table cells, for one): the renderer does not
+  // pass the body's colour down to them.
+  Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY textColorChanged)
   Q_PROPERTY(QString hoveredLink READ hoveredLink NOTIFY hoveredLinkChanged)
 
  public:
@@ -34,6 +37,8 @@ class RichTextBlockItem : public QQuickPaintedItem {
   void setHtml(const QString& html);
   QString styleSheet() const { return styleSheet_; }
   void setStyleSheet(const QString& css);
+  QColor textColor() const { return textColor_; }
+  void setTextColor(const QColor& color);
   QString hoveredLink() const { return hoveredLink_; }
 
   // The link target at a point of the item, or the empty text.
@@ -45,6 +50,7 @@ class RichTextBlockItem : public QQuickPaintedItem {
  signals:
   void htmlChanged();
   void styleSheetChanged();
+  void textColorChanged();
   void hoveredLinkChanged();
   void linkActivated(const QString& link);
 
@@ -62,6 +68,7 @@ class RichTextBlockItem : public QQuickPaintedItem {
 
   QString html_;
   QString styleSheet_;
+  QColor textColor_ = Qt::black;
   QString hoveredLink_;
   QString pressedLink_;
   QTextDocument document_;

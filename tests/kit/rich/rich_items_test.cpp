@@ -125,5 +125,21 @@ TEST_F(RichTextBlockTest, RendersOffscreenInTheSchemeColours) {
   }
 }
 
+TEST_F(RichTextBlockTest, TableCellsTakeTheTextColourInDark) {
+  const RichStyleColors colors = schemeColors(true);
+  window.setColor(colors.surface);
+  item.setStyleSheet(richStyleSheet(buildRichHtmlStyles(colors, {})));
+  item.setTextColor(colors.onSurface);
+  item.setHtml(resolveRichHtmlData("| a |\n|---|\n| cellcellcell |\n| cellcellcell |"));
+  item.setHeight(item.implicitHeight());
+  show();
+  QImage shot;
+  ASSERT_TRUE(test::spinUntil([&] {
+    shot = window.grabWindow();
+    return pixelsNear(shot, colors.onSurface) > 40;
+  }));
+  EXPECT_LT(pixelsNear(shot, Qt::black), 10);
+}
+
 }  // namespace
 }  // namespace qor::kit
