@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "kit/rich/rich_test_support.h"
+
 #include "kit/rich/html_sanitizer.h"
 #include "kit/rich/rich_text.h"
 
 namespace qor::kit {
 namespace {
 
-struct Case {
-  const char* name;
-  const char* input;
-  const char* expected;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+using Case = test::TextCase;
 
 class SanitizeRichHtml : public ::testing::TestWithParam<Case> {};
 

@@ -16,20 +16,13 @@
 #include "kit/rich/network_image_loader.h"
 #include "kit/rich/rich_image.h"
 #include "kit/rich/rich_items.h"
+#include "kit/rich/rich_test_support.h"
 #include "support/async_test.h"
 
 namespace qor::kit {
 namespace {
 
-QByteArray pngBytes(int w, int h) {
-  QImage img(w, h, QImage::Format_ARGB32);
-  img.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  img.save(&buffer, "PNG");
-  return bytes;
-}
+using test::pngBytes;
 
 // A picture origin on 127.0.0.1 that records what each request carried.
 class ImageOrigin {

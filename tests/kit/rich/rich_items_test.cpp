@@ -9,6 +9,7 @@
 #include "kit/rich/rich_document.h"
 #include "kit/rich/rich_items.h"
 #include "kit/rich/rich_text.h"
+#include "kit/rich/rich_test_support.h"
 #include "support/async_test.h"
 
 namespace qor::kit {
@@ -91,17 +92,7 @@ TEST_F(RichTextBlockTest, ALinkWithAForbiddenTargetIsNotReported) {
   EXPECT_EQ(spy.count(), 0);
 }
 
-// How many pixels of the image are close to the colour.
-int pixelsNear(const QImage& img, QColor colour) {
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) {
-      const QColor p = img.pixelColor(x, y);
-      if (std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) + std::abs(p.blue() - colour.blue()) < 60)
-        ++n;
-    }
-  return n;
-}
+using test::pixelsNear;
 
 TEST_F(RichTextBlockTest, RendersOffscreenInTheSchemeColours) {
   const QString notice = "## Notice\n\n| plan | price |\n|---|---|\n| **Basic** | 5 |\n\nSee [details](https://e.example).";

@@ -13,6 +13,7 @@
 #include "common/app_path.h"
 #include "kit/rich/rich_content_model.h"
 #include "kit/rich/rich_items.h"
+#include "kit/rich/rich_test_support.h"
 #include "support/async_test.h"
 
 namespace qor::kit {
@@ -77,27 +78,6 @@ Rectangle {
 }
 )";
 
-QByteArray picture() {
-  QImage img(200, 100, QImage::Format_RGB32);
-  img.fill(QColor(0, 160, 0));
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  img.save(&buffer, "PNG");
-  return bytes;
-}
-
-int pixelsNear(const QImage& img, QColor colour) {
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) {
-      const QColor p = img.pixelColor(x, y);
-      if (std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) + std::abs(p.blue() - colour.blue()) < 40)
-        ++n;
-    }
-  return n;
-}
-
 void collect(QQuickItem* item, std::vector<RichImageItem*>& out) {
   if (auto* image = qobject_cast<RichImageItem*>(item)) out.push_back(image);
   for (QQuickItem* child : item->childItems()) collect(child, out);
@@ -114,7 +94,7 @@ TEST(RichViewScene, AMarkdownNoticeWithATableAndAnImageRendersInLightAndDark) {
   QTemporaryDir home;
   AppPath::setHomeForTests(home.path());
   QHttpServer server;
-  server.route("/banner.png", [] { return QHttpServerResponse("image/png", picture()); });
+  server.route("/banner.png", [] { return QHttpServerResponse("image/png", test::pngBytes(200, 100, QColor(0, 160, 0))); });
   const quint16 port = server.listen(QHostAddress::LocalHost);
   ASSERT_NE(port, 0);
 
@@ -153,9 +133,9 @@ TEST(RichViewScene, AMarkdownNoticeWithATableAndAnImageRendersInLightAndDark) {
     QImage shot;
     ASSERT_TRUE(test::spinUntil([&] {
       shot = window.grabWindow();
-      return pixelsNear(shot, background) > 0 && pixelsNear(shot, text) > 50;
+      return test::pixelsNear(shot, background, 40) > 0 && test::pixelsNear(shot, text, 40) > 50;
     })) << (dark ? "dark" : "light");
-    EXPECT_GT(pixelsNear(shot, QColor(0, 160, 0)), 400 * 200) << "the picture fills its place";
+    EXPECT_GT(test::pixelsNear(shot, QColor(0, 160, 0), 40), 400 * 200) << "the picture fills its place";
     if (const QByteArray dir = qgetenv("QOR_RICH_SCREENS_DIR"); !dir.isEmpty())
       shot.save(QString::fromLocal8Bit(dir) + (dark ? "/rich-content-dark.png" : "/rich-content-light.png"));
   }
