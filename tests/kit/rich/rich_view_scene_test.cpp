@@ -84,13 +84,6 @@ void collect(QQuickItem* item, std::vector<RichImageItem*>& out) {
 }
 
 TEST(RichViewScene, AMarkdownNoticeWithATableAndAnImageRendersInLightAndDark) {
-  static const bool registered = [] {
-    qmlRegisterType<RichContentModel>("QorRichTest", 1, 0, "RichContentModel");
-    qmlRegisterType<RichTextBlockItem>("QorRichTest", 1, 0, "RichTextBlock");
-    qmlRegisterType<RichImageItem>("QorRichTest", 1, 0, "RichImage");
-    return true;
-  }();
-  ASSERT_TRUE(registered);
   QTemporaryDir home;
   AppPath::setHomeForTests(home.path());
   QHttpServer server;
