@@ -1,6 +1,7 @@
 #include "kit/rich/network_image_loader.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
 #include <QFile>
 #include <QImageReader>
@@ -34,8 +35,10 @@ NetworkImageLoader::NetworkImageLoader(ImageFileCache& cache, QNetworkAccessMana
     : QObject(parent), cache_(cache), network_(network ? network : new QNetworkAccessManager(this)) {}
 
 NetworkImageLoader& NetworkImageLoader::shared() {
-  static NetworkImageLoader loader(ImageFileCache::shared());
-  return loader;
+  // Owned by the application object, so that its network access ends before Qt's.
+  static QPointer<NetworkImageLoader> loader;
+  if (!loader) loader = new NetworkImageLoader(ImageFileCache::shared(), nullptr, QCoreApplication::instance());
+  return *loader;
 }
 
 QImage NetworkImageLoader::decodeAtWidth(const QByteArray& bytes, int width) {

@@ -54,14 +54,16 @@ bool looksLikeMarkdown(const QString& text) {
   if (block.match(text).hasMatch()) return false;
   static const RE opening(QStringLiteral("<[a-z][a-z0-9]*\\b"), ci);
   if (hasTag(text) && countMatches(opening, text) >= 2) return false;
+  // Panel texts may end their lines with CR LF: a carriage return ends a line too,
+  // for "^", "$" and ".".
   static const RE markers[] = {
-      RE(QStringLiteral("^#{1,6}\\s"), ml),
+      RE(QStringLiteral("(*ANYCRLF)^#{1,6}\\s"), ml),
       RE(QStringLiteral("\\*\\*[^*\\n]+\\*\\*"), ml),
-      RE(QStringLiteral("!\\[.*?\\]\\(.*?\\)"), ml),
-      RE(QStringLiteral("^\\s*[-*+]\\s+\\S"), ml),
-      RE(QStringLiteral("^\\s*\\d+\\.\\s+\\S"), ml),
-      RE(QStringLiteral("^```"), ml),
-      RE(QStringLiteral("^\\|.*\\|$"), ml),
+      RE(QStringLiteral("(*ANYCRLF)!\\[.*?\\]\\(.*?\\)"), ml),
+      RE(QStringLiteral("(*ANYCRLF)^\\s*[-*+]\\s+\\S"), ml),
+      RE(QStringLiteral("(*ANYCRLF)^\\s*\\d+\\.\\s+\\S"), ml),
+      RE(QStringLiteral("(*ANYCRLF)^```"), ml),
+      RE(QStringLiteral("(*ANYCRLF)^\\|.*\\|$"), ml),
   };
   for (const RE& re : markers)
     if (re.match(text).hasMatch()) return true;

@@ -76,6 +76,10 @@ TEST(RichTextClassification, FollowsTheRulesInOrder) {
   EXPECT_FALSE(looksLikeMarkdown("#hashtag"));
   EXPECT_FALSE(looksLikeMarkdown("a\nb\nc\nd <"));  // four lines, but a "<"
   EXPECT_FALSE(looksLikeMarkdown("**\n**"));         // bold markers must share a line
+  // Lines ended by CR LF still count as lines.
+  EXPECT_TRUE(looksLikeMarkdown("| a | b |\r\n| 1 | 2 |\r\n"));
+  EXPECT_TRUE(looksLikeMarkdown("intro\r\n## Heading\r\n"));
+  EXPECT_FALSE(looksLikeMarkdown("![a\r](b)"));
 }
 
 TEST(RichTextCleanUp, StepsKeepWhatTheyDoNotMatch) {
