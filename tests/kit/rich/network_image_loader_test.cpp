@@ -7,6 +7,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
 #include <QImage>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include "base/clock.h"
@@ -153,6 +154,19 @@ TEST_F(NetworkImageLoaderTest, FailuresAreNotCached) {
   EXPECT_EQ(load(origin.url("/missing.png")).error, ImageLoadError::network);
   EXPECT_EQ(load(origin.url("/huge.png")).error, ImageLoadError::tooLarge);
   EXPECT_EQ(ImageFileCache::shared().totalBytes(), 0);
+}
+
+TEST_F(NetworkImageLoaderTest, AnOriginThatNeverAnswersFailsAtTheTimeLimit) {
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  const QString url = QStringLiteral("http://127.0.0.1:%1/slow.png").arg(silent.serverPort());
+  auto task = loader.load(NetworkImageRequest{url, httpHeadersForRichHtmlImage(url), 10});
+  ASSERT_TRUE(test::spinUntil([&] { return silent.hasPendingConnections(); }));
+  clock->advance(NetworkImageLoader::timeLimitMs - 1);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(task.isReady());
+  clock->advance(1);
+  EXPECT_EQ(test::runTask(std::move(task)).error, ImageLoadError::network);
 }
 
 TEST_F(NetworkImageLoaderTest, ADamagedCacheEntryIsFetchedAgain) {
