@@ -2,7 +2,10 @@
 
 #include "kit/rich/rich_test_support.h"
 
+#include <QRandomGenerator>
+
 #include "kit/rich/html_sanitizer.h"
+#include "kit/rich/html_tokens.h"
 #include "kit/rich/rich_text.h"
 
 namespace qor::kit {
@@ -13,7 +16,10 @@ using Case = test::TextCase;
 class SanitizeRichHtml : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SanitizeRichHtml, KeepsOnlyWhatIsAllowed) {
-  EXPECT_EQ(sanitizeRichHtml(QString::fromUtf8(GetParam().input)).toStdString(), GetParam().expected);
+  const QString out = sanitizeRichHtml(QString::fromUtf8(GetParam().input));
+  EXPECT_EQ(out.toStdString(), GetParam().expected);
+  // What it writes reads back as the same: the renderer sees what was checked.
+  EXPECT_EQ(sanitizeRichHtml(out), out);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,6 +72,41 @@ INSTANTIATE_TEST_SUITE_P(
              "<ul><li>a</li></ul><ol start=\"3\"><li>b</li></ol><pre><code class=\"language-js\">x &lt; y</code></pre>",
              "<ul><li>a</li></ul><ol start=\"3\"><li>b</li></ol><pre><code class=\"language-js\">x &lt; y</code></pre>"},
         Case{"voidEndTagDropped", "a<br/>b</br>", "a<br>b"}));
+
+// Every attribute the sanitiser wrote, as the renderer will read them.
+std::vector<HtmlAttribute> writtenAttributes(const QString& html) {
+  std::vector<HtmlAttribute> out;
+  for (const HtmlToken& t : tokenizeHtml(html))
+    if (t.kind == HtmlToken::Kind::startTag) out.insert(out.end(), t.attributes.begin(), t.attributes.end());
+  return out;
+}
+
+TEST(SanitizeRichHtmlMixes, NoMixOfHostilePiecesGetsThrough) {
+  const QStringList pieces = {"<p>", "</p>", "<a href=\"javascript:x()\">", "<a href='https://e.example/'>", "</a>",
+                              "<img src=\"https://e.example/a.png\" onerror=\"x()\">", "<img src=data:x>",
+                              "<script>", "</script>", "<style>", "</style>", "<iframe>", "<svg onload=x>", "</svg>",
+                              "\"", "'", "<", ">", "=", " ", "/", "<!--", "-->", "&#106;", "&lt;", "onclick=\"x\"",
+                              "style=\"color:red\"", "<b ", "<table>", "<td>", "text", "\n", "<div class=a>", "</div>"};
+  QRandomGenerator random(20240611);
+  for (int round = 0; round < 3000; ++round) {
+    QString input;
+    const int n = 1 + int(random.bounded(12));
+    for (int i = 0; i < n; ++i) input += pieces[int(random.bounded(int(pieces.size())))];
+    const QString out = sanitizeRichHtml(input);
+    ASSERT_EQ(sanitizeRichHtml(out), out) << input.toStdString();
+    for (const char* banned : {"<script", "<style", "<iframe", "<svg", "<!--"})
+      ASSERT_FALSE(out.contains(QLatin1String(banned), Qt::CaseInsensitive)) << input.toStdString() << " -> " << out.toStdString();
+    for (const HtmlAttribute& a : writtenAttributes(out)) {
+      ASSERT_FALSE(a.name.startsWith("on") || a.name == "style") << input.toStdString();
+      if (a.name == "href") {
+        ASSERT_TRUE(isAllowedLinkTarget(a.value)) << input.toStdString();
+      }
+      if (a.name == "src") {
+        ASSERT_TRUE(isAllowedImageSource(a.value)) << input.toStdString();
+      }
+    }
+  }
+}
 
 TEST(SanitizedMarkdown, InlineHtmlInMarkdownIsSanitisedToo) {
   EXPECT_EQ(resolveRichHtmlData("**bold** <em onclick=\"x()\" style=\"color:red\">s</em>"),
