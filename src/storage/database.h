@@ -105,6 +105,10 @@ class Database : public QObject {
   // Closes the connection; every later statement fails.
   QCoro::Task<void> close();
 
+  // Where a file that was not a readable database was kept when the opening set it
+  // aside and started a new one; none when the file opened as it was.
+  std::optional<QString> damagedFileKeptAt() const { return damagedFileKeptAt_; }
+
  Q_SIGNALS:
   // After each committed write through the tables or access objects.
   void tablesChanged(const QStringList& tables);
@@ -118,6 +122,7 @@ class Database : public QObject {
   DatabaseOptions options_;
   std::unique_ptr<DatabaseWorker> worker_;
   std::optional<async::Shared<void>> open_;
+  std::optional<QString> damagedFileKeptAt_;
   bool closed_ = false;
   std::unique_ptr<ProfilesDao> profilesDao_;
   std::unique_ptr<ScriptsDao> scriptsDao_;

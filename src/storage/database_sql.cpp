@@ -44,6 +44,8 @@ bool Row::has(const QString& name) const {
   return false;
 }
 
+bool SqlError::isDamagedFile() const { return code_ == SQLITE_NOTADB || code_ == SQLITE_CORRUPT; }
+
 Connection::~Connection() { close(); }
 
 void Connection::open(const QString& path) {
@@ -55,7 +57,7 @@ void Connection::open(const QString& path) {
   if (rc != SQLITE_OK) {
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
-    throw SqlError("cannot open database " + path.toStdString() + ": " + message);
+    throw SqlError("cannot open database " + path.toStdString() + ": " + message, rc & 0xff);
   }
   db_ = db;
   depth_ = 0;
@@ -69,7 +71,7 @@ void Connection::close() {
 
 void Connection::fail(const QString& what) {
   const std::string message = db_ ? sqlite3_errmsg(db_) : "database not open";
-  throw SqlError(what.toStdString() + ": " + message);
+  throw SqlError(what.toStdString() + ": " + message, db_ ? sqlite3_errcode(db_) & 0xff : 0);
 }
 
 namespace {
