@@ -96,9 +96,23 @@ TEST(Throttler, CancelForgetsTheWindowAndItsRun) {
   t.cancel(FunctionTag::logs);  // nothing open: no effect
 }
 
+// Callers in different places reach one debouncer and one throttler: a later call
+// anywhere replaces a pending one, and a window opened anywhere is open for all.
 TEST(SharedInstances, OnePerProcess) {
-  EXPECT_EQ(&debouncer(), &debouncer());
-  EXPECT_EQ(&throttler(), &throttler());
+  ScopedVirtualClock clock;
+  std::vector<int> runs;
+  auto callFromA = [&] { debouncer().call(FunctionTag::updateConfig, [&] { runs.push_back(1); }, 100); };
+  auto callFromB = [&] { debouncer().call(FunctionTag::updateConfig, [&] { runs.push_back(2); }, 100); };
+  callFromA();
+  callFromB();
+  clock->advance(100);
+  EXPECT_EQ(runs, std::vector<int>{2});
+  EXPECT_FALSE(throttler().call(FunctionTag::renderPause, [&] { runs.push_back(3); }, 100, true));
+  EXPECT_TRUE(throttler().isOpen(FunctionTag::renderPause));
+  EXPECT_TRUE(throttler().call(FunctionTag::renderPause, [&] { runs.push_back(4); }, 100, true));
+  clock->advance(100);
+  EXPECT_EQ(runs, (std::vector<int>{2, 3}));
+  throttler().cancel();
 }
 
 struct PrintCapture {
