@@ -20,6 +20,8 @@ const QString kLoginPath = QStringLiteral("/api/v1/passport/auth/login");
 const QString kProbePath = QStringLiteral("/api/v1/guest/comm/config");
 const QString kDocument = QStringLiteral("config/start.json");
 const QString kTimestampKey = QStringLiteral("last_token_refresh_at");
+// A validated API host is trusted for 300 s.
+constexpr qint64 kValidationLastsMs = 300000;
 
 // A started application: the remote configuration loaded and its host validated.
 class StartUp : public ::testing::Test {
@@ -174,7 +176,8 @@ TEST_F(StartUp, PreparationChecksTheHostOnlyWhenSomethingIsMissing) {
        },
        true},
       {"no API base", [](StartUp&) { api().updateBaseUrl(std::nullopt); }, true},
-      {"validation expired", [](StartUp& t) { t.clock->advance(ConfigService::kHostValidationMs); }, true},
+      {"validation fresh", [](StartUp& t) { t.clock->advance(kValidationLastsMs - 1); }, false},
+      {"validation expired", [](StartUp& t) { t.clock->advance(kValidationLastsMs); }, true},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -187,7 +190,7 @@ TEST_F(StartUp, PreparationChecksTheHostOnlyWhenSomethingIsMissing) {
 }
 
 TEST_F(StartUp, PreparationWaitsForARunningCheckInsteadOfStartingOne) {
-  clock->advance(ConfigService::kHostValidationMs);
+  clock->advance(kValidationLastsMs);
   panel.fault({{"path", "/oss/config/start.json"}, {"delayMs", 600}, {"times", 1}});
   auto check = testing::start(config().checkAvailability());
   auto prepared = testing::start(api().prepareSubscribeSession());
@@ -200,7 +203,7 @@ TEST_F(StartUp, PreparationWaitsForARunningCheckInsteadOfStartingOne) {
 }
 
 TEST_F(StartUp, PreparationGivesUpOnASlowCheckAfterTwentySeconds) {
-  clock->advance(ConfigService::kHostValidationMs);
+  clock->advance(kValidationLastsMs);
   panel.fault({{"path", "/oss/config/start.json"}, {"hang", true}});
   panel.fault({{"path", kProbePath.toStdString()}, {"hang", true}});
   auto prepared = testing::start(api().prepareSubscribeSession());
@@ -221,7 +224,7 @@ TEST_F(StartUp, PreparationGivesUpOnASlowCheckAfterTwentySeconds) {
 TEST_F(StartUp, AResetDuringAHostSearchLosesTheSearch) {
   for (const bool force : {true, false}) {
     SetUp();
-    clock->advance(ConfigService::kHostValidationMs);
+    clock->advance(kValidationLastsMs);
     panel.fault({{"path", kProbePath.toStdString()}, {"delayMs", 400}});
     auto search = testing::start(config().findAvailableHost(force));
     ASSERT_TRUE(testing::pumpUntil([&] { return sent(kProbePath) == 1; })) << force;
