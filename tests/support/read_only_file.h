@@ -6,9 +6,11 @@
 // change. holds() says whether the file really refuses writes now.
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <linux/fs.h>
+#endif
 
 #include <QByteArray>
 #include <QFile>
@@ -37,6 +39,11 @@ class ReadOnlyFile {
 
  private:
   static bool setImmutable(const QByteArray& path, bool on) {
+#if !defined(__linux__)
+    (void)path;
+    (void)on;
+    return false;
+#else
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
     if (fd < 0) return false;
     int flags = 0;
@@ -47,6 +54,7 @@ class ReadOnlyFile {
     }
     ::close(fd);
     return ok;
+#endif
   }
 
   QString path_;
