@@ -210,12 +210,25 @@ QCoro::Task<bool> ApiService::changePassword(QString oldPassword, QString newPas
       throw PanelFailure(messageMember(b).value_or(l10n().changePasswordFailed()));
     });
   }
-  // A stored password (kept for the start-up re-login) follows the change.
+  // A stored password (kept for the start-up re-login) follows the change. One
+  // that cannot must not stay either: the next start would sign in with it.
+  auto& prefs = SecurePreferences::instance();
+  const QString key = QStringLiteral("password");
+  bool follows = true;
   try {
-    auto& prefs = SecurePreferences::instance();
-    const auto stored = co_await prefs.getString(QStringLiteral("password"));
-    if (stored && !stored->isEmpty()) co_await prefs.setString(QStringLiteral("password"), newPassword);
+    const auto stored = co_await prefs.getString(key);
+    if (stored && !stored->isEmpty()) follows = co_await prefs.setString(key, newPassword);
   } catch (...) {
+    follows = false;
+  }
+  if (!follows) {
+    panelWarn(QStringLiteral("changePassword could not store the new account password"));
+    bool removed = false;
+    try {
+      removed = co_await prefs.remove(key);
+    } catch (...) {
+    }
+    if (!removed) throw PanelFailure(QStringLiteral("Password changed, but the saved password could not be updated"));
   }
   co_return changed;
 }

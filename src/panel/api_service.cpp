@@ -281,9 +281,21 @@ std::exception_ptr ApiService::handleError(std::exception_ptr failure, const QSt
 
 // --- Token and API base ----------------------------------------------------------
 
-void ApiService::saveToken(const QString& token) {
+QCoro::Task<> ApiService::saveToken(QString token) {
+  // Held before the write, so that requests started meanwhile carry it.
+  const std::optional<QString> previous = token_;
   token_ = token;
-  async::spawn([token]() -> QCoro::Task<> { co_await SecurePreferences::instance().setString(kTokenKey, token); });
+  bool stored = false;
+  try {
+    stored = co_await SecurePreferences::instance().setString(kTokenKey, token);
+  } catch (...) {
+  }
+  if (stored) co_return;
+  // A session that is not stored would be gone at the next start while this one
+  // looks signed in.
+  if (token_ == token) token_ = previous;
+  panelWarn(QStringLiteral("storing the session token (%1) failed").arg(kTokenKey));
+  throw PanelFailure(QStringLiteral("the session could not be stored"));
 }
 
 QCoro::Task<> ApiService::loadSavedToken() {
@@ -297,10 +309,14 @@ QCoro::Task<> ApiService::loadSavedToken() {
 QCoro::Task<> ApiService::clearSavedToken() {
   clearPpanelCaches();
   token_.reset();
+  bool removed = false;
   try {
-    co_await SecurePreferences::instance().remove(kTokenKey);
+    removed = co_await SecurePreferences::instance().remove(kTokenKey);
   } catch (...) {
   }
+  if (removed) co_return;
+  panelWarn(QStringLiteral("removing the stored session token (%1) failed").arg(kTokenKey));
+  throw PanelFailure(QStringLiteral("the stored session token (%1) could not be removed").arg(kTokenKey));
 }
 
 void ApiService::clearPpanelCaches() {
@@ -390,7 +406,13 @@ QCoro::Task<Json> ApiService::loginImpl(QString email, QString password, std::op
       std::rethrow_exception(handleError(failure, l10n().loginFailed()));
     }
   }
-  saveToken(tokenOf(data));
+  std::optional<QString> notStored;
+  try {
+    co_await saveToken(tokenOf(data));
+  } catch (const PanelFailure& f) {
+    notStored = f.message;
+  }
+  if (notStored) throw PanelFailure(l10n().loginFailed() + QStringLiteral(": ") + *notStored);
   co_await prepareSession(!forStartupRelogin);
   co_return data;
 }

@@ -85,8 +85,11 @@ class ApiService {
   std::exception_ptr handleError(std::exception_ptr failure, const QString& fallback) const;
 
   // --- Token and API base ----------------------------------------------------
-  void saveToken(const QString& token);
+  // Holds the token at once, then stores it. When it cannot be stored the token
+  // held before comes back, and the failure is logged and thrown.
+  QCoro::Task<> saveToken(QString token);
   QCoro::Task<> loadSavedToken();
+  // Forgets the token; a stored one that cannot be removed is logged and thrown.
   QCoro::Task<> clearSavedToken();
   void updateBaseUrl(std::optional<QString> url);
   QCoro::Task<> persistApiBaseUrl();

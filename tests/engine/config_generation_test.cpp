@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTcpServer>
 
@@ -362,9 +364,15 @@ TEST_F(GenerationTest, OpenControllerGetsARandomSecretAndUserAgentWins) {
   in.patch.globalUa = QStringLiteral("  mine/2 ");
   const Json out = generate(std::move(in));
   EXPECT_EQ(out["external-controller"], "127.0.0.1:9090");
-  EXPECT_EQ(out["secret"].get<std::string>().size(), 32u);
-  EXPECT_EQ(out["secret"], ConfigSetup::controllerSecret().toStdString());
+  // 128 random bits as lowercase hexadecimal, the same for every setup of the run.
+  const QString secret = QString::fromStdString(out["secret"].get<std::string>());
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(secret).hasMatch()) << secret.toStdString();
+  const QSet<QChar> distinct(secret.begin(), secret.end());
+  EXPECT_GE(distinct.size(), 6) << secret.toStdString();
   EXPECT_EQ(out["global-ua"], "mine/2");
+  auto again = input(OverwriteType::standard);
+  again.patch.externalController = ExternalControllerStatus::open;
+  EXPECT_EQ(QString::fromStdString(generate(std::move(again))["secret"].get<std::string>()), secret);
 }
 
 TEST_F(GenerationTest, ScriptRunsBeforeTheLandingProxy) {

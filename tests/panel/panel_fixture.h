@@ -20,6 +20,7 @@
 #include "base/clock.h"
 #include "base/deployment.h"
 #include "common/app_path.h"
+#include "common/print.h"
 #include "panel/api_service.h"
 #include "panel/config_service.h"
 #include "storage/preferences.h"
@@ -117,6 +118,22 @@ class PanelEnvironment {
 
  private:
   QTemporaryDir home_;
+};
+
+// The warnings logged while it lives.
+class WarningCapture {
+ public:
+  WarningCapture() {
+    CommonPrint::setSink([this](LogLevel level, const QString& line) {
+      if (level == LogLevel::warning) lines_ << line;
+    });
+  }
+  ~WarningCapture() { CommonPrint::setSink({}); }
+  // The warnings that contain part.
+  QStringList containing(const QString& part) const { return lines_.filter(part); }
+
+ private:
+  QStringList lines_;
 };
 
 // Starts a task and gives a handle to its outcome.
