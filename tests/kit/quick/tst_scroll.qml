@@ -1,0 +1,86 @@
+import QtQuick
+import QtTest
+import Qor.Kit
+
+Item {
+    id: root
+    width: 300
+    height: 300
+
+    Component {
+        id: boxComponent
+        ScrollToEndBox {
+            id: box
+            width: 200
+            height: 100
+            property var rows: [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]
+            property int cancels: 0
+            property alias list: view
+            dataSource: rows
+            controller: view
+            onCancelToEnd: cancels += 1
+            KitListView {
+                id: view
+                anchors.fill: parent
+                model: box.rows
+                delegate: Rectangle { width: 200; height: 30 }
+            }
+        }
+    }
+
+    TestCase {
+        name: "ScrollToEndBox"
+        when: windowShown
+
+        function atEnd(box) {
+            const v = box.list
+            return Math.abs(v.contentY - (v.originY + v.contentHeight - v.height)) < 1
+        }
+
+        function test_followsAppendedItems() {
+            const box = createTemporaryObject(boxComponent, root, { enable: true })
+            compare(box.list.contentY, 0)   // nothing moves at creation
+            box.rows = box.rows.concat([11])
+            tryVerify(() => atEnd(box), 1000)
+            compare(box.cancels, 0)
+        }
+
+        function test_equalListDoesNotMove() {
+            const box = createTemporaryObject(boxComponent, root, { enable: true })
+            box.rows = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]
+            wait(300)
+            compare(box.list.contentY, 0)
+        }
+
+        function test_turningOnMovesEvenWithoutChange() {
+            const box = createTemporaryObject(boxComponent, root, { enable: false })
+            box.rows = box.rows.concat([11])
+            wait(200)
+            compare(box.list.contentY, 0)
+            box.enable = true
+            verify(box.fastMove)
+            tryVerify(() => atEnd(box) && !box.fastMove, 1000)
+        }
+
+        function test_userScrollCancelsUnlessFast() {
+            const box = createTemporaryObject(boxComponent, root, { enable: false })
+            mouseDrag(box.list, 100, 80, 0, -60)
+            tryVerify(() => box.cancels > 0, 1000)   // with enable off, a user scroll still reports
+            const before = box.cancels
+            box.enable = true                        // a fast move: user scrolls do not cancel
+            box.list.movementStarted()
+            compare(box.cancels, before)
+            tryVerify(() => !box.fastMove, 1000)
+            box.rows = box.rows.concat([11, 12])     // a normal move: they do
+            box.list.movementStarted()
+            verify(box.cancels > before)
+        }
+
+        function test_shrunkContentJumpsToTheNewEnd() {
+            const box = createTemporaryObject(boxComponent, root, { enable: false })
+            box.list.contentY = 200
+            box.rows = [1, 2, 3, 4, 5]
+            compare(box.list.contentY, box.list.originY + box.list.contentHeight - box.list.height)
+        }
+    }
+}
