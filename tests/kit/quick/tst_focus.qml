@@ -8,7 +8,7 @@ Item {
     height: 500
 
     // A shell scope with a side button and a footer around a page with a 2 x 2 grid.
-    FocusScope {
+    FocusTraversalGroup {
         id: shell
         anchors.fill: parent
         focus: true

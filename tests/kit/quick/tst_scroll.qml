@@ -15,6 +15,7 @@ Item {
             height: 100
             property var rows: [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]
             property int cancels: 0
+            property real rowHeight: 30
             property alias list: view
             dataSource: rows
             controller: view
@@ -23,9 +24,14 @@ Item {
                 id: view
                 anchors.fill: parent
                 model: box.rows
-                delegate: Rectangle { width: 200; height: 30 }
+                delegate: Rectangle { width: 200; height: box.rowHeight }
             }
         }
+    }
+
+    Component {
+        id: flickComponent
+        KitFlickable { width: 100; height: 100; contentWidth: 100; contentHeight: 600 }
     }
 
     TestCase {
@@ -77,10 +83,10 @@ Item {
         }
 
         function test_shrunkContentJumpsToTheNewEnd() {
-            const box = createTemporaryObject(boxComponent, root, { enable: false })
-            box.list.contentY = 200
-            box.rows = [1, 2, 3, 4, 5]
-            compare(box.list.contentY, box.list.originY + box.list.contentHeight - box.list.height)
+            const view = createTemporaryObject(flickComponent, root)
+            view.contentY = 400
+            view.contentHeight = 150
+            compare(view.contentY, 50)   // at once, no spring back from 400
         }
     }
 }
