@@ -23,6 +23,7 @@
 #include <cstdio>
 
 #include "kit/qml/theme.h"
+#include "l10n/app_localizations.h"
 #include "l10n/l10n_qml.h"
 #include "pages.h"
 #include "state/cells/settings_cells.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   }
 
   qor::lang::registerL10nQml();
+  qor::AppLocalizations::load(u"en");
   qor::state::Container container;
   auto* theme = qor::kit::Theme::instance();
   theme->attach(container);

@@ -44,18 +44,28 @@ PageFocusScope {
         contentWidth: width
         contentHeight: column.implicitHeight + 2 * Theme.gapL
 
-        ColumnLayout {
+        // Two columns on desktop width, one on mobile width.
+        GridLayout {
             id: column
             x: Theme.gapL
             y: Theme.gapL
             width: scroller.width - 2 * Theme.gapL
-            spacing: Theme.gapXl
+            columns: page.narrow ? 1 : 2
+            columnSpacing: Theme.gapXl
+            rowSpacing: Theme.gapXl
 
             KitText {
                 text: L10n.t.theme
                 font: Theme.headlineSmall
                 Layout.fillWidth: true
+                Layout.columnSpan: column.columns
             }
+
+          ColumnLayout {
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.alignment: Qt.AlignTop
+            spacing: Theme.gapXl
 
             Section {
                 heading: L10n.t.themeMode
@@ -181,6 +191,14 @@ PageFocusScope {
                     }
                 }
             }
+
+          }
+
+          ColumnLayout {
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.alignment: Qt.AlignTop
+            spacing: Theme.gapXl
 
             Section {
                 heading: L10n.t.preview
@@ -313,7 +331,7 @@ PageFocusScope {
                     }
                     KitButton {
                         objectName: "followLogs"
-                        text: L10n.t.auto
+                        text: L10n.t.auto_
                         iconName: page.follow ? "check" : ""
                         kind: page.follow ? "filled" : "outlined"
                         onClicked: page.follow = !page.follow
@@ -346,6 +364,7 @@ PageFocusScope {
                     }
                 }
             }
+          }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <QtQuickTest>
 
 #include "kit/qml/theme.h"
+#include "l10n/app_localizations.h"
 #include "l10n/l10n_qml.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
@@ -35,6 +36,7 @@ class Setup : public QObject {
  public slots:
   void applicationAvailable() {
     qor::lang::registerL10nQml();
+    qor::AppLocalizations::load(u"en");
     qor::kit::Theme::instance()->attach(container_);
   }
   void qmlEngineAvailable(QQmlEngine* engine) {
