@@ -38,9 +38,11 @@ done
 
 args=(--out "$build/screens" --engine "$build/bin/QorCore")
 for page in "$@"; do args+=(--page "$page"); done
-# Offscreen rendering; xvfb-run when a real X server is wanted (QOR_SCREENS_X11=1).
-if [ "${QOR_SCREENS_X11:-0}" = "1" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/qor_screens" "${args[@]}"
-else
+# Under Xvfb the scene graph renders with OpenGL (Mesa), so shader effects such as the
+# disabled mask show; QOR_SCREENS_OFFSCREEN=1 uses the offscreen platform instead,
+# whose software path leaves shader effects out.
+if [ "${QOR_SCREENS_OFFSCREEN:-0}" = "1" ]; then
   QT_QPA_PLATFORM=offscreen "$build/bin/qor_screens" "${args[@]}"
+else
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/qor_screens" "${args[@]}"
 fi
