@@ -2,6 +2,7 @@
 
 #include "kit/color/color_ext.h"
 #include "kit/color/scheme.h"
+#include "kit/color/temperature.h"
 #include "kit/color/theme_rules.h"
 
 using namespace qor;
@@ -100,4 +101,55 @@ TEST(ThemeRules, BrightnessAndTextScale) {
   EXPECT_DOUBLE_EQ(textScaleFactor({true, 2.0}, 1.0), 1.4);
   EXPECT_DOUBLE_EQ(textScaleFactor({true, 0.5}, 1.0), 0.8);
   EXPECT_DOUBLE_EQ(textScaleFactor({false, 1.0}, 1.6), 1.4);
+}
+
+TEST(Temperature, RawTemperatureOfKnownColours) {
+  const struct {
+    Argb argb;
+    double temperature;
+  } table[] = {{0xFF0000FF, -1.393}, {0xFFFF0000, 2.351}, {0xFF00FF00, -0.267}, {0xFFFFFFFF, -0.5}, {0xFF000000, -0.5}};
+  for (const auto& row : table)
+    EXPECT_NEAR(TemperatureCache::rawTemperature(Hct::fromArgb(row.argb)), row.temperature, 0.01) << std::hex << row.argb;
+}
+
+TEST(Temperature, ComplementAndAnalogousOfBlue) {
+  const TemperatureCache blue(Hct::fromArgb(0xFF0000FF));
+  const Hct complement = blue.complement();
+  // A warm red at the input's tone.
+  EXPECT_NEAR(complement.hue(), Hct::fromArgb(0xFF9D0002).hue(), 4.0);
+  EXPECT_NEAR(complement.tone(), 32.3, 1.0);
+  const auto analogous = blue.analogous();
+  ASSERT_EQ(analogous.size(), 5u);
+  EXPECT_EQ(analogous[2].toArgb(), 0xFF0000FFu);  // the input in the middle
+  EXPECT_LT(blue.relativeTemperature(analogous[0]), blue.relativeTemperature(analogous[4]) + 1.0);
+  // A grey has no temperature range: its complement is itself.
+  const TemperatureCache white(Hct::fromArgb(0xFFFFFFFF));
+  EXPECT_EQ(white.complement().toArgb(), 0xFFFFFFFFu);
+}
+
+TEST(Temperature, DislikedYellowGreensAreLifted) {
+  const Hct olive = Hct::from(100, 40, 40);
+  EXPECT_TRUE(dislike::isDisliked(olive));
+  EXPECT_NEAR(dislike::fixIfDisliked(olive).tone(), 70, 1.0);
+  const Hct blue = Hct::fromArgb(0xFF1976D2);
+  EXPECT_EQ(dislike::fixIfDisliked(blue).toArgb(), blue.toArgb());
+}
+
+TEST(Contrast, ForegroundReachesTheRatio) {
+  EXPECT_NEAR(contrast::ratioOfTones(0, 100), 21.0, 0.01);
+  for (double bg : {10.0, 30.0, 50.0, 70.0, 90.0}) {
+    const double fg = contrast::foregroundTone(bg, 4.5);
+    EXPECT_GE(contrast::ratioOfTones(fg, bg), 4.5) << bg;
+    if (bg != 50.0) EXPECT_EQ(fg > bg, bg < 60) << bg;  // light text on dark, dark on light
+  }
+}
+
+TEST(ColorScheme, FidelityAndContentContainersKeepTheSeedTone) {
+  const Argb seed = 0xFF795548;
+  for (auto v : {DynamicSchemeVariant::fidelity, DynamicSchemeVariant::content})
+    for (auto b : {Brightness::light, Brightness::dark}) {
+      const auto s = generateColorScheme(seed, v, b);
+      EXPECT_NEAR(Hct::fromArgb(s.primaryContainer).tone(), Hct::fromArgb(seed).tone(), 1.0);
+      EXPECT_GE(contrast::ratioOfTones(Hct::fromArgb(s.onPrimaryContainer).tone(), Hct::fromArgb(s.primaryContainer).tone()), 4.4);
+    }
 }

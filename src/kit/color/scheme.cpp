@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kit/color/color_ext.h"
+#include "kit/color/temperature.h"
 
 namespace qor::kit {
 
@@ -62,15 +63,20 @@ SchemePalettes palettesFor(Argb seed, DynamicSchemeVariant variant) {
       p.neutralVariant = {rot(h, 15.0), 12.0};
       break;
     case DynamicSchemeVariant::fidelity:
-    case DynamicSchemeVariant::content:
-      // Stay close to the seed itself: its own chroma, a tertiary a third of the
-      // way round the hue circle.
+    case DynamicSchemeVariant::content: {
+      // Stay close to the seed itself: its own chroma; the tertiary is the seed's
+      // temperature complement (fidelity) or its third analogous colour (content).
       p.primary = {h, c};
       p.secondary = {h, std::max(c - 32.0, c * 0.5)};
-      p.tertiary = {rot(h, variant == DynamicSchemeVariant::content ? 60.0 : 180.0), std::max(c - 32.0, c * 0.5)};
+      const TemperatureCache temperatures(source);
+      const Hct tertiary = dislike::fixIfDisliked(variant == DynamicSchemeVariant::fidelity
+                                                      ? temperatures.complement()
+                                                      : temperatures.analogous(3, 6)[2]);
+      p.tertiary = TonalPalette::fromArgb(tertiary.toArgb());
       p.neutral = {h, c / 8.0};
       p.neutralVariant = {h, c / 8.0 + 4.0};
       break;
+    }
     case DynamicSchemeVariant::rainbow:
       p.primary = {h, 48.0};
       p.secondary = {h, 16.0};
@@ -130,6 +136,17 @@ ColorScheme generateColorScheme(Argb seed, DynamicSchemeVariant variant, Brightn
   s.shadow = p.neutral.tone(0);
   s.scrim = p.neutral.tone(0);
   s.surfaceTint = s.primary;
+  if (variant == DynamicSchemeVariant::fidelity || variant == DynamicSchemeVariant::content) {
+    // The containers carry the seed at its own tone, with text of sufficient contrast.
+    const Hct source = Hct::fromArgb(seed);
+    const auto containerPair = [&](const TonalPalette& palette, Argb& container, Argb& onContainer) {
+      const Hct c = dislike::fixIfDisliked(Hct::from(palette.hue(), palette.chroma(), source.tone()));
+      container = c.toArgb();
+      onContainer = palette.tone(int(std::lround(contrast::foregroundTone(c.tone(), 4.5))));
+    };
+    containerPair(p.primary, s.primaryContainer, s.onPrimaryContainer);
+    containerPair(p.tertiary, s.tertiaryContainer, s.onTertiaryContainer);
+  }
   return s;
 }
 
