@@ -140,7 +140,9 @@ TEST(Contrast, ForegroundReachesTheRatio) {
   for (double bg : {10.0, 30.0, 50.0, 70.0, 90.0}) {
     const double fg = contrast::foregroundTone(bg, 4.5);
     EXPECT_GE(contrast::ratioOfTones(fg, bg), 4.5) << bg;
-    if (bg != 50.0) EXPECT_EQ(fg > bg, bg < 60) << bg;  // light text on dark, dark on light
+    if (bg != 50.0) {
+      EXPECT_EQ(fg > bg, bg < 60) << bg;  // light text on dark, dark on light
+    }
   }
 }
 

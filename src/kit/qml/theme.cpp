@@ -94,8 +94,15 @@ void Theme::setRemoteColor(std::optional<Argb> color) {
 
 void Theme::rebuild() {
   const Brightness brightness = themeBrightness(settings_.themeMode, platform_);
-  ColorScheme scheme = genColorScheme(settings_, brightness, std::nullopt, false,
-                                      effectivePrimaryColor(settings_, remote_), accent_);
+  const auto seed = effectivePrimaryColor(settings_, remote_);
+  // Generating a scheme takes milliseconds; a change of anything else (the text
+  // scale, pure black) reuses the last one.
+  const SchemeKey key{seed ? *seed : accent_, settings_.schemeVariant, brightness};
+  if (!lastScheme_ || lastKey_ != key) {
+    lastScheme_ = genColorScheme(settings_, brightness, std::nullopt, false, seed, accent_);
+    lastKey_ = key;
+  }
+  ColorScheme scheme = *lastScheme_;
   if (brightness == Brightness::dark) scheme = toPureBlack(scheme, settings_.pureBlack);
   scale_ = qor::kit::textScaleFactor(settings_.textScale);
   NumExt::setTextScaleFactor(scale_);

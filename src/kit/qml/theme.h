@@ -179,6 +179,14 @@ class Theme : public QObject {
   Argb accent_ = kFactoryPrimaryColor;
   std::optional<Argb> remote_;
   double scale_ = 1.0;
+  struct SchemeKey {
+    Argb seed;
+    DynamicSchemeVariant variant;
+    Brightness brightness;
+    friend bool operator==(const SchemeKey&, const SchemeKey&) = default;
+  };
+  SchemeKey lastKey_{};
+  std::optional<ColorScheme> lastScheme_;
   mutable std::map<QString, qreal> heights_;
   mutable std::map<QString, QColor> derived_;
   mutable int measured_ = 0;
