@@ -26,9 +26,9 @@ Item {
     readonly property bool secondInFront: direction > 0 || (direction === 0 && value >= 1)
     readonly property real firstAnimation: 1 - Motion.curve(firstCurve, value)
     readonly property real secondAnimation: Motion.curve(secondCurve, value)
-    readonly property Item firstItem: first.item
-    readonly property Item secondItem: second.item
-    readonly property Item frontItem: secondInFront ? second.item : first.item
+    readonly property var firstItem: first.item
+    readonly property var secondItem: second.item
+    readonly property var frontItem: secondInFront ? second.item : first.item
 
     clip: true
     implicitWidth: frontItem ? frontItem.implicitWidth : 0

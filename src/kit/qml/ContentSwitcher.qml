@@ -12,7 +12,7 @@ Item {
     property string kind: "fadeThrough"
     property int alignment: Qt.AlignLeft | Qt.AlignVCenter
     property int duration: 300
-    readonly property Item currentItem: _current ? _current.item : null
+    readonly property var currentItem: _current ? _current.item : null
     readonly property int leavingCount: _leaving
     property var _current: null
     property int _leaving: 0
@@ -53,7 +53,7 @@ Item {
             property bool incoming: true
             // The time fraction of this slot's own animation, 0..1.
             property real f: 1
-            readonly property Item item: loader.item
+            readonly property var item: loader.item
             // The animation value: entering runs 0 -> 1, leaving 1 -> 0, each through
             // the curve of its direction.
             readonly property real v: {

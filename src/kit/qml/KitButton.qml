@@ -15,6 +15,8 @@ T.Button {
     readonly property color _ink: kind === "filled" ? Theme.colors.onPrimary
                                 : kind === "tonal" ? Theme.colors.onSecondaryContainer : Theme.colors.primary
 
+    readonly property color _textColor: enabled ? _ink : ColorExt.opacity(Theme.colors.onSurface, 38)
+
     implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
     leftPadding: kind === "text" ? Theme.gapM : Theme.gapXl
@@ -35,14 +37,13 @@ T.Button {
             visible: control.iconName.length > 0
             name: control.iconName
             size: 18
-            color: label.color
+            color: control._textColor
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
-            id: label
             text: control.text
             font: control.font
-            color: control.enabled ? control._ink : ColorExt.opacity(Theme.colors.onSurface, 38)
+            color: control._textColor
             anchors.verticalCenter: parent.verticalCenter
         }
     }
