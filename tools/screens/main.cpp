@@ -1,16 +1,21 @@
 // qor_screens: renders pages at the two checked window sizes, light and dark, into
-// <out>/<page>-<width>x<height>-<theme>.png.
+// <out>/<page>-<width>x<height>-<theme>.png; a page that scrolls further adds
+// <page>-part2-..., <page>-part3-... for each further screenful.
 //
-//   qor_screens --out DIR [--page NAME]... [--engine PATH] [--list]
+//   qor_screens --out DIR [--page NAME]... [--engine PATH] [--panel-ports P,P,...] [--list]
 //
 // With --engine, the stand-in engine is started first and connected over a local
 // socket, as the application does, so pages that read engine state can show it.
+// --panel-ports names the test panels the script started; each is checked to answer
+// before rendering (pages that show panel data read them from there).
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -20,6 +25,8 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+#include <functional>
 #include <cstdio>
 
 #include "kit/qml/theme.h"
@@ -44,7 +51,8 @@ struct Size {
 };
 constexpr Size kSizes[] = {{1000, 700}, {420, 800}};
 
-bool render(QQmlEngine& engine, const qor::screens::Page& page, Size size, const QString& outPath) {
+bool render(QQmlEngine& engine, const qor::screens::Page& page, Size size,
+            const std::function<QString(const QString&)>& outPath) {
   QQmlComponent host(&engine);
   host.setData(QByteArrayLiteral("import QtQuick\n"
                                  "Window { property url page; visible: true; color: \"transparent\"\n"
@@ -66,9 +74,24 @@ bool render(QQmlEngine& engine, const qor::screens::Page& page, Size size, const
     delete window;
     return false;
   }
-  const QImage image = window->grabWindow();
-  const bool ok = image.save(outPath);
-  std::printf("%s %s\n", ok ? "wrote" : "failed", qPrintable(outPath));
+  const auto shoot = [&](const QString& path) {
+    const bool saved = window->grabWindow().save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "failed", qPrintable(path));
+    return saved;
+  };
+  bool ok = shoot(outPath(QString()));
+  // A page longer than the window: one more picture per further screenful of its
+  // scrolling area (objectName "pageScroller"), so nothing below the fold goes unseen.
+  if (auto* scroller = window->findChild<QQuickItem*>(QStringLiteral("pageScroller"))) {
+    const qreal viewport = scroller->height();
+    const qreal maxY = scroller->property("contentHeight").toReal() - viewport;
+    for (int part = 2; viewport > 0 && (part - 1) * viewport < maxY + viewport && part < 10; ++part) {
+      scroller->setProperty("contentY", std::min((part - 1) * viewport, maxY));
+      wait(400);
+      ok = shoot(outPath(QStringLiteral("-part%1").arg(part))) && ok;
+      if ((part - 1) * viewport >= maxY) break;
+    }
+  }
   delete window;
   return ok;
 }
@@ -82,6 +105,9 @@ int main(int argc, char** argv) {
   cli.addOption({QStringLiteral("out"), QStringLiteral("Folder of the PNG files."), QStringLiteral("dir")});
   cli.addOption({QStringLiteral("page"), QStringLiteral("Only this page (repeatable)."), QStringLiteral("name")});
   cli.addOption({QStringLiteral("engine"), QStringLiteral("Stand-in engine to start."), QStringLiteral("path")});
+  cli.addOption({QStringLiteral("panel-ports"),
+                 QStringLiteral("Ports of the running test panels, in the order of the deployment's local services."),
+                 QStringLiteral("ports")});
   cli.addOption({QStringLiteral("list"), QStringLiteral("Print the page names.")});
   cli.process(app);
 
@@ -110,6 +136,15 @@ int main(int argc, char** argv) {
     std::printf("stand-in engine connected\n");
   }
 
+  for (const QString& port : cli.value(QStringLiteral("panel-ports")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, quint16(port.toUInt()));
+    if (!probe.waitForConnected(3000)) {
+      std::fprintf(stderr, "no test panel answers on port %s\n", qPrintable(port));
+      return 1;
+    }
+  }
+
   qor::lang::registerL10nQml();
   qor::AppLocalizations::load(u"en");
   qor::state::Container container;
@@ -134,7 +169,11 @@ int main(int argc, char** argv) {
         return next;
       });
       for (const Size size : kSizes) {
-        const QString file = QStringLiteral("%1/%2-%3x%4-%5.png").arg(out, page.name).arg(size.width).arg(size.height).arg(QLatin1String(mode));
+        const auto file = [&](const QString& part) {
+          return QStringLiteral("%1/%2%3-%4x%5-%6.png")
+              .arg(out, page.name, part, QString::number(size.width), QString::number(size.height),
+                   QLatin1String(mode));
+        };
         if (!render(engine, page, size, file)) ++failures;
       }
     }

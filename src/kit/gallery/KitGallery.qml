@@ -39,7 +39,7 @@ PageFocusScope {
 
     KitFlickable {
         id: scroller
-        objectName: "galleryScroller"
+        objectName: "pageScroller"
         anchors.fill: parent
         contentWidth: width
         contentHeight: column.implicitHeight + 2 * Theme.gapL
