@@ -13,6 +13,8 @@ Item {
     property int alignment: Qt.AlignLeft | Qt.AlignVCenter
     property int duration: 300
     readonly property var currentItem: _current ? _current.item : null
+    // The current content's frame, which carries its opacity, scale and turn.
+    readonly property var currentSlot: _current
     readonly property int leavingCount: _leaving
     property var _current: null
     property int _leaving: 0

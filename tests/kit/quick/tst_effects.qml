@@ -18,6 +18,30 @@ Item {
         }
     }
     Component {
+        id: pressComponent
+        EffectGestureDetector {
+            width: 100
+            height: 40
+            property int longPresses: 0
+            onLongPress: longPresses += 1
+            Rectangle { anchors.fill: parent }
+        }
+    }
+    Component {
+        id: silentPressComponent
+        EffectGestureDetector { width: 100; height: 40; Rectangle { anchors.fill: parent } }
+    }
+    Component {
+        id: rotationComponent
+        FadeRotationScaleBox {
+            property int k: 0
+            key: k
+            width: 40
+            height: 40
+            sourceComponent: Rectangle { implicitWidth: 20; implicitHeight: 20 }
+        }
+    }
+    Component {
         id: swatchComponent
         Rectangle { width: 20; height: 20; color: Theme.colors.primary }
     }
@@ -63,6 +87,31 @@ Item {
             compare(mask.inner.counter, 7)
             mask.disabled = false
             compare(mask.inner.counter, 7)
+        }
+
+        function test_longPressShrinksAndRestores() {
+            for (const component of [pressComponent, silentPressComponent]) {
+                const press = createTemporaryObject(component, root)
+                mousePress(press, 50, 20)
+                tryCompare(press, "pressScale", 0.95, 2000)
+                if (press.longPresses !== undefined) compare(press.longPresses, 1)
+                mouseRelease(press, 50, 20)
+                compare(press.pressScale, 1.0)
+            }
+        }
+
+        function test_rotationBoxOvershootsThenSettlesOnAFullTurn() {
+            const box = createTemporaryObject(rotationComponent, root)
+            box.k = 1
+            let largest = 0
+            for (let i = 0; i < 30 && box.leavingCount > 0; ++i) {
+                wait(15)
+                largest = Math.max(largest, box.currentSlot.scale)
+            }
+            verify(largest > 1.0, "largest scale " + largest)
+            tryCompare(box, "leavingCount", 0, 1000)
+            compare(box.currentSlot.scale, 1)
+            compare(box.currentSlot.rotation, 360)
         }
 
         function test_brightnessAndSeedRecolourALiveItem() {
