@@ -21,16 +21,16 @@ int channelGap(Argb a, Argb b) {
 TEST(Hct, RoundTripOfSrgbColoursStaysClose) {
   // A grid through the whole cube, greys and saturated corners included.
   int worst = 0;
-  for (int r = 0; r <= 255; r += 51)
-    for (int g = 0; g <= 255; g += 51)
-      for (int b = 0; b <= 255; b += 51) {
+  for (int r = 0; r <= 255; r += 17)
+    for (int g = 0; g <= 255; g += 17)
+      for (int b = 0; b <= 255; b += 17) {
         const Argb c = cs::argbFromRgb(r, g, b);
         const Hct h = Hct::fromArgb(c);
         const Argb back = Hct::from(h.hue(), h.chroma(), h.tone()).toArgb();
         worst = std::max(worst, channelGap(c, back));
         EXPECT_NEAR(Hct::fromArgb(back).tone(), h.tone(), 0.5) << std::hex << c;
       }
-  EXPECT_LE(worst, 6);
+  EXPECT_LE(worst, 1);
 }
 
 TEST(Hct, KnownColoursHaveTheirPublishedCoordinates) {

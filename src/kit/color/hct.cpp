@@ -244,7 +244,7 @@ bool findByJ(double hue, double chroma, double tone, Argb& out) {
 }
 
 Argb solve(double hue, double chroma, double tone) {
-  if (chroma < 1.0 || std::round(tone) <= 0.0 || std::round(tone) >= 100.0) return argbFromLstar(tone);
+  if (chroma < 1.0 || tone <= 1e-4 || tone >= 100.0 - 1e-4) return argbFromLstar(tone);
   hue = sanitizeDegrees(hue);
   Argb answer = 0;
   if (findByJ(hue, chroma, tone, answer)) return answer;
