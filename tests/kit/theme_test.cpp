@@ -3,6 +3,7 @@
 #include "common/num_ext.h"
 #include "kit/color/color_ext.h"
 #include "kit/qml/theme.h"
+#include "kit/state/color_cells.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
 #include "state/container.h"
@@ -93,4 +94,33 @@ TEST_F(ThemeTest, DerivedColoursBlendTowardsTheSchemeTarget) {
   setTheme([](ThemeProps& p) { p.themeMode = ThemeMode::light; });
   EXPECT_EQ(theme->darken2SecondaryContainer().rgba(),
             ColorExt::blendDarken(theme->scheme().secondaryContainer, 0.2, false));
+}
+
+TEST_F(ThemeTest, SchemeCellsFollowSeedVariantAndAccent) {
+  container.set(state::systemBrightnessProvider, Brightness::light);
+  auto& cell = container.cell(genColorSchemeProvider, ColorSchemeRequest{Brightness::light, std::nullopt, false});
+  int changes = 0;
+  auto watch = cell.watch([&](const ColorScheme&) { ++changes; });
+  EXPECT_EQ(cell.get(), generateColorScheme(0xFF1976D2, DynamicSchemeVariant::content, Brightness::light));
+  // On a factory theme the remote configuration's colour is the seed.
+  container.set(remotePrimaryColorProvider, std::optional<Argb>(0xFF00AA00));
+  EXPECT_EQ(container.read(effectivePrimaryColorProvider), std::optional<Argb>(0xFF00AA00));
+  EXPECT_EQ(cell.get(), generateColorScheme(0xFF00AA00, DynamicSchemeVariant::content, Brightness::light));
+  EXPECT_EQ(theme->seedColor(), QColor::fromRgba(0xFF00AA00));
+  // No colour on a changed theme: the system accent colour.
+  setTheme([](ThemeProps& p) {
+    p.primaryColor.reset();
+    p.schemeVariant = DynamicSchemeVariant::tonalSpot;
+  });
+  theme->setSystemAccent(0xFF665390);
+  EXPECT_EQ(cell.get(), generateColorScheme(0xFF665390, DynamicSchemeVariant::tonalSpot, Brightness::light));
+  EXPECT_EQ(theme->colors()->primary().rgba(), cell.get().primary);
+  EXPECT_GE(changes, 3);
+  // A given seed ignores the configuration; ignoreConfig takes the accent colour.
+  EXPECT_EQ(container.read(genColorSchemeProvider, ColorSchemeRequest{Brightness::dark, 0xFF795548u, false}),
+            generateColorScheme(0xFF795548, DynamicSchemeVariant::tonalSpot, Brightness::dark));
+  container.set(remotePrimaryColorProvider, std::optional<Argb>());
+  setTheme([](ThemeProps& p) { p.primaryColor = 0xFF795548; });
+  EXPECT_EQ(container.read(genColorSchemeProvider, ColorSchemeRequest{Brightness::light, std::nullopt, true}),
+            generateColorScheme(0xFF665390, DynamicSchemeVariant::tonalSpot, Brightness::light));
 }

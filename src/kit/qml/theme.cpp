@@ -11,6 +11,7 @@
 
 #include "common/num_ext.h"
 #include "kit/color/color_ext.h"
+#include "kit/state/color_cells.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
 
@@ -78,31 +79,44 @@ void Theme::attach(state::Container& container) {
 
 void Theme::detach() {
   disconnect(containerGone_);
+  schemeSubscription_ = state::Subscription();
+  schemeCell_ = nullptr;
   subscriptions_.clear();
   container_ = nullptr;
 }
 
 void Theme::setSystemAccent(Argb accent) {
   accent_ = accent;
-  rebuild();
+  if (container_)
+    container_->set(systemAccentColorProvider, accent);
+  else
+    rebuild();
 }
 
 void Theme::setRemoteColor(std::optional<Argb> color) {
   remote_ = color;
-  rebuild();
+  if (container_)
+    container_->set(remotePrimaryColorProvider, color);
+  else
+    rebuild();
 }
 
 void Theme::rebuild() {
   const Brightness brightness = themeBrightness(settings_.themeMode, platform_);
-  const auto seed = effectivePrimaryColor(settings_, remote_);
-  // Generating a scheme takes milliseconds; a change of anything else (the text
-  // scale, pure black) reuses the last one.
-  const SchemeKey key{seed ? *seed : accent_, settings_.schemeVariant, brightness};
-  if (!lastScheme_ || lastKey_ != key) {
-    lastScheme_ = genColorScheme(settings_, brightness, std::nullopt, false, seed, accent_);
-    lastKey_ = key;
+  ColorScheme scheme;
+  if (container_) {
+    // The scheme of the current brightness comes from its generated-scheme cell,
+    // which follows the seed, the variant and the accent colour by itself.
+    if (!schemeCell_ || schemeBrightness_ != brightness) {
+      auto& cell = container_->cell(genColorSchemeProvider, ColorSchemeRequest{brightness, std::nullopt, false});
+      schemeSubscription_ = cell.watch([this](const ColorScheme&) { rebuild(); });
+      schemeCell_ = &cell;
+      schemeBrightness_ = brightness;
+    }
+    scheme = schemeCell_->get();
+  } else {
+    scheme = genColorScheme(settings_, brightness, std::nullopt, false, effectivePrimaryColor(settings_, remote_), accent_);
   }
-  ColorScheme scheme = *lastScheme_;
   if (brightness == Brightness::dark) scheme = toPureBlack(scheme, settings_.pureBlack);
   scale_ = qor::kit::textScaleFactor(settings_.textScale);
   NumExt::setTextScaleFactor(scale_);
@@ -115,6 +129,10 @@ void Theme::rebuild() {
 }
 
 QColor Theme::seedColor() const {
+  if (container_) {
+    const auto seed = container_->read(effectivePrimaryColorProvider);
+    return QColor::fromRgba(seed ? *seed : container_->read(systemAccentColorProvider));
+  }
   const auto seed = effectivePrimaryColor(settings_, remote_);
   return QColor::fromRgba(seed ? *seed : accent_);
 }

@@ -92,8 +92,8 @@ class Theme : public QObject {
   // previous container, if any, is left.
   void attach(state::Container& container);
   void detach();
-  // Platform inputs that have no cell: the system accent colour and the remote
-  // configuration's colour.
+  // The platform's accent colour and the remote configuration's colour; with a
+  // container they go to its colour cells.
   void setSystemAccent(Argb accent);
   void setRemoteColor(std::optional<Argb> color);
 
@@ -179,14 +179,9 @@ class Theme : public QObject {
   Argb accent_ = kFactoryPrimaryColor;
   std::optional<Argb> remote_;
   double scale_ = 1.0;
-  struct SchemeKey {
-    Argb seed;
-    DynamicSchemeVariant variant;
-    Brightness brightness;
-    friend bool operator==(const SchemeKey&, const SchemeKey&) = default;
-  };
-  SchemeKey lastKey_{};
-  std::optional<ColorScheme> lastScheme_;
+  state::Cell<ColorScheme>* schemeCell_ = nullptr;
+  state::Subscription schemeSubscription_;
+  Brightness schemeBrightness_ = Brightness::light;
   mutable std::map<QString, qreal> heights_;
   mutable std::map<QString, QColor> derived_;
   mutable int measured_ = 0;
