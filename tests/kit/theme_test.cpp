@@ -2,6 +2,7 @@
 
 #include "common/num_ext.h"
 #include "kit/color/color_ext.h"
+#include "kit/qml/kit_helpers.h"
 #include "kit/qml/theme.h"
 #include "kit/state/color_cells.h"
 #include "state/cells/app_state_cells.h"
@@ -123,4 +124,20 @@ TEST_F(ThemeTest, SchemeCellsFollowSeedVariantAndAccent) {
   setTheme([](ThemeProps& p) { p.primaryColor = 0xFF795548; });
   EXPECT_EQ(container.read(genColorSchemeProvider, ColorSchemeRequest{Brightness::light, std::nullopt, true}),
             generateColorScheme(0xFF665390, DynamicSchemeVariant::tonalSpot, Brightness::light));
+}
+
+TEST(TextStyleExt, RestylesCopies) {
+  TextStyleExtQml ext;
+  const QColor ink = QColor::fromRgba(0xFF1D1B20);
+  EXPECT_EQ(ext.toLight(ink).rgba(), 0xCC1D1B20u);
+  EXPECT_EQ(ext.toLighter(ink).rgba(), 0x991D1B20u);
+  EXPECT_FALSE(ext.toLight(QColor()).isValid());  // a style without a colour stays without
+  QFont f;
+  f.setPixelSize(14);
+  f.setWeight(QFont::Normal);
+  EXPECT_EQ(ext.toBold(f).weight(), 700);
+  EXPECT_EQ(ext.toSoftBold(f).weight(), 500);
+  EXPECT_EQ(ext.adjustSize(f).pixelSize(), 15);
+  EXPECT_EQ(ext.toJetBrainsMono(f).family(), QStringLiteral("JetBrains Mono"));
+  EXPECT_EQ(f.pixelSize(), 14);  // the original is untouched
 }
