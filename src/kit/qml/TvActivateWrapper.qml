@@ -5,7 +5,8 @@ import Qor.Kit
 // desktops there is no such key: the content shows unchanged and the action is kept
 // for platforms that have one.
 Item {
-    property var onActivate: null
+    // The action the select key runs (the same as the content's own tap action).
+    property var activateAction: null
     implicitWidth: childrenRect.width
     implicitHeight: childrenRect.height
 }

@@ -82,6 +82,12 @@ Item {
             verify(box.cancels > before)
         }
 
+        function test_mouseDragScrollsTheList() {
+            const box = createTemporaryObject(boxComponent, root, { enable: false })
+            mouseDrag(box.list, 100, 90, 0, -70)
+            tryVerify(() => box.list.contentY > 20, 1000)
+        }
+
         function test_shrunkContentJumpsToTheNewEnd() {
             const view = createTemporaryObject(flickComponent, root)
             view.contentY = 400
