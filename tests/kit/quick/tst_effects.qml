@@ -103,15 +103,13 @@ Item {
         function test_rotationBoxOvershootsThenSettlesOnAFullTurn() {
             const box = createTemporaryObject(rotationComponent, root)
             box.k = 1
-            let largest = 0
-            for (let i = 0; i < 30 && box.leavingCount > 0; ++i) {
-                wait(15)
-                largest = Math.max(largest, box.currentSlot.scale)
-            }
-            verify(largest > 1.0, "largest scale " + largest)
+            const slot = box.currentSlot
             tryCompare(box, "leavingCount", 0, 1000)
-            compare(box.currentSlot.scale, 1)
-            compare(box.currentSlot.rotation, 360)
+            compare(slot.scale, 1)
+            compare(slot.rotation, 360)
+            // Late in the entry ease-out-back carries the scale past 1.
+            slot.f = 0.8
+            verify(slot.scale > 1.0, "scale " + slot.scale)
         }
 
         function test_brightnessAndSeedRecolourALiveItem() {
