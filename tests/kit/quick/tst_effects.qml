@@ -42,6 +42,17 @@ Item {
         }
     }
     Component {
+        id: maskedColoursComponent
+        DisabledMask {
+            disabled: true
+            Row {
+                Rectangle { width: 20; height: 20; color: "white" }
+                Rectangle { width: 20; height: 20; color: "black" }
+                Rectangle { width: 20; height: 20; color: "#ff0000" }
+            }
+        }
+    }
+    Component {
         id: swatchComponent
         Rectangle { width: 20; height: 20; color: Theme.colors.primary }
     }
@@ -110,6 +121,20 @@ Item {
             // Late in the entry ease-out-back carries the scale past 1.
             slot.f = 0.8
             verify(slot.scale > 1.0, "scale " + slot.scale)
+        }
+
+        function test_maskIsBrightenedGreyscale() {
+            const mask = createTemporaryObject(maskedColoursComponent, root)
+            if (mask.GraphicsInfo.api === GraphicsInfo.Software)
+                skip("shader effects need a hardware scene graph")
+            waitForRendering(mask)
+            const image = grabImage(mask)
+            const near = (c, v) => Math.abs(c * 255 - v) <= 2
+            const white = image.pixel(10, 10), black = image.pixel(30, 10), red = image.pixel(50, 10)
+            verify(near(white.r, 255) && near(white.g, 255) && near(white.b, 255), "white " + white)
+            verify(near(black.r, 30) && near(black.g, 30) && near(black.b, 30), "black " + black)
+            // Red: 0.2126 of 255 plus 30 in every channel.
+            verify(near(red.r, 84) && near(red.g, 84) && near(red.b, 84), "red " + red)
         }
 
         function test_brightnessAndSeedRecolourALiveItem() {
