@@ -9,6 +9,7 @@ Item {
     height: 300
 
     Component { id: iconComponent; CommonExpandIcon {} }
+    Component { id: starComponent; StarPainter { width: 40; height: 40; points: 5; color: "red" } }
     Component { id: loadingComponent; CommonCircleLoading { width: 40; height: 40 } }
     Component {
         id: maskComponent
@@ -57,6 +58,8 @@ Item {
         Rectangle { width: 20; height: 20; color: Theme.colors.primary }
     }
 
+    Component { id: spyComponent; SignalSpy {} }
+
     TestCase {
         name: "Effects"
         when: windowShown
@@ -87,6 +90,20 @@ Item {
             }
             verify(low >= 3 && high <= 9)
             verify(high - low > 3)
+        }
+
+        function test_starRepaintsOnlyOnChange() {
+            const star = createTemporaryObject(starComponent, root)
+            const points = createTemporaryObject(spyComponent, root, { target: star, signalName: "pointsChanged" })
+            const colour = createTemporaryObject(spyComponent, root, { target: star, signalName: "colorChanged" })
+            star.points = 5
+            star.color = "red"
+            compare(points.count, 0)
+            compare(colour.count, 0)
+            star.points = 5.5
+            star.color = "blue"
+            compare(points.count, 1)
+            compare(colour.count, 1)
         }
 
         function test_maskKeepsTheContent() {

@@ -30,6 +30,15 @@ Item {
     }
 
     Component {
+        id: listComponent
+        KitListView {
+            width: 100
+            height: 100
+            model: 50
+            delegate: Rectangle { width: 100; height: 30 }
+        }
+    }
+    Component {
         id: flickComponent
         KitFlickable { width: 100; height: 100; contentWidth: 100; contentHeight: 600 }
     }
@@ -80,6 +89,23 @@ Item {
             box.rows = box.rows.concat([11, 12])     // a normal move: they do
             box.list.movementStarted()
             verify(box.cancels > before)
+        }
+
+        function barOf(view) {
+            for (let i = 0; i < view.children.length; ++i)
+                if (view.children[i].policy !== undefined && view.children[i].minimumSize !== undefined)
+                    return view.children[i]
+            return null
+        }
+
+        function test_onlyVerticalListsShowTheBar() {
+            const vertical = createTemporaryObject(listComponent, root)
+            verify(barOf(vertical).visible)
+            compare(barOf(vertical).implicitWidth, 6 + 4)   // 6 px thumb in 2 px padding
+            const horizontal = createTemporaryObject(listComponent, root, { orientation: ListView.Horizontal })
+            verify(!barOf(horizontal).visible)
+            const hidden = createTemporaryObject(listComponent, root, { hiddenBar: true })
+            verify(!barOf(hidden).visible)
         }
 
         function test_mouseDragScrollsTheList() {
