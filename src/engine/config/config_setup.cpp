@@ -91,8 +91,10 @@ QCoro::Task<Json> ConfigSetup::generate(ProfileSetupInput input) {
 QCoro::Task<void> ConfigSetup::apply(ProfileSetupInput input) {
   const OrderedMap<QString> selected = input.profile.selectedMap;
   const QString testUrl = input.testUrl;
-  const Json doc = co_await generate(std::move(input));
-  QFuture<QString> encoded = QtConcurrent::run([doc] { return toYaml(doc); });
+  Json generated = co_await generate(std::move(input));
+  // Handed to the worker whole, not copied: a large profile is megabytes of JSON.
+  auto doc = std::make_shared<const Json>(std::move(generated));
+  QFuture<QString> encoded = QtConcurrent::run([doc] { return toYaml(*doc); });
   const QString yaml = co_await encoded;
   const QString path = configPath();
   QFuture<QString> written = QtConcurrent::run([path, yaml]() -> QString {

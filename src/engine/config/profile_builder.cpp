@@ -3,7 +3,7 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
-#include <yaml-cpp/yaml.h>
+#include "engine/config/yaml_writer.h"
 
 namespace qor::engine {
 
@@ -31,51 +31,6 @@ void placeProviderCaches(Json& raw, const char* key, const QString& profilesPath
     const QByteArray md5 =
         QCryptographicHash::hash(QByteArray::fromStdString(url->get<std::string>()), QCryptographicHash::Md5).toHex();
     provider["path"] = toStd(QStringLiteral("%1/providers/%2/%3").arg(profilesPath).arg(profileId).arg(QString::fromLatin1(md5)));
-  }
-}
-
-void emitNode(YAML::Emitter& out, const Json& v);
-
-constexpr std::size_t kLongestImplicitKey = 200;
-
-bool plainKey(const std::string& k) {
-  static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
-  static const QRegularExpression reserved(QStringLiteral("^(y|n|yes|no|on|off|true|false|null)$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-  const QString q = QString::fromStdString(k);
-  return re.match(q).hasMatch() && !reserved.match(q).hasMatch();
-}
-
-void emitNode(YAML::Emitter& out, const Json& v) {
-  switch (v.type()) {
-    case Json::value_t::object:
-      out << YAML::BeginMap;
-      for (auto it = v.begin(); it != v.end(); ++it) {
-        // An implicit key may be at most 1024 characters long as written (escapes
-        // count four times); a profile may bring longer host names, so those keys
-        // are written in the explicit "? key" form.
-        if (it.key().size() > kLongestImplicitKey) out << YAML::LongKey;
-        out << YAML::Key;
-        if (plainKey(it.key()))
-          out << it.key();
-        else
-          out << YAML::DoubleQuoted << it.key();
-        out << YAML::Value;
-        emitNode(out, it.value());
-      }
-      out << YAML::EndMap;
-      break;
-    case Json::value_t::array:
-      out << YAML::BeginSeq;
-      for (const auto& e : v) emitNode(out, e);
-      out << YAML::EndSeq;
-      break;
-    case Json::value_t::string: out << YAML::DoubleQuoted << v.get_ref<const std::string&>(); break;
-    case Json::value_t::boolean: out << (v.get<bool>() ? "true" : "false"); break;
-    case Json::value_t::number_integer: out << v.get<std::int64_t>(); break;
-    case Json::value_t::number_unsigned: out << v.get<std::uint64_t>(); break;
-    case Json::value_t::number_float: out << v.dump(); break;
-    default: out << YAML::Null; break;
   }
 }
 
@@ -164,35 +119,37 @@ Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteT
 
   Json hosts = raw.contains("hosts") && raw["hosts"].is_object() ? raw["hosts"] : Json::object();
   for (const auto& [host, address] : patch.hosts) hosts[toStd(host)] = toStd(address);
-  out["hosts"] = hosts;
+  out["hosts"] = std::move(hosts);
 
+  // raw is this function's own copy: its values move into place.
   for (auto it = raw.begin(); it != raw.end(); ++it)
-    if (!out.contains(it.key())) out[it.key()] = it.value();
+    if (!out.contains(it.key())) out[it.key()] = std::move(it.value());
 
   placeProviderCaches(out, "proxy-providers", state.profilesPath, state.profileId);
   placeProviderCaches(out, "rule-providers", state.profilesPath, state.profileId);
   applyDnsSection(out, patch.dns, patch.hosts, state.overrideDns, state.appendSystemDns);
 
-  const Json profileRules = out.contains("rules") && out["rules"].is_array() ? out["rules"] : Json::array();
+  // Both branches write the rules anew, so the profile's own move out of the way.
+  Json profileRules = Json::array();
+  if (const auto it = out.find("rules"); it != out.end() && it->is_array()) profileRules = std::move(*it);
   if (overwriteType == OverwriteType::custom) {
     // A custom profile brings its own groups and rules.
     Json groups = Json::array();
     for (const auto& g : state.proxyGroups) groups.push_back(engineGroupJson(g));
-    out["proxy-groups"] = groups;
+    out["proxy-groups"] = std::move(groups);
     out["rules"] = engineRuleLines(state.rules);
   } else {
     Json rules = engineRuleLines(state.addedRules);
-    for (const auto& r : profileRules) rules.push_back(r);
-    out["rules"] = rules;
+    rules.get_ref<Json::array_t&>().reserve(rules.size() + profileRules.size());
+    for (auto& r : profileRules) rules.push_back(std::move(r));
+    out["rules"] = std::move(rules);
   }
   return out;
 }
 
 QString toYaml(const Json& doc) {
-  YAML::Emitter out;
-  out.SetIndent(2);
-  emitNode(out, doc);
-  return QString::fromUtf8(out.c_str(), qsizetype(out.size()));
+  const std::string text = writeYaml(doc);
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 }  // namespace qor::engine
