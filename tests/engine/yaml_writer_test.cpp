@@ -6,6 +6,8 @@
 
 #include <random>
 
+#include <QString>
+
 #include "engine/config/yaml_writer.h"
 
 namespace qor::engine {
@@ -67,6 +69,20 @@ TEST(YamlWriter, KeysPastTheImplicitLimitReadBack) {
     doc["after"] = 1;
     EXPECT_EQ(roundTrip(doc), doc) << n;
   }
+}
+
+TEST(YamlWriter, TextsThatAreNotUtf8AreWrittenAsReplacementCharacters) {
+  // Stray bytes would be replaced when the text is stored, lengthening a key past
+  // the implicit limit after the writer measured it: the writer replaces them itself,
+  // one replacement character a byte.
+  Json doc = Json::object();
+  doc["hosts"][std::string(400, '\xb4') + "a.test"] = "\xff\xfe ok \xc3\xa9 \xe2\x82";
+  const std::string yaml = writeYaml(doc);
+  EXPECT_EQ(QString::fromUtf8(yaml.data(), qsizetype(yaml.size())).toStdString(), yaml);
+  std::string replaced;
+  for (int i = 0; i < 400; ++i) replaced += "\xef\xbf\xbd";
+  const Json expected = {{"hosts", {{replaced + "a.test", "\xef\xbf\xbd\xef\xbf\xbd ok \xc3\xa9 \xef\xbf\xbd\xef\xbf\xbd"}}}};
+  EXPECT_EQ(roundTrip(doc), expected);
 }
 
 // Random documents of every shape, with texts drawn from the characters that need care.

@@ -34,6 +34,33 @@ bool plainKey(std::string_view k) {
   return !isReservedWord(k);
 }
 
+// The length of the well-formed UTF-8 sequence at s[i], or 0 when there is none
+// (a stray continuation byte, a cut sequence, an overlong form or a surrogate).
+std::size_t utf8Length(std::string_view s, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  const unsigned char c = b(0);
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xbf;
+  if (c >= 0xc2 && c <= 0xdf) {
+    n = 2;
+  } else if (c >= 0xe0 && c <= 0xef) {
+    n = 3;
+    if (c == 0xe0) lo = 0xa0;
+    if (c == 0xed) hi = 0x9f;
+  } else if (c >= 0xf0 && c <= 0xf4) {
+    n = 4;
+    if (c == 0xf0) lo = 0x90;
+    if (c == 0xf4) hi = 0x8f;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  if (b(1) < lo || b(1) > hi) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if (b(k) < 0x80 || b(k) > 0xbf) return 0;
+  return n;
+}
+
 void quoted(std::string& out, std::string_view s) {
   static constexpr char hex[] = "0123456789abcdef";
   out += '"';
@@ -53,20 +80,30 @@ void quoted(std::string& out, std::string_view s) {
       out += hex[c & 0xf];
       continue;
     }
-    // The line and paragraph separators and the next-line character are line breaks
+    if (c < 0x80) {
+      out += char(c);
+      continue;
+    }
+    const std::size_t n = utf8Length(s, i);
+    if (n == 0) {
+      // Not UTF-8: written as the replacement character, as any reader would take it,
+      // so that the written length is the length on disk.
+      out += "\\ufffd";
+      continue;
+    }
+    const std::string_view seq = s.substr(i, n);
+    i += n - 1;
+    // The next-line character and the line and paragraph separators are line breaks
     // to a YAML reader: escaped, so a text stays on its line.
-    if (c == 0xc2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x85) {
+    if (seq == "\xc2\x85") {
       out += "\\u0085";
-      ++i;
-      continue;
+    } else if (seq == "\xe2\x80\xa8") {
+      out += "\\u2028";
+    } else if (seq == "\xe2\x80\xa9") {
+      out += "\\u2029";
+    } else {
+      out += seq;
     }
-    if (c == 0xe2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
-        (static_cast<unsigned char>(s[i + 2]) == 0xa8 || static_cast<unsigned char>(s[i + 2]) == 0xa9)) {
-      out += static_cast<unsigned char>(s[i + 2]) == 0xa8 ? "\\u2028" : "\\u2029";
-      i += 2;
-      continue;
-    }
-    out += char(c);
   }
   out += '"';
 }
