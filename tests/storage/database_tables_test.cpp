@@ -121,6 +121,20 @@ TEST(ProfilesDao, AnUndecryptableLinkReadsAsNoneAndIsKeptAsStored) {
   EXPECT_EQ(again.back().url, stored[1].url);
 }
 
+TEST(ProfilesDao, UnfoldSetRoundTripsInStoredOrder) {
+  DbEnv env;
+  auto& dao = env.open().profilesDao();
+  Profile p = profile(1);
+  p.unfoldSet = {"Zeta", "Alpha", "Mid"};
+  runTask(dao.put(p));
+  EXPECT_EQ(env.column(QStringLiteral("SELECT unfold_set FROM profiles")), QStringList{R"(["Zeta","Alpha","Mid"])"});
+  env.exec({R"(UPDATE profiles SET unfold_set = '["b","a","b","c"]')"});
+  const auto back = runTask(dao.all().get()).at(0);
+  EXPECT_EQ(back.unfoldSet.values(), (std::vector<QString>{"b", "a", "c"}));
+  runTask(dao.put(back));
+  EXPECT_EQ(env.column(QStringLiteral("SELECT unfold_set FROM profiles")), QStringList{R"(["b","a","c"])"});
+}
+
 TEST(ProfilesDao, UnreadableRowsFailTheQuery) {
   for (const char* damage : {"UPDATE profiles SET overwrite_type = 'other'", "UPDATE profiles SET unfold_set = '{}'",
                              "UPDATE profiles SET selected_map = 'not json'"}) {
