@@ -13,6 +13,7 @@
 #include "engine/config/config_setup.h"
 #include "engine/core_controller.h"
 #include "state/cells/app_state_cells.h"
+#include "state/cells/rule_cells.h"
 #include "state/cells/settings_cells.h"
 #include "storage/database.h"
 #include "storage/proxy_groups_dao.h"
@@ -138,7 +139,7 @@ QCoro::Task<SetupState> SetupAction::currentSetupState() {
   if (!env_.database) co_return s;
   switch (profile->overwriteType) {
     case OverwriteType::standard:
-      s.addedRules = co_await RulesDao(*env_.database).queryAddedRules(profile->id).get();
+      s.addedRules = co_await state::currentAddedRules(c, profile->id);
       break;
     case OverwriteType::custom:
       s.rules = co_await RulesDao(*env_.database).queryProfileCustomRules(profile->id).get();

@@ -222,6 +222,23 @@ void open(sql::Connection& c, bool sanitize) {
 // ---------------------------------------------------------------------------
 // Database
 
+void UnreadableCells::keep(qint64 rowId, const QString& stored) {
+  const std::lock_guard lock(mutex_);
+  cells_[rowId] = stored;
+}
+
+std::optional<QString> UnreadableCells::kept(qint64 rowId) const {
+  const std::lock_guard lock(mutex_);
+  const auto it = cells_.find(rowId);
+  if (it == cells_.end()) return std::nullopt;
+  return it->second;
+}
+
+void UnreadableCells::forget(qint64 rowId) {
+  const std::lock_guard lock(mutex_);
+  cells_.erase(rowId);
+}
+
 namespace {
 DatabaseOptions& defaultOptions() {
   static DatabaseOptions options;

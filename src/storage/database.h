@@ -14,7 +14,9 @@
 // notices are delivered there.
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -66,6 +68,21 @@ class Batch {
   QStringList tables_;
 };
 
+// Stored texts that could not be read back (a secret written under another
+// installation's key, a damaged cell), by row id. A rewrite of such a row writes
+// the kept text again, so the stored cell stays as it was. Read on the worker,
+// written from the caller's thread.
+class UnreadableCells {
+ public:
+  void keep(qint64 rowId, const QString& stored);
+  std::optional<QString> kept(qint64 rowId) const;
+  void forget(qint64 rowId);
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<qint64, QString> cells_;
+};
+
 class Database : public QObject {
   Q_OBJECT
  public:
@@ -86,6 +103,9 @@ class Database : public QObject {
   ScriptsDao& scriptsDao();
   RulesDao& rulesDao();
   ProxyGroupsDao& proxyGroupsDao();
+
+  // The profile links (subscription URLs) that could not be decrypted.
+  UnreadableCells& unreadableProfileLinks() { return unreadableProfileLinks_; }
 
   // Runs fn(connection) on the worker after the opening and gives its result.
   // `written` names the tables it writes; their watchers hear of it afterwards.
@@ -128,6 +148,7 @@ class Database : public QObject {
   std::unique_ptr<ScriptsDao> scriptsDao_;
   std::unique_ptr<RulesDao> rulesDao_;
   std::unique_ptr<ProxyGroupsDao> proxyGroupsDao_;
+  UnreadableCells unreadableProfileLinks_;
 };
 
 // The opening's steps, on the worker's connection (also reachable by tests that

@@ -426,6 +426,31 @@ TEST(ActionCellsTest, DelayCellReadsTheStoredDelayOfTheResolvedProxyAndFollowsTh
   EXPECT_EQ(seen, 60);
 }
 
+TEST_F(HomeFixture, TheSetupReadsAStandardProfilesAddedRulesThroughItsCell) {
+  const QString path = home.filePath(QStringLiteral("database.sqlite"));
+  Database db(DatabaseOptions{[path]() -> QCoro::Task<QString> { co_return path; },
+                              []() -> QCoro::Task<bool> { co_return true; }, []() -> QCoro::Task<void> { co_return; }});
+  f.env.database = &db;
+  auto handles = keepStoresInStep(f.container, db);
+  Rule rule = Rule::parse(QStringLiteral("DOMAIN-SUFFIX,a.test,DIRECT"), 31);
+  rule.order = QStringLiteral("a");
+  runTask(RulesDao(db).putGlobalRule(rule));
+  f.container.set(state::profilesProvider, std::vector<Profile>{Profile::normal(5)});
+  f.container.set(state::currentProfileIdProvider, qint64(5));
+
+  FakeProcess process;
+  CoreAction core(f.env, process, {});
+  ProfilesAction profiles(f.env);
+  ProxiesAction proxies(f.env, profiles);
+  CommonAction common(f.env);
+  SetupAction setup(f.env, core, proxies, common, nullptr);
+  const SetupState state = runTask(setup.currentSetupState());
+  ASSERT_EQ(state.addedRules.size(), 1u);
+  EXPECT_EQ(state.addedRules[0].rawValue(), QStringLiteral("DOMAIN-SUFFIX,a.test,DIRECT"));
+  handles.clear();
+  runTask(db.close());
+}
+
 TEST_F(HomeFixture, ScriptsAndGlobalRulesFollowTheDatabase) {
   const QString path = home.filePath(QStringLiteral("database.sqlite"));
   Database db(DatabaseOptions{[path]() -> QCoro::Task<QString> { co_return path; },
