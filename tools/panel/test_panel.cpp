@@ -136,6 +136,8 @@ void TestPanel::reset() {
   emailCodes.clear();
   emailCodeSentAtMs.clear();
   subscribeRowExtra = Json::object();
+  // Its nodes name ports where nothing listens (tests that need working nodes put
+  // their own profile); DIRECT comes first so that the default choice reaches out.
   subscriptionProfile =
       "mixed-port: 7890\n"
       "mode: rule\n"
@@ -143,7 +145,7 @@ void TestPanel::reset() {
       "  - {name: local-a, type: http, server: 127.0.0.1, port: 18090}\n"
       "  - {name: local-b, type: socks5, server: 127.0.0.1, port: 18091}\n"
       "proxy-groups:\n"
-      "  - {name: PROXY, type: select, proxies: [local-a, local-b]}\n"
+      "  - {name: PROXY, type: select, proxies: [DIRECT, local-a, local-b]}\n"
       "rules:\n"
       "  - MATCH,PROXY\n";
   faults.clear();
