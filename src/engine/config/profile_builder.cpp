@@ -73,6 +73,40 @@ void emitNode(YAML::Emitter& out, const Json& v) {
   }
 }
 
+// The names a rule may target in the generated document: its proxies and groups,
+// GLOBAL, the engine's built-in outbounds; for SUB-RULE the document's sub-rules.
+bool targetKnown(const Json& doc, const Rule& rule, const QString& target) {
+  if (rule.ruleAction == RuleAction::SUB_RULE) {
+    const auto sub = doc.find("sub-rules");
+    return sub != doc.end() && sub->is_object() && sub->contains(toStd(target));
+  }
+  static const QStringList builtIn{QStringLiteral("DIRECT"), QStringLiteral("REJECT"), QStringLiteral("REJECT-DROP"),
+                                   QStringLiteral("PASS"), QStringLiteral("COMPATIBLE"), QStringLiteral("GLOBAL")};
+  if (builtIn.contains(target)) return true;
+  for (const char* list : {"proxies", "proxy-groups"}) {
+    const auto it = doc.find(list);
+    if (it == doc.end() || !it->is_array()) continue;
+    for (const auto& e : *it)
+      if (e.is_object() && e.value("name", Json()) == Json(toStd(target))) return true;
+  }
+  return false;
+}
+
+// The engine lines of the rules whose target the document has; the others are
+// reported in leftOut.
+Json knownTargetRuleLines(const Json& doc, const std::vector<Rule>& rules, std::vector<LeftOutRule>* leftOut) {
+  std::vector<Rule> kept;
+  for (const auto& r : rules) {
+    const QString target = r.target().value_or(QString()).trimmed();
+    if (!r.isInjectable() || targetKnown(doc, r, target)) {
+      kept.push_back(r);
+    } else if (leftOut) {
+      leftOut->push_back({r.rawValue(), target, r.ruleAction == RuleAction::SUB_RULE});
+    }
+  }
+  return engineRuleLines(kept);
+}
+
 }  // namespace
 
 Json splitPolicyValue(const QString& value) {
@@ -125,7 +159,8 @@ Json engineRuleLines(const std::vector<Rule>& rules) {
   return out;
 }
 
-Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteType, const QString& controllerSecret) {
+Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteType, const QString& controllerSecret,
+                     std::vector<LeftOutRule>* leftOut) {
   const ClashConfig& patch = state.realPatchConfig;
   Json raw = Json::object();
   for (const auto& [k, v] : state.rawConfig) raw[toStd(k)] = v;
@@ -173,9 +208,9 @@ Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteT
     Json groups = Json::array();
     for (const auto& g : state.proxyGroups) groups.push_back(engineGroupJson(g));
     out["proxy-groups"] = groups;
-    out["rules"] = engineRuleLines(state.rules);
+    out["rules"] = knownTargetRuleLines(out, state.rules, leftOut);
   } else {
-    Json rules = engineRuleLines(state.addedRules);
+    Json rules = knownTargetRuleLines(out, state.addedRules, leftOut);
     for (const auto& r : profileRules) rules.push_back(r);
     out["rules"] = rules;
   }
