@@ -17,6 +17,7 @@ PACKAGES=(
   libcmark-gfm-dev libcmark-gfm-extensions-dev libqrencode-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libgl-dev libxkbcommon-dev
   xvfb xauth x11-utils
+  microsocks tinyproxy
   fonts-material-design-icons-iconfont fonts-jetbrains-mono fonts-noto-color-emoji fonts-noto-cjk
 )
 
