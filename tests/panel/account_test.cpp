@@ -154,6 +154,61 @@ TEST(AccountFlows, PpanelCaptchaFromTheTestPanel) {
   EXPECT_TRUE(captcha.image->startsWith("\x89PNG"));
 }
 
+// The answers of each dialect as its real server gives them: v2board with HTTP
+// statuses and a `message`, ppanel with HTTP 200 and `{code, msg}` without `data`.
+TEST(TestPanelAnswers, FollowTheRealServersConventions) {
+  const QByteArray demo = R"({"email": "demo@qor.test", "password": "demo123456"})";
+  const struct {
+    const char* dialect;
+    const char* method;
+    const char* path;
+    QByteArray body;
+    QByteArray authorization;
+    int status;
+    Json answer;
+  } cases[] = {
+      {"v2board", "POST", "/api/v1/passport/auth/login", R"({"email": "demo@qor.test", "password": "short12"})", {}, 422,
+       {{"message", "Password must be greater than 8 digits"}}},
+      {"v2board", "POST", "/api/v1/passport/auth/login", R"({"email": "demo@qor.test", "password": "wrong-password"})", {}, 500,
+       {{"message", "Incorrect email or password"}}},
+      {"v2board", "GET", "/api/v1/user/info", {}, {}, 403, {{"message", "未登录或登陆已过期"}}},
+      {"v2board", "GET", "/api/v1/user/info", {}, "made-up", 403, {{"message", "未登录或登陆已过期"}}},
+      {"v2board", "GET", "/api/v1/client/subscribe", {}, {}, 403, {{"message", "token is null"}}},
+      {"v2board", "GET", "/api/v1/client/subscribe?token=nobody", {}, {}, 403, {{"message", "token is error"}}},
+      {"ppanel", "POST", "/v1/auth/login", R"({"email": "demo@qor.test", "password": "wrong-password"})", {}, 200,
+       {{"code", 20003}, {"msg", "User password error"}}},
+      {"ppanel", "POST", "/v1/auth/login", R"({"email": "nobody@qor.test", "password": "wrong-password"})", {}, 200,
+       {{"code", 20002}, {"msg", "User does not exist"}}},
+      {"ppanel", "GET", "/v1/public/user/info", {}, {}, 200, {{"code", 40002}, {"msg", "User token is empty"}}},
+      {"ppanel", "GET", "/v1/public/user/subscribe", {}, "made-up", 200, {{"code", 40004}, {"msg", "User token is invalid"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.dialect) + " " + c.path);
+    TestPanelProcess panel{QString::fromUtf8(c.dialect)};
+    const auto a = panel.raw(c.method, QString::fromUtf8(c.path), c.body, c.authorization);
+    EXPECT_EQ(a.status, c.status);
+    EXPECT_EQ(a.json(), c.answer);
+  }
+  // v2board: the session is only in auth_data; the subscription file is served by its token.
+  TestPanelProcess v2{QStringLiteral("v2board")};
+  const Json signedIn = v2.raw("POST", QStringLiteral("/api/v1/passport/auth/login"), demo).json()["data"];
+  ASSERT_TRUE(signedIn["auth_data"].is_string());
+  EXPECT_NE(signedIn["auth_data"], signedIn["token"]);
+  EXPECT_EQ(v2.raw("GET", QStringLiteral("/api/v1/user/info"), {}, QByteArray::fromStdString(signedIn["token"].get<std::string>())).status, 403);
+  EXPECT_EQ(v2.raw("GET", QStringLiteral("/api/v1/user/info"), {}, QByteArray::fromStdString(signedIn["auth_data"].get<std::string>())).status, 200);
+  const auto file = v2.raw("GET", QStringLiteral("/api/v1/client/subscribe?token=") + toQString(signedIn["token"].get<std::string>()));
+  EXPECT_EQ(file.status, 200);
+  EXPECT_TRUE(file.body.contains("proxy-groups:"));
+  // ppanel: a session ended on the panel is refused as "Invalid access".
+  TestPanelProcess pp{QStringLiteral("ppanel")};
+  const QByteArray token = QByteArray::fromStdString(pp.raw("POST", QStringLiteral("/v1/auth/login"), demo).json()["data"]["token"].get<std::string>());
+  EXPECT_EQ(pp.raw("GET", QStringLiteral("/v1/public/user/info"), {}, token).json()["code"], 200);
+  pp.control("POST", QStringLiteral("/_control/expire-tokens"));
+  const auto ended = pp.raw("GET", QStringLiteral("/v1/public/user/info"), {}, token);
+  EXPECT_EQ(ended.status, 200);
+  EXPECT_EQ(ended.json(), (Json{{"code", 40005}, {"msg", "Invalid access"}}));
+}
+
 TEST(RegistrationReaders, WhitelistSuffixes) {
   const Json in = {{"email_whitelist_suffix", {"@a.test", "b.test", nullptr, ""}}, {"other", 1}};
   EXPECT_EQ(ApiService::processCommConfig(in), (Json{{"email_whitelist_suffix", {"@a.test", "@b.test"}}, {"other", 1}}));
