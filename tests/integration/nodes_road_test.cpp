@@ -3,7 +3,8 @@
 // panel's subscription and run by the stand-in engine. A request goes through the
 // chosen node (the origin sees the node's own address), changing the node moves the
 // next request, and the stopped node fails its delay test and its traffic. An
-// added rule the profile has no target for is left out and shown to the user.
+// added rule the profile has no target for is left out and shown to the user, and
+// a configuration the engine refuses is shown with the engine's text.
 //
 // The application is put together in startApp() and reached through the few
 // helpers below it, so that the road itself does not depend on how it is built.
@@ -24,6 +25,7 @@
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
 #include "storage/database.h"
+#include "storage/proxy_groups_dao.h"
 #include "storage/rules_dao.h"
 #include "support/async_test.h"
 #include "support/local_nodes.h"
@@ -208,4 +210,27 @@ TEST_F(NodesRoad, AnAddedRuleWithAnUnknownTargetIsLeftOutAndShown) {
   connectProxy();
   EXPECT_EQ(fetch(), QByteArray("hello"));
   EXPECT_EQ(origin.peers.last(), socksNode.outgoing());
+}
+
+// A configuration the engine refuses (here the user's own profile with a group
+// that has no members) fails the apply with the engine's text, which the user sees.
+TEST_F(NodesRoad, AConfigurationTheEngineRefusesIsShownWithTheEnginesText) {
+  serveProfile();
+  startApp();
+  signInAndImport();
+  ASSERT_TRUE(notices.isEmpty()) << notices.join('\n').toStdString();
+  auto profile = container.read(currentProfileProvider);
+  ASSERT_TRUE(profile);
+  profile->overwriteType = OverwriteType::custom;
+  runTask(actions->profiles().putProfile(*profile));
+  ProxyGroup empty;
+  empty.profileId = profile->id;
+  empty.name = QStringLiteral("Empty");
+  empty.proxies = std::vector<QString>{};
+  Batch batch;
+  ProxyGroupsDao(*database).setAllWithBatch(profile->id, batch, {empty});
+  runTask(database->runBatch(std::move(batch)));
+  EXPECT_FALSE(runTask(actions->setup().applyProfile(true)));
+  EXPECT_EQ(notices.filter(QStringLiteral("proxy group Empty: `use` or `proxies` missing")).size(), 1)
+      << notices.join('\n').toStdString();
 }
