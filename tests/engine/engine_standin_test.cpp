@@ -418,6 +418,29 @@ proxy-groups:
   EXPECT_THROW(runTask(core().changeProxy(choose("Balance", "b"))), CoreMethodException);
 }
 
+// A configuration with its own GLOBAL group (the landing proxy writes one) orders
+// GLOBAL itself; it is still listed once.
+TEST_F(StandInEngine, AGlobalGroupOfTheConfigurationIsGlobal) {
+  initArguments();
+  QFile f(home.path() + QStringLiteral("/config.yaml"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QStringLiteral("mixed-port: %1\nproxies:\n  - {name: a, type: socks5, server: 127.0.0.1, port: 1}\n"
+                         "  - {name: b, type: http, server: 127.0.0.1, port: 2}\n"
+                         "proxy-groups:\n  - {name: GLOBAL, type: select, proxies: [b, a, DIRECT]}\n")
+              .arg(mixedPort)
+              .toUtf8());
+  f.close();
+  ASSERT_EQ(runTask(core().setupConfig(SetupParams{{}, "http://t/"})), "");
+  const ProxiesData p = runTask(core().getProxies());
+  EXPECT_EQ(std::count(p.all.begin(), p.all.end(), QStringLiteral("GLOBAL")), 1);
+  const Group global = groupNamed(p, QStringLiteral("GLOBAL"));
+  EXPECT_EQ(memberNames(global), (QStringList{"b", "a", "DIRECT"}));
+  EXPECT_EQ(global.now, QStringLiteral("b"));
+  EXPECT_TRUE(runTask(core().changeProxy(choose("GLOBAL", "a"))));
+  EXPECT_EQ(groupNamed(runTask(core().getProxies()), QStringLiteral("GLOBAL")).now, QStringLiteral("a"));
+  EXPECT_THROW(runTask(core().changeProxy(choose("GLOBAL", "REJECT"))), CoreMethodException);
+}
+
 // Connections name the matched rule as the engine does; global and direct mode name none.
 TEST_F(StandInEngine, ConnectionsNameTheMatchedRule) {
   initArguments();

@@ -143,8 +143,10 @@ void StandIn::routeThroughNode(Route& r) const {
   r.node.password = it->password;
 }
 
-// GLOBAL as the engine builds it: DIRECT, REJECT, the proxies, then the groups.
+// GLOBAL as the engine builds it: DIRECT, REJECT, the proxies, then the groups;
+// a configuration that defines its own GLOBAL group gives its members instead.
 QStringList StandIn::globalMembers() const {
+  if (const GroupDef* own = group(QStringLiteral("GLOBAL"))) return own->members;
   QStringList members{QStringLiteral("DIRECT"), QStringLiteral("REJECT")};
   members << config_.proxyOrder;
   for (const auto& g : config_.groups) members << g.name;
@@ -152,8 +154,10 @@ QStringList StandIn::globalMembers() const {
 }
 
 QString StandIn::globalNow() const {
+  const QStringList members = globalMembers();
   const QString pick = selected_.value(QStringLiteral("GLOBAL"));
-  return globalMembers().contains(pick) ? pick : QStringLiteral("DIRECT");
+  if (members.contains(pick)) return pick;
+  return group(QStringLiteral("GLOBAL")) ? members.value(0) : QStringLiteral("DIRECT");
 }
 
 Json StandIn::proxiesData() const {
@@ -172,7 +176,8 @@ Json StandIn::proxiesData() const {
   };
   addGroup(QStringLiteral("GLOBAL"), QStringLiteral("Selector"), globalMembers(), globalNow(), false, {}, {});
   for (const auto& g : config_.groups)
-    addGroup(g.name, g.type, g.members, g.hasNow() ? std::optional<QString>(now(g)) : std::nullopt, g.hidden, g.url, g.icon);
+    if (g.name != QStringLiteral("GLOBAL"))
+      addGroup(g.name, g.type, g.members, g.hasNow() ? std::optional<QString>(now(g)) : std::nullopt, g.hidden, g.url, g.icon);
   auto addLeaf = [&](const QString& name, const QString& type) {
     proxies[name.toStdString()] = {{"name", name.toStdString()}, {"type", type.toStdString()}, {"now", nullptr}};
     all.push_back(name.toStdString());
