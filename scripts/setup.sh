@@ -18,6 +18,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libgl-dev libxkbcommon-dev
   xvfb xauth x11-utils
   clang libclang-rt-14-dev
+  microsocks tinyproxy
   fonts-material-design-icons-iconfont fonts-jetbrains-mono fonts-noto-color-emoji fonts-noto-cjk
 )
 

@@ -195,7 +195,8 @@ QCoro::Task<bool> SetupAction::runSetup(bool silence) {
   } endLoading{env_, !silence};
   const SetupState state = co_await currentSetupState();
   engine::ProfileSetupInput input = co_await setupInput(*profile);
-  co_await setup_->apply(std::move(input));
+  const engine::SetupReport report = co_await setup_->apply(std::move(input));
+  for (const QString& notice : report.notices) env_.notice(notice);
   if (env_.setLastSetupState) env_.setLastSetupState(state);
   co_await proxies_.updateGroups();
   bumpCheckIp();

@@ -130,17 +130,25 @@ void ApiService::applyBaseUrlToClient() {
 
 // --- The chain -------------------------------------------------------------------
 
+// A ppanel panel refuses a session inside its envelope with HTTP 200; such an
+// answer fails like a refused session of the other dialect, so that every caller
+// sees an expired session whatever it would read from the body.
+HttpResponse ApiService::refuseEndedSession(HttpResponse response) const {
+  if (isPpanel() && PpanelAdapters::isSessionRefusal(response.body)) throw PanelFailure(l10n().loginStatusExpired());
+  return response;
+}
+
 QCoro::Task<HttpResponse> ApiService::send(HttpRequest request) {
   std::optional<HttpError> failure;
   try {
-    co_return co_await client_->send(request);
+    co_return refuseEndedSession(co_await client_->send(request));
   } catch (const HttpError& e) {
     failure = e;
   }
   if (failure->kind == HttpErrorKind::cancel || !isTransientNetworkError(*failure) ||
       !apiAllowsAutoReplay(request.extras, request.method))
     throw *failure;
-  co_return co_await recover(std::move(request));
+  co_return refuseEndedSession(co_await recover(std::move(request)));
 }
 
 // Replays, the failed-over copy and the proxied copy go straight to the client,

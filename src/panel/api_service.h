@@ -135,6 +135,7 @@ class ApiService {
 
  private:
   void applyBaseUrlToClient();
+  HttpResponse refuseEndedSession(HttpResponse response) const;
   QCoro::Task<HttpResponse> recover(HttpRequest request);
   QCoro::Task<HttpResponse> failoverViaOss(HttpRequest request);
   QCoro::Task<HttpResponse> retryWithEmbeddedProxyOrFail(HttpRequest request);

@@ -40,6 +40,8 @@ bool isSessionInvalidApiError(const QString& t) {
     if (t.contains(QString::fromUtf8(s))) return true;
   if (tokenIsExpired.match(t).hasMatch() || tokenExpired.match(t).hasMatch()) return true;
   if (t.contains(QLatin1String("Unauthenticated")) || t.contains(QLatin1String("Unauthorized"))) return true;
+  // The ppanel panel's text for a revoked or kicked session.
+  if (t.contains(QLatin1String("Invalid access"))) return true;
   for (const char* s : {"status: 401", "HTTP 401", "statusCode: 401", "status: 403", "HTTP 403", "statusCode: 403"})
     if (t.contains(QLatin1String(s))) return true;
   const auto& l = l10n();

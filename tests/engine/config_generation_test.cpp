@@ -1,6 +1,8 @@
 // Generating the engine configuration: DNS section, overwrite types, override
 // scripts, landing proxies, the written file and the stand-in engine reading it.
 #include <gtest/gtest.h>
+
+#include "l10n/app_localizations.h"
 #include <yaml-cpp/yaml.h>
 
 #include <QElapsedTimer>
@@ -418,6 +420,43 @@ TEST_F(GenerationTest, EngineRefusalIsTheFailure) {
   } catch (const SetupError& e) {
     EXPECT_STREQ(e.what(), "proxy group Main: proxy x not found");
   }
+}
+
+// An added or custom rule naming a target the configuration does not have would
+// make the engine refuse the whole configuration: it is left out, and the user is
+// told which rule and why; the profile's own rules are the engine's to judge.
+TEST_F(GenerationTest, RulesWithAnUnknownTargetAreLeftOutAndReported) {
+  struct Case {
+    OverwriteType type;
+    std::vector<Rule> rules;
+    const char* kept;
+    std::vector<QString> notices;
+  };
+  const Case cases[] = {
+      {OverwriteType::standard,
+       {rule("DOMAIN,a.example,Gone"), rule("DOMAIN,b.example,hk"), rule("DOMAIN,c.example,REJECT-DROP"),
+        rule("DOMAIN,d.example,GLOBAL")},
+       R"(["DOMAIN,b.example,hk", "DOMAIN,c.example,REJECT-DROP", "DOMAIN,d.example,GLOBAL", "DOMAIN,own.example,Main", "MATCH,Main"])",
+       {QStringLiteral("DOMAIN,a.example,Gone: ") + l10n().invalidPolicy(QStringLiteral("Gone"))}},
+      // A custom profile's rules may name its own groups, not the profile's.
+      {OverwriteType::custom, {rule("DOMAIN,a.example,Main"), rule("MATCH,Own")}, R"(["MATCH,Own"])",
+       {QStringLiteral("DOMAIN,a.example,Main: ") + l10n().invalidPolicy(QStringLiteral("Main"))}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.type));
+    auto in = input(c.type);
+    (c.type == OverwriteType::custom ? in.customRules : in.addedRules) = c.rules;
+    ConfigSetup setup(engine, landing());
+    SetupReport report;
+    const Json out = runTask(setup.generate(std::move(in), &report));
+    EXPECT_EQ(out["rules"], j(c.kept));
+    EXPECT_EQ(report.notices, c.notices);
+  }
+  // apply passes the notices on once the engine took the configuration.
+  auto in = input(OverwriteType::standard);
+  in.addedRules = {rule("DOMAIN,a.example,Gone")};
+  ConfigSetup setup(engine, landing());
+  EXPECT_EQ(runTask(setup.apply(std::move(in))).notices.size(), 1u);
 }
 
 TEST(Yaml, TextsThatLookLikeOtherValuesStayTexts) {

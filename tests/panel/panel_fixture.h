@@ -59,14 +59,27 @@ class TestPanelProcess {
   QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
 
   Json control(const QByteArray& method, const QString& path, const QByteArray& body = {}) {
+    auto j = Json::parse(raw(method, path, body).body.toStdString(), nullptr, false);
+    return j.is_discarded() ? Json() : j;
+  }
+  // A request as the panel answers it: the HTTP status and the body.
+  struct Answer {
+    int status = 0;
+    QByteArray body;
+    Json json() const {
+      auto j = Json::parse(body.toStdString(), nullptr, false);
+      return j.is_discarded() ? Json() : j;
+    }
+  };
+  Answer raw(const QByteArray& method, const QString& path, const QByteArray& body = {}, const QByteArray& authorization = {}) {
     QNetworkRequest r(QUrl(origin() + path));
     r.setRawHeader("content-type", "application/json");
+    if (!authorization.isEmpty()) r.setRawHeader("authorization", authorization);
     QNetworkReply* reply = nam_.sendCustomRequest(r, method, body);
     pumpUntil([&] { return reply->isFinished(); });
-    const QByteArray data = reply->readAll();
+    Answer a{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
     reply->deleteLater();
-    auto j = Json::parse(data.toStdString(), nullptr, false);
-    return j.is_discarded() ? Json() : j;
+    return a;
   }
   void fault(const Json& f) { control("POST", QStringLiteral("/_control/faults"), QByteArray::fromStdString(f.dump())); }
   void putObject(const QString& name, const Json& doc, const QString& form = QStringLiteral("plain")) {

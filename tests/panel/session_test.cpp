@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "panel/panel_cells.h"
+#include "panel/ppanel_adapters.h"
 #include "panel/session.h"
 #include "panel_fixture.h"
 #include "storage/secure_preferences.h"
@@ -20,8 +21,25 @@ TEST(SessionInvalid, ByFailureText) {
       {QStringLiteral("未登录或登陆已过期"), true},
       {QStringLiteral("x: ") + l10n().loginStatusExpired(), true},
       {QStringLiteral("status: 500"), false},
+      {QStringLiteral("Invalid access"), true},
+      {QStringLiteral("invalid access"), false},
   };
   for (const auto& c : cases) EXPECT_EQ(isSessionInvalidApiError(c.text), c.invalid) << c.text.toStdString();
+}
+
+// The ppanel panel refuses a session in its envelope, with HTTP 200.
+TEST(SessionInvalid, PpanelRefusalsInTheEnvelope) {
+  struct C { Json body; bool refusal; } cases[] = {
+      {{{"code", 40002}, {"msg", "User token is empty"}}, true},
+      {{{"code", 40004}, {"msg", "User token is invalid"}}, true},
+      {{{"code", 40005}, {"msg", "Invalid access"}}, true},
+      {{{"code", 500}, {"msg", "Invalid access"}}, true},
+      {{{"code", "40005"}, {"msg", "x"}}, false},  // the panel sends numbers
+      {{{"code", 20003}, {"msg", "User password error"}}, false},
+      {{{"code", 200}, {"msg", "success"}, {"data", {{"id", 1}}}}, false},
+      {Json::array(), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PpanelAdapters::isSessionRefusal(c.body), c.refusal) << c.body.dump();
 }
 
 struct SessionExpiry : ::testing::Test {
@@ -166,6 +184,45 @@ TEST_F(StoredSecrets, CacheWritesOfThePanelRecordsThatFailAreLogged) {
   SubscribeInfoState::clearSubscribeInfo(cells);
   EXPECT_TRUE(testing::pumpUntil([&] { return !warnings.containing(QStringLiteral("cached_subscribe_info")).isEmpty(); }, 2000));
 }
+
+// A session the panel no longer knows (expired, or ended elsewhere) sends the user
+// back to sign-in from an ordinary record fetch, in both dialects: v2board answers
+// 403, ppanel 40005 "Invalid access" inside an HTTP 200 envelope.
+class EndedSession : public ::testing::TestWithParam<const char*> {
+ protected:
+  testing::TestPanelProcess panel{QString::fromUtf8(GetParam())};
+  testing::PanelEnvironment env{{panel.origin() + QStringLiteral("/oss/config/qor.json")}, panel.origin()};
+  state::Container container;
+  int loginShown = 0;
+  void SetUp() override {
+    sessionHooks().showLogin = [this] { ++loginShown; };
+    ASSERT_TRUE(testing::await(ConfigService::instance().checkAvailability()));
+    testing::await(ApiService::instance().login(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456")));
+  }
+  void TearDown() override { sessionHooks() = SessionHooks{}; }
+};
+
+TEST_P(EndedSession, ReturnsToSignIn) {
+  testing::await(UserInfoState::fetchUserInfo(container));
+  ASSERT_TRUE(container.read(userInfoProvider).has_value());
+  EXPECT_EQ(loginShown, 0);
+  panel.control("POST", QStringLiteral("/_control/expire-tokens"));
+  testing::await(UserInfoState::fetchUserInfo(container));
+  EXPECT_EQ(loginShown, 1);
+  EXPECT_FALSE(ApiService::instance().token().has_value());
+  const Json answered = panel.requests(QStringLiteral("/")).back();
+  EXPECT_TRUE(toQString(answered["path"].get<std::string>()).endsWith(QLatin1String("/user/info")));
+}
+
+TEST_P(EndedSession, AnOperationThatReadsTheBodyItselfStillSeesAnExpiredSession) {
+  panel.control("POST", QStringLiteral("/_control/expire-tokens"));
+  auto r = testing::start(ApiService::instance().changePassword(QStringLiteral("demo123456"), QStringLiteral("another123")));
+  ASSERT_TRUE(testing::pumpUntil([&] { return r.done(); }));
+  EXPECT_TRUE(isSessionInvalidApiError(r.error())) << testing::failureMessage(r.error()).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, EndedSession, ::testing::Values("v2board", "ppanel"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace qor::panel

@@ -132,8 +132,22 @@ void TestPanel::reset() {
               {QStringLiteral("second@qor.test"), QStringLiteral("second123456"),
                QStringLiteral("0b8e4f2d-1a6c-4e3b-8d77-5c9a0f1e2d34"), 0}};
   tokens.clear();
+  revokedTokens.clear();
   emailCodes.clear();
+  emailCodeSentAtMs.clear();
   subscribeRowExtra = Json::object();
+  // Its nodes name ports where nothing listens (tests that need working nodes put
+  // their own profile); DIRECT comes first so that the default choice reaches out.
+  subscriptionProfile =
+      "mixed-port: 7890\n"
+      "mode: rule\n"
+      "proxies:\n"
+      "  - {name: local-a, type: http, server: 127.0.0.1, port: 18090}\n"
+      "  - {name: local-b, type: socks5, server: 127.0.0.1, port: 18091}\n"
+      "proxy-groups:\n"
+      "  - {name: PROXY, type: select, proxies: [DIRECT, local-a, local-b]}\n"
+      "rules:\n"
+      "  - MATCH,PROXY\n";
   faults.clear();
   txtRecords.clear();
   requestLog = Json::array();
@@ -176,6 +190,7 @@ Account* TestPanel::findAccount(const QString& email) {
 QString TestPanel::sendEmailCode(const QString& email) {
   const QString code = QString::number(100000 + QRandomGenerator::system()->bounded(900000));
   emailCodes[email.toLower()] = code;
+  emailCodeSentAtMs[email.toLower()] = QDateTime::currentMSecsSinceEpoch();
   return code;
 }
 

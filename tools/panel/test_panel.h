@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include <QAbstractHttpServer>
@@ -88,6 +89,7 @@ class TestPanel : public QAbstractHttpServer {
   // State the routes share.
   std::vector<Account> accounts;
   std::map<QString, QString> tokens;  // token -> e-mail
+  std::set<QString> revokedTokens;     // issued once, no longer valid (expired or signed out elsewhere)
   std::map<QString, QByteArray> objects;  // object-storage path -> stored body
   std::map<QString, std::vector<QString>> txtRecords;  // DNS name -> TXT data strings
   std::vector<Fault> faults;
@@ -95,7 +97,9 @@ class TestPanel : public QAbstractHttpServer {
   Json siteConfig;  // the ppanel site configuration data
   Json commConfig;  // the v2board guest configuration data
   std::map<QString, QString> emailCodes;  // e-mail -> the last code sent to it
+  std::map<QString, qint64> emailCodeSentAtMs;  // e-mail -> when its last code was sent
   Json subscribeRowExtra = Json::object();  // merged into the ppanel subscription row
+  QByteArray subscriptionProfile;  // the Clash profile of every subscription
   QString defaultDialect;
 
   void reset();

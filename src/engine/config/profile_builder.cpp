@@ -1,5 +1,7 @@
 #include "engine/config/profile_builder.h"
 
+#include <unordered_set>
+
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
@@ -32,6 +34,52 @@ void placeProviderCaches(Json& raw, const char* key, const QString& profilesPath
         QCryptographicHash::hash(QByteArray::fromStdString(url->get<std::string>()), QCryptographicHash::Md5).toHex();
     provider["path"] = toStd(QStringLiteral("%1/providers/%2/%3").arg(profilesPath).arg(profileId).arg(QString::fromLatin1(md5)));
   }
+}
+
+// The names a rule may target in the generated document: its proxies and groups,
+// GLOBAL and the engine's built-in outbounds; for SUB-RULE the document's sub-rules.
+// Gathered once, so a profile of many rules and proxies is checked in one pass.
+struct KnownTargets {
+  std::unordered_set<std::string> policies{"DIRECT", "REJECT", "REJECT-DROP", "PASS", "COMPATIBLE", "GLOBAL"};
+  std::unordered_set<std::string> subRules;
+
+  explicit KnownTargets(const Json& doc) {
+    for (const char* list : {"proxies", "proxy-groups"}) {
+      const auto it = doc.find(list);
+      if (it == doc.end() || !it->is_array()) continue;
+      for (const auto& e : *it) {
+        if (!e.is_object()) continue;
+        const auto name = e.find("name");
+        if (name != e.end() && name->is_string()) policies.insert(name->get<std::string>());
+      }
+    }
+    const auto sub = doc.find("sub-rules");
+    if (sub != doc.end() && sub->is_object())
+      for (auto it = sub->begin(); it != sub->end(); ++it) subRules.insert(it.key());
+  }
+
+  bool has(const Rule& rule, const QString& target) const {
+    const std::string t = toStd(target);
+    return rule.ruleAction == RuleAction::SUB_RULE ? subRules.count(t) > 0 : policies.count(t) > 0;
+  }
+};
+
+// The engine lines of the rules whose target the document has; the others are
+// reported in leftOut.
+Json knownTargetRuleLines(const Json& doc, const std::vector<Rule>& rules, std::vector<LeftOutRule>* leftOut) {
+  if (rules.empty()) return Json::array();
+  const KnownTargets known(doc);
+  std::vector<Rule> kept;
+  kept.reserve(rules.size());
+  for (const auto& r : rules) {
+    const QString target = r.target().value_or(QString()).trimmed();
+    if (!r.isInjectable() || known.has(r, target)) {
+      kept.push_back(r);
+    } else if (leftOut) {
+      leftOut->push_back({r.rawValue(), target, r.ruleAction == RuleAction::SUB_RULE});
+    }
+  }
+  return engineRuleLines(kept);
 }
 
 }  // namespace
@@ -86,7 +134,8 @@ Json engineRuleLines(const std::vector<Rule>& rules) {
   return out;
 }
 
-Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteType, const QString& controllerSecret) {
+Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteType, const QString& controllerSecret,
+                     std::vector<LeftOutRule>* leftOut) {
   const ClashConfig& patch = state.realPatchConfig;
   Json raw = Json::object();
   for (const auto& [k, v] : state.rawConfig) raw[toStd(k)] = v;
@@ -137,9 +186,9 @@ Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteT
     Json groups = Json::array();
     for (const auto& g : state.proxyGroups) groups.push_back(engineGroupJson(g));
     out["proxy-groups"] = std::move(groups);
-    out["rules"] = engineRuleLines(state.rules);
+    out["rules"] = knownTargetRuleLines(out, state.rules, leftOut);
   } else {
-    Json rules = engineRuleLines(state.addedRules);
+    Json rules = knownTargetRuleLines(out, state.addedRules, leftOut);
     rules.get_ref<Json::array_t&>().reserve(rules.size() + profileRules.size());
     for (auto& r : profileRules) rules.push_back(std::move(r));
     out["rules"] = std::move(rules);
