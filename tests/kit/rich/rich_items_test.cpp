@@ -92,6 +92,35 @@ TEST_F(RichTextBlockTest, ALinkWithAForbiddenTargetIsNotReported) {
   EXPECT_EQ(spy.count(), 0);
 }
 
+TEST_F(RichTextBlockTest, ListsItsOpenableLinksWhereTheyAreDrawn) {
+  // A link in a paragraph, one in a table cell, one long enough to wrap, and one the
+  // item refuses (set past the sanitiser).
+  item.setWidth(240);
+  item.setHtml("<p>Read <a href=\"https://help.example/a\">the guide</a> first.</p>"
+               "<table><tr><td>plan</td><td><a href=\"mailto:desk@help.example\">desk</a></td></tr></table>"
+               "<p><a href=\"https://help.example/long\">" + QString("many words ").repeated(12) + "</a></p>"
+               "<p><a href=\"javascript:alert(1)\">never</a></p>");
+  const QVariantList links = item.links();
+  ASSERT_EQ(links.size(), 3);
+  const QStringList hrefs = {"https://help.example/a", "mailto:desk@help.example", "https://help.example/long"};
+  const QStringList texts = {"the guide", "desk", QString("many words ").repeated(12).trimmed()};
+  for (int i = 0; i < links.size(); ++i) {
+    const QVariantMap link = links[i].toMap();
+    EXPECT_EQ(link["href"].toString(), hrefs[i]);
+    EXPECT_EQ(link["text"].toString(), texts[i]);
+    const QRectF rect(link["x"].toReal(), link["y"].toReal(), link["width"].toReal(), link["height"].toReal());
+    EXPECT_GT(rect.width(), 0) << i;
+    EXPECT_EQ(item.linkAt(rect.topLeft() + QPointF(2, rect.height() / 2)), hrefs[i]) << i;
+  }
+  const QVariantMap wrapped = links[2].toMap();
+  EXPECT_GT(wrapped["height"].toReal(), 2 * links[0].toMap()["height"].toReal()) << "spans its lines";
+
+  // A narrower width moves the links; the list follows.
+  QSignalSpy moved(&item, &RichTextBlockItem::linksChanged);
+  item.setWidth(120);
+  EXPECT_EQ(moved.count(), 1);
+}
+
 using test::pixelsNear;
 
 TEST_F(RichTextBlockTest, RendersOffscreenInTheSchemeColours) {
