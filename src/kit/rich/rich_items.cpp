@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextTable>
 #include <QTextLayout>
 #include <QCursor>
 #include <QFile>
@@ -53,10 +57,40 @@ void RichTextBlockItem::setTextColor(const QColor& color) {
   emit textColorChanged();
 }
 
+namespace {
+
+// The HTML import hands a cell's background down to the text inside it as well, and
+// the layout paints it twice: over a translucent fill the text then sits on a darker
+// box of its own. The cell keeps the fill; its text drops the copy.
+void dropInheritedCellBackgrounds(QTextDocument& document) {
+  std::vector<std::pair<int, int>> spans;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QTextCursor at(block);
+    const QTextTable* table = at.currentTable();
+    if (!table) continue;
+    const QBrush fill = table->cellAt(at).format().background();
+    if (fill.style() == Qt::NoBrush) continue;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().background() == fill)
+        spans.emplace_back(it.fragment().position(), it.fragment().length());
+  }
+  for (const auto& [position, length] : spans) {
+    QTextCursor span(&document);
+    span.setPosition(position);
+    span.setPosition(position + length, QTextCursor::KeepAnchor);
+    QTextCharFormat format = span.charFormat();
+    format.clearBackground();
+    span.setCharFormat(format);
+  }
+}
+
+}  // namespace
+
 void RichTextBlockItem::rebuild() {
   // The style sheet applies to HTML set after it.
   document_.setDefaultStyleSheet(styleSheet_);
   document_.setHtml(html_);
+  dropInheritedCellBackgrounds(document_);
   relayout();
 }
 

@@ -161,5 +161,24 @@ TEST_F(RichTextBlockTest, TableCellsTakeTheTextColourInDark) {
   EXPECT_LT(pixelsNear(shot, Qt::black), 10);
 }
 
+TEST_F(RichTextBlockTest, AHeaderCellsTintIsPaintedOnceBehindItsText) {
+  // A strong tint shows a second coat: white under 35 % blue is (166, 166, 255), a
+  // second coat behind the text would be (108, 108, 255).
+  RichStyleColors colors = schemeColors(false);
+  colors.surface = Qt::white;
+  colors.primaryContainer = QColor(0, 0, 255);
+  window.setColor(Qt::white);
+  item.setStyleSheet(richStyleSheet(buildRichHtmlStyles(colors, {})));
+  item.setHtml(resolveRichHtmlData("| heading heading |\n|---|\n| cell |"));
+  item.setHeight(item.implicitHeight());
+  show();
+  QImage shot;
+  ASSERT_TRUE(test::spinUntil([&] {
+    shot = window.grabWindow();
+    return pixelsNear(shot, QColor(166, 166, 255), 12) > 200;
+  }));
+  EXPECT_LT(pixelsNear(shot, QColor(108, 108, 255), 12), 10);
+}
+
 }  // namespace
 }  // namespace qor::kit
