@@ -25,6 +25,7 @@ Item {
     RichContentModel {
         id: rich
         content: root.content
+        // onSurface, onPrimary, ... are colour properties, not signal handlers.
         onSurface: Theme.colors.onSurface
         onPrimary: Theme.colors.onPrimary
         primary: Theme.colors.primary

@@ -1,7 +1,8 @@
 #pragma once
 // The rich content classes as types of the kit's module. They live in the window-free
 // rich content library, so they are declared here as foreign types: the library stays
-// free of QML registration and its own tests build it without the kit.
+// free of QML registration, and its own scene test registers the same declarations
+// in a test module without the kit.
 
 #include <QtQml/qqmlregistration.h>
 

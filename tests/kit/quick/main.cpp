@@ -2,10 +2,8 @@
 // state container of its own; TestState lets a test change the platform brightness.
 #include <memory>
 
-#include <QBuffer>
 #include <QHttpServer>
 #include <QHttpServerResponse>
-#include <QImage>
 #include <QQmlContext>
 #include <QTemporaryDir>
 #include <QQmlEngine>
@@ -13,6 +11,7 @@
 #include <QtQuickTest>
 
 #include "common/app_path.h"
+#include "kit/rich/rich_test_support.h"
 #include "kit/qml/theme.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n_qml.h"
@@ -52,7 +51,7 @@ class ImageServer : public QObject {
     server_.route("/<arg>", [this](const QString& name) {
       ++requests_;
       if (name == QLatin1String("green.png") || (name == QLatin1String("flaky.png") && healed_))
-        return QHttpServerResponse("image/png", png(QColor(0, 160, 0)));
+        return QHttpServerResponse("image/png", qor::test::pngBytes(200, 100, QColor(0, 160, 0)));
       return QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound);
     });
     port_ = server_.listen(QHostAddress::LocalHost);
@@ -60,15 +59,6 @@ class ImageServer : public QObject {
   QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
 
  private:
-  static QByteArray png(QColor fill) {
-    QImage image(200, 100, QImage::Format_ARGB32);
-    image.fill(fill);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-  }
 
   QHttpServer server_;
   quint16 port_ = 0;
