@@ -97,6 +97,21 @@ Item {
             compare(retry.text, "Retry")
         }
 
+        function test_aLoadingPictureHoldsItsPlace() {
+            // Nothing has answered yet: the failing picture is never cached, so its
+            // request is still out.
+            const map = pictures()[1]
+            compare(map.show, 1)
+            compare(map.height, 140 + 16)
+            const placeholder = named(map, "richImagePlaceholder")
+            verify(placeholder.visible)
+            compare(placeholder.width, 560)
+            compare(placeholder.Accessible.name, "Loading...")
+            verify(!named(map, "richImageError").visible)
+            tryCompare(map, "show", 3, 5000)
+            verify(!placeholder.visible)
+        }
+
         function test_retryLoadsThePictureAgain() {
             tryVerify(settled, 5000)
             const map = pictures()[1]
