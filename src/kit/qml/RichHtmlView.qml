@@ -13,7 +13,6 @@ Item {
     property string content
     // The room the host offers; 0 or an unbounded width lays out at the window's width.
     property real maxWidth: parent ? parent.width : 0
-    readonly property alias blockCount: blocks.count
 
     signal linkTap(string link)
 
@@ -45,12 +44,10 @@ Item {
         id: column
         width: root.width
         Repeater {
-            id: blocks
             model: rich.blocks
             delegate: Loader {
                 id: block
                 required property var modelData
-                required property int index
                 width: column.width
                 sourceComponent: modelData.kind === "image" ? imageBlock : textBlock
 
