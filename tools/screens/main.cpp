@@ -29,10 +29,12 @@
 #include <functional>
 #include <cstdio>
 
+#include "common/app_path.h"
 #include "kit/qml/theme.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n_qml.h"
 #include "pages.h"
+#include "screens_content.h"
 #include "state/cells/settings_cells.h"
 #include "state/container.h"
 
@@ -145,6 +147,15 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Pages cache what they download under the home folder: a fresh one per run, so
+  // every render starts from the network and the user's home stays untouched.
+  QTemporaryDir home;
+  qor::AppPath::setHomeForTests(home.path());
+  if (!qor::screens::ScreensContent::instance()->start()) {
+    std::fprintf(stderr, "cannot serve the page pictures on 127.0.0.1\n");
+    return 1;
+  }
+
   qor::lang::registerL10nQml();
   qor::AppLocalizations::load(u"en");
   qor::state::Container container;
@@ -179,6 +190,7 @@ int main(int argc, char** argv) {
     }
   }
   theme->detach();
+  qor::AppPath::setHomeForTests(std::nullopt);
   if (engineLink) engineLink->disconnectFromServer();
   if (engineProcess.state() != QProcess::NotRunning && !engineProcess.waitForFinished(3000)) engineProcess.kill();
   return failures == 0 ? 0 : 1;

@@ -9,6 +9,7 @@ T.Button {
     // "filled", "tonal", "outlined" or "text".
     property string kind: "filled"
     property string iconName
+    property real iconSize: 18
 
     readonly property color _fill: kind === "filled" ? Theme.colors.primary
                                  : kind === "tonal" ? Theme.colors.secondaryContainer : "transparent"
@@ -36,7 +37,7 @@ T.Button {
         Icon {
             visible: control.iconName.length > 0
             name: control.iconName
-            size: 18
+            size: control.iconSize
             color: control._textColor
             anchors.verticalCenter: parent.verticalCenter
         }

@@ -1,6 +1,15 @@
 #include "kit/rich/rich_items.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextTable>
+#include <QTextLayout>
 #include <QCursor>
 #include <QFile>
 #include <QPainter>
@@ -48,10 +57,40 @@ void RichTextBlockItem::setTextColor(const QColor& color) {
   emit textColorChanged();
 }
 
+namespace {
+
+// The HTML import hands a cell's background down to the text inside it as well, and
+// the layout paints it twice: over a translucent fill the text then sits on a darker
+// box of its own. The cell keeps the fill; its text drops the copy.
+void dropInheritedCellBackgrounds(QTextDocument& document) {
+  std::vector<std::pair<int, int>> spans;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QTextCursor at(block);
+    const QTextTable* table = at.currentTable();
+    if (!table) continue;
+    const QBrush fill = table->cellAt(at).format().background();
+    if (fill.style() == Qt::NoBrush) continue;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().background() == fill)
+        spans.emplace_back(it.fragment().position(), it.fragment().length());
+  }
+  for (const auto& [position, length] : spans) {
+    QTextCursor span(&document);
+    span.setPosition(position);
+    span.setPosition(position + length, QTextCursor::KeepAnchor);
+    QTextCharFormat format = span.charFormat();
+    format.clearBackground();
+    span.setCharFormat(format);
+  }
+}
+
+}  // namespace
+
 void RichTextBlockItem::rebuild() {
   // The style sheet applies to HTML set after it.
   document_.setDefaultStyleSheet(styleSheet_);
   document_.setHtml(html_);
+  dropInheritedCellBackgrounds(document_);
   relayout();
 }
 
@@ -59,7 +98,62 @@ void RichTextBlockItem::relayout() {
   document_.setTextWidth(width() > 0 ? width() : -1);
   setImplicitHeight(document_.size().height());
   if (width() <= 0) setImplicitWidth(document_.idealWidth());
+  if (QVariantList links = collectLinks(); links != links_) {
+    links_ = std::move(links);
+    emit linksChanged();
+  }
   update();
+}
+
+QVariantList RichTextBlockItem::collectLinks() const {
+  QVariantList out;
+  QString href;
+  QString text;
+  QRectF rect;
+  const auto flush = [&] {
+    if (!href.isEmpty() && isAllowedLinkTarget(href))
+      out.push_back(QVariantMap{{QStringLiteral("href"), href},
+                                {QStringLiteral("text"), text.simplified()},
+                                {QStringLiteral("x"), rect.x()},
+                                {QStringLiteral("y"), rect.y()},
+                                {QStringLiteral("width"), rect.width()},
+                                {QStringLiteral("height"), rect.height()}});
+    href.clear();
+    text.clear();
+    rect = QRectF();
+  };
+  QAbstractTextDocumentLayout* layout = document_.documentLayout();
+  for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* lines = block.layout();
+    if (!lines) continue;
+    // Line positions are relative to the block's layout; the bounding rectangle says
+    // where that layout sits in the document, table cells included.
+    const QPointF origin = layout->blockBoundingRect(block).topLeft() - lines->boundingRect().topLeft();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      const QTextCharFormat format = fragment.charFormat();
+      const QString target = format.isAnchor() ? format.anchorHref() : QString();
+      if (target != href) flush();
+      if (target.isEmpty()) continue;
+      href = target;
+      text += fragment.text();
+      const int end = fragment.position() - block.position() + fragment.length();
+      for (int pos = fragment.position() - block.position(); pos < end;) {
+        const QTextLine line = lines->lineForTextPosition(pos);
+        if (!line.isValid()) break;
+        const int lineEnd = std::min(end, line.textStart() + line.textLength());
+        const qreal x1 = line.cursorToX(pos);
+        const qreal x2 = line.cursorToX(lineEnd);
+        const QRectF piece(origin.x() + std::min(x1, x2), origin.y() + line.y(), std::abs(x2 - x1), line.height());
+        rect = rect.isNull() ? piece : rect.united(piece);
+        if (lineEnd <= pos) break;
+        pos = lineEnd;
+      }
+    }
+    flush();  // a link ends with its block
+  }
+  return out;
 }
 
 void RichTextBlockItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QTextDocument>
+#include <QVariantList>
 
 class QSvgRenderer;
 
@@ -29,6 +30,11 @@ class RichTextBlockItem : public QQuickPaintedItem {
   // pass the body's colour down to them.
   Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY textColorChanged)
   Q_PROPERTY(QString hoveredLink READ hoveredLink NOTIFY hoveredLinkChanged)
+  // The links that may be opened, in reading order, one map each: href, text and the
+  // rectangle (x, y, width, height) that holds the link's text on the item. Hosts
+  // put a focusable, accessible target over each, so that links are reached without
+  // a mouse.
+  Q_PROPERTY(QVariantList links READ links NOTIFY linksChanged)
 
  public:
   explicit RichTextBlockItem(QQuickItem* parent = nullptr);
@@ -40,6 +46,7 @@ class RichTextBlockItem : public QQuickPaintedItem {
   QColor textColor() const { return textColor_; }
   void setTextColor(const QColor& color);
   QString hoveredLink() const { return hoveredLink_; }
+  QVariantList links() const { return links_; }
 
   // The link target at a point of the item, or the empty text.
   Q_INVOKABLE QString linkAt(QPointF point) const;
@@ -52,6 +59,7 @@ class RichTextBlockItem : public QQuickPaintedItem {
   void styleSheetChanged();
   void textColorChanged();
   void hoveredLinkChanged();
+  void linksChanged();
   void linkActivated(const QString& link);
 
  protected:
@@ -65,12 +73,14 @@ class RichTextBlockItem : public QQuickPaintedItem {
   void rebuild();
   void relayout();
   void setHoveredLink(const QString& link);
+  QVariantList collectLinks() const;
 
   QString html_;
   QString styleSheet_;
   QColor textColor_ = Qt::black;
   QString hoveredLink_;
   QString pressedLink_;
+  QVariantList links_;
   QTextDocument document_;
 };
 

@@ -92,6 +92,35 @@ TEST_F(RichTextBlockTest, ALinkWithAForbiddenTargetIsNotReported) {
   EXPECT_EQ(spy.count(), 0);
 }
 
+TEST_F(RichTextBlockTest, ListsItsOpenableLinksWhereTheyAreDrawn) {
+  // A link in a paragraph, one in a table cell, one long enough to wrap, and one the
+  // item refuses (set past the sanitiser).
+  item.setWidth(240);
+  item.setHtml("<p>Read <a href=\"https://help.example/a\">the guide</a> first.</p>"
+               "<table><tr><td>plan</td><td><a href=\"mailto:desk@help.example\">desk</a></td></tr></table>"
+               "<p><a href=\"https://help.example/long\">" + QString("many words ").repeated(12) + "</a></p>"
+               "<p><a href=\"javascript:alert(1)\">never</a></p>");
+  const QVariantList links = item.links();
+  ASSERT_EQ(links.size(), 3);
+  const QStringList hrefs = {"https://help.example/a", "mailto:desk@help.example", "https://help.example/long"};
+  const QStringList texts = {"the guide", "desk", QString("many words ").repeated(12).trimmed()};
+  for (int i = 0; i < links.size(); ++i) {
+    const QVariantMap link = links[i].toMap();
+    EXPECT_EQ(link["href"].toString(), hrefs[i]);
+    EXPECT_EQ(link["text"].toString(), texts[i]);
+    const QRectF rect(link["x"].toReal(), link["y"].toReal(), link["width"].toReal(), link["height"].toReal());
+    EXPECT_GT(rect.width(), 0) << i;
+    EXPECT_EQ(item.linkAt(rect.topLeft() + QPointF(2, rect.height() / 2)), hrefs[i]) << i;
+  }
+  const QVariantMap wrapped = links[2].toMap();
+  EXPECT_GT(wrapped["height"].toReal(), 2 * links[0].toMap()["height"].toReal()) << "spans its lines";
+
+  // A narrower width moves the links; the list follows.
+  QSignalSpy moved(&item, &RichTextBlockItem::linksChanged);
+  item.setWidth(120);
+  EXPECT_EQ(moved.count(), 1);
+}
+
 using test::pixelsNear;
 
 TEST_F(RichTextBlockTest, RendersOffscreenInTheSchemeColours) {
@@ -130,6 +159,25 @@ TEST_F(RichTextBlockTest, TableCellsTakeTheTextColourInDark) {
     return pixelsNear(shot, colors.onSurface) > 40;
   }));
   EXPECT_LT(pixelsNear(shot, Qt::black), 10);
+}
+
+TEST_F(RichTextBlockTest, AHeaderCellsTintIsPaintedOnceBehindItsText) {
+  // A strong tint shows a second coat: white under 35 % blue is (166, 166, 255), a
+  // second coat behind the text would be (108, 108, 255).
+  RichStyleColors colors = schemeColors(false);
+  colors.surface = Qt::white;
+  colors.primaryContainer = QColor(0, 0, 255);
+  window.setColor(Qt::white);
+  item.setStyleSheet(richStyleSheet(buildRichHtmlStyles(colors, {})));
+  item.setHtml(resolveRichHtmlData("| heading heading |\n|---|\n| cell |"));
+  item.setHeight(item.implicitHeight());
+  show();
+  QImage shot;
+  ASSERT_TRUE(test::spinUntil([&] {
+    shot = window.grabWindow();
+    return pixelsNear(shot, QColor(166, 166, 255), 12) > 200;
+  }));
+  EXPECT_LT(pixelsNear(shot, QColor(108, 108, 255), 12), 10);
 }
 
 }  // namespace

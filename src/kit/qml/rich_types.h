@@ -1,14 +1,15 @@
 #pragma once
-// The rich content items as QML types of the scene test's module, registered the
-// way the kit's module registers them: by foreign declarations over the library's
-// classes.
+// The rich content classes as types of the kit's module. They live in the window-free
+// rich content library, so they are declared here as foreign types: the library stays
+// free of QML registration, and its own scene test registers the same declarations
+// in a test module without the kit.
 
 #include <QtQml/qqmlregistration.h>
 
 #include "kit/rich/rich_content_model.h"
 #include "kit/rich/rich_items.h"
 
-namespace qor::kit::testing {
+namespace qor::kit {
 
 struct RichContentModelForeign {
   Q_GADGET
@@ -34,4 +35,4 @@ struct CachedImageForeign {
   QML_NAMED_ELEMENT(CachedImage)
 };
 
-}  // namespace qor::kit::testing
+}  // namespace qor::kit
