@@ -228,6 +228,10 @@ QCoro::Task<T> mapped(const ApiService& api, QString fallback, Op op) {
   if constexpr (!std::is_void_v<T>) co_return std::move(*value);
 }
 
+// A panel asset path made absolute against the API base's origin; addresses and
+// data URLs unchanged; none without a usable base.
+std::optional<QString> resolvePanelStaticAssetUrl(const std::optional<QString>& path);
+
 // Statuses of 500 and above are failures of the request; anything below is an answer.
 void failOnServerStatus(const HttpResponse& resp);
 
