@@ -18,6 +18,7 @@
 #include <QTcpSocket>
 
 #include "base/record.h"
+#include "content_store.h"
 
 namespace qor::testpanel {
 
@@ -77,6 +78,8 @@ RouteTable v2boardRoutes();
 RouteTable ppanelRoutes();
 RouteTable satelliteRoutes();
 RouteTable controlRoutes();
+// Support and content routes of both dialects and their services, by prefix.
+std::vector<std::pair<QString, RouteTable>> contentRouteTables();
 
 class TestPanel : public QAbstractHttpServer {
  public:
@@ -97,6 +100,7 @@ class TestPanel : public QAbstractHttpServer {
   std::map<QString, QString> emailCodes;  // e-mail -> the last code sent to it
   Json subscribeRowExtra = Json::object();  // merged into the ppanel subscription row
   QString defaultDialect;
+  ContentStore content;
 
   void reset();
   QString issueToken(const QString& email);
