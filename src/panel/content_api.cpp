@@ -278,7 +278,8 @@ QCoro::Task<KnowledgeDetailResponse> ApiService::fetchKnowledgeDetail(qint64 id,
     if (resp.status != 200) throw PanelFailure(l10n().getKnowledgeDetailFailed() + QStringLiteral(": HTTP ") + QString::number(resp.status));
     if (resp.raw.isEmpty()) throw PanelFailure(l10n().getKnowledgeDetailFailedEmptyResponse());
     if (!resp.body.is_object()) throw PanelFailure(l10n().getKnowledgeDetailFailedFormatError());
-    const auto message = failureMessage(resp.body);
+    // An accepted envelope's own text ("success") is no reason to show as a failure.
+    const auto message = PpanelAdapters::isOkEnvelope(resp.body) ? std::nullopt : failureMessage(resp.body);
     const auto row = mapFromEnvelope(resp.body);
     const bool hidden = row && row->contains("show") && !PpanelAdapters::truthy((*row)["show"]);
     if (!row || hidden) throw PanelFailure(message.value_or(l10n().getKnowledgeDetailFailedEmptyData()));
