@@ -1,15 +1,13 @@
 // Support tickets, knowledge articles, notices, traffic logs and the user
 // statistics against the test panel in both dialects.
 
-#include <cstdlib>
-#include <ctime>
-
 #include "l10n/app_localizations.h"
 #include "panel/content_adapters.h"
 #include "panel/notice_client.h"
 #include "panel/panel_cells.h"
 #include "panel/session.h"
 #include "panel_fixture.h"
+#include "support/local_zone.h"
 
 namespace qor::panel {
 namespace {
@@ -19,24 +17,7 @@ using testing::TestPanelProcess;
 
 // Local time in a zone east of UTC by a fraction of an hour, so that a local
 // midnight is never a UTC one; the panel process started after it shares it.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (had_)
-      qputenv("TZ", old_);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-
- private:
-  QByteArray old_;
-  bool had_;
-};
+using ScopedTimeZone = test::LocalZone;
 
 class Content : public ::testing::TestWithParam<const char*> {
  protected:
@@ -280,24 +261,24 @@ TEST_P(Content, TrafficLogsAreDatedAtLocalMidnight) {
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, Content, ::testing::Values("v2board", "ppanel"));
 
-TEST(ContentV2board, NoticesInNotFoundModeAreAnEmptyCachedList) {
+struct ContentV2board : ::testing::Test {
   TestPanelProcess panel;
   PanelEnvironment env{{panel.origin() + QStringLiteral("/oss/config/qor.json")}, panel.origin()};
-  auto& api = ApiService::instance();
-  ASSERT_TRUE(testing::await(ConfigService::instance().checkAvailability()));
-  testing::await(api.login(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456")));
+  ApiService& api = ApiService::instance();
+  void SetUp() override {
+    ASSERT_TRUE(testing::await(ConfigService::instance().checkAvailability()));
+    testing::await(api.login(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456")));
+  }
+};
+
+TEST_F(ContentV2board, NoticesInNotFoundModeAreAnEmptyCachedList) {
   panel.fault({{"path", "/api/v1/user/notice/fetch"}, {"status", 404}, {"body", R"({"message": "Not Found"})"}});
   EXPECT_TRUE(testing::await(api.fetchNotices()).empty());
   EXPECT_TRUE(testing::await(api.fetchNotices()).empty());
   EXPECT_EQ(panel.requests(QStringLiteral("/api/v1/user/notice/fetch")).size(), 1u);
 }
 
-TEST(ContentV2board, TrafficAnswersWithAMessageAndNoDataFailWithIt) {
-  TestPanelProcess panel;
-  PanelEnvironment env{{panel.origin() + QStringLiteral("/oss/config/qor.json")}, panel.origin()};
-  auto& api = ApiService::instance();
-  ASSERT_TRUE(testing::await(ConfigService::instance().checkAvailability()));
-  testing::await(api.login(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456")));
+TEST_F(ContentV2board, TrafficAnswersWithAMessageAndNoDataFailWithIt) {
   panel.fault({{"path", "/api/v1/user/stat/getTrafficLog"}, {"status", 403}, {"body", R"({"message": "流量记录不可用"})"}});
   auto r = testing::start(api.fetchTrafficLogs());
   ASSERT_TRUE(testing::pumpUntil([&] { return r.done(); }));
