@@ -189,6 +189,7 @@ class ApiService {
   std::optional<std::vector<Json>> noticesCache_;
   std::optional<qint64> noticesCachedAt_;
   std::shared_ptr<async::Shared<std::vector<Json>>> noticesInFlight_;
+  int noticesGeneration_ = 0;  // counts cache clears
   std::shared_ptr<async::Shared<std::optional<std::vector<qint64>>>> statInFlight_;
 };
 

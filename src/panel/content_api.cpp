@@ -308,6 +308,7 @@ void ApiService::clearNoticesCache() {
   noticesCache_.reset();
   noticesCachedAt_.reset();
   noticesInFlight_.reset();
+  ++noticesGeneration_;
 }
 
 QCoro::Task<std::vector<Json>> ApiService::fetchNotices(bool forceRefresh) {
@@ -353,9 +354,13 @@ QCoro::Task<std::vector<Json>> ApiService::performFetchNotices() {
     }
     co_return out;
   };
+  const int generation = noticesGeneration_;
   std::vector<Json> notices = co_await mapped<std::vector<Json>>(*this, l10n().getNoticeFailed(), std::move(op));
-  noticesCache_ = notices;
-  noticesCachedAt_ = clock().nowMillis();
+  // A fetch that was running when the session ended does not refill the cache.
+  if (generation == noticesGeneration_) {
+    noticesCache_ = notices;
+    noticesCachedAt_ = clock().nowMillis();
+  }
   co_return notices;
 }
 

@@ -278,6 +278,30 @@ TEST_F(ContentV2board, NoticesInNotFoundModeAreAnEmptyCachedList) {
   EXPECT_EQ(panel.requests(QStringLiteral("/api/v1/user/notice/fetch")).size(), 1u);
 }
 
+TEST_F(ContentV2board, NoticesAreKeptSixtySecondsByTheClock) {
+  ScopedVirtualClock clock;
+  const QString path = QStringLiteral("/api/v1/user/notice/fetch");
+  testing::await(api.fetchNotices());
+  clock->advance(10000);
+  EXPECT_EQ(testing::await(api.fetchNotices()).size(), 3u);
+  EXPECT_EQ(panel.requests(path).size(), 1u);
+  clock->advance(50001);
+  testing::await(api.fetchNotices());
+  EXPECT_EQ(panel.requests(path).size(), 2u);
+}
+
+TEST_F(ContentV2board, AFetchRunningAtSignOutDoesNotRefillTheCache) {
+  const QString path = QStringLiteral("/api/v1/user/notice/fetch");
+  panel.fault({{"path", toStd(path)}, {"delayMs", 300}, {"times", 1}});
+  auto late = testing::start(api.fetchNotices());
+  ASSERT_TRUE(testing::pumpUntil([&] { return panel.requests(path).size() == 1u; }));
+  testing::await(clearLocalPanelSession());
+  ASSERT_TRUE(testing::pumpUntil([&] { return late.done(); }));
+  testing::await(api.login(QStringLiteral("second@qor.test"), QStringLiteral("second123456")));
+  testing::await(api.fetchNotices());
+  EXPECT_EQ(panel.requests(path).size(), 2u);
+}
+
 TEST_F(ContentV2board, TrafficAnswersWithAMessageAndNoDataFailWithIt) {
   panel.fault({{"path", "/api/v1/user/stat/getTrafficLog"}, {"status", 403}, {"body", R"({"message": "流量记录不可用"})"}});
   auto r = testing::start(api.fetchTrafficLogs());
