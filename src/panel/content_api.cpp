@@ -20,6 +20,13 @@ using PpanelAdapters::failureMessage;
 using PpanelAdapters::listFromEnvelope;
 using PpanelAdapters::mapFromEnvelope;
 
+// The text of an envelope that refuses; an accepted envelope's own text
+// ("success") is no reason to show as a failure.
+std::optional<QString> refusalMessage(const Json& body) {
+  if (body.is_object() && PpanelAdapters::isOkEnvelope(body)) return std::nullopt;
+  return failureMessage(body);
+}
+
 bool signedIn(const ApiService& api) { return api.token() && !api.token()->isEmpty(); }
 
 bool hasData(const Json& body) {
@@ -278,8 +285,7 @@ QCoro::Task<KnowledgeDetailResponse> ApiService::fetchKnowledgeDetail(qint64 id,
     if (resp.status != 200) throw PanelFailure(l10n().getKnowledgeDetailFailed() + QStringLiteral(": HTTP ") + QString::number(resp.status));
     if (resp.raw.isEmpty()) throw PanelFailure(l10n().getKnowledgeDetailFailedEmptyResponse());
     if (!resp.body.is_object()) throw PanelFailure(l10n().getKnowledgeDetailFailedFormatError());
-    // An accepted envelope's own text ("success") is no reason to show as a failure.
-    const auto message = PpanelAdapters::isOkEnvelope(resp.body) ? std::nullopt : failureMessage(resp.body);
+    const auto message = refusalMessage(resp.body);
     const auto row = mapFromEnvelope(resp.body);
     const bool hidden = row && row->contains("show") && !PpanelAdapters::truthy((*row)["show"]);
     if (!row || hidden) throw PanelFailure(message.value_or(l10n().getKnowledgeDetailFailedEmptyData()));
@@ -385,7 +391,7 @@ QCoro::Task<std::vector<TrafficLog>> ApiService::fetchTrafficLogs() {
         co_return logs;
       }
     }
-    throw PanelFailure(failureMessage(resp.body).value_or(l10n().getTrafficLogFailed()));
+    throw PanelFailure(refusalMessage(resp.body).value_or(l10n().getTrafficLogFailed()));
   }
   auto op = [this]() -> QCoro::Task<std::vector<TrafficLog>> {
     const HttpRequest query = get(QStringLiteral("/user/stat/getTrafficLog"), true);

@@ -259,6 +259,31 @@ TEST_P(Content, TrafficLogsAreDatedAtLocalMidnight) {
   EXPECT_NE(midnight % 3600, 0);  // the zone is not on a whole hour: a UTC midnight would differ
 }
 
+TEST_P(Content, TrafficWithoutRowsFails) {
+  if (!ppanel()) GTEST_SKIP() << "ppanel answers only";
+  const QString path = QStringLiteral("/v1/public/user/traffic_stats");
+  struct Case {
+    const char* body;
+    QString failure;
+  };
+  const Case cases[] = {
+      {R"({"code": 200, "msg": "success", "data": {"list": []}})", l10n().getTrafficLogFailed()},
+      {R"({"code": 200, "msg": "success", "data": {"records": [{"upload": 1, "download": 2, "record_at": 1700000000}]}})", QString()},
+      {R"({"code": 20001, "msg": "no subscription"})", QStringLiteral("no subscription")},
+  };
+  for (const auto& c : cases) {
+    panel.control("DELETE", QStringLiteral("/_control/faults"));
+    panel.fault({{"path", toStd(path)}, {"body", c.body}});
+    if (c.failure.isEmpty()) {
+      const auto logs = testing::await(api.fetchTrafficLogs());
+      ASSERT_EQ(logs.size(), 1u);
+      EXPECT_EQ(logs[0].recordAt, 1700000000);
+    } else {
+      EXPECT_EQ(failureOf(api.fetchTrafficLogs()), c.failure) << c.body;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDialects, Content, ::testing::Values("v2board", "ppanel"));
 
 struct ContentV2board : ::testing::Test {
@@ -300,6 +325,19 @@ TEST_F(ContentV2board, AFetchRunningAtSignOutDoesNotRefillTheCache) {
   testing::await(api.login(QStringLiteral("second@qor.test"), QStringLiteral("second123456")));
   testing::await(api.fetchNotices());
   EXPECT_EQ(panel.requests(path).size(), 2u);
+}
+
+TEST_F(ContentV2board, ACloseAnswerOfFalseOrZeroIsAFailedClose) {
+  struct Case {
+    const char* body;
+    bool closed;
+  };
+  const Case cases[] = {{R"({"data": 0})", false}, {R"({"data": "0"})", true}, {R"({"data": false})", false}, {R"({"data": true})", true}};
+  for (const auto& c : cases) {
+    panel.control("DELETE", QStringLiteral("/_control/faults"));
+    panel.fault({{"path", "/api/v1/user/ticket/close"}, {"body", c.body}});
+    EXPECT_EQ(testing::await(api.closeTicket(1)), c.closed) << c.body;
+  }
 }
 
 TEST_F(ContentV2board, TrafficAnswersWithAMessageAndNoDataFailWithIt) {
