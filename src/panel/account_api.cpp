@@ -46,25 +46,6 @@ bool hasData(const Json& body) {
   return it != body.end() && !it->is_null();
 }
 
-// Runs a v2board operation and maps what it throws with the operation's fallback.
-template <class T, class Op>
-QCoro::Task<T> mapped(const ApiService& api, QString fallback, Op op) {
-  std::exception_ptr failure;
-  std::optional<async::detail::Stored<T>> value;
-  try {
-    if constexpr (std::is_void_v<T>) {
-      co_await op();
-      value.emplace();
-    } else {
-      value = co_await op();
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) std::rethrow_exception(api.handleError(failure, fallback));
-  if constexpr (!std::is_void_v<T>) co_return std::move(*value);
-}
-
 }  // namespace
 
 Json ApiService::processCommConfig(Json settings) {

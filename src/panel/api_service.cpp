@@ -93,10 +93,12 @@ ApiService::ApiService() {
   client_ = std::make_unique<HttpClient>(o);
   applyBaseUrlToClient();
   client_->onRequest = [this](HttpRequest& r) {
-    // The token goes only to the panel's own host, never to a full address elsewhere.
+    // The token goes only to the panel's own host, never to a full address elsewhere,
+    // and never with a request marked anonymous (documents of other parties).
     const QUrl target = client_->resolve(r);
     const QUrl base(r.baseUrl.value_or(client_->options().baseUrl));
-    if (token_ && !token_->isEmpty() && !base.isEmpty() && sameOrigin(target, base)) r.setHeader("Authorization", token_->toUtf8());
+    if (token_ && !token_->isEmpty() && !base.isEmpty() && sameOrigin(target, base) && !r.extraFlag("anonymous"))
+      r.setHeader("Authorization", token_->toUtf8());
     r.setHeader("User-Agent", browserUserAgent(std::nullopt).toUtf8());
     if (!r.cancelToken) r.cancelToken = cancelToken_;
   };
@@ -329,6 +331,7 @@ QCoro::Task<> ApiService::clearSavedToken() {
 
 void ApiService::clearPpanelCaches() {
   ppanelHttp().clearCaches();
+  clearNoticesCache();
   for (const auto& fn : onClearPpanelCaches)
     if (fn) fn();
 }

@@ -15,6 +15,8 @@
 #include <QCoro/QCoroTask>
 
 #include "base/async.h"
+#include "models/panel/remote_config.h"
+#include "models/panel/support.h"
 #include "models/panel/user.h"
 #include "panel/http_client.h"
 #include "panel/ppanel_adapters.h"
@@ -130,6 +132,31 @@ class ApiService {
   // The v2board subscription path from the document's `SubPath`.
   static QString resolveV2SubscribeApiPath(const QString& subPath);
 
+  // --- Support tickets, knowledge, notices, traffic and statistics -----------------
+  QCoro::Task<std::vector<Ticket>> fetchTickets();
+  QCoro::Task<Ticket> fetchTicketDetail(qint64 id);
+  // level: 0 low, 1 medium, 2 high (not sent to a ppanel panel).
+  QCoro::Task<bool> createTicket(QString subject, int level, QString message);
+  QCoro::Task<bool> replyTicket(qint64 id, QString message);
+  QCoro::Task<bool> closeTicket(qint64 id);
+  QCoro::Task<KnowledgeListResponse> fetchKnowledgeList(QString language);
+  QCoro::Task<KnowledgeDetailResponse> fetchKnowledgeDetail(qint64 id, QString language);
+  // Kept 60 s; concurrent callers, forced ones included, share the fetch in flight.
+  QCoro::Task<std::vector<Json>> fetchNotices(bool forceRefresh = false);
+  void clearNoticesCache();
+  QCoro::Task<std::vector<TrafficLog>> fetchTrafficLogs();
+  // 0 unpaid orders, 1 open tickets, ...; none when unknown. One fetch for concurrent callers.
+  QCoro::Task<std::optional<std::vector<qint64>>> fetchUserStat();
+  static std::optional<std::vector<qint64>> coerceIntList(const Json& value);
+
+  // --- Update document and More links (no session needed) ----------------------------
+  // `version`, `forceUpdate`, `body`, `download_url`; none when nothing could be read.
+  QCoro::Task<std::optional<Json>> checkAppUpdate();
+  static Json extractPlatformSpecificUpdateInfo(const Json& document);
+  // An http(s) address, or a DNS name whose TXT records hold the document.
+  QCoro::Task<std::optional<Json>> fetchUpdateJsonFromUrl(QString source);
+  QCoro::Task<std::optional<MoreLinkConfig>> fetchMoreLinkConfig(QString source);
+
   // Hooks for the values of the surrounding application (start-up re-login writes).
   std::function<void(qint64)> onTokenRefreshed;
 
@@ -160,7 +187,58 @@ class ApiService {
   std::shared_ptr<async::Shared<SubscribeResponse>> subscribeInFlight_;
   std::shared_ptr<async::Shared<UserInfoResponse>> userInFlight_;
   std::unique_ptr<PpanelHttp> ppanelHttp_;
+
+  QCoro::Task<std::vector<Json>> performFetchNotices();
+  QCoro::Task<std::optional<std::vector<qint64>>> performFetchUserStat();
+  std::optional<std::vector<Json>> noticesCache_;
+  std::optional<qint64> noticesCachedAt_;
+  std::shared_ptr<async::Shared<std::vector<Json>>> noticesInFlight_;
+  int noticesGeneration_ = 0;  // counts cache clears
+  std::shared_ptr<async::Shared<std::optional<std::vector<qint64>>>> statInFlight_;
 };
+
+// --- Shapes the operations share ---------------------------------------------------
+
+// Records the fetch as the pending one of its kind and clears it when done, if it
+// still is the pending one.
+template <class T, class Start>
+QCoro::Task<T> runAsPending(std::shared_ptr<async::Shared<T>>& slot, Start start) {
+  auto mine = std::make_shared<async::Shared<T>>();
+  slot = mine;
+  try {
+    mine->resolve(co_await start());
+  } catch (...) {
+    mine->reject(std::current_exception());
+  }
+  if (slot == mine) slot.reset();
+  co_return co_await *mine;
+}
+
+// Runs a v2board operation and maps what it throws with the operation's fallback.
+template <class T, class Op>
+QCoro::Task<T> mapped(const ApiService& api, QString fallback, Op op) {
+  std::exception_ptr failure;
+  std::optional<async::detail::Stored<T>> value;
+  try {
+    if constexpr (std::is_void_v<T>) {
+      co_await op();
+      value.emplace();
+    } else {
+      value = co_await op();
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) std::rethrow_exception(api.handleError(failure, fallback));
+  if constexpr (!std::is_void_v<T>) co_return std::move(*value);
+}
+
+// A panel asset path made absolute against the API base's origin; addresses and
+// data URLs unchanged; none without a usable base.
+std::optional<QString> resolvePanelStaticAssetUrl(const std::optional<QString>& path);
+
+// Statuses of 500 and above are failures of the request; anything below is an answer.
+void failOnServerStatus(const HttpResponse& resp);
 
 template <class T, class Op>
 QCoro::Task<T> ApiService::executeRequest(Op op) {

@@ -115,6 +115,7 @@ Fault Fault::fromJson(const Json& j) {
 
 TestPanel::TestPanel(QString dialect) : defaultDialect(std::move(dialect)) {
   tables_.emplace_back(QStringLiteral("/_control"), controlRoutes());
+  for (auto& table : contentRouteTables()) tables_.push_back(std::move(table));
   tables_.emplace_back(QStringLiteral("/api/v1"), v2boardRoutes());
   tables_.emplace_back(QStringLiteral("/v1"), ppanelRoutes());
   tables_.emplace_back(QString(), satelliteRoutes());
@@ -166,6 +167,8 @@ void TestPanel::reset() {
                     {"proxies", Json::array()}};
   objects.clear();
   objects[QStringLiteral("/oss/config/qor.json")] = QByteArray::fromStdString(doc.dump());
+  content.reset(QDateTime::currentSecsSinceEpoch());
+  for (const auto& [path, published] : seededDocuments(origin())) objects[path] = QByteArray::fromStdString(published.dump());
 }
 
 QString TestPanel::issueToken(const QString& email) {

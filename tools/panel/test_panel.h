@@ -19,6 +19,7 @@
 #include <QTcpSocket>
 
 #include "base/record.h"
+#include "content_store.h"
 
 namespace qor::testpanel {
 
@@ -78,6 +79,8 @@ RouteTable v2boardRoutes();
 RouteTable ppanelRoutes();
 RouteTable satelliteRoutes();
 RouteTable controlRoutes();
+// Support and content routes of both dialects and their services, by prefix.
+std::vector<std::pair<QString, RouteTable>> contentRouteTables();
 
 class TestPanel : public QAbstractHttpServer {
  public:
@@ -101,6 +104,7 @@ class TestPanel : public QAbstractHttpServer {
   Json subscribeRowExtra = Json::object();  // merged into the ppanel subscription row
   QByteArray subscriptionProfile;  // the Clash profile of every subscription
   QString defaultDialect;
+  ContentStore content;
 
   void reset();
   QString issueToken(const QString& email);
