@@ -15,9 +15,12 @@
 #include <QCoro/QCoroTask>
 
 #include "base/async.h"
+#include "models/panel/shop.h"
+#include "models/panel/support.h"
 #include "models/panel/user.h"
 #include "panel/http_client.h"
 #include "panel/ppanel_adapters.h"
+#include "panel/shop_adapters.h"
 
 namespace qor::panel {
 
@@ -40,6 +43,7 @@ bool apiAllowsAutoReplay(const Json& extras, const QByteArray& method);
 QCoro::Task<> ensureConfigLoadedForLimiter();
 
 class PpanelHttp;
+class PpanelShopHttp;
 
 // What a registration sends; the optional parts are left out when empty.
 struct RegistrationForm {
@@ -126,6 +130,50 @@ class ApiService {
   QCoro::Task<UserInfoResponse> fetchUserInfo();
   // The v2board subscription path from the document's `SubPath`.
   static QString resolveV2SubscribeApiPath(const QString& subPath);
+
+  // --- Shop: plans, orders, checkout, top-up, gift cards, invitations -----------
+  // Plans run inside the limiter; their failures reach the caller unmapped.
+  QCoro::Task<PlanResponse> fetchPlans();
+  QCoro::Task<PlanDetail> fetchPlanDetail(qint64 planId);
+  // The new order's number. A period key of the plan, or a ppanel quantity key.
+  QCoro::Task<QString> createOrder(qint64 planId, QString period, std::optional<QString> couponCode = std::nullopt);
+  // ppanel only: an order that carries its payment method from the start.
+  QCoro::Task<OrderCheckout> createPpanelPlanOrderWithPayment(std::optional<QString> couponCode, qint64 paymentMethodId,
+                                                               QString period, qint64 planId,
+                                                               std::optional<qint64> quantity = std::nullopt);
+  QCoro::Task<PpanelOrderPre> previewPpanelOrder(std::optional<QString> couponCode, qint64 quantity, qint64 planId);
+  // The panel's coupon object as it came.
+  QCoro::Task<Json> checkCoupon(QString code, qint64 planId);
+  QCoro::Task<OrderResponse> fetchOrders();
+  QCoro::Task<OrderDetail> fetchOrderDetail(QString orderNo);
+  QCoro::Task<bool> cancelOrder(QString orderNo);
+  // 0 waiting, 1 opening, 2 cancelled, 3 completed, 4 deduction.
+  QCoro::Task<qint64> checkOrderStatus(QString orderNo);
+  QCoro::Task<std::vector<PaymentMethod>> fetchPaymentMethods();
+  QCoro::Task<Checkout> submitPayment(QString orderNo, qint64 paymentMethodId);
+  // The v2board checkout's Origin and Referer: the panel's own origin.
+  Headers checkoutContextHeaders() const;
+  QCoro::Task<QString> createBalanceRechargeOrder(qint64 amountCents, qint64 paymentMethodId);
+  QCoro::Task<OrderCheckout> createPpanelBalanceRechargeOrder(qint64 amountCents, qint64 paymentMethodId);
+  QCoro::Task<bool> redeemGiftCard(QString code);
+  QCoro::Task<bool> redeemXboardGiftCard(QString code);
+  QCoro::Task<> startNextSubscriptionPeriod();
+  QCoro::Task<InviteCodeResponse> fetchInviteCodes();
+  QCoro::Task<> createInviteCode();
+  QCoro::Task<CommissionRecordsResponse> fetchCommissionDetails();
+  // `withdraw_methods` (empty: withdrawal off) and `currency_symbol`.
+  QCoro::Task<Json> fetchWithdrawConfig();
+  QCoro::Task<bool> submitWithdraw(QString account, QString method);
+  QCoro::Task<bool> transferCommission(qint64 amountCents);
+  // The text to show.
+  QCoro::Task<QString> checkIn();
+  PpanelShopHttp& ppanelShop();
+
+ private:
+  void requireToken(const QString& notLoggedIn) const;
+  std::shared_ptr<PpanelShopHttp> ppanelShop_;
+
+ public:
 
   // Hooks for the values of the surrounding application (start-up re-login writes).
   std::function<void(qint64)> onTokenRefreshed;

@@ -4,9 +4,12 @@
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
 #include "panel/config_service.h"
+#include "panel/panel_requests.h"
 #include "panel/ppanel_http.h"
 
 namespace qor::panel {
+
+using requests::failOnServerStatus;
 
 namespace {
 
@@ -31,12 +34,6 @@ QCoro::Task<T> runAsPending(std::shared_ptr<async::Shared<T>>& slot, Start start
 }
 
 bool hasLink(const SubscribeResponse& r) { return !r.data.subscribeUrl.value_or(QString()).trimmed().isEmpty(); }
-
-// Statuses of 500 and above are failures of the request; anything below is an answer.
-void failOnServerStatus(const HttpResponse& resp) {
-  if (resp.status >= 500)
-    throw HttpError(HttpErrorKind::badResponse, QStringLiteral("The request returned an invalid status code of %1.").arg(resp.status), resp);
-}
 
 }  // namespace
 
