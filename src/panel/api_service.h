@@ -157,6 +157,8 @@ class ApiService {
   QCoro::Task<OrderCheckout> createPpanelBalanceRechargeOrder(qint64 amountCents, qint64 paymentMethodId);
   QCoro::Task<bool> redeemGiftCard(QString code);
   QCoro::Task<bool> redeemXboardGiftCard(QString code);
+  // The interface the remote configuration's `exchange` chooses: 2 the second one.
+  QCoro::Task<bool> redeemGiftCardAsConfigured(QString code);
   QCoro::Task<> startNextSubscriptionPeriod();
   QCoro::Task<InviteCodeResponse> fetchInviteCodes();
   QCoro::Task<> createInviteCode();

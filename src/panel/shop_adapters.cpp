@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "l10n/app_localizations.h"
@@ -112,6 +113,16 @@ std::optional<PpanelOrderPre> PpanelOrderPre::fromEnvelope(const Json& body) {
   const Json* data = member(body, "data");
   if (!data || !data->is_object()) return std::nullopt;
   return qor::fromJson<PpanelOrderPre>(*data);
+}
+
+std::optional<qint64> centsFromAmountText(const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral("^(\\d{1,15})(?:\\.(\\d*))?$"));
+  const auto m = pattern.match(text.trimmed());
+  if (!m.hasMatch()) return std::nullopt;
+  const QString fraction = m.captured(2) + QStringLiteral("000");
+  qint64 cents = m.captured(1).toLongLong() * 100 + fraction.left(2).toLongLong();
+  if (fraction.at(2) >= QLatin1Char('5')) ++cents;
+  return cents;
 }
 
 bool messageIndicatesPendingOrder(const QString& message) {

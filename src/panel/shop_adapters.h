@@ -57,6 +57,10 @@ struct PpanelOrderPre {
   static std::optional<PpanelOrderPre> fromEnvelope(const Json& body);
 };
 
+// An amount the user typed in currency units as hundredths, rounded half away from
+// zero on its decimal digits ("12.345" gives 1235); none for anything else.
+std::optional<qint64> centsFromAmountText(const QString& text);
+
 // Whether a refusal of an order says that another order is still unpaid or opening.
 bool messageIndicatesPendingOrder(const QString& message);
 

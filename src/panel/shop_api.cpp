@@ -336,6 +336,12 @@ QCoro::Task<bool> ApiService::redeemXboardGiftCard(QString code) {
   co_return co_await mapped<bool>(*this, l10n().redeemGiftCardFailed(), op);
 }
 
+QCoro::Task<bool> ApiService::redeemGiftCardAsConfigured(QString code) {
+  const auto doc = ConfigService::instance().currentConfig();
+  if (doc && doc->exchange == 2) co_return co_await redeemXboardGiftCard(code);
+  co_return co_await redeemGiftCard(code);
+}
+
 QCoro::Task<> ApiService::startNextSubscriptionPeriod() {
   requireToken(l10n().notLoggedInCannotGetSubscribe());
   auto op = [this]() -> QCoro::Task<> {

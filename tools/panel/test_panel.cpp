@@ -8,6 +8,7 @@
 #include <openssl/evp.h>
 
 #include "base/deployment.h"
+#include "shop_routes.h"
 
 namespace qor::testpanel {
 
@@ -115,6 +116,9 @@ Fault Fault::fromJson(const Json& j) {
 
 TestPanel::TestPanel(QString dialect) : defaultDialect(std::move(dialect)) {
   tables_.emplace_back(QStringLiteral("/_control"), controlRoutes());
+  tables_.emplace_back(QStringLiteral("/_control/shop"), shopControlRoutes());
+  tables_.emplace_back(QStringLiteral("/api/v1"), shopV2boardRoutes());
+  tables_.emplace_back(QStringLiteral("/v1"), shopPpanelRoutes());
   tables_.emplace_back(QStringLiteral("/api/v1"), v2boardRoutes());
   tables_.emplace_back(QStringLiteral("/v1"), ppanelRoutes());
   tables_.emplace_back(QString(), satelliteRoutes());
@@ -152,6 +156,7 @@ void TestPanel::reset() {
                     {"proxies", Json::array()}};
   objects.clear();
   objects[QStringLiteral("/oss/config/qor.json")] = QByteArray::fromStdString(doc.dump());
+  seedShop(*this);
 }
 
 QString TestPanel::issueToken(const QString& email) {

@@ -69,6 +69,7 @@ struct Account {
 };
 
 class TestPanel;
+struct ShopState;
 using Handler = std::function<Reply(TestPanel&, const Incoming&)>;
 // Routes of one dialect or service: "METHOD path" (path relative to its prefix) to handler.
 using RouteTable = std::map<QString, Handler>;
@@ -97,6 +98,7 @@ class TestPanel : public QAbstractHttpServer {
   std::map<QString, QString> emailCodes;  // e-mail -> the last code sent to it
   Json subscribeRowExtra = Json::object();  // merged into the ppanel subscription row
   QString defaultDialect;
+  std::shared_ptr<ShopState> shop;  // plans, orders, gift cards, invitations
 
   void reset();
   QString issueToken(const QString& email);
