@@ -60,6 +60,22 @@ void failOnExpiredSession(const HttpResponse& resp) {
   if (resp.status == 401 || resp.status == 403) throw PanelFailure(l10n().loginStatusExpired());
 }
 
+// A gift-card redemption: JSON with the code under `key`; only 2xx answers come back.
+HttpRequest giftCardPost(QString path, const char* key, const QString& code) {
+  HttpRequest r;
+  r.method = "POST";
+  r.path = std::move(path);
+  r.body = QByteArray::fromStdString(Json{{key, toStd(code)}}.dump());
+  return r;
+}
+
+// True when the answer's `key` holds `success`; else the panel's message.
+bool judgeGiftCard(const Json& body, const char* key, const Json& success) {
+  if (!body.is_object()) throw PanelFailure(l10n().redeemGiftCardFailed());
+  if (body.value(key, Json()) == success) return true;
+  throw PanelFailure(messageMember(body).value_or(l10n().redeemGiftCardFailed()));
+}
+
 }  // namespace
 
 void ApiService::requireToken(const QString& notLoggedIn) const {
@@ -308,14 +324,8 @@ QCoro::Task<bool> ApiService::redeemGiftCard(QString code) {
   requireToken(l10n().notLoggedInCannotRedeemGiftCard());
   auto op = [this, code]() -> QCoro::Task<bool> {
     if (isPpanel()) co_return co_await ppanelShop().redeemGiftCard(code);
-    HttpRequest r;
-    r.method = "POST";
-    r.path = QStringLiteral("/user/redeemgiftcard");
-    r.body = QByteArray::fromStdString(Json{{"giftcard", toStd(code)}}.dump());
-    const Json body = (co_await send(std::move(r))).body;
-    if (!body.is_object()) throw PanelFailure(l10n().redeemGiftCardFailed());
-    if (body.value("data", Json()) == Json(true)) co_return true;
-    throw PanelFailure(messageMember(body).value_or(l10n().redeemGiftCardFailed()));
+    const HttpRequest r = giftCardPost(QStringLiteral("/user/redeemgiftcard"), "giftcard", code);
+    co_return judgeGiftCard((co_await send(r)).body, "data", Json(true));
   };
   co_return co_await mapped<bool>(*this, l10n().redeemGiftCardFailed(), op);
 }
@@ -324,14 +334,8 @@ QCoro::Task<bool> ApiService::redeemXboardGiftCard(QString code) {
   requireToken(l10n().notLoggedInCannotRedeemGiftCard());
   auto op = [this, code]() -> QCoro::Task<bool> {
     if (isPpanel()) co_return co_await ppanelShop().redeemXboardGiftCard(code);
-    HttpRequest r;
-    r.method = "POST";
-    r.path = QStringLiteral("/user/gift-card/redeem");
-    r.body = QByteArray::fromStdString(Json{{"code", toStd(code)}}.dump());
-    const Json body = (co_await send(std::move(r))).body;
-    if (!body.is_object()) throw PanelFailure(l10n().redeemGiftCardFailed());
-    if (body.value("status", Json()) == Json("success")) co_return true;
-    throw PanelFailure(messageMember(body).value_or(l10n().redeemGiftCardFailed()));
+    const HttpRequest r = giftCardPost(QStringLiteral("/user/gift-card/redeem"), "code", code);
+    co_return judgeGiftCard((co_await send(r)).body, "status", Json("success"));
   };
   co_return co_await mapped<bool>(*this, l10n().redeemGiftCardFailed(), op);
 }

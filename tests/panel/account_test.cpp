@@ -11,10 +11,7 @@ namespace {
 using testing::PanelEnvironment;
 using testing::TestPanelProcess;
 
-struct Dialect {
-  const char* name;
-  const char* prefix;  // of the panel's API paths
-};
+using testing::Dialect;
 
 class AccountFlows : public ::testing::TestWithParam<Dialect> {
  protected:

@@ -85,6 +85,12 @@ class TestPanelProcess {
   quint16 port_ = 0;
 };
 
+// One panel dialect of a parametrised test.
+struct Dialect {
+  const char* name;
+  const char* prefix;  // of the panel's API paths
+};
+
 // A minimal valid remote configuration document.
 inline Json remoteDocument(const std::vector<QString>& hosts, const QString& type = QStringLiteral("v2board")) {
   Json h = Json::array();

@@ -17,10 +17,7 @@ namespace {
 using testing::PanelEnvironment;
 using testing::TestPanelProcess;
 
-struct Dialect {
-  const char* name;
-  const char* prefix;  // of the panel's API paths
-};
+using testing::Dialect;
 
 class Shop : public ::testing::TestWithParam<Dialect> {
  protected:
