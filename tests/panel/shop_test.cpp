@@ -223,6 +223,8 @@ TEST_P(Shop, SoldOutAndUnsellablePeriods) {
     EXPECT_TRUE(panel.requests(path("public/order/")).empty());
   } else {
     EXPECT_EQ(failureOf(api().createOrder(1, QStringLiteral("two_year_price"))), QStringLiteral("该订阅周期无法进行购买，请选择其他周期"));
+    // A field the panel's validation refuses: its 422 text.
+    EXPECT_EQ(failureOf(api().createOrder(1, QString())), QStringLiteral("The period field is required."));
   }
 }
 
@@ -353,11 +355,20 @@ TEST_P(Shop, NextPeriod) {
 
 TEST_P(Shop, InviteCodesAndCommissions) {
   const InviteCodeResponse invite = testing::await(api().fetchInviteCodes());
+  if (ppanel()) {
+    EXPECT_EQ(only("public/user/info")["method"], "GET");
+    EXPECT_EQ(only("public/user/affiliate/count")["method"], "GET");
+  } else {
+    EXPECT_EQ(only("user/invite/fetch")["method"], "GET");
+  }
   ASSERT_EQ(invite.codes.size(), 1u);
   EXPECT_EQ(invite.codes[0].code, QStringLiteral("QORDEMO1"));
   // Invited users, total commission, commission at hand, rate (ppanel: the site's).
   EXPECT_EQ(invite.stat, (std::vector<qint64>{3, 4500, 2500, ppanel() ? 10 : 20}));
   testing::await(api().createInviteCode());
+  if (!ppanel()) {
+    EXPECT_EQ(only("user/invite/save")["method"], "GET");
+  }
   if (!ppanel()) {
     EXPECT_EQ(testing::await(api().fetchInviteCodes()).codes.size(), 2u);
   }
@@ -372,7 +383,13 @@ TEST_P(Shop, InviteCodesAndCommissions) {
     EXPECT_EQ(only("public/user/commission_log")["query"], "page=1&size=50");
   }
 
+  panel.control("DELETE", QStringLiteral("/_control/requests"));
   const Json config = testing::await(api().fetchWithdrawConfig());
+  if (!ppanel()) {
+    const Json sent = only("user/comm/config");
+    EXPECT_EQ(sent["method"], "GET");
+    EXPECT_EQ(sent["headers"]["content-type"], "application/x-www-form-urlencoded");
+  }
   EXPECT_EQ(config["withdraw_methods"], Json::parse(R"(["Alipay","USDT"])"));
   EXPECT_EQ(config["currency_symbol"], "¥");
 
