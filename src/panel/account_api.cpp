@@ -8,45 +8,13 @@
 #include "panel/api_service.h"
 #include "panel/config_service.h"
 #include "panel/panel_log.h"
+#include "panel/panel_requests.h"
 #include "panel/ppanel_http.h"
 #include "storage/secure_preferences.h"
 
 namespace qor::panel {
 
-namespace {
-
-QByteArray formOf(std::initializer_list<std::pair<const char*, QString>> fields) {
-  QByteArray out;
-  for (const auto& [k, v] : fields) {
-    if (!out.isEmpty()) out += '&';
-    out += QByteArray(k) + '=' + QUrl::toPercentEncoding(v);
-  }
-  return out;
-}
-
-HttpRequest formPost(QString path, QByteArray form) {
-  HttpRequest r;
-  r.method = "POST";
-  r.path = std::move(path);
-  r.setHeader("Content-Type", "application/x-www-form-urlencoded");
-  r.body = std::move(form);
-  r.acceptAnyStatus = true;
-  return r;
-}
-
-// A v2board refusal's own text: `message` only.
-std::optional<QString> messageMember(const Json& body) {
-  auto it = body.find("message");
-  if (it == body.end() || it->is_null()) return std::nullopt;
-  return textForm(*it);
-}
-
-bool hasData(const Json& body) {
-  auto it = body.find("data");
-  return it != body.end() && !it->is_null();
-}
-
-}  // namespace
+using namespace requests;
 
 Json ApiService::processCommConfig(Json settings) {
   if (!settings.is_object()) return settings;

@@ -16,10 +16,12 @@
 
 #include "base/async.h"
 #include "models/panel/remote_config.h"
+#include "models/panel/shop.h"
 #include "models/panel/support.h"
 #include "models/panel/user.h"
 #include "panel/http_client.h"
 #include "panel/ppanel_adapters.h"
+#include "panel/shop_adapters.h"
 
 namespace qor::panel {
 
@@ -42,6 +44,7 @@ bool apiAllowsAutoReplay(const Json& extras, const QByteArray& method);
 QCoro::Task<> ensureConfigLoadedForLimiter();
 
 class PpanelHttp;
+class PpanelShopHttp;
 
 // What a registration sends; the optional parts are left out when empty.
 struct RegistrationForm {
@@ -156,6 +159,51 @@ class ApiService {
   // An http(s) address, or a DNS name whose TXT records hold the document.
   QCoro::Task<std::optional<Json>> fetchUpdateJsonFromUrl(QString source);
   QCoro::Task<std::optional<MoreLinkConfig>> fetchMoreLinkConfig(QString source);
+  // --- Shop: plans, orders, checkout, top-up, gift cards, invitations -----------
+  // Plans run inside the limiter; their failures reach the caller unmapped.
+  QCoro::Task<PlanResponse> fetchPlans();
+  QCoro::Task<PlanDetail> fetchPlanDetail(qint64 planId);
+  // The new order's number. A period key of the plan, or a ppanel quantity key.
+  QCoro::Task<QString> createOrder(qint64 planId, QString period, std::optional<QString> couponCode = std::nullopt);
+  // ppanel only: an order that carries its payment method from the start.
+  QCoro::Task<OrderCheckout> createPpanelPlanOrderWithPayment(std::optional<QString> couponCode, qint64 paymentMethodId,
+                                                               QString period, qint64 planId,
+                                                               std::optional<qint64> quantity = std::nullopt);
+  QCoro::Task<PpanelOrderPre> previewPpanelOrder(std::optional<QString> couponCode, qint64 quantity, qint64 planId);
+  // The panel's coupon object as it came.
+  QCoro::Task<Json> checkCoupon(QString code, qint64 planId);
+  QCoro::Task<OrderResponse> fetchOrders();
+  QCoro::Task<OrderDetail> fetchOrderDetail(QString orderNo);
+  QCoro::Task<bool> cancelOrder(QString orderNo);
+  // 0 waiting, 1 opening, 2 cancelled, 3 completed, 4 deduction.
+  QCoro::Task<qint64> checkOrderStatus(QString orderNo);
+  QCoro::Task<std::vector<PaymentMethod>> fetchPaymentMethods();
+  QCoro::Task<Checkout> submitPayment(QString orderNo, qint64 paymentMethodId);
+  // The v2board checkout's Origin and Referer: the panel's own origin.
+  Headers checkoutContextHeaders() const;
+  QCoro::Task<QString> createBalanceRechargeOrder(qint64 amountCents, qint64 paymentMethodId);
+  QCoro::Task<OrderCheckout> createPpanelBalanceRechargeOrder(qint64 amountCents, qint64 paymentMethodId);
+  QCoro::Task<bool> redeemGiftCard(QString code);
+  QCoro::Task<bool> redeemXboardGiftCard(QString code);
+  // The interface the remote configuration's `exchange` chooses: 2 the second one.
+  QCoro::Task<bool> redeemGiftCardAsConfigured(QString code);
+  QCoro::Task<> startNextSubscriptionPeriod();
+  QCoro::Task<InviteCodeResponse> fetchInviteCodes();
+  QCoro::Task<> createInviteCode();
+  QCoro::Task<CommissionRecordsResponse> fetchCommissionDetails();
+  // `withdraw_methods` (empty: withdrawal off) and `currency_symbol`.
+  QCoro::Task<Json> fetchWithdrawConfig();
+  QCoro::Task<bool> submitWithdraw(QString account, QString method);
+  QCoro::Task<bool> transferCommission(qint64 amountCents);
+  // The text to show.
+  QCoro::Task<QString> checkIn();
+  PpanelShopHttp& ppanelShop();
+
+ private:
+  void requireToken(const QString& notLoggedIn) const;
+  std::shared_ptr<PpanelShopHttp> ppanelShop_;
+
+ public:
 
   // Hooks for the values of the surrounding application (start-up re-login writes).
   std::function<void(qint64)> onTokenRefreshed;
@@ -199,46 +247,9 @@ class ApiService {
 
 // --- Shapes the operations share ---------------------------------------------------
 
-// Records the fetch as the pending one of its kind and clears it when done, if it
-// still is the pending one.
-template <class T, class Start>
-QCoro::Task<T> runAsPending(std::shared_ptr<async::Shared<T>>& slot, Start start) {
-  auto mine = std::make_shared<async::Shared<T>>();
-  slot = mine;
-  try {
-    mine->resolve(co_await start());
-  } catch (...) {
-    mine->reject(std::current_exception());
-  }
-  if (slot == mine) slot.reset();
-  co_return co_await *mine;
-}
-
-// Runs a v2board operation and maps what it throws with the operation's fallback.
-template <class T, class Op>
-QCoro::Task<T> mapped(const ApiService& api, QString fallback, Op op) {
-  std::exception_ptr failure;
-  std::optional<async::detail::Stored<T>> value;
-  try {
-    if constexpr (std::is_void_v<T>) {
-      co_await op();
-      value.emplace();
-    } else {
-      value = co_await op();
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) std::rethrow_exception(api.handleError(failure, fallback));
-  if constexpr (!std::is_void_v<T>) co_return std::move(*value);
-}
-
 // A panel asset path made absolute against the API base's origin; addresses and
 // data URLs unchanged; none without a usable base.
 std::optional<QString> resolvePanelStaticAssetUrl(const std::optional<QString>& path);
-
-// Statuses of 500 and above are failures of the request; anything below is an answer.
-void failOnServerStatus(const HttpResponse& resp);
 
 template <class T, class Op>
 QCoro::Task<T> ApiService::executeRequest(Op op) {

@@ -10,6 +10,7 @@
 #include "models/panel/lenient.h"
 #include "panel/api_service.h"
 #include "panel/content_adapters.h"
+#include "panel/panel_requests.h"
 #include "panel/ppanel_http.h"
 
 namespace qor::panel {
@@ -19,6 +20,11 @@ namespace {
 using PpanelAdapters::failureMessage;
 using PpanelAdapters::listFromEnvelope;
 using PpanelAdapters::mapFromEnvelope;
+using requests::failOnServerStatus;
+using requests::hasData;
+using requests::mapped;
+using requests::messageMember;
+using requests::runAsPending;
 
 // The text of an envelope that refuses; an accepted envelope's own text
 // ("success") is no reason to show as a failure.
@@ -28,11 +34,6 @@ std::optional<QString> refusalMessage(const Json& body) {
 }
 
 bool signedIn(const ApiService& api) { return api.token() && !api.token()->isEmpty(); }
-
-bool hasData(const Json& body) {
-  auto it = body.find("data");
-  return it != body.end() && !it->is_null();
-}
 
 // The first of `message` and `msg` whose text is not blank.
 std::optional<QString> bodyMessage(const Json& body) {
@@ -44,12 +45,6 @@ std::optional<QString> bodyMessage(const Json& body) {
     if (!t.trimmed().isEmpty()) return t;
   }
   return std::nullopt;
-}
-
-std::optional<QString> messageMember(const Json& body) {
-  auto it = body.find("message");
-  if (it == body.end() || it->is_null()) return std::nullopt;
-  return textForm(*it);
 }
 
 HttpRequest get(QString path, bool anyStatus, std::initializer_list<std::pair<const char*, QString>> query = {}) {
@@ -64,18 +59,9 @@ HttpRequest get(QString path, bool anyStatus, std::initializer_list<std::pair<co
   return r;
 }
 
+// A form POST that is sent once: a ticket written twice is two tickets.
 HttpRequest formPost(QString path, std::initializer_list<std::pair<const char*, QString>> fields) {
-  HttpRequest r;
-  r.method = "POST";
-  r.path = std::move(path);
-  r.setHeader("Content-Type", "application/x-www-form-urlencoded");
-  QByteArray form;
-  for (const auto& [k, v] : fields) {
-    if (!form.isEmpty()) form += '&';
-    form += QByteArray(k) + '=' + QUrl::toPercentEncoding(v);
-  }
-  r.body = form;
-  r.acceptAnyStatus = true;
+  HttpRequest r = requests::formPost(std::move(path), requests::formOf(fields));
   r.extras["noRetry"] = true;
   return r;
 }

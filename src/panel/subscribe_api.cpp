@@ -4,9 +4,12 @@
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
 #include "panel/config_service.h"
+#include "panel/panel_requests.h"
 #include "panel/ppanel_http.h"
 
 namespace qor::panel {
+
+using requests::failOnServerStatus;
 
 namespace {
 
@@ -18,11 +21,6 @@ QCoro::Task<T> awaitShared(std::shared_ptr<async::Shared<T>> s) {
 bool hasLink(const SubscribeResponse& r) { return !r.data.subscribeUrl.value_or(QString()).trimmed().isEmpty(); }
 
 }  // namespace
-
-void failOnServerStatus(const HttpResponse& resp) {
-  if (resp.status >= 500)
-    throw HttpError(HttpErrorKind::badResponse, QStringLiteral("The request returned an invalid status code of %1.").arg(resp.status), resp);
-}
 
 QString ApiService::resolveV2SubscribeApiPath(const QString& subPath) {
   QString p = subPath.trimmed();

@@ -11,13 +11,7 @@ namespace {
 using testing::PanelEnvironment;
 using testing::TestPanelProcess;
 
-struct Dialect {
-  const char* name;
-  const char* prefix;  // of the panel's API paths
-  // The panel's own texts, as its real server words them.
-  const char* badCodeText;
-  const char* wrongOldPasswordText;
-};
+using testing::Dialect;
 
 class AccountFlows : public ::testing::TestWithParam<Dialect> {
  protected:

@@ -99,6 +99,15 @@ class TestPanelProcess {
   quint16 port_ = 0;
 };
 
+// One panel dialect of a parametrised test.
+struct Dialect {
+  const char* name;
+  const char* prefix;  // of the panel's API paths
+  // The panel's own texts, as its real server words them (where a test needs them).
+  const char* badCodeText = nullptr;
+  const char* wrongOldPasswordText = nullptr;
+};
+
 // A minimal valid remote configuration document.
 inline Json remoteDocument(const std::vector<QString>& hosts, const QString& type = QStringLiteral("v2board")) {
   Json h = Json::array();

@@ -8,6 +8,7 @@
 #include <openssl/evp.h>
 
 #include "base/deployment.h"
+#include "shop_routes.h"
 
 namespace qor::testpanel {
 
@@ -116,6 +117,9 @@ Fault Fault::fromJson(const Json& j) {
 TestPanel::TestPanel(QString dialect) : defaultDialect(std::move(dialect)) {
   tables_.emplace_back(QStringLiteral("/_control"), controlRoutes());
   for (auto& table : contentRouteTables()) tables_.push_back(std::move(table));
+  tables_.emplace_back(QStringLiteral("/_control/shop"), shopControlRoutes());
+  tables_.emplace_back(QStringLiteral("/api/v1"), shopV2boardRoutes());
+  tables_.emplace_back(QStringLiteral("/v1"), shopPpanelRoutes());
   tables_.emplace_back(QStringLiteral("/api/v1"), v2boardRoutes());
   tables_.emplace_back(QStringLiteral("/v1"), ppanelRoutes());
   tables_.emplace_back(QString(), satelliteRoutes());
@@ -169,6 +173,7 @@ void TestPanel::reset() {
   objects[QStringLiteral("/oss/config/qor.json")] = QByteArray::fromStdString(doc.dump());
   content.reset(QDateTime::currentSecsSinceEpoch());
   for (const auto& [path, published] : seededDocuments(origin())) objects[path] = QByteArray::fromStdString(published.dump());
+  seedShop(*this);
 }
 
 QString TestPanel::issueToken(const QString& email) {

@@ -71,6 +71,7 @@ struct Account {
 };
 
 class TestPanel;
+struct ShopState;
 using Handler = std::function<Reply(TestPanel&, const Incoming&)>;
 // Routes of one dialect or service: "METHOD path" (path relative to its prefix) to handler.
 using RouteTable = std::map<QString, Handler>;
@@ -105,6 +106,7 @@ class TestPanel : public QAbstractHttpServer {
   QByteArray subscriptionProfile;  // the Clash profile of every subscription
   QString defaultDialect;
   ContentStore content;
+  std::shared_ptr<ShopState> shop;  // plans, orders, gift cards, invitations
 
   void reset();
   QString issueToken(const QString& email);
