@@ -118,7 +118,8 @@ TEST_P(Content, TicketRefusalsCarryThePanelsText) {
     EXPECT_EQ(failureOf(api.createTicket(QStringLiteral(" "), 0, QStringLiteral("text"))), QStringLiteral("Invalid Params"));
   }
   panel.control("POST", QStringLiteral("/_control/expire-tokens"));
-  EXPECT_EQ(failureOf(api.fetchTickets()), ppanel() ? QStringLiteral("Invalid access") : l10n().loginStatusExpired());
+  // Both dialects' refusals of an ended session read as the one expiry text.
+  EXPECT_EQ(failureOf(api.fetchTickets()), l10n().loginStatusExpired());
 }
 
 TEST_P(Content, WithoutASessionNothingIsSent) {

@@ -472,7 +472,8 @@ TEST_P(Shop, ExpiredSessionIsRecognisedAndCleared) {
   panel.control("POST", QStringLiteral("/_control/expire-tokens"));
   if (ppanel()) {
     const QString failure = failureOf(api().fetchOrderDetail(orders.data.front().tradeNo));
-    EXPECT_EQ(failure, QStringLiteral("User token expired"));
+    // The panel's refusal code is read as an ended session, whatever its text.
+    EXPECT_EQ(failure, l10n().loginStatusExpired());
     EXPECT_TRUE(isSessionInvalidApiError(failure));
   } else {
     const QString failure = failureOf(api().fetchOrders());

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include "answers.h"
 #include "test_panel.h"
 
 namespace qor::testpanel {
@@ -29,29 +30,6 @@ std::optional<qint64> integer(const QString& s) {
 std::optional<qint64> integer(const Json& j, const char* key) {
   if (j.is_object() && j.contains(key) && j[key].is_number_integer()) return j[key].get<qint64>();
   return integer(text(j, key));
-}
-
-// --- v2board answers ------------------------------------------------------------
-
-Reply v2Data(const Json& data) { return Reply::json({{"data", data}}); }
-Reply v2Business(const QString& message) { return Reply::json({{"message", toStd(message)}}, 500); }
-Reply v2Invalid(const char* field, const QString& message) {
-  return Reply::json({{"message", toStd(message)}, {"errors", {{field, {toStd(message)}}}}}, 422);
-}
-Reply v2Unauthorized() { return Reply::json({{"message", "未登录或登陆已过期"}}, 403); }
-
-// --- ppanel answers -------------------------------------------------------------
-
-Reply ppOk(const Json& data = Json()) {
-  Json body = {{"code", 200}, {"msg", "success"}};
-  if (!data.is_null()) body["data"] = data;
-  return Reply::json(body);
-}
-Reply ppRefused(int code, const QString& msg) { return Reply::json({{"code", code}, {"msg", toStd(msg)}}); }
-// A missing token and an unknown one, as the panel tells them apart.
-Reply ppUnauthorized(const Incoming& in) {
-  if (in.header(QStringLiteral("authorization")).isEmpty()) return ppRefused(40002, QStringLiteral("Missing token"));
-  return ppRefused(40005, QStringLiteral("Invalid access"));
 }
 
 // --- Tickets --------------------------------------------------------------------
@@ -204,12 +182,12 @@ RouteTable contentV2boardRoutes() {
   RouteTable t;
   t["GET /user/ticket/fetch"] = [](TestPanel& p, const Incoming& in) {
     const Account* a = p.accountFor(in);
-    if (!a) return v2Unauthorized();
+    if (!a) return v2NoSession();
     const QString idText = in.query.queryItemValue(QStringLiteral("id"));
     if (!idText.isEmpty()) {
       const auto id = integer(idText);
       StoredTicket* ticket = id ? p.content.ticket(*id, a->email) : nullptr;
-      if (!ticket) return v2Business(QStringLiteral("工单不存在"));
+      if (!ticket) return v2Failure(QStringLiteral("工单不存在"));
       return v2Data(v2TicketJson(*ticket, true));
     }
     Json list = Json::array();
@@ -219,14 +197,14 @@ RouteTable contentV2boardRoutes() {
   };
   t["POST /user/ticket/save"] = [](TestPanel& p, const Incoming& in) {
     const Account* a = p.accountFor(in);
-    if (!a) return v2Unauthorized();
+    if (!a) return v2NoSession();
     const QString subject = in.field(QStringLiteral("subject"));
     const auto level = integer(in.field(QStringLiteral("level")));
     const QString message = in.field(QStringLiteral("message"));
     if (subject.trimmed().isEmpty()) return v2Invalid("subject", QStringLiteral("工单主题不能为空"));
     if (!level || *level < 0 || *level > 2) return v2Invalid("level", QStringLiteral("工单级别格式不正确"));
     if (message.trimmed().isEmpty()) return v2Invalid("message", QStringLiteral("消息不能为空"));
-    if (openTickets(p, a->email) > 0) return v2Business(QStringLiteral("存在其他工单尚未处理"));
+    if (openTickets(p, a->email) > 0) return v2Failure(QStringLiteral("存在其他工单尚未处理"));
     StoredTicket ticket{p.content.nextTicketId++, a->email, subject, int(*level), 0, nowSecs(), nowSecs(), {}};
     p.content.addMessage(ticket, true, message, nowSecs());
     p.content.tickets.push_back(std::move(ticket));
@@ -234,32 +212,32 @@ RouteTable contentV2boardRoutes() {
   };
   t["POST /user/ticket/reply"] = [](TestPanel& p, const Incoming& in) {
     const Account* a = p.accountFor(in);
-    if (!a) return v2Unauthorized();
+    if (!a) return v2NoSession();
     const auto id = integer(in.field(QStringLiteral("id")));
     const QString message = in.field(QStringLiteral("message"));
     if (!id) return v2Invalid("id", QStringLiteral("工单ID不能为空"));
     if (message.trimmed().isEmpty()) return v2Invalid("message", QStringLiteral("消息不能为空"));
     StoredTicket* ticket = p.content.ticket(*id, a->email);
-    if (!ticket) return v2Business(QStringLiteral("工单不存在"));
-    if (ticket->status == 1) return v2Business(QStringLiteral("工单已关闭，无法回复"));
-    if (!ticket->messages.empty() && ticket->messages.back().fromUser) return v2Business(QStringLiteral("请等待技术支持回复"));
+    if (!ticket) return v2Failure(QStringLiteral("工单不存在"));
+    if (ticket->status == 1) return v2Failure(QStringLiteral("工单已关闭，无法回复"));
+    if (!ticket->messages.empty() && ticket->messages.back().fromUser) return v2Failure(QStringLiteral("请等待技术支持回复"));
     p.content.addMessage(*ticket, true, message, nowSecs());
     ticket->status = 0;
     return v2Data(true);
   };
   t["POST /user/ticket/close"] = [](TestPanel& p, const Incoming& in) {
     const Account* a = p.accountFor(in);
-    if (!a) return v2Unauthorized();
+    if (!a) return v2NoSession();
     const auto id = integer(in.field(QStringLiteral("id")));
     if (!id) return v2Invalid("id", QStringLiteral("工单ID不能为空"));
     StoredTicket* ticket = p.content.ticket(*id, a->email);
-    if (!ticket) return v2Business(QStringLiteral("工单不存在"));
+    if (!ticket) return v2Failure(QStringLiteral("工单不存在"));
     ticket->status = 1;
     ticket->updatedAt = nowSecs();
     return v2Data(true);
   };
   t["GET /user/knowledge/fetch"] = [](TestPanel& p, const Incoming& in) {
-    if (!p.accountFor(in)) return v2Unauthorized();
+    if (!p.accountFor(in)) return v2NoSession();
     const QString language = in.query.queryItemValue(QStringLiteral("language"), QUrl::FullyDecoded);
     const QString idText = in.query.queryItemValue(QStringLiteral("id"));
     if (!idText.isEmpty()) {
@@ -269,7 +247,7 @@ RouteTable contentV2boardRoutes() {
           detail.erase("tags");
           return v2Data(detail);
         }
-      return v2Business(QStringLiteral("文章不存在"));
+      return v2Failure(QStringLiteral("文章不存在"));
     }
     Json grouped = Json::object();
     for (const auto& a : p.content.articles)
@@ -278,7 +256,7 @@ RouteTable contentV2boardRoutes() {
     return grouped.empty() ? v2Data(Json::array()) : v2Data(grouped);
   };
   t["GET /user/notice/fetch"] = [](TestPanel& p, const Incoming& in) {
-    if (!p.accountFor(in)) return v2Unauthorized();
+    if (!p.accountFor(in)) return v2NoSession();
     Json list = Json::array();
     for (const auto& n : p.content.notices)
       if (shown(n)) {
@@ -290,7 +268,7 @@ RouteTable contentV2boardRoutes() {
     return Reply::json({{"data", list}, {"total", list.size()}});
   };
   t["GET /user/stat/getTrafficLog"] = [](TestPanel& p, const Incoming& in) {
-    if (!p.accountFor(in)) return v2Unauthorized();
+    if (!p.accountFor(in)) return v2NoSession();
     Json list = Json::array();
     const auto days = trafficDays();
     for (auto it = days.rbegin(); it != days.rend(); ++it)
@@ -300,7 +278,7 @@ RouteTable contentV2boardRoutes() {
   };
   t["GET /user/getStat"] = [](TestPanel& p, const Incoming& in) {
     const Account* a = p.accountFor(in);
-    if (!a) return v2Unauthorized();
+    if (!a) return v2NoSession();
     return v2Data(Json::array({p.content.unpaidOrders, openTickets(p, a->email), p.content.invitedUsers}));
   };
   return t;
@@ -310,7 +288,7 @@ RouteTable contentPpanelRoutes() {
   RouteTable t;
   t["GET /public/ticket/list"] = [](TestPanel& p, const Incoming& in) {
     const Account* a = p.accountFor(in);
-    if (!a) return ppUnauthorized(in);
+    if (!a) return ppNoSession(p, in);
     const int page = qMax(1, in.query.queryItemValue(QStringLiteral("page")).toInt());
     const int size = qBound(1, in.query.queryItemValue(QStringLiteral("size")).toInt(), 100);
     Json all = Json::array();
@@ -322,7 +300,7 @@ RouteTable contentPpanelRoutes() {
   };
   t["GET /public/ticket/detail"] = [](TestPanel& p, const Incoming& in) {
     const Account* a = p.accountFor(in);
-    if (!a) return ppUnauthorized(in);
+    if (!a) return ppNoSession(p, in);
     const auto id = integer(in.query.queryItemValue(QStringLiteral("id")));
     StoredTicket* ticket = id ? p.content.ticket(*id, a->email) : nullptr;
     if (!ticket) return ppRefused(10001, QStringLiteral("ticket not found"));
@@ -330,7 +308,7 @@ RouteTable contentPpanelRoutes() {
   };
   t["POST /public/ticket/"] = [](TestPanel& p, const Incoming& in) {
     const Account* a = p.accountFor(in);
-    if (!a) return ppUnauthorized(in);
+    if (!a) return ppNoSession(p, in);
     const Json b = in.jsonBody();
     if (text(b, "title").trimmed().isEmpty() || text(b, "description").trimmed().isEmpty())
       return ppRefused(400, QStringLiteral("Invalid Params"));
@@ -341,7 +319,7 @@ RouteTable contentPpanelRoutes() {
   };
   t["POST /public/ticket/follow"] = [](TestPanel& p, const Incoming& in) {
     const Account* a = p.accountFor(in);
-    if (!a) return ppUnauthorized(in);
+    if (!a) return ppNoSession(p, in);
     const Json b = in.jsonBody();
     const auto id = integer(b, "ticket_id");
     if (!id || text(b, "content").trimmed().isEmpty()) return ppRefused(400, QStringLiteral("Invalid Params"));
@@ -353,7 +331,7 @@ RouteTable contentPpanelRoutes() {
   };
   t["PUT /public/ticket/"] = [](TestPanel& p, const Incoming& in) {
     const Account* a = p.accountFor(in);
-    if (!a) return ppUnauthorized(in);
+    if (!a) return ppNoSession(p, in);
     const Json b = in.jsonBody();
     const auto id = integer(b, "id");
     const auto status = integer(b, "status");
@@ -366,14 +344,14 @@ RouteTable contentPpanelRoutes() {
     return ppOk();
   };
   t["GET /public/document/list"] = [](TestPanel& p, const Incoming& in) {
-    if (!p.accountFor(in)) return ppUnauthorized(in);
+    if (!p.accountFor(in)) return ppNoSession(p, in);
     Json list = Json::array();
     for (const auto& a : p.content.articles)
       list.push_back({{"id", a["id"]}, {"title", a["title"]}, {"tags", a["tags"]}, {"show", a["show"] == 1}, {"updated_at", a["updated_at"].get<qint64>() * 1000}});
     return ppOk({{"total", list.size()}, {"list", list}});
   };
   t["GET /public/document/detail"] = [](TestPanel& p, const Incoming& in) {
-    if (!p.accountFor(in)) return ppUnauthorized(in);
+    if (!p.accountFor(in)) return ppNoSession(p, in);
     const QString idText = in.query.queryItemValue(QStringLiteral("id"));
     for (const auto& a : p.content.articles)
       if (QString::number(a["id"].get<qint64>()) == idText)
@@ -382,7 +360,7 @@ RouteTable contentPpanelRoutes() {
     return ppRefused(10001, QStringLiteral("document not found"));
   };
   t["GET /public/announcement/list"] = [](TestPanel& p, const Incoming& in) {
-    if (!p.accountFor(in)) return ppUnauthorized(in);
+    if (!p.accountFor(in)) return ppNoSession(p, in);
     const int size = qBound(1, in.query.queryItemValue(QStringLiteral("size")).toInt(), 100);
     Json list = Json::array();
     for (const auto& n : p.content.notices) {
@@ -393,7 +371,7 @@ RouteTable contentPpanelRoutes() {
     return ppOk({{"total", list.size()}, {"list", list}});
   };
   t["GET /public/user/traffic_stats"] = [](TestPanel& p, const Incoming& in) {
-    if (!p.accountFor(in)) return ppUnauthorized(in);
+    if (!p.accountFor(in)) return ppNoSession(p, in);
     if (in.query.queryItemValue(QStringLiteral("user_subscribe_id")) != QLatin1String("11"))
       return ppRefused(400, QStringLiteral("Invalid Params"));
     const int wanted = qBound(1, in.query.queryItemValue(QStringLiteral("days")).toInt(), 30);
@@ -406,7 +384,7 @@ RouteTable contentPpanelRoutes() {
   };
   t["GET /public/user/getStat"] = [](TestPanel& p, const Incoming& in) {
     const Account* a = p.accountFor(in);
-    if (!a) return ppUnauthorized(in);
+    if (!a) return ppNoSession(p, in);
     return ppOk(Json::array({p.content.unpaidOrders, openTickets(p, a->email), p.content.invitedUsers}));
   };
   return t;

@@ -6,6 +6,7 @@
 
 #include <QUrlQuery>
 
+#include "answers.h"
 #include "test_panel.h"
 
 namespace qor::testpanel {
@@ -73,9 +74,6 @@ std::optional<Refusal> changePassword(TestPanel& p, const Incoming& in, const Js
 constexpr int kV2MinPassword = 8;
 constexpr qint64 kV2EmailResendMs = 60000;
 
-Reply v2Failure(const QString& message) { return Reply::json({{"message", toStd(message)}}, 500); }
-Reply v2Invalid(const QString& message) { return Reply::json({{"message", toStd(message)}}, 422); }
-Reply v2NoSession() { return Reply::json({{"message", "未登录或登陆已过期"}}, 403); }
 
 QString v2RefusalText(Refusal r) {
   switch (r) {
@@ -181,25 +179,8 @@ constexpr int kPpUserNotExist = 20002;
 constexpr int kPpUserPasswordError = 20003;
 constexpr int kPpUserExist = 20001;
 constexpr int kPpVerifyCodeError = 70001;
-constexpr int kPpTokenEmpty = 40002;
-constexpr int kPpTokenInvalid = 40004;
-constexpr int kPpInvalidAccess = 40005;
 
-Reply ppOk(const Json& data = Json()) {
-  Json body = {{"code", 200}, {"msg", "success"}};
-  if (!data.is_null()) body["data"] = data;
-  return Reply::json(body);
-}
-Reply ppRefused(int code, const QString& msg) { return Reply::json({{"code", code}, {"msg", toStd(msg)}}); }
 
-// Why the Authorization header names no session: none when it does.
-std::optional<Reply> ppSessionRefusal(const TestPanel& p, const Incoming& in) {
-  const QString token = in.header(QStringLiteral("authorization"));
-  if (token.isEmpty()) return ppRefused(kPpTokenEmpty, QStringLiteral("User token is empty"));
-  if (p.revokedTokens.count(token)) return ppRefused(kPpInvalidAccess, QStringLiteral("Invalid access"));
-  if (!p.accountFor(in)) return ppRefused(kPpTokenInvalid, QStringLiteral("User token is invalid"));
-  return std::nullopt;
-}
 
 Reply ppRefusedStep(Refusal r) {
   switch (r) {

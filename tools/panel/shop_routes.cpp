@@ -2,7 +2,7 @@
 // servers do: v2board with HTTP 500 {"message"} for a refusal, 422 {"message",
 // "errors"} for a bad field, 403 for a missing session and 200 {"data"} on
 // success; ppanel always with HTTP 200 {"code", "msg", "data"}, code 200 on
-// success and 40002 / 40004 / 40005 for a missing, expired or unknown token.
+// success and the session codes of answers.h.
 
 #include "shop_routes.h"
 
@@ -11,6 +11,8 @@
 #include <variant>
 
 #include <QUrlQuery>
+
+#include "answers.h"
 
 namespace qor::testpanel {
 
@@ -22,36 +24,8 @@ ShopState& shop(TestPanel& p) { return *p.shop; }
 
 QString lower(const QString& s) { return s.toLower(); }
 
-// --- Answers of the two dialects ------------------------------------------------
-
-Reply v2Ok(const Json& data) { return Reply::json({{"data", data}}); }
-Reply v2Refused(const QString& message) { return Reply::json({{"message", toStd(message)}}, 500); }
-Reply v2Invalid(const char* field, const QString& message) {
-  return Reply::json({{"message", toStd(message)}, {"errors", {{field, {toStd(message)}}}}}, 422);
-}
-Reply v2NoSession() { return Reply::json({{"message", "未登录或登陆已过期"}}, 403); }
-
-Reply ppOk(const Json& data = Json()) {
-  Json body = {{"code", 200}, {"msg", "success"}};
-  if (!data.is_null()) body["data"] = data;
-  return Reply::json(body);
-}
-Reply ppRefused(int code, const QString& msg) { return Reply::json({{"code", code}, {"msg", toStd(msg)}}); }
-
-// The signed-in account of a shop request, remembering its token so that a token
-// that later stops working reads as expired rather than unknown.
-const Account* shopUser(TestPanel& p, const Incoming& in) {
-  const Account* a = p.accountFor(in);
-  if (a) shop(p).seenTokens.insert(in.header(QStringLiteral("authorization")));
-  return a;
-}
-
-Reply ppNoSession(TestPanel& p, const Incoming& in) {
-  const QString token = in.header(QStringLiteral("authorization"));
-  if (token.isEmpty()) return ppRefused(40002, QStringLiteral("User token is empty"));
-  if (shop(p).seenTokens.count(token)) return ppRefused(40004, QStringLiteral("User token expired"));
-  return ppRefused(40005, QStringLiteral("Invalid access"));
-}
+// The signed-in account of a shop request (the refusal for none: ppNoSession).
+const Account* shopUser(TestPanel& p, const Incoming& in) { return p.accountFor(in); }
 
 ShopAccount& shopAccount(TestPanel& p, const Account& a) { return shop(p).accounts[lower(a.email)]; }
 
@@ -453,12 +427,12 @@ RouteTable shopV2boardRoutes() {
     const QString id = in.query.queryItemValue(QStringLiteral("id"));
     if (!id.isEmpty()) {
       const Json* plan = v2Plan(p, id.toLongLong());
-      return plan ? v2Ok(*plan) : v2Refused(QStringLiteral("订阅计划不存在"));
+      return plan ? v2Data(*plan) : v2Failure(QStringLiteral("订阅计划不存在"));
     }
     Json shown = Json::array();
     for (const auto& plan : shop(p).v2Plans)
       if (plan["show"] == 1) shown.push_back(plan);
-    return v2Ok(shown);
+    return v2Data(shown);
   });
   t["POST /user/order/save"] = v2User([](TestPanel& p, const Incoming& in, const Account& a) {
     const QString period = field(in, "period");
@@ -472,41 +446,41 @@ RouteTable shopV2boardRoutes() {
       if (!amount || *amount < 1) return v2Invalid("deposit_amount", QStringLiteral("The deposit amount must be at least 1."));
       o.type = 4;
       auto placed = placeOrder(p, a, o, *amount, QString(), false);
-      if (auto* refusal = std::get_if<QString>(&placed)) return v2Refused(*refusal);
-      return v2Ok(toStd(std::get<ShopOrder*>(placed)->tradeNo));
+      if (auto* refusal = std::get_if<QString>(&placed)) return v2Failure(*refusal);
+      return v2Data(toStd(std::get<ShopOrder*>(placed)->tradeNo));
     }
     const Json* plan = v2Plan(p, *planId);
-    if (!plan) return v2Refused(QStringLiteral("该订阅不存在"));
-    if ((*plan)["capacity_limit"] == 0) return v2Refused(QStringLiteral("当前商品已售罄"));
+    if (!plan) return v2Failure(QStringLiteral("该订阅不存在"));
+    if ((*plan)["capacity_limit"] == 0) return v2Failure(QStringLiteral("当前商品已售罄"));
     const auto price = v2Price(*plan, period);
-    if (!price) return v2Refused(QStringLiteral("该订阅周期无法进行购买，请选择其他周期"));
+    if (!price) return v2Failure(QStringLiteral("该订阅周期无法进行购买，请选择其他周期"));
     o.planId = *planId;
     o.type = period == QLatin1String("reset_price") ? 3 : 1;
     auto placed = placeOrder(p, a, o, *price, field(in, "coupon_code"), false);
-    if (auto* refusal = std::get_if<QString>(&placed)) return v2Refused(*refusal);
-    return v2Ok(toStd(std::get<ShopOrder*>(placed)->tradeNo));
+    if (auto* refusal = std::get_if<QString>(&placed)) return v2Failure(*refusal);
+    return v2Data(toStd(std::get<ShopOrder*>(placed)->tradeNo));
   });
   t["GET /user/order/fetch"] = v2User([](TestPanel& p, const Incoming&, const Account& a) {
     Json out = Json::array();
     for (auto it = shop(p).orders.rbegin(); it != shop(p).orders.rend(); ++it)
       if (lower(it->email) == lower(a.email)) out.push_back(v2OrderJson(p, *it, false));
-    return v2Ok(out);
+    return v2Data(out);
   });
   t["GET /user/order/detail"] = v2User([](TestPanel& p, const Incoming& in, const Account& a) {
     const ShopOrder* o = findOrder(p, a, in.query.queryItemValue(QStringLiteral("trade_no")));
-    return o ? v2Ok(v2OrderJson(p, *o, true)) : v2Refused(QStringLiteral("订单不存在或已过期"));
+    return o ? v2Data(v2OrderJson(p, *o, true)) : v2Failure(QStringLiteral("订单不存在或已过期"));
   });
   t["GET /user/order/check"] = v2User([](TestPanel& p, const Incoming& in, const Account& a) {
     const ShopOrder* o = findOrder(p, a, in.query.queryItemValue(QStringLiteral("trade_no")));
-    return o ? v2Ok(o->status) : v2Refused(QStringLiteral("订单不存在"));
+    return o ? v2Data(o->status) : v2Failure(QStringLiteral("订单不存在"));
   });
   t["POST /user/order/cancel"] = v2User([](TestPanel& p, const Incoming& in, const Account& a) {
     if (field(in, "trade_no").isEmpty()) return v2Invalid("trade_no", QStringLiteral("The trade no field is required."));
     ShopOrder* o = findOrder(p, a, field(in, "trade_no"));
-    if (!o) return v2Refused(QStringLiteral("订单不存在"));
-    if (o->status != 0) return v2Refused(QStringLiteral("只可以取消待支付订单"));
+    if (!o) return v2Failure(QStringLiteral("订单不存在"));
+    if (o->status != 0) return v2Failure(QStringLiteral("只可以取消待支付订单"));
     o->status = 2;
-    return v2Ok(true);
+    return v2Data(true);
   });
   t["GET /user/order/getPaymentMethod"] = v2User([](TestPanel& p, const Incoming&, const Account&) {
     Json out = Json::array();
@@ -514,19 +488,19 @@ RouteTable shopV2boardRoutes() {
       m.erase("kind");
       out.push_back(m);
     }
-    return v2Ok(out);
+    return v2Data(out);
   });
   t["POST /user/order/checkout"] = v2User([](TestPanel& p, const Incoming& in, const Account& a) {
     ShopOrder* o = findOrder(p, a, field(in, "trade_no"));
     const auto methodId = formInt(in, "method");
     if (!methodId) return v2Invalid("method", QStringLiteral("The method field is required."));
-    if (!o) return v2Refused(QStringLiteral("订单不存在或已支付"));
-    if (o->status != 0) return v2Refused(QStringLiteral("订单不存在或已支付"));
+    if (!o) return v2Failure(QStringLiteral("订单不存在或已支付"));
+    if (o->status != 0) return v2Failure(QStringLiteral("订单不存在或已支付"));
     const Json* method = paymentMethod(p, *methodId);
-    if (!method) return v2Refused(QStringLiteral("支付方式不可用"));
+    if (!method) return v2Failure(QStringLiteral("支付方式不可用"));
     const Target target = checkoutTarget(p, *o, *method);
     if (target.kind == QLatin1String("balance")) {
-      if (o->status != 3) return v2Refused(QStringLiteral("余额不足"));
+      if (o->status != 3) return v2Failure(QStringLiteral("余额不足"));
       return Reply::json({{"type", -1}, {"data", true}});
     }
     return Reply::json({{"type", target.kind == QLatin1String("qr") ? 0 : 1}, {"data", toStd(target.data)}});
@@ -534,42 +508,42 @@ RouteTable shopV2boardRoutes() {
   t["POST /user/coupon/check"] = v2User([](TestPanel& p, const Incoming& in, const Account&) {
     if (field(in, "code").isEmpty()) return v2Invalid("code", QStringLiteral("The code field is required."));
     auto c = usableCoupon(p, field(in, "code"), formInt(in, "plan_id").value_or(0));
-    if (auto* refusal = std::get_if<QString>(&c)) return v2Refused(*refusal);
-    return v2Ok(std::get<Json>(c));
+    if (auto* refusal = std::get_if<QString>(&c)) return v2Failure(*refusal);
+    return v2Data(std::get<Json>(c));
   });
   t["POST /user/redeemgiftcard"] = v2User([](TestPanel& p, const Incoming& in, const Account& a) {
     const QString code = jsonText(in.jsonBody(), "giftcard");
     if (code.isEmpty()) return v2Invalid("giftcard", QStringLiteral("The giftcard field is required."));
-    if (auto refusal = redeem(p, a, code)) return v2Refused(*refusal);
-    return v2Ok(true);
+    if (auto refusal = redeem(p, a, code)) return v2Failure(*refusal);
+    return v2Data(true);
   });
   t["POST /user/gift-card/redeem"] = v2User([](TestPanel& p, const Incoming& in, const Account& a) {
     const QString code = jsonText(in.jsonBody(), "code");
     if (code.isEmpty()) return v2Invalid("code", QStringLiteral("The code field is required."));
-    if (auto refusal = redeem(p, a, code)) return v2Refused(*refusal);
+    if (auto refusal = redeem(p, a, code)) return v2Failure(*refusal);
     return Reply::json({{"status", "success"}, {"message", "兑换成功"}, {"data", {{"type", "balance"}}}});
   });
   t["POST /user/newPeriod"] = v2User([](TestPanel& p, const Incoming&, const Account& a) {
-    if (!shopAccount(p, a).hasSubscription) return v2Refused(QStringLiteral("没有可用的订阅"));
-    return v2Ok(true);
+    if (!shopAccount(p, a).hasSubscription) return v2Failure(QStringLiteral("没有可用的订阅"));
+    return v2Data(true);
   });
   t["GET /user/invite/fetch"] = v2User([](TestPanel& p, const Incoming&, const Account& a) {
-    return v2Ok({{"codes", shopAccount(p, a).inviteCodes}, {"stat", inviteStat(p, a)}});
+    return v2Data({{"codes", shopAccount(p, a).inviteCodes}, {"stat", inviteStat(p, a)}});
   });
   t["GET /user/invite/save"] = v2User([](TestPanel& p, const Incoming&, const Account& a) {
     ShopAccount& s = shopAccount(p, a);
-    if (s.inviteCodes.size() >= 5) return v2Refused(QStringLiteral("已达到创建数量上限"));
+    if (s.inviteCodes.size() >= 5) return v2Failure(QStringLiteral("已达到创建数量上限"));
     const qint64 id = 100 + qint64(s.inviteCodes.size());
     s.inviteCodes.push_back({{"id", id}, {"user_id", 1}, {"code", toStd(QStringLiteral("QORNEW%1").arg(id))}, {"status", 0},
                              {"pv", 0}, {"created_at", kSeedTime}, {"updated_at", kSeedTime}});
-    return v2Ok(true);
+    return v2Data(true);
   });
   t["GET /user/invite/details"] = v2User([](TestPanel& p, const Incoming&, const Account& a) {
     const Json& log = shopAccount(p, a).commissionLog;
     return Reply::json({{"data", log}, {"total", log.size()}});
   });
   t["GET /user/comm/config"] = v2User([](TestPanel&, const Incoming&, const Account&) {
-    return v2Ok({{"is_telegram", 0}, {"telegram_discuss_link", nullptr}, {"stripe_pk", nullptr},
+    return v2Data({{"is_telegram", 0}, {"telegram_discuss_link", nullptr}, {"stripe_pk", nullptr},
                  {"withdraw_methods", Json::array({"Alipay", "USDT"})}, {"withdraw_close", 0}, {"currency", "CNY"}, {"currency_symbol", "¥"},
                  {"commission_distribution_enable", 0}});
   });
@@ -578,21 +552,21 @@ RouteTable shopV2boardRoutes() {
     const QString method = field(in, "withdraw_method");
     if (method.isEmpty()) return v2Invalid("withdraw_method", QStringLiteral("The withdraw method field is required."));
     if (account.isEmpty()) return v2Invalid("withdraw_account", QStringLiteral("The withdraw account field is required."));
-    if (method != QLatin1String("Alipay") && method != QLatin1String("USDT")) return v2Refused(QStringLiteral("不支持的提现方式"));
+    if (method != QLatin1String("Alipay") && method != QLatin1String("USDT")) return v2Failure(QStringLiteral("不支持的提现方式"));
     if (auto refusal = takeCommission(p, a, shopAccount(p, a).commission, method + QStringLiteral(": ") + account))
-      return v2Refused(*refusal);
-    return v2Ok(true);
+      return v2Failure(*refusal);
+    return v2Data(true);
   });
   t["POST /user/transfer"] = v2User([](TestPanel& p, const Incoming& in, const Account& a) {
     const auto amount = formInt(in, "transfer_amount");
     if (!amount) return v2Invalid("transfer_amount", QStringLiteral("The transfer amount must be an integer."));
     if (*amount < 1) return v2Invalid("transfer_amount", QStringLiteral("The transfer amount must be at least 1."));
-    if (auto refusal = takeCommission(p, a, *amount, QStringLiteral("transfer_to_balance"))) return v2Refused(*refusal);
-    return v2Ok(true);
+    if (auto refusal = takeCommission(p, a, *amount, QStringLiteral("transfer_to_balance"))) return v2Failure(*refusal);
+    return v2Data(true);
   });
   t["GET /user/checkin"] = v2User([](TestPanel& p, const Incoming&, const Account& a) {
     ShopAccount& s = shopAccount(p, a);
-    if (s.checkedIn) return v2Refused(QStringLiteral("今日已签到"));
+    if (s.checkedIn) return v2Failure(QStringLiteral("今日已签到"));
     s.checkedIn = true;
     return Reply::json({{"data", true}, {"message", "签到成功，获得 100 MB 流量"}});
   });

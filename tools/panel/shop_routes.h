@@ -47,7 +47,6 @@ struct ShopState {
   std::map<QString, ShopAccount> accounts;  // by e-mail, lower case
   std::vector<ShopOrder> orders;
   Json withdrawals = Json::array();  // applied for, as received
-  std::set<QString> seenTokens;      // tokens that once signed a shop request
   qint64 nextOrder = 1;
 };
 
