@@ -6,10 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include "engine/config/profile_builder.h"
@@ -40,6 +46,41 @@ QString standInPath() {
   return (dir.isEmpty() ? QCoreApplication::applicationDirPath() : QString::fromLocal8Bit(dir)) +
          QStringLiteral("/QorCore");
 }
+
+// Accepts and closes every connection on 127.0.0.1, on its own thread.
+class AcceptingServer {
+ public:
+  AcceptingServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 4096) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      return;
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        const int c = ::accept(fd_, nullptr, nullptr);
+        if (c >= 0) ::close(c);
+      }
+    });
+  }
+  ~AcceptingServer() {
+    stop_ = true;
+    ::shutdown(fd_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    ::close(fd_);
+  }
+  quint16 port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  quint16 port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
 
 class Floods : public ::testing::Test {
  protected:
@@ -105,21 +146,16 @@ TEST_F(Floods, TenThousandConnectionsKeepTheNewestThousand) {
 TEST(Scale, TwentyThousandProxiesAreGeneratedLoadedListedAndTested) {
   setLogSink([](LogLevel, const QString&) {});
   QTemporaryDir home;
-  QTcpServer open;
-  ASSERT_TRUE(open.listen(QHostAddress::LocalHost, 0));
-  // Accepted and closed at once, so a thousand probes never fill the accept queue.
-  QObject::connect(&open, &QTcpServer::newConnection, &open, [&] {
-    while (QTcpSocket* s = open.nextPendingConnection()) {
-      s->close();
-      s->deleteLater();
-    }
-  });
+  // The nodes' server: a listener with a deep accept queue on a thread of its own, so
+  // a thousand probes at once are taken however busy this process's event loop is.
+  AcceptingServer open;
+  ASSERT_NE(open.port(), 0);
   constexpr int kProxies = 20000;
   Json proxies = Json::array();
   Json names = Json::array();
   for (int i = 0; i < kProxies; ++i) {
     const std::string name = "node-" + std::to_string(i);
-    proxies.push_back({{"name", name}, {"type", "ss"}, {"server", "127.0.0.1"}, {"port", open.serverPort()},
+    proxies.push_back({{"name", name}, {"type", "ss"}, {"server", "127.0.0.1"}, {"port", open.port()},
                        {"cipher", "aes-128-gcm"}, {"password", "p"}});
     names.push_back(name);
   }
