@@ -10,6 +10,7 @@
 namespace qor::panel {
 
 using requests::failOnServerStatus;
+using requests::runAsPending;
 
 namespace {
 
