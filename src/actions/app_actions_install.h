@@ -25,6 +25,7 @@ class CoreStateAdapter;
 class ProxyManager;
 class ControllerConfigEngine;
 class ConfigSetup;
+class CampusNetwork;
 }  // namespace qor::engine
 namespace qor::shell {
 class GlobalState;
@@ -49,6 +50,8 @@ class AppActions : public QObject {
     shell::SystemAction* system = nullptr;
     state::StoreAction* store = nullptr;
     LogsAction::SaveDialog saveLogs;
+    // The operating system's major version, handed to the engine at init.
+    std::function<int()> systemVersion;
   };
 
   AppActions(state::Container& container, Options options, QObject* parent = nullptr);
@@ -64,6 +67,9 @@ class AppActions : public QObject {
   void scheduleProfileAutoUpdate(std::int64_t delayMs);
   // Shuts the engine down (the last exit step).
   QCoro::Task<> closeEngine();
+
+  // Campus mode, refreshed after the panel subscription's nodes change.
+  void setCampus(engine::CampusNetwork* campus) { campus_ = campus; }
 
   // Fills the global state's attach steps, reporting and update tasks, and the exit steps.
   void installInto(shell::GlobalState& global, shell::ExitCoordinator& exit);
@@ -83,6 +89,8 @@ class AppActions : public QObject {
 
  private:
   void watchCells();
+  void followEngine();
+  void applyOpenLogs();
   class Sink;
 
   ActionEnv env_;
@@ -106,10 +114,8 @@ class AppActions : public QObject {
   std::vector<state::Subscription> watches_;
   std::vector<std::unique_ptr<QueryWatch>> storeWatches_;
   ClockTimer autoUpdate_;
+  engine::CampusNetwork* campus_ = nullptr;
+  bool closing_ = false;
 };
-
-// The application's one set of actions, made and installed by main.
-void installAppActions(shell::GlobalState& global, shell::ExitCoordinator& exit, shell::SystemAction& system,
-                       state::StoreAction& store);
 
 }  // namespace qor::actions

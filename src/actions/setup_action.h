@@ -58,6 +58,9 @@ class SetupAction {
   QCoro::Task<bool> requestAdmin(bool tun);
 
   QCoro::Task<> initStatus();
+  // The engine process was lost: the run ends (run state off, so the system proxy is
+  // cleared) and the user is told. Nothing happens when no run was on.
+  void endRunAfterEngineLoss(const QString& cause);
   void tryCheckIp();
 
   // The setup this profile would need now.
