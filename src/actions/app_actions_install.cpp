@@ -194,9 +194,11 @@ void AppActions::followEngine() {
   // given the current profile again, ready for the next connect.
   connect(&process, &engine::CoreProcess::started, this, [this](int) {
     if (closing_ || core_->isRestarting()) return;
+    ++restoring_;
     async::spawn([this]() -> QCoro::Task<> {
       co_await core_->initCore();
-      if (core_->isInitialized()) co_await setup_->applyProfile(true, true);
+      if (!closing_ && core_->isInitialized()) co_await setup_->applyProfile(true, true);
+      --restoring_;
     });
   });
 }
@@ -215,7 +217,8 @@ QCoro::Task<> AppActions::connectEngine() {
 }
 
 QCoro::Task<> AppActions::closeEngine() {
-  // Stopping the engine on purpose is not a crash.
+  // Stopping the engine on purpose is not a crash; closing twice is closing once.
+  if (closing_) co_return;
   closing_ = true;
   co_await manager_->process().close();
 }

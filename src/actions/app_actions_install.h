@@ -65,6 +65,8 @@ class AppActions : public QObject {
   // Runs the profile auto-update now; re-arms the timer afterwards.
   QCoro::Task<> autoUpdateProfiles();
   void scheduleProfileAutoUpdate(std::int64_t delayMs);
+  // Whether an engine the lifecycle brought back is still being given its profile.
+  bool isRestoringEngine() const { return restoring_ > 0; }
   // Shuts the engine down (the last exit step).
   QCoro::Task<> closeEngine();
 
@@ -116,6 +118,7 @@ class AppActions : public QObject {
   ClockTimer autoUpdate_;
   engine::CampusNetwork* campus_ = nullptr;
   bool closing_ = false;
+  int restoring_ = 0;
 };
 
 }  // namespace qor::actions

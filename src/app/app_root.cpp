@@ -218,10 +218,13 @@ QCoro::Task<> AppRoot::restorePanelSession() {
   container().set(actions::remoteConfigProvider, config.currentConfig());
   co_await api.loadSavedApiBaseUrl();
   co_await api.loadSavedToken();
-  auto alive = alive_;
-  async::spawn([this, alive]() -> QCoro::Task<> {
-    if (*alive) co_await panelStartupChecks();
-  });
+  startupChecks_ = async::share(panelStartupChecks());
+}
+
+QCoro::Task<> AppRoot::startupChecksDone() {
+  if (!startupChecks_) co_return;
+  auto checks = *startupChecks_;
+  co_await checks;
 }
 
 QCoro::Task<> AppRoot::panelStartupChecks() {

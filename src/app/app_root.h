@@ -16,6 +16,7 @@
 #include <QCoro/QCoroTask>
 
 #include "actions/app_actions_install.h"
+#include "base/async.h"
 #include "shell/global_state.h"
 #include "state/container.h"
 
@@ -80,6 +81,8 @@ class AppRoot : public QObject {
   // The background part of the panel client's start order (availability check,
   // then the start-up re-login); start() runs it, tests may await it.
   QCoro::Task<> panelStartupChecks();
+  // Settles when the background part that start() began has ended.
+  QCoro::Task<> startupChecksDone();
 
   // The window's show and hide, once the window exists.
   void setShowWindow(std::function<void(bool visible)> fn) { options_.showWindow = std::move(fn); }
@@ -123,6 +126,7 @@ class AppRoot : public QObject {
   std::unique_ptr<engine::CampusNetwork> campus_;
   std::unique_ptr<actions::UpdateCheck> updateCheck_;
   std::vector<state::Subscription> watches_;
+  std::optional<async::Shared<void>> startupChecks_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
