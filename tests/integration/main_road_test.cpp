@@ -17,6 +17,7 @@
 #include "l10n/app_localizations.h"
 #include "shell/routes.h"
 #include "app/app_root.h"
+#include "engine/config/config_setup.h"
 #include "engine/core_manager.h"
 #include "engine/system/command_runner.h"
 #include "engine/system/proxy_manager.h"
@@ -343,4 +344,36 @@ TEST_F(MainRoad, ANormalExitLogsNoCrash) {
   EXPECT_FALSE(root->actions().manager().process().isRunning());
   spinUntil([] { return false; }, 300);
   EXPECT_EQ(crashes, 0);
+}
+
+TEST_F(MainRoad, TheExternalControllerOpenedFromSettingsRefusesARequestWithoutTheSecret) {
+  const quint16 controllerPort = freePort();
+  qputenv("QOR_STANDIN_CONTROLLER_PORT", QByteArray::number(controllerPort));
+  startApp();
+  signInWithProfile();
+  // What the settings page does: the setting changes, the running engine follows.
+  c().update(state::patchClashConfigProvider, [](ClashConfig p) {
+    p.externalController = ExternalControllerStatus::open;
+    return p;
+  });
+  ASSERT_TRUE(spinUntil([&] { return accepts(controllerPort); }, 5000));
+
+  auto status = [&](const QByteArray& authorization) {
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, controllerPort);
+    if (!s.waitForConnected(2000)) return 0;
+    QByteArray request = "GET /version HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (!authorization.isEmpty()) request += "Authorization: " + authorization + "\r\n";
+    s.write(request + "\r\n");
+    QByteArray answer;
+    spinUntil([&] {
+      answer += s.readAll();
+      return answer.contains("\r\n\r\n");
+    }, 3000);
+    return answer.mid(9, 3).toInt();
+  };
+  EXPECT_EQ(status({}), 401);
+  EXPECT_EQ(status("Bearer wrong"), 401);
+  EXPECT_EQ(status("Bearer " + engine::ConfigSetup::controllerSecret().toUtf8()), 200);
+  qunsetenv("QOR_STANDIN_CONTROLLER_PORT");
 }

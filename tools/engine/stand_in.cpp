@@ -76,6 +76,8 @@ Config readConfig(const QByteArray& yaml) {
   if (const auto p = root["mixed-port"]) c.mixedPort = p.as<int>();
   if (const auto m = root["mode"]) c.mode = QString::fromStdString(m.as<std::string>()).toLower();
   if (const auto a = root["allow-lan"]) c.allowLan = a.as<bool>();
+  if (const auto e = root["external-controller"]) c.externalController = QString::fromStdString(e.as<std::string>());
+  if (const auto s = root["secret"]) c.secret = QString::fromStdString(s.as<std::string>());
   if (const auto list = root["proxies"]) {
     if (!list.IsSequence()) throw std::runtime_error("proxies: not a list");
     for (const auto& p : list) {
@@ -375,6 +377,8 @@ void StandIn::handle(const Json& msg) {
       return reply(id, e.what());
     }
     loaded_ = true;
+    if (const QString error = controller_.configure(config_.externalController, config_.secret); !error.isEmpty())
+      return reply(id, error.toStdString());
     selected_.clear();
     if (args.is_object() && args.contains("selected-map") && args["selected-map"].is_object())
       for (const auto& [g, p] : args["selected-map"].items())
@@ -391,6 +395,12 @@ void StandIn::handle(const Json& msg) {
     if (needsInit()) return;
     if (args.is_object()) {
       if (args.value("mode", Json()).is_string()) config_.mode = QString::fromStdString(args["mode"].get<std::string>());
+      if (args.value("external-controller", Json()).is_string()) {
+        config_.externalController = QString::fromStdString(args["external-controller"].get<std::string>());
+        config_.secret = QString::fromStdString(args.value("secret", std::string()));
+        if (const QString error = controller_.configure(config_.externalController, config_.secret); !error.isEmpty())
+          return reply(id, error.toStdString());
+      }
       const bool lan = args.value("allow-lan", config_.allowLan);
       const int port = args.value("mixed-port", config_.mixedPort);
       if (port != config_.mixedPort || lan != config_.allowLan) {

@@ -10,6 +10,7 @@
 
 #include "base/record.h"
 #include "engine/ipc_frame.h"
+#include "controller.h"
 #include "mixed_port.h"
 
 namespace standin {
@@ -35,6 +36,8 @@ struct Config {
   int mixedPort = 7890;
   QString mode = QStringLiteral("rule");
   bool allowLan = false;
+  QString externalController;  // "" keeps the controller closed
+  QString secret;
 };
 
 // Reads a configuration document; throws with the reader's own text when broken.
@@ -69,6 +72,7 @@ class StandIn : public QObject {
   QLocalSocket socket_;
   qor::engine::FrameDecoder decoder_;
   MixedPort mixed_;
+  ExternalController controller_;
   bool initialized_ = false;
   QString homeDir_;
   QString testUrl_;
