@@ -104,7 +104,13 @@ QCoro::Task<std::optional<QString>> AppRoot::start() {
   co_return std::nullopt;
 }
 
-QCoro::Task<> AppRoot::attach() { co_await global_->attach(); }
+QCoro::Task<> AppRoot::attach() {
+  const bool first = !global_->isAttached();
+  co_await global_->attach();
+  if (first) CommonPrint::log(QStringLiteral("attached: engine %1, run %2")
+                                  .arg(actions_->core().isInitialized() ? QStringLiteral("connected") : QStringLiteral("not connected"),
+                                       container().read(state::isStartProvider) ? QStringLiteral("on") : QStringLiteral("off")));
+}
 
 void AppRoot::wireServices() {
   auto& c = container();
@@ -218,6 +224,10 @@ QCoro::Task<> AppRoot::restorePanelSession() {
   container().set(actions::remoteConfigProvider, config.currentConfig());
   co_await api.loadSavedApiBaseUrl();
   co_await api.loadSavedToken();
+  CommonPrint::log(QStringLiteral("panel session restored: remote configuration %1, API base %2, token %3")
+                       .arg(config.currentConfig() ? QStringLiteral("cached") : QStringLiteral("none"),
+                            api.apiBaseUrl() ? QStringLiteral("saved") : QStringLiteral("none"),
+                            api.token() ? QStringLiteral("held") : QStringLiteral("none")));
   startupChecks_ = async::share(panelStartupChecks());
 }
 
@@ -231,6 +241,7 @@ QCoro::Task<> AppRoot::panelStartupChecks() {
   auto alive = alive_;
   const bool available = co_await panel::ConfigService::instance().checkAvailability();
   if (!*alive) co_return;
+  CommonPrint::log(QStringLiteral("panel availability: ") + (available ? QStringLiteral("ok") : QStringLiteral("failed")));
   if (!available || !panel::ApiService::instance().token()) co_return;
   co_await panel::ApiService::instance().refreshTokenOnAppStartup();
 }
