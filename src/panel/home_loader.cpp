@@ -87,11 +87,14 @@ QCoro::Task<> HomeSubscriptionLoader::checkAndLoad(bool force) {
   if (mask) scheduleLoadingSafetyTimeout();
 
   std::exception_ptr failure;
+  // The loader may go with its page while the run waits: nothing of it is touched then.
+  const std::shared_ptr<bool> alive = alive_;
   try {
     co_await limited(runCheckAndLoad(force), kRunLimitMs);
   } catch (...) {
     failure = std::current_exception();
   }
+  if (!*alive) co_return;
   if (failure) {
     const QString text = failureTextOf(failure);
     const bool timedOut = text.contains(QLatin1String("TimeoutException"));

@@ -275,5 +275,16 @@ TEST_F(HomeLoader, TheMaskIsHiddenAfterNinetySeconds) {
   EXPECT_FALSE(loader->isChecking());
 }
 
+
+TEST_F(HomeLoader, ALoaderGoneWithItsPageMidRunTouchesNothingWhenTheRunEnds) {
+  panel.fault({{"path", "/api/v1/user/getSubscribe"}, {"delayMs", 300}});
+  auto running = testing::start(loader->checkAndLoad(true));
+  ASSERT_TRUE(testing::pumpUntil([&] { return loader->isChecking(); }));
+  const std::size_t masksBefore = masks.size();
+  loader.reset();
+  ASSERT_TRUE(testing::pumpUntil([&] { return running.done(); }, 20000));
+  EXPECT_EQ(masks.size(), masksBefore);
+}
+
 }  // namespace
 }  // namespace qor::panel
