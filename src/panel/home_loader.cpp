@@ -375,4 +375,59 @@ QCoro::Task<> HomeSubscriptionLoader::runAutoDelayTest() {
   if (*alive) autoDelayTestRunning_ = false;
 }
 
+// ---------------------------------------------------------------------------
+
+HomePageLoader::HomePageLoader(state::Container& c, std::function<bool()> isShown, std::function<void(bool)> setLoading)
+    : c_(c), isShown_(isShown), setLoading_(setLoading), loader_(c, std::move(isShown), std::move(setLoading)) {
+  watches_.push_back(c_.watch(panelRefreshSignalProvider, [this](const PanelRefreshSignal& s) { pass(s); }));
+  watches_.push_back(c_.watch(state::groupsProvider, [this](const std::vector<Group>&) { loader_.tryDismissLoading(); }));
+  pass(c_.read(panelRefreshSignalProvider));
+  std::weak_ptr<bool> alive = alive_;
+  coldStartTimer_ = clock().schedule(kColdStartCheckMs, [this, alive] {
+    if (auto a = alive.lock(); !a || !*a) return;
+    coldStartTimer_.reset();
+    const auto token = ApiService::instance().token();
+    const PanelRefreshSignal s = c_.read(panelRefreshSignalProvider);
+    if (!isShown_ || !isShown_() || !token || token->isEmpty() || s.tick != 0) return;
+    panelLog(QStringLiteral("[订阅更新] 启动信号缺失，触发冷启动兜底检查"));
+    auto* loader = &loader_;
+    async::spawn([loader, alive]() -> QCoro::Task<> {
+      if (auto a = alive.lock(); a && *a) co_await loader->checkAndLoad(true);
+    });
+  });
+}
+
+HomePageLoader::~HomePageLoader() {
+  *alive_ = false;
+  if (coldStartTimer_) clock().cancel(*coldStartTimer_);
+  watches_.clear();
+}
+
+void HomePageLoader::pass(const PanelRefreshSignal& signal) {
+  if (signal.tick == 0 || signal.tick == lastTick_) return;
+  lastTick_ = signal.tick;
+  auto* loader = &loader_;
+  std::weak_ptr<bool> alive = alive_;
+  async::spawn([loader, alive, signal]() -> QCoro::Task<> {
+    if (auto a = alive.lock(); a && *a) co_await loader->handlePanelRefresh(signal);
+  });
+}
+
+void HomePageLoader::firstFrame() {
+  const PanelRefreshSignal s = c_.read(panelRefreshSignalProvider);
+  if (s.tick != 0) {
+    auto* loader = &loader_;
+    std::weak_ptr<bool> alive = alive_;
+    async::spawn([loader, alive, s]() -> QCoro::Task<> {
+      if (auto a = alive.lock(); a && *a) co_await loader->handlePanelRefresh(s);
+    });
+  }
+  const auto token = ApiService::instance().token();
+  if (!token || token->isEmpty()) {
+    if (setLoading_) setLoading_(false);
+    return;
+  }
+  loader_.tryDismissLoading();
+}
+
 }  // namespace qor::panel
