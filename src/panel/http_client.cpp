@@ -237,8 +237,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   }
 
   const CertificateScope scope = options_.certificates;
-  QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply, url, scope](const QList<QSslError>&) {
-    if (KorvelHttpOverrides::handleBadCertificate(url.host(), url.port(443), scope)) reply->ignoreSslErrors();
+  // Every hop of a redirect chain is judged by its own host, never by the first one's.
+  auto hop = std::make_shared<QUrl>(url);
+  QObject::connect(reply, &QNetworkReply::redirected, reply, [hop](const QUrl& next) { *hop = hop->resolved(next); });
+  QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply, hop, scope](const QList<QSslError>&) {
+    if (KorvelHttpOverrides::handleBadCertificate(hop->host(), hop->port(443), scope)) reply->ignoreSslErrors();
   });
   QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [flight, sendMs](qint64 sent, qint64) {
     if (sent > 0 && !flight->ownFailure) arm(flight, sendMs, HttpErrorKind::sendTimeout, QStringLiteral("Sending"));
