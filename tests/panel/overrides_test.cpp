@@ -84,9 +84,15 @@ TEST(ClientCaps, ConfigurationBodyAndDeclaredPanelLength) {
   };
   auto& config = ConfigService::instance().client();
   EXPECT_EQ(testing::await(get(config, QStringLiteral("/oss/exact"))).raw.size(), exact.size());
-  auto over = testing::start(get(config, QStringLiteral("/oss/over")));
-  ASSERT_TRUE(testing::pumpUntil([&] { return over.done(); }));
-  EXPECT_EQ(testing::failureMessage(over.error()), l10n().configDataTooLarge());
+  // The texts are those of the language in force when the cap is hit.
+  QStringList texts;
+  for (const auto* locale : {u"ja", u"en"}) {
+    AppLocalizations::load(locale);
+    auto over = testing::start(get(config, QStringLiteral("/oss/over")));
+    ASSERT_TRUE(testing::pumpUntil([&] { return over.done(); }));
+    texts << testing::failureMessage(over.error());
+    EXPECT_EQ(texts.back(), l10n().configDataTooLarge());
+  }
 
   struct C { qint64 declared; bool passes; } cases[] = {{ApiService::kMaxDeclaredLength, true}, {ApiService::kMaxDeclaredLength + 1, false}};
   for (const auto& c : cases) {
