@@ -125,6 +125,7 @@ AppActions::AppActions(state::Container& container, Options options, QObject* pa
   store_ = std::make_unique<StoreAction>(env_, options_.store, system_.get());
   logs_ = std::make_unique<LogsAction>(env_, options_.saveLogs);
   geo_ = std::make_unique<GeoResourceAction>(env_, *setup_);
+  networkDetection_ = std::make_unique<NetworkDetection>(env_, options_.ipCheck ? options_.ipCheck : deploymentIpCheck());
 
   engine::CoreStateAdapter::Hooks hooks;
   hooks.notify = [this](const QString& text) { env_.notice(text); };
@@ -156,6 +157,16 @@ void AppActions::watchCells() {
   // proxy answer.
   c.set(state::suspendProvider, c.read(wifiSuspendsProvider));
   watches_.push_back(c.watch(wifiSuspendsProvider, [&c](bool on) { c.set(state::suspendProvider, on); }));
+  // The network check follows the check counter while the dashboard shows it.
+  auto checkNetwork = [this] {
+    auto& c = env_.container;
+    if (!c.read(state::initProvider)) return;
+    const auto widgets = c.read(state::appSettingProvider).dashboardWidgets;
+    if (std::find(widgets.begin(), widgets.end(), DashboardWidget::networkDetection) == widgets.end()) return;
+    networkDetection_->startCheck();
+  };
+  watches_.push_back(c.watch(checkIpNumProvider, [checkNetwork](int) { checkNetwork(); }));
+  watches_.push_back(c.watch(state::initProvider, [checkNetwork](bool) { checkNetwork(); }));
   watches_.push_back(c.watch(state::sortNumProvider, [this](int) { proxies_->updateGroupsDebounce(); }));
   watches_.push_back(c.cell(state::proxiesStyleSettingProvider)
                          .select([](const ProxiesStyleProps& p) { return p.sortType; },

@@ -14,6 +14,7 @@
 #include "actions/action_env.h"
 #include "actions/app_actions.h"
 #include "actions/core_action.h"
+#include "actions/network_detection.h"
 #include "actions/profiles_action.h"
 #include "actions/proxies_action.h"
 #include "actions/setup_action.h"
@@ -52,6 +53,8 @@ class AppActions : public QObject {
     LogsAction::SaveDialog saveLogs;
     // The operating system's major version, handed to the engine at init.
     std::function<int()> systemVersion;
+    // The exit-address check; none: the deployment's IP-information service.
+    NetworkDetection::IpCheck ipCheck;
   };
 
   AppActions(state::Container& container, Options options, QObject* parent = nullptr);
@@ -88,6 +91,7 @@ class AppActions : public QObject {
   StoreAction& store() { return *store_; }
   LogsAction& logs() { return *logs_; }
   GeoResourceAction& geo() { return *geo_; }
+  NetworkDetection& networkDetection() { return *networkDetection_; }
 
  private:
   void watchCells();
@@ -110,6 +114,7 @@ class AppActions : public QObject {
   std::unique_ptr<StoreAction> store_;
   std::unique_ptr<LogsAction> logs_;
   std::unique_ptr<GeoResourceAction> geo_;
+  std::unique_ptr<NetworkDetection> networkDetection_;
   std::unique_ptr<engine::CoreStateAdapter> adapter_;
   std::unique_ptr<engine::ProxyManager> proxyManager_;
   std::unique_ptr<Sink> sink_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "actions/action_cells.h"
+#include "actions/network_detection.h"
 #include "actions/update_check.h"
 #include "actions/view_cells.h"
 #include "l10n/app_localizations.h"
@@ -142,4 +143,35 @@ TEST(UpdateCheckTest, TheAutomaticCheckRuns600MsAfterTheInterfaceOnlyWhenSwitche
     clock->advance(1);
     EXPECT_EQ(checks, on ? 1 : 0);
   }
+}
+
+TEST(NetworkDetectionTest, ChecksAfterTheDebounceAndKeepsOnlyTheNewestAnswer) {
+  ScopedVirtualClock clock;
+  state::Container c;
+  ActionEnv env(c);
+  std::vector<std::shared_ptr<async::Shared<std::optional<IpInfo>>>> pending;
+  NetworkDetection detection(env, [&pending]() -> QCoro::Task<std::optional<IpInfo>> {
+    auto answer = std::make_shared<async::Shared<std::optional<IpInfo>>>();
+    pending.push_back(answer);
+    auto held = *answer;
+    co_return co_await held;
+  });
+  detection.startCheck();
+  clock->advance(NetworkDetection::kDebounceMs);
+  EXPECT_TRUE(pending.empty());  // not before the application is initialised
+  c.set(state::initProvider, true);
+  detection.startCheck();
+  clock->advance(NetworkDetection::kDebounceMs - 1);
+  EXPECT_TRUE(pending.empty());
+  clock->advance(1);
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_TRUE(c.read(networkDetectionProvider).isLoading);
+  EXPECT_TRUE(c.read(state::localIpProvider).has_value());
+  async::spawn([&detection]() -> QCoro::Task<> { co_await detection.check(); });  // a newer one while the first waits
+  ASSERT_EQ(pending.size(), 2u);
+  pending[0]->resolve(IpInfo{QStringLiteral("1.1.1.1"), QStringLiteral("AA")});
+  EXPECT_TRUE(c.read(networkDetectionProvider).isLoading);  // the stale answer is dropped
+  pending[1]->resolve(IpInfo{QStringLiteral("2.2.2.2"), QStringLiteral("BB")});
+  EXPECT_FALSE(c.read(networkDetectionProvider).isLoading);
+  EXPECT_EQ(c.read(networkDetectionProvider).ipInfo->countryCode, QStringLiteral("BB"));
 }
