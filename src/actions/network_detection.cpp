@@ -14,6 +14,11 @@ namespace qor::actions {
 
 NetworkDetection::NetworkDetection(ActionEnv& env, IpCheck check) : env_(env), check_(std::move(check)) {}
 
+NetworkDetection::~NetworkDetection() {
+  *alive_ = false;
+  debouncer().cancel(FunctionTag::checkIp);
+}
+
 void NetworkDetection::startCheck() {
   debouncer().call(
       FunctionTag::checkIp, [this] { async::spawn([this]() -> QCoro::Task<> { co_await check(); }); }, kDebounceMs);
@@ -26,17 +31,20 @@ QCoro::Task<> NetworkDetection::check() {
   if (!running && lastWithEngineStopped_ && c.read(networkDetectionProvider).ipInfo) co_return;
   lastWithEngineStopped_ = !running;
   const quint64 mine = ++current_;
+  // The check may outlive its owner while it waits: nothing of it is touched then.
+  const std::shared_ptr<bool> alive = alive_;
   c.set(state::localIpProvider, localIpAddress());
   c.set(networkDetectionProvider, NetworkDetectionState{true, std::nullopt});
   CommonPrint::log(QStringLiteral("checkIp start"));
-  const std::optional<IpInfo> answer = check_ ? co_await check_() : std::nullopt;
-  if (mine != current_) co_return;
+  std::optional<IpInfo> answer;
+  if (check_) answer = co_await check_();
+  if (!*alive || mine != current_) co_return;
   if (answer) {
     c.set(networkDetectionProvider, NetworkDetectionState{false, answer});
     co_return;
   }
   co_await async::sleep(kNoAnswerGraceMs);
-  if (mine != current_ || c.read(networkDetectionProvider).ipInfo) co_return;
+  if (!*alive || mine != current_ || c.read(networkDetectionProvider).ipInfo) co_return;
   c.set(networkDetectionProvider, NetworkDetectionState{false, std::nullopt});
 }
 
@@ -52,16 +60,20 @@ NetworkDetection::IpCheck deploymentIpCheck() {
     if (base.isEmpty()) co_return std::nullopt;
     panel::HttpClientOptions o;
     o.connectTimeoutMs = o.sendTimeoutMs = o.receiveTimeoutMs = 10000;
-    panel::HttpClient client(o);
+    auto client = std::make_unique<panel::HttpClient>(o);
     panel::HttpRequest r;
     r.path = base + QStringLiteral("/ip/json");
+    std::optional<IpInfo> out;
+    QString failure;
     try {
-      const panel::HttpResponse answer = co_await client.send(r);
-      co_return IpInfo::fromCountryCodeJson(Json::parse(answer.raw.toStdString()));
+      const panel::HttpResponse answer = co_await client->send(r);
+      const Json body = Json::parse(answer.raw.toStdString());
+      out = IpInfo::fromCountryCodeJson(body);
     } catch (const std::exception& e) {
-      CommonPrint::log(QStringLiteral("checkIp error ") + QString::fromUtf8(e.what()), LogLevel::warning);
+      failure = QString::fromUtf8(e.what());
     }
-    co_return std::nullopt;
+    if (!failure.isEmpty()) CommonPrint::log(QStringLiteral("checkIp error ") + failure, LogLevel::warning);
+    co_return out;
   };
 }
 

@@ -4,6 +4,7 @@
 // machine's local address.
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QCoro/QCoroTask>
@@ -21,6 +22,7 @@ class NetworkDetection {
   using IpCheck = std::function<QCoro::Task<std::optional<IpInfo>>()>;
 
   NetworkDetection(ActionEnv& env, IpCheck check);
+  ~NetworkDetection();
   // Debounced: the check itself runs 300 ms after the last call.
   void startCheck();
   QCoro::Task<> check();
@@ -30,6 +32,7 @@ class NetworkDetection {
   IpCheck check_;
   quint64 current_ = 0;
   bool lastWithEngineStopped_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The machine's first non-loopback IPv4 address; empty when there is none.

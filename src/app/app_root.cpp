@@ -140,7 +140,9 @@ void AppRoot::wireServices() {
   o.saveLogs = [this](QByteArray bytes, QString name) { return saveFile(std::move(bytes), std::move(name)); };
   o.systemVersion = [this] { return container().read(state::versionProvider); };
   actions_ = std::make_unique<actions::AppActions>(c, std::move(o));
-  actions_->setup().setDefaultUserAgent([] { return panel::resolveSubscriptionUserAgent(panel::packageVersion(), std::nullopt, panel::extraUserAgentTag()); });
+  // The engine's global-ua when the user set none: the subscription agent, which
+  // carries the version (and the remote configuration's agent when it names one).
+  actions_->setup().setDefaultUserAgent([] { return panel::Request::instance().subscriptionUserAgent(); });
 
   exit_->setSteps({});
   auto& steps = exit_->steps();

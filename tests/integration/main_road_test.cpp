@@ -6,6 +6,7 @@
 // back signed in; a normal exit.
 
 #include <csignal>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -339,6 +340,9 @@ TEST_F(MainRoad, ANormalExitLogsNoCrash) {
   ASSERT_TRUE(spinUntil([&] { return root->actions().core().isInitialized(); }, 5000));
   const bool enginePresent = root->actions().manager().process().isRunning();
   ASSERT_TRUE(enginePresent);
+  // A signal to the application's process group (a terminal's Ctrl-C) does not reach
+  // the engine: the application ends it itself on the way out.
+  EXPECT_NE(::getpgid(pid_t(root->actions().manager().process().processId())), ::getpgid(0));
   runTask(root->exit().exit());
   EXPECT_EQ(quits, 1);
   EXPECT_FALSE(root->actions().manager().process().isRunning());
