@@ -25,6 +25,11 @@ SetupAction::SetupAction(ActionEnv& env, CoreAction& core, ProxiesAction& proxie
                          engine::ConfigSetup* setup)
     : env_(env), core_(core), proxies_(proxies), common_(common), setup_(setup) {}
 
+SetupAction::~SetupAction() {
+  for (const auto tag : {FunctionTag::updateStatus, FunctionTag::applyProfile, FunctionTag::updateConfig})
+    debouncer().cancel(tag);
+}
+
 bool SetupAction::isStarted() const { return env_.container.read(state::isStartProvider); }
 
 void SetupAction::bumpCheckIp() { env_.container.update(checkIpNumProvider, [](int n) { return n + 1; }); }

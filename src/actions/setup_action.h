@@ -32,6 +32,8 @@ class SetupAction {
   static constexpr std::int64_t kStatusDebounceMs = 300;
 
   SetupAction(ActionEnv& env, CoreAction& core, ProxiesAction& proxies, CommonAction& common, engine::ConfigSetup* setup);
+  // Its pending debounced calls go with it.
+  ~SetupAction();
 
   // Asks the system to let the engine run TUN (an AuthorizeCode).
   void setAuthorizeCore(std::function<QCoro::Task<AuthorizeCode>()> fn) { authorizeCore_ = std::move(fn); }

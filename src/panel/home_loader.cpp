@@ -121,13 +121,15 @@ QCoro::Task<> HomeSubscriptionLoader::runCheckAndLoad(bool force) {
     c_.set(subscriptionStatusProvider, SubscriptionStatus{false, l10n().pleaseLogin()});
     co_return;
   }
+  // Each wait may outlast the loader (its page went): then nothing of it is touched.
+  const std::shared_ptr<bool> alive = alive_;
   auto core = Sync::ensureCoreReady(isShown_);
   auto session = Sync::ensureSessionReady();
   co_await core;
   co_await session;
-  if (!shown() || !signedIn()) co_return;
+  if (!*alive || !shown() || !signedIn()) co_return;
   const auto record = co_await resolveSubscribeResponse(force);
-  if (!shown()) co_return;
+  if (!*alive || !shown()) co_return;
   if (!record) {
     co_await handleSubscribeApiFailure(force);
     co_return;
@@ -154,11 +156,13 @@ QCoro::Task<std::optional<SubscribeResponse>> HomeSubscriptionLoader::resolveSub
   }
   std::exception_ptr failure;
   std::optional<SubscribeResponse> fetched;
+  const std::shared_ptr<bool> alive = alive_;
   try {
     fetched = co_await Sync::fetchSubscribeInfo(force);
   } catch (...) {
     failure = std::current_exception();
   }
+  if (!*alive) co_return std::nullopt;
   if (fetched) co_return fetched;
   panelWarn(QStringLiteral("[订阅更新] fetchSubscribeInfo 失败: ") + failureTextOf(failure));
   if (isSessionInvalidApiError(failure) && shown()) co_await navigateToLoginAfterSessionExpired();
