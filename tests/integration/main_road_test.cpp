@@ -381,3 +381,27 @@ TEST_F(MainRoad, TheExternalControllerOpenedFromSettingsRefusesARequestWithoutTh
   EXPECT_EQ(status("Bearer " + engine::ConfigSetup::controllerSecret().toUtf8()), 200);
   qunsetenv("QOR_STANDIN_CONTROLLER_PORT");
 }
+
+TEST_F(MainRoad, TheEngineLogFollowsTheSettingFromTheStartAndAfterARestart) {
+  startApp();
+  c().update(state::appSettingProvider, [](AppSettingProps p) {
+    p.openLogs = true;
+    return p;
+  });
+  auto loadedLines = [&] {
+    int n = 0;
+    for (const auto& log : c().read(state::logsProvider)->list())
+      if (log.payload.contains(QStringLiteral("configuration loaded"))) ++n;
+    return n;
+  };
+  signInWithProfile();  // the engine starts with the setting already on
+  ASSERT_TRUE(spinUntil([&] { return loadedLines() >= 1; }, 5000));
+  const int before = loadedLines();
+
+  auto& process = root->actions().manager().process();
+  ASSERT_EQ(::kill(pid_t(process.processId()), SIGKILL), 0);
+  ASSERT_TRUE(spinUntil([&] { return process.revision() > 1 && root->actions().core().isInitialized(); }, 8000));
+  ASSERT_TRUE(spinUntil([&] { return !root->actions().isRestoringEngine(); }, 5000));
+  // The new process was told to send its log too: its profile load shows up.
+  EXPECT_TRUE(spinUntil([&] { return loadedLines() > before; }, 5000));
+}
