@@ -43,6 +43,8 @@ void BM_ConfigGeneration(benchmark::State& state) {
     const qor::Json raw = qor::Json::parse(wire);
     for (auto it = raw.begin(); it != raw.end(); ++it) input.rawConfig.insert(qor::toQString(it.key()), it.value());
     outputBytes = std::size_t(qor::engine::toYaml(qor::engine::makeRealProfile(input, qor::OverwriteType::standard, {})).toUtf8().size());
+    // Each run below reads the profile itself, as the application does.
+    input.rawConfig = {};
   }
   std::string sink(outputBytes, '\0');
   const std::string filler(outputBytes, 'x');
@@ -51,7 +53,6 @@ void BM_ConfigGeneration(benchmark::State& state) {
       [&] {
         const qor::Json raw = qor::Json::parse(wire);
         qor::MakeRealProfileState s = input;
-        s.rawConfig = {};
         for (auto it = raw.begin(); it != raw.end(); ++it) s.rawConfig.insert(qor::toQString(it.key()), it.value());
         const QByteArray bytes = qor::engine::toYaml(qor::engine::makeRealProfile(s, qor::OverwriteType::standard, {})).toUtf8();
         benchmark::DoNotOptimize(bytes.data());

@@ -2,6 +2,10 @@
 
 function(qor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # QObject::event(QEvent*) beside our own event signals is intended.
+    target_compile_options(${target} PRIVATE -Wno-overloaded-virtual)
+  endif()
 endfunction()
 
 # qor_library(NAME <name> SOURCES ... DEPS ...)
@@ -11,6 +15,32 @@ function(qor_library)
   target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/src)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
   qor_warnings(${ARG_NAME})
+endfunction()
+
+# Coverage counters and undefined-behaviour checks for the fuzzers, on every source of
+# the target that holds no coroutine: clang 14 fails to emit either inside coroutine
+# frames. Those files are still built with AddressSanitizer.
+function(qor_fuzz_coverage target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(src IN LISTS sources)
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    if(IS_ABSOLUTE "${src}")
+      set(path "${src}")
+    else()
+      set(path "${dir}/${src}")
+    endif()
+    if(NOT EXISTS "${path}")
+      continue()
+    endif()
+    file(STRINGS "${path}" coroutine REGEX "co_(await|return|yield)" LIMIT_COUNT 1)
+    if(NOT coroutine)
+      set_property(SOURCE "${path}" DIRECTORY "${dir}" APPEND PROPERTY COMPILE_OPTIONS
+                   -fsanitize=fuzzer-no-link,undefined -fno-sanitize-recover=undefined)
+    endif()
+  endforeach()
 endfunction()
 
 # qor_test(NAME <name> SOURCES ... DEPS ... [LABELS ...])

@@ -12,11 +12,13 @@ PACKAGES=(
   qml6-module-qtquick-shapes qml6-module-qt-labs-platform qml6-module-qttest
   qt6-5compat-dev qml6-module-qt5compat-graphicaleffects
   qt6-webengine-dev qml6-module-qtwebengine qt6-webchannel-dev qml6-module-qtwebchannel
-  qt6-svg-dev qt6-httpserver-dev
+  qt6-svg-dev qt6-httpserver-dev qt6-shadertools-dev qt6-shader-baker
   qcoro-qt6-dev nlohmann-json3-dev libyaml-cpp-dev libssl-dev libsqlite3-dev
   libcmark-gfm-dev libcmark-gfm-extensions-dev libqrencode-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libgl-dev libxkbcommon-dev
   xvfb xauth x11-utils openssl
+  clang libclang-rt-14-dev
+  microsocks tinyproxy
   fonts-material-design-icons-iconfont fonts-jetbrains-mono fonts-noto-color-emoji fonts-noto-cjk
 )
 

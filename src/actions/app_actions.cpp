@@ -22,6 +22,7 @@
 #include "shell/system_action.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/config_save.h"
+#include "state/cells/rule_cells.h"
 #include "state/cells/settings_cells.h"
 #include "storage/database.h"
 #include "storage/preferences.h"
@@ -203,6 +204,7 @@ void GeoResourceAction::updateGeoResourceUrl(GeoResource resource, const QString
 std::vector<std::unique_ptr<QueryWatch>> keepStoresInStep(state::Container& c, Database& db) {
   using Scripts = state::AsyncValue<std::vector<Script>>;
   std::vector<std::unique_ptr<QueryWatch>> out;
+  c.set(state::databaseProvider, &db);
   out.push_back(ScriptsDao(db).all().watch([&c](const std::vector<Script>& s) { c.set(scriptsProvider, Scripts::data(s)); },
                                            [&c](std::exception_ptr e) {
                                              QString why = QStringLiteral("unknown error");

@@ -102,7 +102,7 @@ class GeoResourceAction {
 };
 
 // Keeps the scripts and global-rules cells in step with the database for as long as
-// the handles live.
+// the handles live, and attaches the database to the stored-rule cells.
 std::vector<std::unique_ptr<QueryWatch>> keepStoresInStep(state::Container& c, Database& db);
 
 namespace NavigationAction {

@@ -35,13 +35,13 @@ std::vector<Group> sortedGroups(std::vector<Group> groups, ProxiesSortType sortT
     }
     const QString url = g.testUrl && !g.testUrl->trimmed().isEmpty() ? *g.testUrl : testUrl;
     const auto* perUrl = delays.get(url);
-    auto rank = [&](const Proxy& p) -> long long {
+    // Measured delays first, fastest first; then those with no result; failed ones last.
+    auto key = [&](const Proxy& p) {
       const auto* d = perUrl ? perUrl->get(p.name) : nullptr;
-      if (!d || !*d) return (1LL << 40);          // not tested
-      if (**d <= 0) return (1LL << 40) + 1;        // failed
-      return **d;
+      return DelayState{d ? d->value_or(0) : 0, false};
     };
-    std::stable_sort(g.all.begin(), g.all.end(), [&](const Proxy& a, const Proxy& b) { return rank(a) < rank(b); });
+    std::stable_sort(g.all.begin(), g.all.end(),
+                     [&](const Proxy& a, const Proxy& b) { return key(a).compareTo(key(b)) < 0; });
   }
   return groups;
 }

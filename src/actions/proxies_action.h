@@ -20,7 +20,7 @@ class ProfilesAction;
 // first member that is neither (when there is one).
 QString settledSelection(const std::optional<Group>& group, const QString& groupName, const QString& member);
 // Members of each group in the order of the sort type: the engine's, by name, or by
-// the delay stored for the test URL (unknown delays last).
+// the delay stored for the test URL (no result after the measured ones, failed ones last).
 std::vector<Group> sortedGroups(std::vector<Group> groups, ProxiesSortType sortType, const DelayMap& delays,
                                 const QString& testUrl);
 

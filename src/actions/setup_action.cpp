@@ -13,6 +13,7 @@
 #include "engine/config/config_setup.h"
 #include "engine/core_controller.h"
 #include "state/cells/app_state_cells.h"
+#include "state/cells/rule_cells.h"
 #include "state/cells/settings_cells.h"
 #include "storage/database.h"
 #include "storage/proxy_groups_dao.h"
@@ -145,7 +146,7 @@ QCoro::Task<SetupState> SetupAction::currentSetupState() {
   if (!env_.database) co_return s;
   switch (profile->overwriteType) {
     case OverwriteType::standard:
-      s.addedRules = co_await RulesDao(*env_.database).queryAddedRules(profile->id).get();
+      s.addedRules = co_await state::currentAddedRules(c, profile->id);
       break;
     case OverwriteType::custom:
       s.rules = co_await RulesDao(*env_.database).queryProfileCustomRules(profile->id).get();
@@ -201,7 +202,8 @@ QCoro::Task<bool> SetupAction::runSetup(bool silence) {
   } endLoading{env_, !silence};
   const SetupState state = co_await currentSetupState();
   engine::ProfileSetupInput input = co_await setupInput(*profile);
-  co_await setup_->apply(std::move(input));
+  const engine::SetupReport report = co_await setup_->apply(std::move(input));
+  for (const QString& notice : report.notices) env_.notice(notice);
   if (env_.setLastSetupState) env_.setLastSetupState(state);
   co_await proxies_.updateGroups();
   bumpCheckIp();

@@ -63,7 +63,7 @@ int main(int argc, char* argv[]) {
 
   // The home folder holds the preference file and the database; the stores open
   // their files in it but do not make it.
-  QDir().mkpath(AppPath::home());
+  if (!AppPath::prepareHome()) CommonPrint::log(QStringLiteral("cannot prepare the application home"), LogLevel::warning);
   installDatabaseOptions();
   auto& exit = shell::ExitCoordinator::instance();
   shell::installExitSignalHandlers(exit);

@@ -34,6 +34,15 @@ class Shared {
  public:
   using Value = detail::Stored<T>;
 
+ private:
+  struct State {
+    bool settled = false;
+    std::optional<Value> value;
+    std::exception_ptr error;
+    std::vector<std::coroutine_handle<>> waiters;
+  };
+
+ public:
   Shared() : s_(std::make_shared<State>()) {}
 
   bool isSettled() const { return s_->settled; }
@@ -70,12 +79,6 @@ class Shared {
   const std::optional<Value>& peek() const { return s_->value; }
 
  private:
-  struct State {
-    bool settled = false;
-    std::optional<Value> value;
-    std::exception_ptr error;
-    std::vector<std::coroutine_handle<>> waiters;
-  };
   void settle() {
     s_->settled = true;
     auto waiters = std::move(s_->waiters);

@@ -41,6 +41,7 @@
 
 #include "base/enum.h"
 #include "base/ordered_map.h"
+#include "base/ordered_set.h"
 
 namespace qor {
 
@@ -314,6 +315,15 @@ struct JsonCodec<std::set<T>> {
 };
 
 template <class T>
+struct JsonCodec<OrderedSet<T>> {
+  static OrderedSet<T> read(const Json& j) {
+    auto v = JsonCodec<std::vector<T>>::read(j);
+    return OrderedSet<T>(v.begin(), v.end());
+  }
+  static Json write(const OrderedSet<T>& v) { return JsonCodec<std::vector<T>>::write(v.values()); }
+};
+
+template <class T>
 struct JsonCodec<OrderedMap<T>> {
   static OrderedMap<T> read(const Json& j) {
     if (!j.is_object()) jsonTypeFail(j, "Map<String, dynamic>");
@@ -496,6 +506,11 @@ struct TextForm<std::set<T>> {
   static QString text(const std::set<T>& v) { return textOfRange(v, u'{', u'}'); }
 };
 
+template <class T>
+struct TextForm<OrderedSet<T>> {
+  static QString text(const OrderedSet<T>& v) { return textOfRange(v, u'{', u'}'); }
+};
+
 template <class Map>
 QString textOfMap(const Map& m) {
   QString out(u'{');
@@ -589,7 +604,15 @@ template <class T>
 struct HashOf<std::set<T>> {
   static std::size_t hash(const std::set<T>& v) { return hashOfRange(v); }
 };
-// Maps hash independently of entry order, since they compare that way.
+// Ordered sets and maps hash independently of entry order, since they compare that way.
+template <class T>
+struct HashOf<OrderedSet<T>> {
+  static std::size_t hash(const OrderedSet<T>& s) {
+    std::size_t h = 0;
+    for (const auto& v : s) h += hashOf(v);
+    return h;
+  }
+};
 template <class T>
 struct HashOf<OrderedMap<T>> {
   static std::size_t hash(const OrderedMap<T>& m) {

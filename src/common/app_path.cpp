@@ -3,7 +3,12 @@
 #include <mutex>
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
 
 namespace qor {
 
@@ -38,6 +43,15 @@ QString AppPath::home() {
 }
 
 QCoro::Task<QString> AppPath::homeDirPath() { co_return home(); }
+
+bool AppPath::prepareHome() {
+  const QString dir = home();
+#if defined(Q_OS_UNIX)
+  ::umask(S_IRWXG | S_IRWXO);
+#endif
+  if (!QDir().mkpath(dir)) return false;
+  return QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
 
 QCoro::Task<QString> AppPath::databasePath() { co_return QDir(home()).filePath(QStringLiteral("database.sqlite")); }
 

@@ -32,6 +32,12 @@ class AppPath {
   static QCoro::Task<QString> getScriptPath(QString scriptId);
   static QString scriptPath(const QString& scriptId);
 
+  // Makes the home folder before the stores open it, readable by its owner only, and
+  // makes every file and folder the process creates from now on owner-only too
+  // (umask 077): the home holds tokens, the database and the engine configuration.
+  // A home left open by an earlier version is closed. False when it cannot be made.
+  static bool prepareHome();
+
   // Points the home folder elsewhere; none returns to the platform's folder.
   static void setHomeForTests(const std::optional<QString>& dir);
 };

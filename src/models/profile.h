@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include <QDateTime>
@@ -12,6 +11,7 @@
 
 #include "base/enums.h"
 #include "base/ordered_map.h"
+#include "base/ordered_set.h"
 #include "base/record.h"
 #include "models/json_fields.h"
 #include "models/vm.h"
@@ -48,7 +48,7 @@ struct Profile {
   std::optional<SubscriptionInfo> subscriptionInfo;
   bool autoUpdate = true;
   OrderedMap<QString> selectedMap;
-  std::set<QString> unfoldSet;
+  OrderedSet<QString> unfoldSet;  // in the order stored
   OverwriteType overwriteType = OverwriteType::standard;
   std::optional<qint64> scriptId;
   std::optional<qint64> order;

@@ -32,10 +32,28 @@ QStringList splitOutsideParentheses(const QString& line) {
   return parts;
 }
 
+// Rule kinds are matched whatever their letter case, as the engine reads them.
 std::optional<RuleAction> actionOfKeyword(const QString& keyword) {
   for (const auto& e : enumEntries<RuleAction>())
-    if (ruleActionKeyword(e.value) == keyword) return e.value;
+    if (ruleActionKeyword(e.value).compare(keyword, Qt::CaseInsensitive) == 0) return e.value;
   return std::nullopt;
+}
+
+bool isOptionText(const QString& part) { return part == kSrc || part == kNoResolve; }
+
+// The parts of a regex rule: the keyword, the pattern with its commas, and the
+// last non-empty part as the target. A line with one part after the keyword gives
+// that part alone, which then reads as the target.
+QStringList splitRegexLine(const QString& line) {
+  const QStringList raw = line.split(u',');
+  qsizetype last = raw.size() - 1;
+  while (last > 0 && raw[last].isEmpty()) --last;
+  QStringList parts{raw.first()};
+  if (last < 1) return parts;
+  const QString pattern = raw.mid(1, last - 1).join(u',');
+  if (!pattern.isEmpty()) parts << pattern;
+  parts << raw[last];
+  return parts;
 }
 }  // namespace
 
@@ -46,46 +64,52 @@ Rule Rule::parse(const QString& line, std::optional<qint64> id) {
     rule.ruleTarget = QStringLiteral("DIRECT");
     return rule;
   }
-  const QString firstRaw = line.section(u',', 0, 0).trimmed();
-  const auto keywordAction = actionOfKeyword(firstRaw);
-  const bool logic = keywordAction && RuleActionExt::isLogic(*keywordAction);
-  const QStringList raw = logic ? splitOutsideParentheses(line) : line.split(u',');
+  const auto keywordAction = actionOfKeyword(line.section(u',', 0, 0).trimmed());
+  const RuleAction action = keywordAction.value_or(RuleAction::DOMAIN);
+  const QStringList raw = RuleActionExt::isLogic(action)        ? splitOutsideParentheses(line)
+                          : RuleActionExt::holdsPattern(action) ? splitRegexLine(line)
+                                                                : line.split(u',');
 
-  // Options follow keyword, payload and target; a part anywhere else is data,
-  // even when it spells an option (a process called "src").
   QStringList parts;
-  for (qsizetype i = 0; i < raw.size(); ++i) {
-    const QString& part = raw[i];
-    if (part.isEmpty()) continue;
-    if (!logic && i >= 3) {
-      const QString trimmed = part.trimmed();
-      if (trimmed == kSrc || trimmed == kNoResolve) {
-        if (part == kSrc) rule.src = true;
-        if (part == kNoResolve) rule.noResolve = true;
+  for (const QString& part : raw)
+    if (!part.isEmpty()) parts << part.trimmed();
+  if (std::all_of(parts.cbegin(), parts.cend(), isOptionText))
+    throw RuleParseError("Rule line has nothing to read: " + line.toStdString());
+
+  // An option is a whole part after the payload, and only where the rule kind
+  // takes options; anywhere else the same text is data (a process called "src").
+  if (RuleActionExt::hasParams(action)) {
+    QStringList kept;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+      if (i >= 2 && isOptionText(parts[i])) {
+        (parts[i] == kSrc ? rule.src : rule.noResolve) = true;
         continue;
       }
+      kept << parts[i];
     }
-    parts << part.trimmed();
+    parts = kept;
   }
-  if (parts.isEmpty()) throw RuleParseError("Rule line has no parts: " + line.toStdString());
 
+  // Keyword, payload, target; what follows the target is left to the engine's
+  // options. With only one part after the keyword that part is the target.
   const auto n = parts.size();
-  rule.ruleAction = actionOfKeyword(parts.first()).value_or(RuleAction::DOMAIN);
-  switch (rule.ruleAction) {
-    case RuleAction::MATCH:
-      if (n >= 2) rule.ruleTarget = parts.last();
-      break;
+  const std::optional<QString> second = n >= 2 ? std::optional(parts[1]) : std::nullopt;
+  const std::optional<QString> payload = n >= 3 ? second : std::nullopt;
+  const std::optional<QString> target = n >= 3 ? std::optional(parts[2]) : second;
+  rule.ruleAction = action;
+  switch (action) {
+    case RuleAction::MATCH: rule.ruleTarget = second; break;
     case RuleAction::SUB_RULE:
-      if (n >= 3) rule.content = parts[1];
-      if (n >= 2) rule.subRule = parts.last();
+      rule.content = payload;
+      rule.subRule = target;
       break;
     case RuleAction::RULE_SET:
-      if (n >= 3) rule.ruleTarget = parts.last();
-      if (n >= 2) rule.ruleProvider = parts[1];
+      rule.ruleProvider = second;
+      if (n >= 3) rule.ruleTarget = parts[2];
       break;
     default:
-      if (n >= 2) rule.ruleTarget = parts.last();
-      if (n >= 3) rule.content = parts[1];
+      rule.content = payload;
+      rule.ruleTarget = target;
       break;
   }
   return rule;
@@ -136,6 +160,11 @@ bool RuleActionExt::hasParams(RuleAction action) {
     case RuleAction::RULE_SET: return true;
     default: return false;
   }
+}
+
+bool RuleActionExt::holdsPattern(RuleAction action) {
+  return action == RuleAction::DOMAIN_REGEX || action == RuleAction::PROCESS_NAME_REGEX ||
+         action == RuleAction::PROCESS_PATH_REGEX;
 }
 
 bool RuleActionExt::isLogic(RuleAction action) {

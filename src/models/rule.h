@@ -44,8 +44,9 @@ struct Rule {
                       QOR_FIELD(order, "order")};
   }
 
-  // Reads a rule line. Without an id the rule gets a new one. Throws RuleParseError
-  // when no part of the line is left to read.
+  // Reads a rule line: keyword (any letter case), payload, target, then options.
+  // Without an id the rule gets a new one. Throws RuleParseError when the line
+  // holds nothing but commas and option texts.
   static Rule parse(const QString& line, std::optional<qint64> id = std::nullopt);
 
   // The engine's rule line.
@@ -71,6 +72,8 @@ namespace RuleActionExt {
 bool hasParams(RuleAction action);
 // Whether the payload is a parenthesised list of rules that holds commas itself.
 bool isLogic(RuleAction action);
+// Whether the payload is a regular expression, which may hold commas itself.
+bool holdsPattern(RuleAction action);
 // Every action the add-rule dialog offers: all but MATCH, RULE_SET and SUB_RULE.
 std::vector<RuleAction> addedRuleActions();
 }  // namespace RuleActionExt

@@ -8,64 +8,13 @@
 #include "panel/api_service.h"
 #include "panel/config_service.h"
 #include "panel/panel_log.h"
+#include "panel/panel_requests.h"
 #include "panel/ppanel_http.h"
 #include "storage/secure_preferences.h"
 
 namespace qor::panel {
 
-namespace {
-
-QByteArray formOf(std::initializer_list<std::pair<const char*, QString>> fields) {
-  QByteArray out;
-  for (const auto& [k, v] : fields) {
-    if (!out.isEmpty()) out += '&';
-    out += QByteArray(k) + '=' + QUrl::toPercentEncoding(v);
-  }
-  return out;
-}
-
-HttpRequest formPost(QString path, QByteArray form) {
-  HttpRequest r;
-  r.method = "POST";
-  r.path = std::move(path);
-  r.setHeader("Content-Type", "application/x-www-form-urlencoded");
-  r.body = std::move(form);
-  r.acceptAnyStatus = true;
-  return r;
-}
-
-// A v2board refusal's own text: `message` only.
-std::optional<QString> messageMember(const Json& body) {
-  auto it = body.find("message");
-  if (it == body.end() || it->is_null()) return std::nullopt;
-  return textForm(*it);
-}
-
-bool hasData(const Json& body) {
-  auto it = body.find("data");
-  return it != body.end() && !it->is_null();
-}
-
-// Runs a v2board operation and maps what it throws with the operation's fallback.
-template <class T, class Op>
-QCoro::Task<T> mapped(const ApiService& api, QString fallback, Op op) {
-  std::exception_ptr failure;
-  std::optional<async::detail::Stored<T>> value;
-  try {
-    if constexpr (std::is_void_v<T>) {
-      co_await op();
-      value.emplace();
-    } else {
-      value = co_await op();
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) std::rethrow_exception(api.handleError(failure, fallback));
-  if constexpr (!std::is_void_v<T>) co_return std::move(*value);
-}
-
-}  // namespace
+using namespace requests;
 
 Json ApiService::processCommConfig(Json settings) {
   if (!settings.is_object()) return settings;
@@ -210,12 +159,25 @@ QCoro::Task<bool> ApiService::changePassword(QString oldPassword, QString newPas
       throw PanelFailure(messageMember(b).value_or(l10n().changePasswordFailed()));
     });
   }
-  // A stored password (kept for the start-up re-login) follows the change.
+  // A stored password (kept for the start-up re-login) follows the change. One
+  // that cannot must not stay either: the next start would sign in with it.
+  auto& prefs = SecurePreferences::instance();
+  const QString key = QStringLiteral("password");
+  bool follows = true;
   try {
-    auto& prefs = SecurePreferences::instance();
-    const auto stored = co_await prefs.getString(QStringLiteral("password"));
-    if (stored && !stored->isEmpty()) co_await prefs.setString(QStringLiteral("password"), newPassword);
+    const auto stored = co_await prefs.getString(key);
+    if (stored && !stored->isEmpty()) follows = co_await prefs.setString(key, newPassword);
   } catch (...) {
+    follows = false;
+  }
+  if (!follows) {
+    panelWarn(QStringLiteral("changePassword could not store the new account password"));
+    bool removed = false;
+    try {
+      removed = co_await prefs.remove(key);
+    } catch (...) {
+    }
+    if (!removed) throw PanelFailure(QStringLiteral("Password changed, but the saved password could not be updated"));
   }
   co_return changed;
 }

@@ -93,10 +93,12 @@ ApiService::ApiService() {
   client_ = std::make_unique<HttpClient>(o);
   applyBaseUrlToClient();
   client_->onRequest = [this](HttpRequest& r) {
-    // The token goes only to the panel's own host, never to a full address elsewhere.
+    // The token goes only to the panel's own host, never to a full address elsewhere,
+    // and never with a request marked anonymous (documents of other parties).
     const QUrl target = client_->resolve(r);
     const QUrl base(r.baseUrl.value_or(client_->options().baseUrl));
-    if (token_ && !token_->isEmpty() && !base.isEmpty() && sameOrigin(target, base)) r.setHeader("Authorization", token_->toUtf8());
+    if (token_ && !token_->isEmpty() && !base.isEmpty() && sameOrigin(target, base) && !r.extraFlag("anonymous"))
+      r.setHeader("Authorization", token_->toUtf8());
     r.setHeader("User-Agent", browserUserAgent(std::nullopt).toUtf8());
     if (!r.cancelToken) r.cancelToken = cancelToken_;
   };
@@ -130,17 +132,25 @@ void ApiService::applyBaseUrlToClient() {
 
 // --- The chain -------------------------------------------------------------------
 
+// A ppanel panel refuses a session inside its envelope with HTTP 200; such an
+// answer fails like a refused session of the other dialect, so that every caller
+// sees an expired session whatever it would read from the body.
+HttpResponse ApiService::refuseEndedSession(HttpResponse response) const {
+  if (isPpanel() && PpanelAdapters::isSessionRefusal(response.body)) throw PanelFailure(l10n().loginStatusExpired());
+  return response;
+}
+
 QCoro::Task<HttpResponse> ApiService::send(HttpRequest request) {
   std::optional<HttpError> failure;
   try {
-    co_return co_await client_->send(request);
+    co_return refuseEndedSession(co_await client_->send(request));
   } catch (const HttpError& e) {
     failure = e;
   }
   if (failure->kind == HttpErrorKind::cancel || !isTransientNetworkError(*failure) ||
       !apiAllowsAutoReplay(request.extras, request.method))
     throw *failure;
-  co_return co_await recover(std::move(request));
+  co_return refuseEndedSession(co_await recover(std::move(request)));
 }
 
 // Replays, the failed-over copy and the proxied copy go straight to the client,
@@ -281,9 +291,21 @@ std::exception_ptr ApiService::handleError(std::exception_ptr failure, const QSt
 
 // --- Token and API base ----------------------------------------------------------
 
-void ApiService::saveToken(const QString& token) {
+QCoro::Task<> ApiService::saveToken(QString token) {
+  // Held before the write, so that requests started meanwhile carry it.
+  const std::optional<QString> previous = token_;
   token_ = token;
-  async::spawn([token]() -> QCoro::Task<> { co_await SecurePreferences::instance().setString(kTokenKey, token); });
+  bool stored = false;
+  try {
+    stored = co_await SecurePreferences::instance().setString(kTokenKey, token);
+  } catch (...) {
+  }
+  if (stored) co_return;
+  // A session that is not stored would be gone at the next start while this one
+  // looks signed in.
+  if (token_ == token) token_ = previous;
+  panelWarn(QStringLiteral("storing the session token (%1) failed").arg(kTokenKey));
+  throw PanelFailure(QStringLiteral("the session could not be stored"));
 }
 
 QCoro::Task<> ApiService::loadSavedToken() {
@@ -297,14 +319,19 @@ QCoro::Task<> ApiService::loadSavedToken() {
 QCoro::Task<> ApiService::clearSavedToken() {
   clearPpanelCaches();
   token_.reset();
+  bool removed = false;
   try {
-    co_await SecurePreferences::instance().remove(kTokenKey);
+    removed = co_await SecurePreferences::instance().remove(kTokenKey);
   } catch (...) {
   }
+  if (removed) co_return;
+  panelWarn(QStringLiteral("removing the stored session token (%1) failed").arg(kTokenKey));
+  throw PanelFailure(QStringLiteral("the stored session token (%1) could not be removed").arg(kTokenKey));
 }
 
 void ApiService::clearPpanelCaches() {
   ppanelHttp().clearCaches();
+  clearNoticesCache();
   for (const auto& fn : onClearPpanelCaches)
     if (fn) fn();
 }
@@ -390,7 +417,13 @@ QCoro::Task<Json> ApiService::loginImpl(QString email, QString password, std::op
       std::rethrow_exception(handleError(failure, l10n().loginFailed()));
     }
   }
-  saveToken(tokenOf(data));
+  std::optional<QString> notStored;
+  try {
+    co_await saveToken(tokenOf(data));
+  } catch (const PanelFailure& f) {
+    notStored = f.message;
+  }
+  if (notStored) throw PanelFailure(l10n().loginFailed() + QStringLiteral(": ") + *notStored);
   co_await prepareSession(!forStartupRelogin);
   co_return data;
 }

@@ -15,9 +15,13 @@
 #include <QCoro/QCoroTask>
 
 #include "base/async.h"
+#include "models/panel/remote_config.h"
+#include "models/panel/shop.h"
+#include "models/panel/support.h"
 #include "models/panel/user.h"
 #include "panel/http_client.h"
 #include "panel/ppanel_adapters.h"
+#include "panel/shop_adapters.h"
 
 namespace qor::panel {
 
@@ -40,6 +44,7 @@ bool apiAllowsAutoReplay(const Json& extras, const QByteArray& method);
 QCoro::Task<> ensureConfigLoadedForLimiter();
 
 class PpanelHttp;
+class PpanelShopHttp;
 
 // What a registration sends; the optional parts are left out when empty.
 struct RegistrationForm {
@@ -85,8 +90,11 @@ class ApiService {
   std::exception_ptr handleError(std::exception_ptr failure, const QString& fallback) const;
 
   // --- Token and API base ----------------------------------------------------
-  void saveToken(const QString& token);
+  // Holds the token at once, then stores it. When it cannot be stored the token
+  // held before comes back, and the failure is logged and thrown.
+  QCoro::Task<> saveToken(QString token);
   QCoro::Task<> loadSavedToken();
+  // Forgets the token; a stored one that cannot be removed is logged and thrown.
   QCoro::Task<> clearSavedToken();
   void updateBaseUrl(std::optional<QString> url);
   QCoro::Task<> persistApiBaseUrl();
@@ -127,11 +135,82 @@ class ApiService {
   // The v2board subscription path from the document's `SubPath`.
   static QString resolveV2SubscribeApiPath(const QString& subPath);
 
+  // --- Support tickets, knowledge, notices, traffic and statistics -----------------
+  QCoro::Task<std::vector<Ticket>> fetchTickets();
+  QCoro::Task<Ticket> fetchTicketDetail(qint64 id);
+  // level: 0 low, 1 medium, 2 high (not sent to a ppanel panel).
+  QCoro::Task<bool> createTicket(QString subject, int level, QString message);
+  QCoro::Task<bool> replyTicket(qint64 id, QString message);
+  QCoro::Task<bool> closeTicket(qint64 id);
+  QCoro::Task<KnowledgeListResponse> fetchKnowledgeList(QString language);
+  QCoro::Task<KnowledgeDetailResponse> fetchKnowledgeDetail(qint64 id, QString language);
+  // Kept 60 s; concurrent callers, forced ones included, share the fetch in flight.
+  QCoro::Task<std::vector<Json>> fetchNotices(bool forceRefresh = false);
+  void clearNoticesCache();
+  QCoro::Task<std::vector<TrafficLog>> fetchTrafficLogs();
+  // 0 unpaid orders, 1 open tickets, ...; none when unknown. One fetch for concurrent callers.
+  QCoro::Task<std::optional<std::vector<qint64>>> fetchUserStat();
+  static std::optional<std::vector<qint64>> coerceIntList(const Json& value);
+
+  // --- Update document and More links (no session needed) ----------------------------
+  // `version`, `forceUpdate`, `body`, `download_url`; none when nothing could be read.
+  QCoro::Task<std::optional<Json>> checkAppUpdate();
+  static Json extractPlatformSpecificUpdateInfo(const Json& document);
+  // An http(s) address, or a DNS name whose TXT records hold the document.
+  QCoro::Task<std::optional<Json>> fetchUpdateJsonFromUrl(QString source);
+  QCoro::Task<std::optional<MoreLinkConfig>> fetchMoreLinkConfig(QString source);
+  // --- Shop: plans, orders, checkout, top-up, gift cards, invitations -----------
+  // Plans run inside the limiter; their failures reach the caller unmapped.
+  QCoro::Task<PlanResponse> fetchPlans();
+  QCoro::Task<PlanDetail> fetchPlanDetail(qint64 planId);
+  // The new order's number. A period key of the plan, or a ppanel quantity key.
+  QCoro::Task<QString> createOrder(qint64 planId, QString period, std::optional<QString> couponCode = std::nullopt);
+  // ppanel only: an order that carries its payment method from the start.
+  QCoro::Task<OrderCheckout> createPpanelPlanOrderWithPayment(std::optional<QString> couponCode, qint64 paymentMethodId,
+                                                               QString period, qint64 planId,
+                                                               std::optional<qint64> quantity = std::nullopt);
+  QCoro::Task<PpanelOrderPre> previewPpanelOrder(std::optional<QString> couponCode, qint64 quantity, qint64 planId);
+  // The panel's coupon object as it came.
+  QCoro::Task<Json> checkCoupon(QString code, qint64 planId);
+  QCoro::Task<OrderResponse> fetchOrders();
+  QCoro::Task<OrderDetail> fetchOrderDetail(QString orderNo);
+  QCoro::Task<bool> cancelOrder(QString orderNo);
+  // 0 waiting, 1 opening, 2 cancelled, 3 completed, 4 deduction.
+  QCoro::Task<qint64> checkOrderStatus(QString orderNo);
+  QCoro::Task<std::vector<PaymentMethod>> fetchPaymentMethods();
+  QCoro::Task<Checkout> submitPayment(QString orderNo, qint64 paymentMethodId);
+  // The v2board checkout's Origin and Referer: the panel's own origin.
+  Headers checkoutContextHeaders() const;
+  QCoro::Task<QString> createBalanceRechargeOrder(qint64 amountCents, qint64 paymentMethodId);
+  QCoro::Task<OrderCheckout> createPpanelBalanceRechargeOrder(qint64 amountCents, qint64 paymentMethodId);
+  QCoro::Task<bool> redeemGiftCard(QString code);
+  QCoro::Task<bool> redeemXboardGiftCard(QString code);
+  // The interface the remote configuration's `exchange` chooses: 2 the second one.
+  QCoro::Task<bool> redeemGiftCardAsConfigured(QString code);
+  QCoro::Task<> startNextSubscriptionPeriod();
+  QCoro::Task<InviteCodeResponse> fetchInviteCodes();
+  QCoro::Task<> createInviteCode();
+  QCoro::Task<CommissionRecordsResponse> fetchCommissionDetails();
+  // `withdraw_methods` (empty: withdrawal off) and `currency_symbol`.
+  QCoro::Task<Json> fetchWithdrawConfig();
+  QCoro::Task<bool> submitWithdraw(QString account, QString method);
+  QCoro::Task<bool> transferCommission(qint64 amountCents);
+  // The text to show.
+  QCoro::Task<QString> checkIn();
+  PpanelShopHttp& ppanelShop();
+
+ private:
+  void requireToken(const QString& notLoggedIn) const;
+  std::shared_ptr<PpanelShopHttp> ppanelShop_;
+
+ public:
+
   // Hooks for the values of the surrounding application (start-up re-login writes).
   std::function<void(qint64)> onTokenRefreshed;
 
  private:
   void applyBaseUrlToClient();
+  HttpResponse refuseEndedSession(HttpResponse response) const;
   QCoro::Task<HttpResponse> recover(HttpRequest request);
   QCoro::Task<HttpResponse> failoverViaOss(HttpRequest request);
   QCoro::Task<HttpResponse> retryWithEmbeddedProxyOrFail(HttpRequest request);
@@ -156,7 +235,21 @@ class ApiService {
   std::shared_ptr<async::Shared<SubscribeResponse>> subscribeInFlight_;
   std::shared_ptr<async::Shared<UserInfoResponse>> userInFlight_;
   std::unique_ptr<PpanelHttp> ppanelHttp_;
+
+  QCoro::Task<std::vector<Json>> performFetchNotices();
+  QCoro::Task<std::optional<std::vector<qint64>>> performFetchUserStat();
+  std::optional<std::vector<Json>> noticesCache_;
+  std::optional<qint64> noticesCachedAt_;
+  std::shared_ptr<async::Shared<std::vector<Json>>> noticesInFlight_;
+  int noticesGeneration_ = 0;  // counts cache clears
+  std::shared_ptr<async::Shared<std::optional<std::vector<qint64>>>> statInFlight_;
 };
+
+// --- Shapes the operations share ---------------------------------------------------
+
+// A panel asset path made absolute against the API base's origin; addresses and
+// data URLs unchanged; none without a usable base.
+std::optional<QString> resolvePanelStaticAssetUrl(const std::optional<QString>& path);
 
 template <class T, class Op>
 QCoro::Task<T> ApiService::executeRequest(Op op) {

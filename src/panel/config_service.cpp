@@ -254,26 +254,9 @@ QCoro::Task<ConfigPtr> ConfigService::fetchFromDnsProvider(QString name, QString
   try {
     HttpResponse resp = co_await client_->send(std::move(r));
     if (resp.status != 200) co_return ConfigPtr();
-    Json body = Json::parse(resp.raw.toStdString(), nullptr, false);
-    if (!body.is_object()) co_return ConfigPtr();
-    const auto status = body.find("Status");
-    if (status == body.end() || !status->is_number() || status->get<double>() != 0) co_return ConfigPtr();
-    const auto answer = body.find("Answer");
-    if (answer == body.end() || !answer->is_array() || answer->empty()) co_return ConfigPtr();
-    QString joined;
-    for (const auto& a : *answer) {
-      if (!a.is_object()) co_return ConfigPtr();
-      const auto type = a.find("type");
-      if (type == a.end() || !type->is_number() || type->get<double>() != 16) continue;
-      const auto data = a.find("data");
-      if (data == a.end() || !data->is_string()) co_return ConfigPtr();
-      QString piece = toQString(data->get<std::string>());
-      piece.remove(QLatin1Char('"'));
-      piece.remove(QRegularExpression(QStringLiteral("\\s")));
-      joined += piece;
-    }
-    if (joined.isEmpty()) co_return ConfigPtr();
-    co_return readDocument(Json(toStd(joined)), QStringLiteral("OSS DNS TXT payload decode failed"));
+    const auto joined = txtTextOfDnsAnswer(Json::parse(resp.raw.toStdString(), nullptr, false));
+    if (!joined) co_return ConfigPtr();
+    co_return readDocument(Json(toStd(*joined)), QStringLiteral("OSS DNS TXT payload decode failed"));
   } catch (...) {
     co_return ConfigPtr();
   }

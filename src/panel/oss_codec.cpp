@@ -1,5 +1,7 @@
 #include "panel/oss_codec.h"
 
+#include <QRegularExpression>
+
 #include <memory>
 
 #include <QStringDecoder>
@@ -101,6 +103,29 @@ std::optional<Json> parseOssRemoteJson(const Json& body) {
   auto doc = Json::parse(decodeOssRemotePayload(text).toStdString(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
   return doc;
+}
+
+std::optional<QString> txtTextOfDnsAnswer(const Json& body) {
+  if (!body.is_object()) return std::nullopt;
+  const auto status = body.find("Status");
+  if (status == body.end() || !status->is_number() || status->get<double>() != 0) return std::nullopt;
+  const auto answer = body.find("Answer");
+  if (answer == body.end() || !answer->is_array() || answer->empty()) return std::nullopt;
+  static const QRegularExpression blanks(QStringLiteral("\\s"));
+  QString joined;
+  for (const auto& a : *answer) {
+    if (!a.is_object()) return std::nullopt;
+    const auto type = a.find("type");
+    if (type == a.end() || !type->is_number() || type->get<double>() != 16) continue;
+    const auto data = a.find("data");
+    if (data == a.end() || !data->is_string()) return std::nullopt;
+    QString piece = toQString(data->get<std::string>());
+    piece.remove(QLatin1Char('"'));
+    piece.remove(blanks);
+    joined += piece;
+  }
+  if (joined.isEmpty()) return std::nullopt;
+  return joined;
 }
 
 }  // namespace qor::panel

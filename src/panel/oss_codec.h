@@ -16,5 +16,10 @@ namespace qor::panel {
 std::optional<Json> parseOssRemoteJson(const Json& body);
 // The JSON text of the document when a form is recognised, else the trimmed input.
 QString decodeOssRemotePayload(const QString& payload);
+// The TXT text of a DNS-over-HTTPS JSON answer: `Status` 0 and the data of every
+// TXT record (type 16) in order, each without its double quotes and blanks, joined
+// with nothing between them. None for a failed or empty answer or a record whose
+// data is not text.
+std::optional<QString> txtTextOfDnsAnswer(const Json& answer);
 
 }  // namespace qor::panel

@@ -37,21 +37,27 @@ bool running(const std::shared_ptr<async::Shared<void>>& s) { return s && !s->is
 
 QCoro::Task<> awaitShared(std::shared_ptr<async::Shared<void>> s) { co_await *s; }
 
+// The cells hold the record already; a cache that cannot follow is logged, since
+// the next start would show what it still holds.
 void cacheJson(const QString& key, const Json& j) {
   async::spawn([key, text = QString::fromStdString(j.dump())]() -> QCoro::Task<> {
+    bool stored = false;
     try {
-      co_await SecurePreferences::instance().setString(key, text);
+      stored = co_await SecurePreferences::instance().setString(key, text);
     } catch (...) {
     }
+    if (!stored) panelWarn(QStringLiteral("caching %1 failed").arg(key));
   });
 }
 
 void dropCache(const QString& key) {
   async::spawn([key]() -> QCoro::Task<> {
+    bool removed = false;
     try {
-      co_await SecurePreferences::instance().remove(key);
+      removed = co_await SecurePreferences::instance().remove(key);
     } catch (...) {
     }
+    if (!removed) panelWarn(QStringLiteral("removing the cached %1 failed").arg(key));
   });
 }
 

@@ -95,6 +95,15 @@ std::optional<QString> failureMessage(const Json& body) {
   return trimmedText(body, "msg");
 }
 
+bool isSessionRefusal(const Json& body) {
+  if (!body.is_object()) return false;
+  if (const Json* code = member(body, "code"); code && code->is_number()) {
+    const auto c = qint64(code->get<double>());
+    if (c == 40002 || c == 40004 || c == 40005) return true;
+  }
+  return failureMessage(body) == QStringLiteral("Invalid access");
+}
+
 std::optional<Json> listFromEnvelope(const Json& body) {
   if (!body.is_object() || !isOkEnvelope(body)) return std::nullopt;
   const Json* data = member(body, "data");

@@ -26,6 +26,10 @@ bool isOkEnvelope(const Json& body);
 bool truthy(const Json& value);
 std::optional<qint64> ni(const Json& value);
 std::optional<QString> failureMessage(const Json& body);
+// Whether an answer refuses the session: the panel's codes for an empty, invalid or
+// revoked token (40002, 40004, 40005), or its "Invalid access" text. The panel
+// answers these with HTTP 200 in its envelope.
+bool isSessionRefusal(const Json& body);
 std::optional<Json> listFromEnvelope(const Json& body);
 std::optional<Json> mapFromEnvelope(const Json& body);
 

@@ -177,7 +177,8 @@ QCoro::Task<bool> PpanelHttp::changePassword(QString oldPassword, QString newPas
   const Json& b = resp.body;
   if (b.is_object()) {
     if (b.contains("data") && b["data"].is_boolean() && b["data"].get<bool>()) co_return true;
-    if (b.contains("message") && !b["message"].is_null()) throw PanelFailure(textForm(b["message"]));
+    // The panel words its refusal in `msg`; a `message` is read first.
+    if (auto m = answers::messageOf(b)) throw PanelFailure(*m);
   }
   throw PanelFailure(l10n().changePasswordFailed());
 }

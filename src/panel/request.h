@@ -10,6 +10,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include "models/fixed_list.h"
+#include "models/view_records.h"
 #include "panel/http_client.h"
 #include "storage/profile_files.h"
 
@@ -60,6 +62,17 @@ class Request : public ProfileDownloader {
   QCoro::Task<void> ensureSubscriptionUserAgent() override;
   // One download, tried once more after a time-out or a connection error.
   QCoro::Task<FileResponse> getFileResponseForUrl(QString url) override;
+
+  // The update result the update dialog reads (`version`, `body`, `download_url`,
+  // `forceUpdate`, ...) when the operator's version is newer; none otherwise.
+  QCoro::Task<std::optional<Json>> checkForUpdate();
+  // Asks every IP-information service at once (each cut at 10 s); the first usable
+  // answer wins and cancels the others through the token. Every service failing
+  // gives a success without data; a cancellation by the caller the error "cancelled".
+  QCoro::Task<Result<IpInfo>> checkIp(std::shared_ptr<CancelToken> cancel);
+  static constexpr int kIpCheckLimitMs = 10000;
+  // A document by address on the proxy-following client; failures reach the caller.
+  QCoro::Task<HttpResponse> getTextResponseForUrl(QString url);
 
  private:
   QCoro::Task<HttpResponse> fetchOnce(const QString& url);

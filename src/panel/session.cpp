@@ -40,6 +40,8 @@ bool isSessionInvalidApiError(const QString& t) {
     if (t.contains(QString::fromUtf8(s))) return true;
   if (tokenIsExpired.match(t).hasMatch() || tokenExpired.match(t).hasMatch()) return true;
   if (t.contains(QLatin1String("Unauthenticated")) || t.contains(QLatin1String("Unauthorized"))) return true;
+  // The ppanel panel's text for a revoked or kicked session.
+  if (t.contains(QLatin1String("Invalid access"))) return true;
   for (const char* s : {"status: 401", "HTTP 401", "statusCode: 401", "status: 403", "HTTP 403", "statusCode: 403"})
     if (t.contains(QLatin1String(s))) return true;
   const auto& l = l10n();
@@ -58,11 +60,23 @@ bool isAppInForeground() {
 }
 
 QCoro::Task<> clearLocalPanelSession() {
-  co_await ApiService::instance().clearSavedToken();
-  // The account password kept for the start-up re-login leaves with the session.
+  // The stored secrets that could not be removed; the caller hears of them once
+  // every other step has run.
+  QStringList leftBehind;
   try {
-    co_await SecurePreferences::instance().remove(QStringLiteral("password"));
+    co_await ApiService::instance().clearSavedToken();
   } catch (...) {
+    leftBehind << QStringLiteral("auth_token");
+  }
+  // The account password kept for the start-up re-login leaves with the session.
+  bool passwordRemoved = false;
+  try {
+    passwordRemoved = co_await SecurePreferences::instance().remove(QStringLiteral("password"));
+  } catch (...) {
+  }
+  if (!passwordRemoved) {
+    panelWarn(QStringLiteral("clearLocalPanelSession could not remove the stored account password"));
+    leftBehind << QStringLiteral("password");
   }
   auto& h = sessionHooks();
   // Every step runs even when one before it failed: a sign-out must not leave the
@@ -92,6 +106,8 @@ QCoro::Task<> clearLocalPanelSession() {
     }
   }
   if (h.resetDashboardFlags) h.resetDashboardFlags();
+  if (!leftBehind.isEmpty())
+    throw PanelFailure(QStringLiteral("the session ended, but these stay stored: ") + leftBehind.join(QStringLiteral(", ")));
 }
 
 QCoro::Task<> clearSubscriptionProfile() {
@@ -116,7 +132,14 @@ QCoro::Task<> navigateToLoginAfterSessionExpired() {
   gExpiryRunning = true;
   std::exception_ptr failure;
   try {
-    co_await clearLocalPanelSession();
+    // An expired session ends whatever stays stored; that is logged.
+    std::exception_ptr cleanup;
+    try {
+      co_await clearLocalPanelSession();
+    } catch (...) {
+      cleanup = std::current_exception();
+    }
+    if (cleanup) panelWarn(QStringLiteral("clearLocalPanelSession: ") + failureText(cleanup));
     co_await clearSubscriptionProfile();
     if (sessionHooks().showLogin) sessionHooks().showLogin();
   } catch (...) {

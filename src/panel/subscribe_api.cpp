@@ -4,9 +4,13 @@
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
 #include "panel/config_service.h"
+#include "panel/panel_requests.h"
 #include "panel/ppanel_http.h"
 
 namespace qor::panel {
+
+using requests::failOnServerStatus;
+using requests::runAsPending;
 
 namespace {
 
@@ -15,28 +19,7 @@ QCoro::Task<T> awaitShared(std::shared_ptr<async::Shared<T>> s) {
   co_return co_await *s;
 }
 
-// Records the fetch as the pending one of its kind and clears it when done, if it
-// still is the pending one.
-template <class T, class Start>
-QCoro::Task<T> runAsPending(std::shared_ptr<async::Shared<T>>& slot, Start start) {
-  auto mine = std::make_shared<async::Shared<T>>();
-  slot = mine;
-  try {
-    mine->resolve(co_await start());
-  } catch (...) {
-    mine->reject(std::current_exception());
-  }
-  if (slot == mine) slot.reset();
-  co_return co_await *mine;
-}
-
 bool hasLink(const SubscribeResponse& r) { return !r.data.subscribeUrl.value_or(QString()).trimmed().isEmpty(); }
-
-// Statuses of 500 and above are failures of the request; anything below is an answer.
-void failOnServerStatus(const HttpResponse& resp) {
-  if (resp.status >= 500)
-    throw HttpError(HttpErrorKind::badResponse, QStringLiteral("The request returned an invalid status code of %1.").arg(resp.status), resp);
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 //   FamilyDef<K, T>        one state cell per key, released when nobody watches it
 //   DerivedFamilyDef<K, T> one derived cell per key, released the same way
 //   AsyncDef<T>            a derived cell whose computation waits (loading, data, error)
+//   AsyncFamilyDef<K, T>   one asynchronous cell per key, released the same way
 //
 // Definitions are global constants named like the cells ("coreStatusProvider");
 // the container creates each cell on first use.
@@ -177,6 +178,22 @@ class AsyncDef {
   std::function<QCoro::Task<T>(Reader)> load_;
 };
 
+template <class K, class T>
+class AsyncFamilyDef {
+ public:
+  using key_type = K;
+  using value_type = AsyncValue<T>;
+  AsyncFamilyDef(const char* name, std::function<QCoro::Task<T>(Reader, K)> load)
+      : name_(name), load_(std::move(load)) {}
+  AsyncFamilyDef(const AsyncFamilyDef&) = delete;
+  QString name() const { return QString::fromUtf8(name_); }
+  Cell<AsyncValue<T>>& cellIn(Container& c, const K& key) const;
+
+ private:
+  const char* name_;
+  std::function<QCoro::Task<T>(Reader, K)> load_;
+};
+
 class Container {
  public:
   explicit Container(std::vector<Override> overrides = {});
@@ -236,6 +253,8 @@ class Container {
   friend class DerivedFamilyDef;
   template <class T>
   friend class AsyncDef;
+  template <class K, class T>
+  friend class AsyncFamilyDef;
 
   using Key = std::pair<const void*, QString>;
   struct Node {
@@ -259,7 +278,7 @@ class Container {
   template <class T, class Compute>
   Cell<T>& derivedCell(const Key& key, const QString& name, Compute compute, bool family);
   template <class T, class Load>
-  Cell<AsyncValue<T>>& asyncCell(const Key& key, const QString& name, Load load);
+  Cell<AsyncValue<T>>& asyncCell(const Key& key, const QString& name, Load load, bool family);
 
   std::map<Key, Node> nodes_;
   QObject context_;  // receives the deferred release checks; dies with the container
@@ -324,7 +343,7 @@ Cell<T>& DerivedFamilyDef<K, T>::cellIn(Container& c, const K& k) const {
 }
 
 template <class T, class Load>
-Cell<AsyncValue<T>>& Container::asyncCell(const Key& key, const QString& name, Load load) {
+Cell<AsyncValue<T>>& Container::asyncCell(const Key& key, const QString& name, Load load, bool family) {
   if (auto* existing = findCell(key)) return static_cast<Cell<AsyncValue<T>>&>(*existing);
   auto& node = insert(key, std::make_unique<Cell<AsyncValue<T>>>(name, AsyncValue<T>::loading()));
   auto* cell = static_cast<Cell<AsyncValue<T>>*>(node.cell.get());
@@ -333,8 +352,10 @@ Cell<AsyncValue<T>>& Container::asyncCell(const Key& key, const QString& name, L
   node.recompute = [this, self, np, cell, load]() {
     Reader r = beginComputation(*np);
     const int generation = ++np->generation;
+    // Dies with the computation: a newer one, or the release of a keyed cell.
+    std::weak_ptr<Reader::Sink> computation = np->sink;
     cell->set(AsyncValue<T>::loading(cell->get().value));
-    async::spawn([self, np, cell, generation, load, r]() -> QCoro::Task<> {
+    async::spawn([self, np, cell, generation, load, r, computation]() -> QCoro::Task<> {
       std::optional<T> value;
       QString error;
       try {
@@ -345,7 +366,8 @@ Cell<AsyncValue<T>>& Container::asyncCell(const Key& key, const QString& name, L
         error = QStringLiteral("unknown error");
       }
       // A newer computation (or the container's end) makes this result stale.
-      if (!self || np->generation != generation) co_return;
+      const auto current = computation.lock();
+      if (!self || !current || !current->live || np->generation != generation) co_return;
       if (value)
         cell->set(AsyncValue<T>::data(std::move(*value)));
       else
@@ -353,12 +375,22 @@ Cell<AsyncValue<T>>& Container::asyncCell(const Key& key, const QString& name, L
     });
   };
   node.recompute();
+  if (family) releaseWhenUnwatched(key);
   return *cell;
 }
 
 template <class T>
 Cell<AsyncValue<T>>& AsyncDef<T>::cellIn(Container& c) const {
-  return c.asyncCell<T>(Container::Key{this, QString()}, name(), [this](Reader r) { return load_(std::move(r)); });
+  return c.asyncCell<T>(
+      Container::Key{this, QString()}, name(), [this](Reader r) { return load_(std::move(r)); }, false);
+}
+
+template <class K, class T>
+Cell<AsyncValue<T>>& AsyncFamilyDef<K, T>::cellIn(Container& c, const K& k) const {
+  const QString keyText = textOf(k);
+  return c.asyncCell<T>(
+      Container::Key{this, keyText}, name() + u'(' + keyText + u')', [this, k](Reader r) { return load_(std::move(r), k); },
+      true);
 }
 
 }  // namespace qor::state

@@ -1,7 +1,13 @@
 #include "storage/database.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 
+#include <sqlite3.h>
+
+#include "base/clock.h"
+#include "common/print.h"
 #include "models/profile.h"
 #include "models/proxy_group.h"
 #include "models/rule.h"
@@ -216,6 +222,23 @@ void open(sql::Connection& c, bool sanitize) {
 // ---------------------------------------------------------------------------
 // Database
 
+void UnreadableCells::keep(qint64 rowId, const QString& stored) {
+  const std::lock_guard lock(mutex_);
+  cells_[rowId] = stored;
+}
+
+std::optional<QString> UnreadableCells::kept(qint64 rowId) const {
+  const std::lock_guard lock(mutex_);
+  const auto it = cells_.find(rowId);
+  if (it == cells_.end()) return std::nullopt;
+  return it->second;
+}
+
+void UnreadableCells::forget(qint64 rowId) {
+  const std::lock_guard lock(mutex_);
+  cells_.erase(rowId);
+}
+
 namespace {
 DatabaseOptions& defaultOptions() {
   static DatabaseOptions options;
@@ -261,6 +284,33 @@ ProxyGroupsDao& Database::proxyGroupsDao() {
 
 void Database::deliver(std::function<void()> fn) { QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection); }
 
+namespace {
+
+// Damage inside the file shows only when its pages are read; the quick check reads
+// them all once (milliseconds for a store of this size), so a damaged file is found
+// at the opening rather than in the middle of a later read.
+void checkIntact(sql::Connection& c) {
+  const sql::Rows rows = c.query(QStringLiteral("PRAGMA quick_check(1)"));
+  const sql::Value verdict = rows.empty() ? sql::Value{} : rows.front().at(QStringLiteral("quick_check"));
+  const QString* text = std::get_if<QString>(&verdict);
+  if (!text || *text != QLatin1String("ok"))
+    throw sql::SqlError("quick check: " + (text ? text->toStdString() : std::string("no answer")), SQLITE_CORRUPT);
+}
+
+// Renames the file and the journal files beside it to "<name>.corrupt-<ms>...";
+// the new name of the database file, or none when it cannot be moved.
+std::optional<QString> moveDamagedFileAside(const QString& path) {
+  const QString aside = path + QStringLiteral(".corrupt-") + QString::number(clock().nowMillis());
+  if (!QFile::rename(path, aside)) return std::nullopt;
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const QString side = path + QLatin1String(suffix);
+    if (QFileInfo::exists(side)) QFile::rename(side, aside + QLatin1String(suffix));
+  }
+  return aside;
+}
+
+}  // namespace
+
 QCoro::Task<void> Database::opened() {
   if (!open_) open_ = async::share(openNow());
   const auto open = *open_;
@@ -271,18 +321,35 @@ QCoro::Task<void> Database::openNow() {
   if (!options_.path) throw sql::SqlError("no database path configured");
   const QString path = co_await options_.path();
   const bool sanitized = options_.legacyRulesSanitized ? co_await options_.legacyRulesSanitized() : false;
-  async::Shared<void> done;
+  async::Shared<std::optional<QString>> done;
   post([this, path, sanitized, done](sql::Connection& c) mutable {
+    std::optional<QString> keptAt;
     try {
-      c.open(path);
-      schema::open(c, !sanitized);
-      deliver([done]() mutable { done.resolve(); });
+      try {
+        c.open(path);
+        checkIntact(c);
+        schema::open(c, !sanitized);
+      } catch (const sql::SqlError& e) {
+        // A file that is no database, or a damaged one, would stop every start: it is
+        // kept aside for the user and a new database takes its place. Any other
+        // failure (an upgrade that cannot run, a full disk) stays latched instead.
+        if (!e.isDamagedFile()) throw;
+        c.close();
+        keptAt = moveDamagedFileAside(path);
+        if (!keptAt) throw;
+        CommonPrint::log(QStringLiteral("database: unreadable file (%1) kept aside as %2")
+                             .arg(QString::fromUtf8(e.what()), *keptAt),
+                         LogLevel::warning);
+        c.open(path);
+        schema::open(c, true);
+      }
+      deliver([done, keptAt]() mutable { done.resolve(keptAt); });
     } catch (...) {
       c.close();
       deliver([done, error = std::current_exception()]() mutable { done.reject(error); });
     }
   });
-  co_await done;
+  damagedFileKeptAt_ = co_await done;
   if (!sanitized && options_.markLegacyRulesSanitized) {
     try {
       co_await options_.markLegacyRulesSanitized();

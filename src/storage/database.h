@@ -14,7 +14,9 @@
 // notices are delivered there.
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -66,6 +68,21 @@ class Batch {
   QStringList tables_;
 };
 
+// Stored texts that could not be read back (a secret written under another
+// installation's key, a damaged cell), by row id. A rewrite of such a row writes
+// the kept text again, so the stored cell stays as it was. Read on the worker,
+// written from the caller's thread.
+class UnreadableCells {
+ public:
+  void keep(qint64 rowId, const QString& stored);
+  std::optional<QString> kept(qint64 rowId) const;
+  void forget(qint64 rowId);
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<qint64, QString> cells_;
+};
+
 class Database : public QObject {
   Q_OBJECT
  public:
@@ -87,6 +104,9 @@ class Database : public QObject {
   RulesDao& rulesDao();
   ProxyGroupsDao& proxyGroupsDao();
 
+  // The profile links (subscription URLs) that could not be decrypted.
+  UnreadableCells& unreadableProfileLinks() { return unreadableProfileLinks_; }
+
   // Runs fn(connection) on the worker after the opening and gives its result.
   // `written` names the tables it writes; their watchers hear of it afterwards.
   // fn must own everything it captures: it runs on another thread.
@@ -105,6 +125,10 @@ class Database : public QObject {
   // Closes the connection; every later statement fails.
   QCoro::Task<void> close();
 
+  // Where a file that was not a readable database was kept when the opening set it
+  // aside and started a new one; none when the file opened as it was.
+  std::optional<QString> damagedFileKeptAt() const { return damagedFileKeptAt_; }
+
  Q_SIGNALS:
   // After each committed write through the tables or access objects.
   void tablesChanged(const QStringList& tables);
@@ -118,11 +142,13 @@ class Database : public QObject {
   DatabaseOptions options_;
   std::unique_ptr<DatabaseWorker> worker_;
   std::optional<async::Shared<void>> open_;
+  std::optional<QString> damagedFileKeptAt_;
   bool closed_ = false;
   std::unique_ptr<ProfilesDao> profilesDao_;
   std::unique_ptr<ScriptsDao> scriptsDao_;
   std::unique_ptr<RulesDao> rulesDao_;
   std::unique_ptr<ProxyGroupsDao> proxyGroupsDao_;
+  UnreadableCells unreadableProfileLinks_;
 };
 
 // The opening's steps, on the worker's connection (also reachable by tests that

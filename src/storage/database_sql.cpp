@@ -2,7 +2,35 @@
 
 #include <sqlite3.h>
 
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace qor::sql {
+
+namespace {
+
+// The database holds the subscription links: it is made readable by its owner
+// alone before SQLite first opens it (SQLite gives its journal files the same
+// mode), and a file left open by an earlier version is closed.
+void restrictToOwner(const QString& path) {
+#if defined(Q_OS_UNIX)
+  const QByteArray p = path.toLocal8Bit();
+  struct stat st {};
+  if (::stat(p.constData(), &st) != 0) {
+    const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) ::close(fd);
+    return;
+  }
+  if (S_ISREG(st.st_mode) && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) ::chmod(p.constData(), S_IRUSR | S_IWUSR);
+#else
+  (void)path;
+#endif
+}
+
+}  // namespace
 
 const Value& Row::at(const QString& name) const {
   for (std::size_t i = 0; i < names_->size(); ++i)
@@ -16,17 +44,20 @@ bool Row::has(const QString& name) const {
   return false;
 }
 
+bool SqlError::isDamagedFile() const { return code_ == SQLITE_NOTADB || code_ == SQLITE_CORRUPT; }
+
 Connection::~Connection() { close(); }
 
 void Connection::open(const QString& path) {
   close();
   sqlite3* db = nullptr;
   const QByteArray file = path.toUtf8();
+  restrictToOwner(path);
   const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
-    throw SqlError("cannot open database " + path.toStdString() + ": " + message);
+    throw SqlError("cannot open database " + path.toStdString() + ": " + message, rc & 0xff);
   }
   db_ = db;
   depth_ = 0;
@@ -40,7 +71,7 @@ void Connection::close() {
 
 void Connection::fail(const QString& what) {
   const std::string message = db_ ? sqlite3_errmsg(db_) : "database not open";
-  throw SqlError(what.toStdString() + ": " + message);
+  throw SqlError(what.toStdString() + ": " + message, db_ ? sqlite3_errcode(db_) & 0xff : 0);
 }
 
 namespace {

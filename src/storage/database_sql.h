@@ -23,7 +23,14 @@ inline bool isNull(const Value& v) { return std::holds_alternative<std::monostat
 
 class SqlError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit SqlError(const std::string& message, int code = 0) : std::runtime_error(message), code_(code) {}
+  // SQLite's primary result code, 0 when the failure is not SQLite's own.
+  int code() const { return code_; }
+  // The file is not a database or its contents are damaged.
+  bool isDamagedFile() const;
+
+ private:
+  int code_ = 0;
 };
 
 // One result row; values are found by the column name the statement gave them.

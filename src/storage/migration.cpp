@@ -196,9 +196,20 @@ MigrationData Migration::convert(Json m, const QString& readHome, const QString&
 }
 
 QCoro::Task<MigrationData> Migration::oldToNowTask(Json map, QString home) {
-  // The worker gets its own copies of the map and the paths.
-  auto future = QtConcurrent::run([map, home] { return convert(map, home, home); });
-  co_return co_await future;
+  // The worker gets its own copies of the map and the paths. Its failure comes back
+  // as it was thrown: the worker's wrapper would reduce it to a bare exception
+  // without the conversion's message.
+  using Outcome = std::pair<std::optional<MigrationData>, std::exception_ptr>;
+  auto future = QtConcurrent::run([map, home]() -> Outcome {
+    try {
+      return {convert(map, home, home), nullptr};
+    } catch (...) {
+      return {std::nullopt, std::current_exception()};
+    }
+  });
+  Outcome outcome = co_await future;
+  if (outcome.second) std::rethrow_exception(outcome.second);
+  co_return std::move(*outcome.first);
 }
 
 QCoro::Task<MigrationData> Migration::oldToNow(Json map) {
@@ -222,8 +233,9 @@ QCoro::Task<Config> Migration::migrationIfNeeded(Json map, Step step) {
     }
     if (config) co_return *config;
     if (!holdsOlderLayout(map)) {
-      co_await preferences_.clearPreferences();
-      co_await preferences_.setVersion();
+      if (!co_await preferences_.clearPreferences())
+        throw MigrationError("the unreadable stored settings could not be cleared");
+      co_await storeVersion();
       co_return Config{};
     }
     version = 0;
@@ -234,11 +246,12 @@ QCoro::Task<Config> Migration::migrationIfNeeded(Json map, Step step) {
   data.configMap = map.is_null() ? std::nullopt : std::optional<Json>(map);
   // Only a map that still carries the older layout is converted: a current map
   // left at version 0 by a failed earlier start must not be converted twice.
+  bool clashMerged = false;
   if (version == 0 && holdsOlderLayout(map)) {
     const auto clash = co_await preferences_.getClashConfigMap();
     if (clash && clash->is_object()) {
       map["patchClashConfig"] = *clash;
-      co_await preferences_.clearClashConfig();
+      clashMerged = true;
     }
     // Tasks are held in named locals: a failure inside them must unwind cleanly.
     auto converting = oldToNow(std::move(map));
@@ -246,8 +259,15 @@ QCoro::Task<Config> Migration::migrationIfNeeded(Json map, Step step) {
   }
   auto storing = step(std::move(data));
   Config config = co_await storing;
-  co_await preferences_.setVersion();
+  co_await storeVersion();
+  // The older engine settings go only once the converted layout is marked as
+  // stored: until then a failed pass converts again, with them.
+  if (clashMerged) co_await preferences_.clearClashConfig();
   co_return config;
+}
+
+QCoro::Task<void> Migration::storeVersion() {
+  if (!co_await preferences_.setVersion()) throw MigrationError("the stored layout version could not be written");
 }
 
 namespace {

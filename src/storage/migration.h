@@ -50,6 +50,9 @@ class Migration {
   qint64 oldVersion() const { return oldVersion_; }
 
  private:
+  // Stores version 1; throws when the write fails.
+  QCoro::Task<void> storeVersion();
+
   Preferences& preferences_;
   qint64 oldVersion_ = 0;
 };

@@ -160,8 +160,8 @@ QCoro::Task<QStringList> Preferences::getKeys() {
   return onStore(QStringList(), [](PreferenceFile& f) { return f.keys(); });
 }
 
-QCoro::Task<void> Preferences::clearPreferences() {
-  if (const auto s = co_await store()) s->clear();
+QCoro::Task<bool> Preferences::clearPreferences() {
+  return onStore(false, [](PreferenceFile& f) { return f.clear(); });
 }
 
 QCoro::Task<bool> Preferences::saveConfig(Config config) {
@@ -184,6 +184,6 @@ QCoro::Task<void> Preferences::clearClashConfig() { co_await remove(kClashConfig
 
 QCoro::Task<qint64> Preferences::getVersion() { co_return (co_await getInt(kVersionKey)).value_or(0); }
 
-QCoro::Task<void> Preferences::setVersion() { co_await setInt(kVersionKey, 1); }
+QCoro::Task<bool> Preferences::setVersion() { return setInt(kVersionKey, 1); }
 
 }  // namespace qor

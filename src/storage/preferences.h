@@ -83,7 +83,8 @@ class Preferences {
   QCoro::Task<bool> remove(QString key);
   // Every key the store holds; empty when unavailable.
   QCoro::Task<QStringList> getKeys();
-  QCoro::Task<void> clearPreferences();
+  // Removes every key; false when the store is unavailable or the write failed.
+  QCoro::Task<bool> clearPreferences();
 
   QCoro::Task<bool> saveConfig(Config config);
   // The text under `config` read as a JSON object; none when absent, not JSON or
@@ -93,7 +94,8 @@ class Preferences {
   QCoro::Task<void> clearClashConfig();
   // Layout version of the stored data; 0 when absent.
   QCoro::Task<qint64> getVersion();
-  QCoro::Task<void> setVersion();
+  // Stores version 1; false when the store is unavailable or the write failed.
+  QCoro::Task<bool> setVersion();
 
  private:
   QCoro::Task<std::shared_ptr<PreferenceFile>> store();

@@ -2,30 +2,23 @@
 
 #include <chrono>
 
+#include "common/print.h"
 #include "storage/database_tables.h"
 #include "storage/prefs_cipher.h"
 
 namespace qor {
 
-sql::Value SecretTextConverter::write(const QString& v) {
-  if (v.isEmpty()) return v;  // a local profile has no URL to protect
-  return PrefsCipher::instance().encrypt(v);
-}
-
-QString SecretTextConverter::read(const sql::Value& v) {
-  try {
-    return PrefsCipher::instance().decrypt(sql::TextColumn::read(v));
-  } catch (const PrefsCipherError& e) {
-    throw sql::SqlError(e.what());
-  }
-}
-
 Profile RawProfile::toProfile() const {
+  Profile p = toProfileWithoutUrl();
+  p.url = PrefsCipher::instance().decrypt(url);
+  return p;
+}
+
+Profile RawProfile::toProfileWithoutUrl() const {
   Profile p;
   p.id = id;
   p.label = label;
   p.currentGroupName = currentGroupName;
-  p.url = url;
   p.lastUpdateDate = lastUpdateDate;
   p.autoUpdateDuration = std::chrono::duration_cast<decltype(p.autoUpdateDuration)>(
       std::chrono::milliseconds(autoUpdateDurationMillis));
@@ -43,7 +36,8 @@ RawProfile RawProfile::of(const Profile& p, std::optional<qint64> order) {
   return RawProfile{p.id,
                     p.label,
                     p.currentGroupName,
-                    p.url,
+                    // a local profile has no URL to protect
+                    p.url.isEmpty() ? p.url : PrefsCipher::instance().encrypt(p.url),
                     p.lastUpdateDate,
                     p.overwriteType,
                     p.scriptId,
@@ -57,13 +51,42 @@ RawProfile RawProfile::of(const Profile& p, std::optional<qint64> order) {
 }
 
 Query<std::vector<Profile>> ProfilesDao::all() {
-  return selectAll<RawProfile>(db_, QStringLiteral("\"order\" ASC NULLS LAST, id ASC"),
-                               [](const RawProfile& r) { return r.toProfile(); });
+  UnreadableCells* unreadable = &db_.unreadableProfileLinks();
+  return selectAll<RawProfile>(db_, QStringLiteral("\"order\" ASC NULLS LAST, id ASC"), [unreadable](const RawProfile& r) {
+    try {
+      Profile p = r.toProfile();
+      unreadable->forget(r.id);
+      return p;
+    } catch (const PrefsCipherError& e) {
+      // One link written under another installation's key, or damaged, must not
+      // keep every other profile from loading.
+      CommonPrint::log(QStringLiteral("profile %1: its subscription link cannot be read (%2); "
+                                      "read without it, the stored link is kept")
+                           .arg(r.id)
+                           .arg(QString::fromUtf8(e.what())),
+                       LogLevel::warning);
+      unreadable->keep(r.id, r.url);
+      return r.toProfileWithoutUrl();
+    }
+  });
 }
 
-QCoro::Task<qint64> ProfilesDao::put(Profile profile) { return putRow(db_, RawProfile::of(profile)); }
+RawProfile ProfilesDao::rowOf(const Profile& profile, std::optional<qint64> order) {
+  RawProfile row = RawProfile::of(profile, order);
+  UnreadableCells& unreadable = db_.unreadableProfileLinks();
+  if (!profile.url.isEmpty())
+    unreadable.forget(profile.id);
+  else if (auto kept = unreadable.kept(profile.id))
+    row.url = *kept;
+  return row;
+}
 
-QCoro::Task<int> ProfilesDao::remove(qint64 id) { return removeRows<RawProfile>(db_, sql::in(QStringLiteral("id"), {id})); }
+QCoro::Task<qint64> ProfilesDao::put(Profile profile) { return putRow(db_, rowOf(profile)); }
+
+QCoro::Task<int> ProfilesDao::remove(qint64 id) {
+  db_.unreadableProfileLinks().forget(id);
+  return removeRows<RawProfile>(db_, sql::in(QStringLiteral("id"), {id}));
+}
 
 QCoro::Task<void> ProfilesDao::setAll(std::vector<Profile> profiles) {
   Batch batch;
@@ -73,13 +96,13 @@ QCoro::Task<void> ProfilesDao::setAll(std::vector<Profile> profiles) {
 
 void ProfilesDao::setAllWithBatch(Batch& batch, const std::vector<Profile>& profiles) {
   std::vector<RawProfile> rows;
-  for (std::size_t i = 0; i < profiles.size(); ++i) rows.push_back(RawProfile::of(profiles[i], qint64(i)));
+  for (std::size_t i = 0; i < profiles.size(); ++i) rows.push_back(rowOf(profiles[i], qint64(i)));
   setAllRows(batch, rows, idsNotIn(rows), false);
 }
 
 void ProfilesDao::putAllWithBatch(Batch& batch, const std::vector<Profile>& profiles) {
   for (const auto& p : profiles)
-    batch.add(tableName<RawProfile>(), sql::upsertSql<RawProfile>(), sql::rowValues(RawProfile::of(p)));
+    batch.add(tableName<RawProfile>(), sql::upsertSql<RawProfile>(), sql::rowValues(rowOf(p)));
 }
 
 }  // namespace qor

@@ -19,20 +19,14 @@ using StringMapConverter = sql::JsonTextColumn<decltype(Profile::selectedMap)>;
 // NULL for none, else the record's JSON object.
 using SubscriptionInfoConverter = sql::JsonTextColumn<SubscriptionInfo>;
 
-// The subscription URL carries the panel token, so it is stored in the encrypted
-// form of the encrypted preferences. A plain stored value (older rows) still reads
-// and is encrypted by the next write.
-struct SecretTextConverter {
-  static constexpr std::string_view kType = "TEXT";
-  static sql::Value write(const QString& v);
-  static QString read(const sql::Value& v);
-};
-
 struct RawProfile {
   QOR_RECORD(RawProfile)
   qint64 id = 0;
   QString label;
   std::optional<QString> currentGroupName;
+  // The subscription URL as stored. It carries the panel token, so it is kept in
+  // the encrypted form of the encrypted preferences; a plain value (older rows)
+  // still reads and is encrypted by the next write.
   QString url;
   std::optional<QDateTime> lastUpdateDate;
   OverwriteType overwriteType = OverwriteType::standard;
@@ -65,7 +59,7 @@ struct RawProfile {
     return std::tuple{QOR_COLUMN(id, "id"),
                       QOR_COLUMN(label, "label"),
                       QOR_COLUMN(currentGroupName, "current_group_name"),
-                      QOR_COLUMN(url, "url").with<SecretTextConverter>(),
+                      QOR_COLUMN(url, "url"),
                       QOR_COLUMN(lastUpdateDate, "last_update_date"),
                       QOR_COLUMN(overwriteType, "overwrite_type").with<sql::EnumNameColumn<OverwriteType>>(),
                       QOR_COLUMN(scriptId, "script_id"),
@@ -77,8 +71,12 @@ struct RawProfile {
                       QOR_COLUMN(order, "order")};
   }
 
+  // Throws PrefsCipherError when the stored URL cannot be decrypted.
   Profile toProfile() const;
-  // Every field of the profile; the given order replaces the profile's own.
+  // The profile without its URL, for a row whose URL cannot be read.
+  Profile toProfileWithoutUrl() const;
+  // Every field of the profile, the URL encrypted; the given order replaces the
+  // profile's own.
   static RawProfile of(const Profile& profile, std::optional<qint64> order = std::nullopt);
 };
 
@@ -86,7 +84,9 @@ class ProfilesDao {
  public:
   explicit ProfilesDao(Database& db) : db_(db) {}
 
-  // Every profile by order (none last), then by id.
+  // Every profile by order (none last), then by id. A profile whose stored URL
+  // cannot be decrypted reads without one (and is logged); its stored URL is kept
+  // and written back unchanged until the profile is given a URL again.
   Query<std::vector<Profile>> all();
   QCoro::Task<qint64> put(Profile profile);
   QCoro::Task<int> remove(qint64 id);
@@ -98,6 +98,8 @@ class ProfilesDao {
   void putAllWithBatch(Batch& batch, const std::vector<Profile>& profiles);
 
  private:
+  RawProfile rowOf(const Profile& profile, std::optional<qint64> order = std::nullopt);
+
   Database& db_;
 };
 

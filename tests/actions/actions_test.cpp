@@ -22,6 +22,7 @@
 #include "storage/preferences.h"
 #include "storage/rules_dao.h"
 #include "storage/scripts_dao.h"
+#include "common/qstring_printer.h"
 #include "support/async_test.h"
 
 using namespace qor;
@@ -163,6 +164,34 @@ TEST(ProxiesActionTest, GlobalChoiceOfABuiltInOutboundBecomesTheFirstOtherMember
   // A GLOBAL group with nothing but built-in outbounds keeps the choice.
   Group onlyBuiltins = group(kGlobalGroup, {"DIRECT", "REJECT"});
   EXPECT_EQ(settledSelection(onlyBuiltins, kGlobalGroup, QStringLiteral("REJECT")), QStringLiteral("REJECT"));
+}
+
+TEST(ProxiesActionTest, SortByDelayPutsTheFastestFirstAndFailedOnesLast) {
+  const QString testUrl = QStringLiteral("http://t/");
+  // Stored delays: positive measured, 0 no result yet, negative a failed test.
+  const DelayMap delays{{testUrl,
+                         {{"slow", 120}, {"fast", 40}, {"failed", -1}, {"zero", 0}, {"worse", -5}, {"mid", 80}}}};
+  const std::vector<Group> groups{group("Main", {"slow", "untested", "failed", "fast", "zero", "worse", "mid"})};
+  auto order = [&](ProxiesSortType type, const QString& url) {
+    std::vector<QString> names;
+    const std::vector<Group> sorted = sortedGroups(groups, type, delays, url);
+    for (const auto& p : sorted.at(0).all) names.push_back(p.name);
+    return names;
+  };
+  EXPECT_EQ(order(ProxiesSortType::delay, testUrl),
+            (std::vector<QString>{"fast", "mid", "slow", "untested", "zero", "worse", "failed"}));
+  // Under another test URL nothing is known: the engine's order stays.
+  EXPECT_EQ(order(ProxiesSortType::delay, QStringLiteral("http://other/")),
+            (std::vector<QString>{"slow", "untested", "failed", "fast", "zero", "worse", "mid"}));
+  EXPECT_EQ(order(ProxiesSortType::none, testUrl),
+            (std::vector<QString>{"slow", "untested", "failed", "fast", "zero", "worse", "mid"}));
+  EXPECT_EQ(order(ProxiesSortType::name, testUrl),
+            (std::vector<QString>{"failed", "fast", "mid", "slow", "untested", "worse", "zero"}));
+  // A group's own test URL wins over the default one.
+  std::vector<Group> own = groups;
+  own[0].testUrl = testUrl;
+  EXPECT_EQ(sortedGroups(own, ProxiesSortType::delay, delays, QStringLiteral("http://other/")).at(0).all.front().name,
+            QStringLiteral("fast"));
 }
 
 TEST(ProxiesActionTest, DelaysAreStoredAsThreeTenthsOfTheMeasuredValue) {
@@ -395,6 +424,31 @@ TEST(ActionCellsTest, DelayCellReadsTheStoredDelayOfTheResolvedProxyAndFollowsTh
   ProxiesAction proxies(f.env, profiles);
   proxies.setDelay(Delay{QStringLiteral("b"), effective, 200});
   EXPECT_EQ(seen, 60);
+}
+
+TEST_F(HomeFixture, TheSetupReadsAStandardProfilesAddedRulesThroughItsCell) {
+  const QString path = home.filePath(QStringLiteral("database.sqlite"));
+  Database db(DatabaseOptions{[path]() -> QCoro::Task<QString> { co_return path; },
+                              []() -> QCoro::Task<bool> { co_return true; }, []() -> QCoro::Task<void> { co_return; }});
+  f.env.database = &db;
+  auto handles = keepStoresInStep(f.container, db);
+  Rule rule = Rule::parse(QStringLiteral("DOMAIN-SUFFIX,a.test,DIRECT"), 31);
+  rule.order = QStringLiteral("a");
+  runTask(RulesDao(db).putGlobalRule(rule));
+  f.container.set(state::profilesProvider, std::vector<Profile>{Profile::normal(5)});
+  f.container.set(state::currentProfileIdProvider, qint64(5));
+
+  FakeProcess process;
+  CoreAction core(f.env, process, {});
+  ProfilesAction profiles(f.env);
+  ProxiesAction proxies(f.env, profiles);
+  CommonAction common(f.env);
+  SetupAction setup(f.env, core, proxies, common, nullptr);
+  const SetupState state = runTask(setup.currentSetupState());
+  ASSERT_EQ(state.addedRules.size(), 1u);
+  EXPECT_EQ(state.addedRules[0].rawValue(), QStringLiteral("DOMAIN-SUFFIX,a.test,DIRECT"));
+  handles.clear();
+  runTask(db.close());
 }
 
 TEST_F(HomeFixture, ScriptsAndGlobalRulesFollowTheDatabase) {

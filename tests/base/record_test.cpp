@@ -125,6 +125,7 @@ TEST(Record, EnumerationsUseJsonNamesAndExactCase) {
   EXPECT_THROW(JsonCodec<Shade>::read("dark"), JsonReadError);
   try {
     enumFromJson<Shade>("Light");
+    ADD_FAILURE() << "a name in the wrong case was read";
   } catch (const EnumNameError& e) {
     EXPECT_STREQ(e.what(), "Invalid argument: \"Light\" is not one of the supported values: light, night");
   }

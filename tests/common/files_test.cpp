@@ -90,6 +90,28 @@ TEST_F(FilesTest, AnOwnerOnlyFileIsNeverReadableByOthers) {
   }
 }
 
+TEST_F(FilesTest, ThePreparedHomeAndEverythingMadeInItAreOwnerOnly) {
+  // A home that an earlier version left readable by everyone, under a permissive umask.
+  const mode_t old = ::umask(0);
+  const QString home = path("home");
+  ASSERT_TRUE(QDir().mkpath(home));
+  ::chmod(home.toLocal8Bit().constData(), 0755);
+  AppPath::setHomeForTests(home);
+  const bool prepared = AppPath::prepareHome();
+  QDir().mkpath(AppPath::profilesPath());
+  FileExt::safeWriteBytes(AppPath::getProfilePath(QStringLiteral("1")), "proxies: []");
+  const mode_t now = ::umask(old);
+  ASSERT_TRUE(prepared);
+  auto mode = [](const QString& p) {
+    struct stat st {};
+    return ::stat(p.toLocal8Bit().constData(), &st) == 0 ? st.st_mode & 0777 : 0777u;
+  };
+  EXPECT_EQ(mode(home), 0700u);
+  EXPECT_EQ(mode(AppPath::profilesPath()), 0700u);
+  EXPECT_EQ(mode(AppPath::getProfilePath(QStringLiteral("1"))), 0600u);
+  EXPECT_EQ(now, mode_t(077));
+}
+
 TEST_F(FilesTest, AWriteThatFailsHalfWayLeavesTheOldFile) {
   const QString target = path("config.yaml");
   FileExt::safeWriteAsString(target, "old content");

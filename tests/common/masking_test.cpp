@@ -67,6 +67,38 @@ TEST(FilterSensitiveDomains, ExactMaskedLines) {
   for (const auto& [in, out] : cases) EXPECT_EQ(Utils::filterSensitiveDomains(in), out) << in;
 }
 
+// One row per kind of secret: the key stays readable, its value goes, whether the
+// key is written as a query or form field, as JSON or as a header line.
+TEST(FilterSensitiveDomains, HidesTheValueOfEverySecretKey) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"token=v4lue", "token=****"},
+      {"access_token=v4lue", "access_token=****"},
+      {"auth_token: v4lue", "auth_token: ****"},
+      {"password=v4lue", "password=****"},
+      {"passwd=v4lue", "passwd=****"},
+      {"pwd=v4lue", "pwd=****"},
+      {"secret: v4lue", "secret: ****"},
+      {"auth=v4lue", "auth=****"},
+      {R"({"auth_data":"v4lue"})", R"({"auth_data":"****"})"},
+      {"Authorization=v4lue", "Authorization=****"},
+      {"api_key=v4lue", "api_key=****"},
+      {"api-key=v4lue", "api-key=****"},
+      {"apikey=v4lue", "apikey=****"},
+      {"session=v4lue", "session=****"},
+      {"cookie: v4lue", "cookie: ****"},
+      {R"({"uuid":"3f2a9c1e-77b0-4d2e-9a41-0c5e8f6d1b23"})", R"({"uuid":"****"})"},
+      {"uuid=3f2a9c1e-77b0-4d2e-9a41-0c5e8f6d1b23", "uuid=****"},
+      {"private_key=v4lue", "private_key=****"},
+      {"private-key: v4lue", "private-key: ****"},
+      {"PASSWORD=v4lue", "PASSWORD=****"},
+      {"Bearer v4lue", "Bearer ****"},
+      {"Basic v4lue", "Basic ****"},
+      // a key that only ends like one is no secret key
+      {"keyword=v4lue", "keyword=v4lue"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(Utils::filterSensitiveDomains(in), out) << in;
+}
+
 TEST(FilterSensitiveDomains, LeavesNothingVisibleAndIsIdempotent) {
   struct Case {
     const char* text;

@@ -96,9 +96,23 @@ TEST(Throttler, CancelForgetsTheWindowAndItsRun) {
   t.cancel(FunctionTag::logs);  // nothing open: no effect
 }
 
+// Callers in different places reach one debouncer and one throttler: a later call
+// anywhere replaces a pending one, and a window opened anywhere is open for all.
 TEST(SharedInstances, OnePerProcess) {
-  EXPECT_EQ(&debouncer(), &debouncer());
-  EXPECT_EQ(&throttler(), &throttler());
+  ScopedVirtualClock clock;
+  std::vector<int> runs;
+  auto callFromA = [&] { debouncer().call(FunctionTag::updateConfig, [&] { runs.push_back(1); }, 100); };
+  auto callFromB = [&] { debouncer().call(FunctionTag::updateConfig, [&] { runs.push_back(2); }, 100); };
+  callFromA();
+  callFromB();
+  clock->advance(100);
+  EXPECT_EQ(runs, std::vector<int>{2});
+  EXPECT_FALSE(throttler().call(FunctionTag::renderPause, [&] { runs.push_back(3); }, 100, true));
+  EXPECT_TRUE(throttler().isOpen(FunctionTag::renderPause));
+  EXPECT_TRUE(throttler().call(FunctionTag::renderPause, [&] { runs.push_back(4); }, 100, true));
+  clock->advance(100);
+  EXPECT_EQ(runs, (std::vector<int>{2, 3}));
+  throttler().cancel();
 }
 
 struct PrintCapture {
@@ -131,16 +145,18 @@ TEST(CommonPrint, PrefixesMasksAndHandsLinesToTheSink) {
 TEST(CommonPrint, PrintingIsThrottledButNothingIsDropped) {
   ScopedVirtualClock clock;
   PrintCapture capture;
-  const QString block(1000, u'x');  // with the prefix and a digit 1007 characters per line
-  const int perWindow = int(CommonPrint::kCharsPerWindow / (block.size() + 7));
+  // At most 16 KiB of text is printed each second: with the prefix and a digit a
+  // line has 1007 characters, so 16 lines fit in a window.
+  const QString block(1000, u'x');
+  const int perWindow = 16 * 1024 / 1007;
   const int total = perWindow * 2 + 3;
   for (int i = 0; i < total; ++i) CommonPrint::log(block + QString::number(i % 10));
   EXPECT_EQ(int(capture.printed.size()), perWindow);
-  clock->advance(CommonPrint::kWindowMs - 1);
+  clock->advance(999);
   EXPECT_EQ(int(capture.printed.size()), perWindow);
   clock->advance(1);
   EXPECT_EQ(int(capture.printed.size()), perWindow * 2);
-  clock->advance(CommonPrint::kWindowMs);
+  clock->advance(1000);
   ASSERT_EQ(int(capture.printed.size()), total);
   for (int i = 0; i < total; ++i) EXPECT_TRUE(capture.printed[std::size_t(i)].endsWith(QString::number(i % 10)));
   EXPECT_EQ(clock->pendingTimers(), 0u);

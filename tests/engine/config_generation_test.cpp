@@ -1,10 +1,14 @@
 // Generating the engine configuration: DNS section, overwrite types, override
 // scripts, landing proxies, the written file and the stand-in engine reading it.
 #include <gtest/gtest.h>
+
+#include "l10n/app_localizations.h"
 #include <yaml-cpp/yaml.h>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTcpServer>
 
@@ -362,9 +366,15 @@ TEST_F(GenerationTest, OpenControllerGetsARandomSecretAndUserAgentWins) {
   in.patch.globalUa = QStringLiteral("  mine/2 ");
   const Json out = generate(std::move(in));
   EXPECT_EQ(out["external-controller"], "127.0.0.1:9090");
-  EXPECT_EQ(out["secret"].get<std::string>().size(), 32u);
-  EXPECT_EQ(out["secret"], ConfigSetup::controllerSecret().toStdString());
+  // 128 random bits as lowercase hexadecimal, the same for every setup of the run.
+  const QString secret = QString::fromStdString(out["secret"].get<std::string>());
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(secret).hasMatch()) << secret.toStdString();
+  const QSet<QChar> distinct(secret.begin(), secret.end());
+  EXPECT_GE(distinct.size(), 6) << secret.toStdString();
   EXPECT_EQ(out["global-ua"], "mine/2");
+  auto again = input(OverwriteType::standard);
+  again.patch.externalController = ExternalControllerStatus::open;
+  EXPECT_EQ(QString::fromStdString(generate(std::move(again))["secret"].get<std::string>()), secret);
 }
 
 TEST_F(GenerationTest, ScriptRunsBeforeTheLandingProxy) {
@@ -412,6 +422,43 @@ TEST_F(GenerationTest, EngineRefusalIsTheFailure) {
   }
 }
 
+// An added or custom rule naming a target the configuration does not have would
+// make the engine refuse the whole configuration: it is left out, and the user is
+// told which rule and why; the profile's own rules are the engine's to judge.
+TEST_F(GenerationTest, RulesWithAnUnknownTargetAreLeftOutAndReported) {
+  struct Case {
+    OverwriteType type;
+    std::vector<Rule> rules;
+    const char* kept;
+    std::vector<QString> notices;
+  };
+  const Case cases[] = {
+      {OverwriteType::standard,
+       {rule("DOMAIN,a.example,Gone"), rule("DOMAIN,b.example,hk"), rule("DOMAIN,c.example,REJECT-DROP"),
+        rule("DOMAIN,d.example,GLOBAL")},
+       R"(["DOMAIN,b.example,hk", "DOMAIN,c.example,REJECT-DROP", "DOMAIN,d.example,GLOBAL", "DOMAIN,own.example,Main", "MATCH,Main"])",
+       {QStringLiteral("DOMAIN,a.example,Gone: ") + l10n().invalidPolicy(QStringLiteral("Gone"))}},
+      // A custom profile's rules may name its own groups, not the profile's.
+      {OverwriteType::custom, {rule("DOMAIN,a.example,Main"), rule("MATCH,Own")}, R"(["MATCH,Own"])",
+       {QStringLiteral("DOMAIN,a.example,Main: ") + l10n().invalidPolicy(QStringLiteral("Main"))}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.type));
+    auto in = input(c.type);
+    (c.type == OverwriteType::custom ? in.customRules : in.addedRules) = c.rules;
+    ConfigSetup setup(engine, landing());
+    SetupReport report;
+    const Json out = runTask(setup.generate(std::move(in), &report));
+    EXPECT_EQ(out["rules"], j(c.kept));
+    EXPECT_EQ(report.notices, c.notices);
+  }
+  // apply passes the notices on once the engine took the configuration.
+  auto in = input(OverwriteType::standard);
+  in.addedRules = {rule("DOMAIN,a.example,Gone")};
+  ConfigSetup setup(engine, landing());
+  EXPECT_EQ(runTask(setup.apply(std::move(in))).notices.size(), 1u);
+}
+
 TEST(Yaml, TextsThatLookLikeOtherValuesStayTexts) {
   const Json doc = j(R"({"a": "true", "b": "0123", "c": "null", "yes": 1, "d": ["x: y", "#z"], "e": null, "f": 1.5, "g": false})");
   const QString yaml = toYaml(doc);
@@ -426,6 +473,19 @@ TEST(Yaml, TextsThatLookLikeOtherValuesStayTexts) {
   EXPECT_TRUE(back["e"].IsNull());
   EXPECT_DOUBLE_EQ(back["f"].as<double>(), 1.5);
   EXPECT_FALSE(back["g"].as<bool>());
+}
+
+TEST(Yaml, KeysOfAnyLengthReadBack) {
+  // YAML limits implicit keys to 1024 written characters; a control character is
+  // written as a four-character escape, so a 300-byte key of them is far past it.
+  for (const std::string& key : {std::string(1500, 'h') + ".test", std::string(300, '\x1a'), std::string("short")}) {
+    Json doc = Json::object();
+    doc["hosts"][key] = "127.0.0.1";
+    doc["after"] = 1;
+    const YAML::Node back = YAML::Load(toYaml(doc).toStdString());
+    EXPECT_EQ(back["hosts"][key].as<std::string>(), "127.0.0.1") << key.size();
+    EXPECT_EQ(back["after"].as<int>(), 1);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -153,7 +153,8 @@ TEST_F(StandInEngine, LoadsTheConfigurationAndReportsNestedGroupsAndSelections) 
   } cases[] = {
       {"Auto", GroupType::URLTest, {"open", "closed"}, "open"},
       {"Main", GroupType::Selector, {"Auto", "closed", "DIRECT"}, "closed"},  // from selected-map
-      {"GLOBAL", GroupType::Selector, {"DIRECT", "REJECT", "Auto", "Main", "open", "closed", "stuck"}, "Auto"},
+      // As the engine builds it: the built-ins, the proxies, then the groups; DIRECT chosen.
+      {"GLOBAL", GroupType::Selector, {"DIRECT", "REJECT", "open", "closed", "stuck", "Auto", "Main"}, "DIRECT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -338,6 +339,153 @@ TEST_F(StandInEngine, ValidatesConfigurationBytesWithTheReadersErrorText) {
     } else {
       EXPECT_EQ(err, "");
     }
+  }
+}
+
+// What the engine refuses, it refuses here too, with the engine's kind of text; what
+// it accepts (rule keywords in any letter case, commas inside a regex) loads.
+TEST_F(StandInEngine, RefusesWhatTheEngineRefuses) {
+  const QString head = QStringLiteral("proxies:\n  - {name: a, type: socks5, server: 127.0.0.1, port: 1}\n");
+  const struct {
+    const char* body;
+    const char* errorContains;  // empty: loads
+  } cases[] = {
+      {"rules:\n  - TELEPORT,x,a\n", "rules[0] [TELEPORT,x,a] error: unsupported rule type: TELEPORT"},
+      {"rules:\n  - DOMAIN,x.test,ghost\n", "rules[0] [DOMAIN,x.test,ghost] error: proxy [ghost] not found"},
+      {"rules:\n  - DOMAIN,x.test,a\n  - MATCH,nowhere\n", "rules[1] [MATCH,nowhere] error: proxy [nowhere] not found"},
+      {"rules:\n  - RULE-SET,ads,REJECT\n", "rule set [ads] not found"},
+      {"proxy-groups:\n  - {name: G, type: Select, proxies: [a]}\n", "proxy group G: unsupported type: Select"},
+      {"proxy-groups:\n  - {name: G, type: URL-TEST, proxies: [a]}\n", "unsupported type: URL-TEST"},
+      {"proxy-groups:\n  - {name: G, type: select, proxies: []}\n", "proxy group G: `use` or `proxies` missing"},
+      {"proxy-groups:\n  - {name: G, type: select}\n", "`use` or `proxies` missing"},
+      {"proxy-groups:\n  - {name: G, type: select, use: [p]}\n", "proxy provider p not found"},
+      {"proxy-groups:\n  - {name: a, type: select, proxies: [DIRECT]}\n", "the duplicate name"},
+      {"proxies:\n  - {name: b, type: teleport, server: h, port: 1}\n", "unsupport proxy type: teleport"},
+      // Accepted as the engine accepts them.
+      {"rules:\n  - domain-suffix,x.test,a\n  - Match,a\n", ""},
+      {"rules:\n  - DOMAIN-REGEX,^(a|b){1,2}\\.test$,a\n  - PROCESS-NAME-REGEX,x{1,3},DIRECT\n", ""},
+      {"rules:\n  - IP-CIDR,10.0.0.0/8,a, no-resolve\n  - AND,((DOMAIN,x.test),(NETWORK,TCP)),REJECT-DROP\n", ""},
+      {"rules:\n  - DST-PORT,25,PASS\n  - GEOIP,LAN,COMPATIBLE\n  - MATCH,GLOBAL\n", ""},
+      {"proxy-groups:\n  - {name: G, type: load-balance, include-all: true}\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    QString body = QString::fromUtf8(c.body);
+    const QString yaml = body.startsWith(QLatin1String("proxies:")) ? body : head + body;
+    const QString err = runTask(core().validateConfigBytes(yaml.toUtf8()));
+    if (*c.errorContains) {
+      EXPECT_TRUE(err.contains(QString::fromUtf8(c.errorContains))) << err.toStdString();
+    } else {
+      EXPECT_EQ(err, "");
+    }
+  }
+}
+
+TEST_F(StandInEngine, GroupsReportTheirNowAndTestUrlAsTheEngineDoes) {
+  initArguments();
+  QFile f(home.path() + QStringLiteral("/config.yaml"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QStringLiteral(R"(mixed-port: %1
+proxies:
+  - {name: a, type: socks5, server: 127.0.0.1, port: 1}
+  - {name: b, type: http, server: 127.0.0.1, port: 2}
+proxy-groups:
+  - {name: Auto, type: url-test, proxies: [a, b]}
+  - {name: Balance, type: load-balance, proxies: [a, b]}
+  - {name: Chain, type: relay, proxies: [a, b]}
+  - {name: Pick, type: select, proxies: [b, a]}
+)").arg(mixedPort).toUtf8());
+  f.close();
+  ASSERT_EQ(runTask(core().setupConfig(SetupParams{{}, "http://t/"})), "");
+  const ProxiesData p = runTask(core().getProxies());
+  const struct {
+    const char* name;
+    std::optional<QString> now;
+    std::optional<QString> testUrl;
+  } cases[] = {
+      {"Auto", QStringLiteral("a"), QStringLiteral("https://www.gstatic.com/generate_204")},
+      {"Balance", std::nullopt, QStringLiteral("https://www.gstatic.com/generate_204")},
+      {"Chain", std::nullopt, std::nullopt},
+      {"Pick", QStringLiteral("b"), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(p.proxies.get(QString::fromUtf8(c.name))->contains("now"), c.now.has_value());
+    // Read as no selection, without complaint.
+    const Group g = groupNamed(p, QString::fromUtf8(c.name));
+    EXPECT_EQ(g.now, c.now);
+    EXPECT_EQ(g.testUrl, c.testUrl);
+  }
+  EXPECT_THROW(runTask(core().changeProxy(choose("Balance", "b"))), CoreMethodException);
+}
+
+// A configuration with its own GLOBAL group (the landing proxy writes one) orders
+// GLOBAL itself; it is still listed once.
+TEST_F(StandInEngine, AGlobalGroupOfTheConfigurationIsGlobal) {
+  initArguments();
+  QFile f(home.path() + QStringLiteral("/config.yaml"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QStringLiteral("mixed-port: %1\nproxies:\n  - {name: a, type: socks5, server: 127.0.0.1, port: 1}\n"
+                         "  - {name: b, type: http, server: 127.0.0.1, port: 2}\n"
+                         "proxy-groups:\n  - {name: GLOBAL, type: select, proxies: [b, a, DIRECT]}\n")
+              .arg(mixedPort)
+              .toUtf8());
+  f.close();
+  ASSERT_EQ(runTask(core().setupConfig(SetupParams{{}, "http://t/"})), "");
+  const ProxiesData p = runTask(core().getProxies());
+  EXPECT_EQ(std::count(p.all.begin(), p.all.end(), QStringLiteral("GLOBAL")), 1);
+  const Group global = groupNamed(p, QStringLiteral("GLOBAL"));
+  EXPECT_EQ(memberNames(global), (QStringList{"b", "a", "DIRECT"}));
+  EXPECT_EQ(global.now, QStringLiteral("b"));
+  EXPECT_TRUE(runTask(core().changeProxy(choose("GLOBAL", "a"))));
+  EXPECT_EQ(groupNamed(runTask(core().getProxies()), QStringLiteral("GLOBAL")).now, QStringLiteral("a"));
+  EXPECT_THROW(runTask(core().changeProxy(choose("GLOBAL", "REJECT"))), CoreMethodException);
+}
+
+// Connections name the matched rule as the engine does; global and direct mode name none.
+TEST_F(StandInEngine, ConnectionsNameTheMatchedRule) {
+  initArguments();
+  Origin origin;
+  const quint16 o = origin.server.serverPort();
+  const struct {
+    const char* mode;
+    const char* rule;
+    const char* host;
+    const char* name;
+    const char* payload;
+  } cases[] = {
+      {"rule", "DOMAIN,localhost,DIRECT", "localhost", "Domain", "localhost"},
+      {"rule", "domain-suffix,localhost,DIRECT", "localhost", "DomainSuffix", "localhost"},
+      {"rule", "DOMAIN-KEYWORD,calho,DIRECT", "localhost", "DomainKeyword", "calho"},
+      {"rule", "IP-CIDR,127.0.0.0/8,DIRECT,no-resolve", "127.0.0.1", "IPCIDR", "127.0.0.0/8"},
+      {"rule", "GEOIP,LAN,DIRECT", "127.0.0.1", "GeoIP", "LAN"},
+      {"rule", "DOMAIN,elsewhere.test,REJECT", "127.0.0.1", "Match", ""},
+      {"global", "DOMAIN,localhost,DIRECT", "localhost", "", ""},
+      {"direct", "DOMAIN,localhost,DIRECT", "localhost", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.rule);
+    QFile f(home.path() + QStringLiteral("/config.yaml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("mixed-port: %1\nmode: %2\nrules:\n  - %3\n  - MATCH,DIRECT\n")
+                .arg(mixedPort).arg(QString::fromUtf8(c.mode), QString::fromUtf8(c.rule)).toUtf8());
+    f.close();
+    ASSERT_EQ(runTask(core().setupConfig(SetupParams{{}, "http://t/"})), "");
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, mixedPort);
+    ASSERT_TRUE(client.waitForConnected(2000));
+    client.write(QStringLiteral("CONNECT %1:%2 HTTP/1.1\r\n\r\n").arg(QString::fromUtf8(c.host)).arg(o).toUtf8());
+    QByteArray answer;
+    ASSERT_TRUE(spinUntil([&] {
+      answer += client.readAll();
+      return answer.contains("\r\n\r\n");
+    }));
+    ASSERT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.toStdString();
+    const std::vector<TrackerInfo> list = runTask(core().getConnections());
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].rule, QString::fromUtf8(c.name));
+    EXPECT_EQ(list[0].rulePayload, QString::fromUtf8(c.payload));
+    runTask(core().closeConnections());
   }
 }
 

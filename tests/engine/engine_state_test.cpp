@@ -155,7 +155,12 @@ TEST_F(EngineState, EngineStatusFollowsTheChannelAndCrashes) {
   ASSERT_TRUE(spinUntil([&] { return container.read(state::coreStatusProvider) == CoreStatus::connected; }));
   dispatch(event("crash", "boom"));
   EXPECT_EQ(container.read(state::coreStatusProvider), CoreStatus::disconnected);
-  adapter.reset();  // a gone adapter hears nothing more
+  // A gone adapter hears nothing more: neither a crash nor the channel closing
+  // moves the status away from what it was last set to.
+  adapter.reset();
+  container.set(state::coreStatusProvider, CoreStatus::connected);
   dispatch(event("crash", "again"));
+  EXPECT_EQ(container.read(state::coreStatusProvider), CoreStatus::connected);
   engine.disconnectFromServer();
+  EXPECT_FALSE(spinUntil([&] { return container.read(state::coreStatusProvider) != CoreStatus::connected; }, 300));
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <nlohmann/json.hpp>
@@ -9,18 +13,13 @@
 #include "l10n/locale.h"
 #include "l10n/message_table.h"
 #include "l10n/messages.h"
+#include "fresh_messages.h"
 
 using qor::AppLocalizations;
 using qor::l10n;
 namespace lang = qor::lang;
 
 namespace {
-
-class Fresh : public ::testing::Test {
- protected:
-  void SetUp() override { lang::resetMessagesForTests(); }
-  void TearDown() override { lang::resetMessagesForTests(); }
-};
 
 QSet<int> placeholders(QStringView text) {
   QSet<int> used;
@@ -43,6 +42,20 @@ bool isPlaceholder(QStringView key, QStringView text) {
     return out;
   };
   return letters(key) == letters(text);
+}
+
+// A text asked for in a locale, and the text it must give.
+struct LocaleCase {
+  const char* locale;
+  std::function<QString()> call;
+  const char* expected;
+};
+
+void expectInLocales(std::initializer_list<LocaleCase> cases) {
+  for (const LocaleCase& c : cases) {
+    AppLocalizations::load(QString::fromUtf8(c.locale));
+    EXPECT_EQ(c.call(), QString::fromUtf8(c.expected)) << c.locale << " " << c.expected;
+  }
 }
 
 }  // namespace
@@ -98,12 +111,14 @@ TEST(KeyTable, HasTheKeySetInUtf16OrderWithFiftyBuilders) {
 }
 
 TEST(KeyTable, EveryPresentTextHasTheArityOfItsKeyInEveryLocale) {
+  const QSet<QString> fixedTexts = argumentFreeTexts();
   for (int c = 0; c < lang::kCatalogueCount; ++c) {
     for (int i = 0; i < lang::kMessageCount; ++i) {
       const char16_t* text = lang::catalogueText(c, i);
       if (!text) continue;
       QSet<int> expected;
-      for (int a = 0; a < lang::messageArity(i); ++a) expected.insert(a);
+      const bool fixed = fixedTexts.contains(lang::catalogueName(c).toString() + u' ' + lang::messageKeyName(i).toString());
+      for (int a = 0; a < lang::messageArity(i) && !fixed; ++a) expected.insert(a);
       EXPECT_EQ(placeholders(QStringView(text)), expected)
           << lang::catalogueName(c).toString().toStdString() << " " << lang::messageKeyName(i).toString().toStdString();
       EXPECT_FALSE(QStringView(text).isEmpty());
@@ -270,22 +285,25 @@ TEST_F(Fresh, EnglishCatalogueAndNoCatalogueGiveTheSameAccessorTexts) {
 }
 
 TEST_F(Fresh, UntranslatedEntriesFallBackToEnglish) {
-  AppLocalizations::load(u"ja_JP");
-  ASSERT_EQ(lang::catalogueText(1, static_cast<int>(lang::MessageKey::about)), nullptr);
-  EXPECT_EQ(l10n().about(), u"About");
-  EXPECT_EQ(l10n().text(u"about"), u"About");
+  // Any catalogue that still lacks a text shows the English one for it.
+  for (int c = 1; c < lang::kCatalogueCount; ++c) {
+    for (int i = 0; i < lang::kMessageCount; ++i) {
+      if (lang::catalogueText(c, i) || lang::messageArity(i) > 0) continue;
+      AppLocalizations::load(lang::catalogueName(c).toString());
+      const QString key = lang::messageKeyName(i).toString();
+      EXPECT_EQ(l10n().text(key), QStringView(lang::catalogueText(0, i))) << key.toStdString();
+      EXPECT_EQ(lang::message(i, {}), QStringView(lang::catalogueText(0, i))) << key.toStdString();
+      return;
+    }
+  }
+  GTEST_SKIP() << "every catalogue is complete";
 }
 
 // ---- parameterised messages
 
 TEST_F(Fresh, ParameterisedMessagesInEveryLanguageThatWordsThem) {
-  struct Case {
-    const char* locale;
-    std::function<QString()> call;
-    const char* expected;
-  };
   const AppLocalizations& t = l10n();
-  const Case cases[] = {
+  expectInLocales({
       {"en", [&] { return t.retryWithCount(2, 5); }, "Retry (2/5)"},
       {"en", [&] { return t.urlTip(QString()); }, " must be a url"},
       {"en", [&] { return t.invalidPolicy(QString()); }, " is an invalid policy"},
@@ -310,11 +328,7 @@ TEST_F(Fresh, ParameterisedMessagesInEveryLanguageThatWordsThem) {
       {"ko", [&] { return t.deleteTip(u"규칙"_qs); }, "현재 규칙을(를) 삭제하시겠습니까?"},
       {"ko", [&] { return t.invalidSubRule(u"S"_qs); }, "S is an invalid SUB_RULE"},
       {"ko", [&] { return t.requestFailedRetries(); }, "요청 실패, 3회 재시도했습니다"},
-  };
-  for (const Case& c : cases) {
-    AppLocalizations::load(QString::fromUtf8(c.locale));
-    EXPECT_EQ(c.call(), QString::fromUtf8(c.expected)) << c.locale << " " << c.expected;
-  }
+  });
 }
 
 TEST_F(Fresh, LocationGuideHasFiveLinesNamingTheApplication) {
@@ -328,4 +342,154 @@ TEST(Fill, InsertsArgumentsInOrderAndKeepsOtherBraces) {
   EXPECT_EQ(lang::fill(u"Retry ({0}/{1})", {u"1"_qs, u"3"_qs}), u"Retry (1/3)");
   EXPECT_EQ(lang::fill(u"{1} then {0}", {u"a"_qs, u"b"_qs}), u"b then a");
   EXPECT_EQ(lang::fill(u"{x} {", {}), u"{x} {");
+}
+
+// ---- the Chinese, Vietnamese and Russian catalogues
+
+namespace {
+
+int catalogueIndex(QStringView name) {
+  for (int c = 0; c < lang::kCatalogueCount; ++c)
+    if (lang::catalogueName(c) == name) return c;
+  return -1;
+}
+
+const char* const kFullCatalogues[] = {"zh_CN", "zh_TW", "vi", "ru"};
+
+}  // namespace
+
+TEST(FullCatalogues, CarryEveryKeyWithoutFallingBackToEnglish) {
+  for (const char* locale : kFullCatalogues) {
+    const int c = catalogueIndex(QString::fromUtf8(locale));
+    ASSERT_GE(c, 0) << locale;
+    for (int i = 0; i < lang::kMessageCount; ++i) {
+      const char16_t* text = lang::catalogueText(c, i);
+      ASSERT_NE(text, nullptr) << locale << " " << lang::messageKeyName(i).toString().toStdString();
+      EXPECT_NE(QStringView(text), lang::messageKeyName(i)) << locale;
+    }
+  }
+}
+
+// Every parameterised message, filled with recognisable arguments: no placeholder is left,
+// each argument shows once and in order, and the text is in the catalogue's language except
+// for the few messages that the catalogue keeps in English.
+TEST_F(Fresh, EveryParameterisedMessageIsTranslatedAndFilled) {
+  const QMap<QString, QSet<QString>> keptEnglish{
+      {u"zh_CN"_qs, {}},
+      {u"zh_TW"_qs, {}},
+      {u"vi"_qs, {u"invalidPolicy"_qs, u"invalidProxy"_qs, u"invalidProxyProvider"_qs, u"invalidSubRule"_qs}},
+      {u"ru"_qs, {u"invalidPolicy"_qs, u"invalidProxyProvider"_qs, u"invalidSubRule"_qs}},
+  };
+  const QSet<QString> fixedTexts = argumentFreeTexts();
+  const QStringList args{u"\u2460A"_qs, u"\u2461B"_qs};
+  static const QRegularExpression placeholder(QStringLiteral(R"(\{\d\})"));
+  for (const char* name : kFullCatalogues) {
+    const QString locale = QString::fromUtf8(name);
+    AppLocalizations::load(locale);
+    ASSERT_EQ(lang::currentCatalogue().value_or(QString()), locale);
+    int checked = 0;
+    for (int i = 0; i < lang::kMessageCount; ++i) {
+      const int arity = lang::messageArity(i);
+      if (arity == 0) continue;
+      ++checked;
+      const QString key = lang::messageKeyName(i).toString();
+      const std::string where = name + std::string(" ") + key.toStdString();
+      const QStringList given = args.mid(0, arity);
+      const QString text = lang::message(i, given);
+      const QString english = lang::fill(QStringView(lang::catalogueText(0, i)), given);
+      EXPECT_FALSE(placeholder.match(text).hasMatch()) << where << ": " << text.toStdString();
+      if (fixedTexts.contains(locale + u' ' + key)) {
+        EXPECT_FALSE(text.contains(given[0])) << where;
+      } else {
+        qsizetype last = -1;
+        for (const QString& a : given) {
+          EXPECT_EQ(text.count(a), 1) << where << ": " << text.toStdString();
+          EXPECT_GT(text.indexOf(a), last) << where;
+          last = text.indexOf(a);
+        }
+      }
+      if (keptEnglish[locale].contains(key)) {
+        EXPECT_EQ(text, english) << where;
+        continue;
+      }
+      EXPECT_NE(text, english) << where;
+      QString own = text;
+      for (const QString& a : given) own.remove(a);
+      EXPECT_TRUE(std::any_of(own.cbegin(), own.cend(), [](QChar ch) { return ch.unicode() > 0x7f && ch.isLetter(); }))
+          << where << ": " << text.toStdString();
+    }
+    EXPECT_EQ(checked, 50) << name;
+  }
+}
+
+TEST_F(Fresh, WordedTextsOfTheFullCatalogues) {
+  const AppLocalizations& t = l10n();
+  expectInLocales({
+      {"zh_TW", [&] { return t.daysAgo(3); }, "3 天前"},
+      {"zh_TW", [&] { return t.monthsAgo(2); }, "2 個月前"},
+      {"zh_TW", [&] { return t.retryWithCount(1, 3); }, "重試 (1/3)"},
+      {"zh_TW", [&] { return t.requestFailedRetries(); }, "請求失敗，已重試3次"},
+      {"zh_TW", [&] { return t.updateApiNoDownloadLink(); }, "更新接口未提供macOS平台的下載鏈接"},
+      {"zh_TW", [&] { return t.landingProxyDeleteConfirm(u"x"_qs); }, "確定要刪除「x」嗎？"},
+      {"zh_TW", [&] { return lang::message(static_cast<int>(lang::MessageKey::invalidProxy), {u"x"_qs}); },
+       "x 是一个无效的代理"},
+      {"zh_TW", [&] { return t.text(u"zh_TW"); }, "中文繁體"},
+      {"zh_TW", [&] { return t.text(u"zh_CN"); }, "中文简体"},
+      {"zh_TW", [&] { return t.text(u"ko"); }, "한국인"},
+      {"zh_TW", [&] { return t.profileHasUpdate(); }, "配置文件已經修改,是否關閉自動更新 "},
+      {"zh_TW", [&] { return t.dashboard(); }, "主頁"},
+      {"zh_CN", [&] { return t.daysAgo(3); }, "3 天前"},
+      {"zh_CN", [&] { return t.monthsAgo(2); }, "2 个月前"},
+      {"zh_CN", [&] { return t.retryWithCount(1, 3); }, "重试 (1/3)"},
+      {"zh_CN", [&] { return t.requestFailedRetries(); }, "请求失败，已重试3次"},
+      {"zh_CN", [&] { return t.updateApiNoDownloadLink(); }, "更新接口未提供macOS平台的下载链接"},
+      {"zh_CN", [&] { return t.landingProxyDeleteConfirm(u"x"_qs); }, "确定要删除 \"x\" 吗？"},
+      {"zh_CN", [&] { return t.text(u"zh_TW"); }, "中文繁体"},
+      {"zh_CN", [&] { return t.text(u"ko"); }, "한국인"},
+      {"zh_CN", [&] { return t.ago(); }, "前"},
+      {"zh_CN", [&] { return t.createTime(); }, "创建时间:"},
+      {"vi", [&] { return t.details(t.connection()); }, "Chi tiết Kết nối"},
+      {"vi", [&] { return t.retryWithCount(2, 5); }, "Thử lại (2/5)"},
+      {"vi", [&] { return t.iHavePaidCountdown(5); }, "Tôi đã thanh toán (5s)"},
+      {"vi", [&] { return t.requestFailedRetries(); }, "Yêu cầu thất bại, đã thử lại 3 lần"},
+      {"vi", [&] { return t.invalidSubRule(u"S"_qs); }, "S is an invalid SUB_RULE"},
+      {"vi", [&] { return t.createTime() + u"2026-01-02"_qs; }, "Thời gian tạo:2026-01-02"},
+      {"vi", [&] { return t.text(u"zh_TW"); }, "中文繁體"},
+      {"vi", [&] { return t.add(); }, "Thêm"},
+      {"vi", [&] { return t.more(); }, "Thêm"},
+      {"ru", [&] { return t.daysAgo(1); }, "1 дней назад"},
+      {"ru", [&] { return t.daysAgo(21); }, "21 дней назад"},
+      {"ru", [&] { return t.details(t.connection()); }, "Детали {}"},
+      {"ru", [&] { return t.invalidSubRule(u"S"_qs); }, "S is an invalid SUB_RULE"},
+      {"ru", [&] { return t.retryWithCount(2, 5); }, "Повторить (2/5)"},
+      {"ru", [&] { return t.requestFailedRetries(); }, "Запрос не выполнен, повторено 3 раз"},
+      {"ru", [&] { return t.confirmLogout(); }, "Ок"},
+      {"ru", [&] { return t.confirmAdvanceNextPeriod(); }, "OK"},
+      {"ru", [&] { return t.loadingFailed(); }, "Ошибка"},
+      {"ru", [&] { return t.createTime() + u"2026-01-02"_qs; }, "Создан: 2026-01-02"},
+      {"ru", [&] { return t.text(u"zh_TW"); }, "中文繁体"},
+  });
+}
+
+TEST_F(Fresh, TraditionalChineseLocationGuideNamesTheApplicationAfterTheCheckWord) {
+  AppLocalizations::load(u"zh_TW");
+  const QStringList lines = l10n().locationPermissionGuide().split(u'\n');
+  ASSERT_EQ(lines.size(), 5);
+  EXPECT_TRUE(lines[2].endsWith(u"勾選 qor.apps")) << lines[2].toStdString();
+  EXPECT_TRUE(lines[3].isEmpty());
+}
+
+TEST_F(Fresh, PlatformChineseLocalesShowTheirCatalogues) {
+  struct Case {
+    const char* platform;
+    const char* catalogue;
+    const char* dashboard;
+  };
+  const Case cases[] = {{"zh_Hant_TW", "zh_TW", "主頁"}, {"zh_HK", "zh_TW", "主頁"},
+                        {"zh_Hans_CN", "zh_CN", "主页"}, {"zh_CN", "zh_CN", "主页"}};
+  for (const Case& c : cases) {
+    AppLocalizations::load(lang::platformLocale(QLocale(QString::fromUtf8(c.platform))));
+    EXPECT_EQ(lang::currentCatalogue().value_or(QString()), QString::fromUtf8(c.catalogue)) << c.platform;
+    EXPECT_EQ(l10n().dashboard(), QString::fromUtf8(c.dashboard)) << c.platform;
+  }
 }

@@ -6,6 +6,7 @@
 
 #include "models/panel/support.h"
 #include "models/panel_test_support.h"
+#include "support/local_zone.h"
 
 namespace qor {
 namespace {
@@ -207,26 +208,7 @@ TEST(PanelKnowledge, DetailEnvelopeNeedsAnObject) {
   EXPECT_EQ(KnowledgeDetailResponse::fromJson(parse(R"({"data":{"id":3}})")).data.id, 3);
 }
 
-// Runs the body with the process in a zone east of UTC, so that local midnight
-// differs from UTC midnight.
-class LocalZone {
- public:
-  explicit LocalZone(const char* zone) : saved_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~LocalZone() {
-    if (had_)
-      qputenv("TZ", saved_);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-
- private:
-  QByteArray saved_;
-  bool had_;
-};
+using test::LocalZone;
 
 TEST(PanelTrafficLog, ReadsBothPanelsKeys) {
   LocalZone zone("Asia/Tokyo");

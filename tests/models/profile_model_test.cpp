@@ -101,6 +101,19 @@ TEST(ProfileModel, JsonFormAndReader) {
     EXPECT_FALSE(tryFromJson<Profile>(Json::parse(bad))) << bad;
 }
 
+TEST(ProfileModel, UnfoldSetKeepsTheStoredOrderAndComparesByContent) {
+  const auto p = fromJson<Profile>(
+      Json::parse(R"({"id":1,"autoUpdateDuration":1,"unfoldSet":["Zeta","Alpha","Mid","Alpha"]})"));
+  EXPECT_EQ(p.unfoldSet.values(), (std::vector<QString>{"Zeta", "Alpha", "Mid"}));
+  EXPECT_EQ(toJson(p)["unfoldSet"].dump(), R"(["Zeta","Alpha","Mid"])");
+  Profile reordered = p;
+  reordered.unfoldSet = {"Mid", "Zeta", "Alpha"};
+  EXPECT_EQ(reordered, p);
+  EXPECT_EQ(hashOf(reordered), hashOf(p));
+  reordered.unfoldSet.remove("Mid");
+  EXPECT_NE(reordered, p);
+}
+
 TEST(ProfileModel, RuleLinkKeys) {
   struct Case {
     ProfileRuleLink link;

@@ -25,12 +25,42 @@ TEST(RuleParse, ReadsLinesIntoFields) {
       {"PROCESS-NAME,src,DIRECT", RuleAction::PROCESS_NAME, "src", "DIRECT", {}, {}, false, false},
       {"DOMAIN-KEYWORD,no-resolver,DIRECT", RuleAction::DOMAIN_KEYWORD, "no-resolver", "DIRECT", {}, {}, false, false},
       {"IP-CIDR,10.0.0.0/8,DIRECT,no-resolve", RuleAction::IP_CIDR, "10.0.0.0/8", "DIRECT", {}, {}, false, true},
-      {"IP-CIDR,10.0.0.0/8,DIRECT, no-resolve", RuleAction::IP_CIDR, "10.0.0.0/8", "DIRECT", {}, {}, false, false},
+      {"IP-CIDR,10.0.0.0/8,DIRECT, no-resolve", RuleAction::IP_CIDR, "10.0.0.0/8", "DIRECT", {}, {}, false, true},
+      {"IP-CIDR,10.0.0.0/8,DIRECT,no-resolve ,src", RuleAction::IP_CIDR, "10.0.0.0/8", "DIRECT", {}, {}, true, true},
+      // Options come after the payload: with the target missing the payload moves to
+      // the target, so the rule is not injectable; in the payload's place an option
+      // text is the payload.
+      {"GEOIP,CN,no-resolve", RuleAction::GEOIP, {}, "CN", {}, {}, false, true},
+      {"GEOIP,no-resolve,DIRECT", RuleAction::GEOIP, "no-resolve", "DIRECT", {}, {}, false, false},
+      // Kinds that take no options keep those texts as data and never set them.
+      {"DOMAIN,a.com,DIRECT,src,no-resolve", RuleAction::DOMAIN, "a.com", "DIRECT", {}, {}, false, false},
+      {"DOMAIN-SUFFIX,a.com,no-resolve", RuleAction::DOMAIN_SUFFIX, "a.com", "no-resolve", {}, {}, false, false},
+      // The target is the part after the payload; later parts are the engine's options.
+      {"DOMAIN,a.com,Proxy,extra", RuleAction::DOMAIN, "a.com", "Proxy", {}, {}, false, false},
+      {"MATCH,Proxy,extra", RuleAction::MATCH, {}, "Proxy", {}, {}, false, false},
+      {"IP-ASN,13335,Proxy,no-resolve,extra", RuleAction::IP_ASN, "13335", "Proxy", {}, {}, false, true},
+      // Keywords in any letter case.
+      {"domain-suffix,x,P", RuleAction::DOMAIN_SUFFIX, "x", "P", {}, {}, false, false},
+      {"Geoip,CN,DIRECT,no-resolve", RuleAction::GEOIP, "CN", "DIRECT", {}, {}, false, true},
+      {"match,Proxy", RuleAction::MATCH, {}, "Proxy", {}, {}, false, false},
+      {"unknown,x.com,DIRECT", RuleAction::DOMAIN, "x.com", "DIRECT", {}, {}, false, false},
+      // Regex payloads keep their commas; the last part is the target.
+      {"DOMAIN-REGEX,^[a-z]{2,5}\\.example$,DIRECT", RuleAction::DOMAIN_REGEX, "^[a-z]{2,5}\\.example$", "DIRECT", {},
+       {}, false, false},
+      {"process-name-regex,(?i)^(a,b|c)$ , Proxy ,", RuleAction::PROCESS_NAME_REGEX, "(?i)^(a,b|c)$", "Proxy", {}, {},
+       false, false},
+      {"PROCESS-PATH-REGEX,.*/bin/(x|y){1,2},REJECT", RuleAction::PROCESS_PATH_REGEX, ".*/bin/(x|y){1,2}", "REJECT", {},
+       {}, false, false},
+      {"DOMAIN-REGEX,,DIRECT", RuleAction::DOMAIN_REGEX, {}, "DIRECT", {}, {}, false, false},
+      {"DOMAIN-REGEX,DIRECT", RuleAction::DOMAIN_REGEX, {}, "DIRECT", {}, {}, false, false},
       {"GEOIP,CN,DIRECT,src,no-resolve", RuleAction::GEOIP, "CN", "DIRECT", {}, {}, true, true},
       {"MATCH,Proxy", RuleAction::MATCH, {}, "Proxy", {}, {}, false, false},
       {"RULE-SET,ads,REJECT", RuleAction::RULE_SET, {}, "REJECT", "ads", {}, false, false},
       {"RULE-SET,ads", RuleAction::RULE_SET, {}, {}, "ads", {}, false, false},
       {"SUB-RULE,(NETWORK,tcp),inner", RuleAction::SUB_RULE, "(NETWORK,tcp)", {}, {}, "inner", false, false},
+      {"SUB-RULE,inner", RuleAction::SUB_RULE, {}, {}, {}, "inner", false, false},
+      {"OR,((DOMAIN,a.com),(DST-PORT,53)),Proxy", RuleAction::OR, "((DOMAIN,a.com),(DST-PORT,53))", "Proxy", {}, {},
+       false, false},
       {"AND,((DOMAIN,a.com),(NETWORK,UDP)),DIRECT", RuleAction::AND, "((DOMAIN,a.com),(NETWORK,UDP))", "DIRECT", {}, {},
        false, false},
       {"NOT,((SRC-IP-CIDR,10.0.0.0/8)),REJECT", RuleAction::NOT, "((SRC-IP-CIDR,10.0.0.0/8))", "REJECT", {}, {}, false,
@@ -55,8 +85,18 @@ TEST(RuleParse, ReadsLinesIntoFields) {
 }
 
 TEST(RuleParse, FailsWhenNothingIsLeftAndDrawsIdsWhenNoneGiven) {
-  EXPECT_THROW(Rule::parse(",,,"), RuleParseError);
+  for (const char* line : {",,,", "src,no-resolve", " src , no-resolve ,", "no-resolve"})
+    EXPECT_THROW(Rule::parse(QString::fromUtf8(line)), RuleParseError) << line;
   EXPECT_NE(Rule::parse("MATCH,DIRECT").id, Rule::parse("MATCH,DIRECT").id);
+}
+
+TEST(RuleParse, InjectableOnlyWithPayloadAndTargetInTheirPlaces) {
+  const std::vector<std::pair<const char*, bool>> cases = {
+      {"GEOIP,CN,no-resolve", false},      {"GEOIP,CN,DIRECT,no-resolve", true}, {"PROCESS-NAME,srcds,DIRECT", true},
+      {"DOMAIN-SUFFIX,a.com", false},      {"domain-keyword,ads,REJECT", true},  {"RULE-SET,ads,no-resolve", false},
+  };
+  for (const auto& [line, injectable] : cases)
+    EXPECT_EQ(Rule::parse(QString::fromUtf8(line), 1).isInjectable(), injectable) << line;
 }
 
 struct RawCase {
@@ -81,7 +121,8 @@ TEST(RuleLine, WritesKeywordPayloadTargetAndOptionsOnlyWhereTaken) {
 TEST(RuleLine, InjectableLinesReadBackToTheSameRule) {
   const std::vector<const char*> lines = {"PROCESS-NAME,srcds,DIRECT", "AND,((DOMAIN,a),(NETWORK,UDP)),DIRECT",
                                           "IP-CIDR6,::1/128,REJECT,src", "RULE-SET,ads,REJECT,no-resolve",
-                                          "SUB-RULE,(AND,((NETWORK,tcp),(DST-PORT,443))),inner", "MATCH,Proxy"};
+                                          "SUB-RULE,(AND,((NETWORK,tcp),(DST-PORT,443))),inner", "MATCH,Proxy",
+                                          "DOMAIN-REGEX,^[a-z]{2,5}\\.example$,DIRECT", "GEOIP,CN,DIRECT,no-resolve"};
   for (const char* line : lines) {
     const Rule r = Rule::parse(QString::fromUtf8(line), 1);
     EXPECT_TRUE(r.isInjectable()) << line;

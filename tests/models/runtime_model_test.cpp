@@ -142,6 +142,9 @@ TEST(SetupStateRule, NeedSetupCases) {
   const Rule r2{2, RuleAction::DOMAIN, "b", "DIRECT"};
   const Script s1{1, "one", QDateTime::fromMSecsSinceEpoch(0)};
   const Script s2{2, "two", QDateTime::fromMSecsSinceEpoch(0)};
+  ProxyGroup autoGroup;
+  autoGroup.name = QStringLiteral("Auto");
+  autoGroup.type = GroupType::URLTest;
   struct Case {
     const char* name;
     std::function<void(SetupState& fresh, SetupState& last)> change;
@@ -183,6 +186,18 @@ TEST(SetupStateRule, NeedSetupCases) {
          l.rules = {r1};
        },
        true},
+      {"custom proxy groups changed",
+       [&](SetupState& f, SetupState& l) {
+         f.overwriteType = l.overwriteType = OverwriteType::custom;
+         l.proxyGroups = {autoGroup};
+       },
+       true},
+      {"standard with other proxy groups",
+       [&](SetupState& f, SetupState& l) {
+         l.proxyGroups = {autoGroup};
+         (void)f;
+       },
+       false},
       {"overwrite type changed alone", [](SetupState& f, SetupState& l) { l.overwriteType = OverwriteType::custom; (void)f; },
        true},
       {"dns changed, override off", [](SetupState& f, SetupState&) { f.dns.listen = "127.0.0.1:53"; }, false},

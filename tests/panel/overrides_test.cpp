@@ -73,7 +73,8 @@ TEST_F(OverridesTest, CertificateRuleByHostScopeAndSetting) {
 TEST(ClientCaps, ConfigurationBodyAndDeclaredPanelLength) {
   testing::TestPanelProcess panel;
   testing::PanelEnvironment env({}, panel.origin());
-  const QByteArray exact(int(ConfigService::kMaxBodyBytes), 'a');
+  // A configuration body may hold up to 5,242,880 bytes.
+  const QByteArray exact(5242880, 'a');
   panel.control("PUT", QStringLiteral("/_control/objects/exact"), exact);
   panel.control("PUT", QStringLiteral("/_control/objects/over"), exact + "a");
   auto get = [&](HttpClient& client, const QString& path) {
@@ -94,14 +95,17 @@ TEST(ClientCaps, ConfigurationBodyAndDeclaredPanelLength) {
     EXPECT_EQ(texts.back(), l10n().configDataTooLarge());
   }
 
-  struct C { qint64 declared; bool passes; } cases[] = {{ApiService::kMaxDeclaredLength, true}, {ApiService::kMaxDeclaredLength + 1, false}};
-  for (const auto& c : cases) {
-    panel.fault({{"path", "/ip/json"}, {"declaredLength", c.declared}, {"times", 1}});
-    auto r = testing::start(get(ApiService::instance().client(), QStringLiteral("/ip/json")));
-    // The passing one waits for a body that never comes: only the refusal ends at once.
-    testing::pumpUntil([&] { return r.done(); }, 1500);
-    EXPECT_EQ(r.done() && r.error() && testing::failureMessage(r.error()) == l10n().responseDataTooLarge(), !c.passes) << c.declared;
-  }
+  // A panel answer may declare up to 10,485,760 bytes: one of exactly that size
+  // arrives whole, one that declares a byte more is refused before its body.
+  const QByteArray largest(10485760, 'b');
+  panel.fault({{"path", "/ip/json"}, {"body", largest.toStdString()}, {"contentType", "text/plain"}, {"times", 1}});
+  const HttpResponse whole = testing::await(get(ApiService::instance().client(), QStringLiteral("/ip/json")), 30000);
+  EXPECT_EQ(whole.raw.size(), largest.size());
+  panel.fault({{"path", "/ip/json"}, {"declaredLength", 10485761}, {"times", 1}});
+  auto refused = testing::start(get(ApiService::instance().client(), QStringLiteral("/ip/json")));
+  ASSERT_TRUE(testing::pumpUntil([&] { return refused.done(); }, 5000)) << "the declared length was not refused";
+  ASSERT_TRUE(refused.error());
+  EXPECT_EQ(testing::failureMessage(refused.error()), l10n().responseDataTooLarge());
 }
 
 // A self-signed certificate and its key, made for the test.

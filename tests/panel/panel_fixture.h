@@ -20,6 +20,7 @@
 #include "base/clock.h"
 #include "base/deployment.h"
 #include "common/app_path.h"
+#include "common/print.h"
 #include "panel/api_service.h"
 #include "panel/config_service.h"
 #include "storage/preferences.h"
@@ -58,14 +59,27 @@ class TestPanelProcess {
   QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
 
   Json control(const QByteArray& method, const QString& path, const QByteArray& body = {}) {
+    auto j = Json::parse(raw(method, path, body).body.toStdString(), nullptr, false);
+    return j.is_discarded() ? Json() : j;
+  }
+  // A request as the panel answers it: the HTTP status and the body.
+  struct Answer {
+    int status = 0;
+    QByteArray body;
+    Json json() const {
+      auto j = Json::parse(body.toStdString(), nullptr, false);
+      return j.is_discarded() ? Json() : j;
+    }
+  };
+  Answer raw(const QByteArray& method, const QString& path, const QByteArray& body = {}, const QByteArray& authorization = {}) {
     QNetworkRequest r(QUrl(origin() + path));
     r.setRawHeader("content-type", "application/json");
+    if (!authorization.isEmpty()) r.setRawHeader("authorization", authorization);
     QNetworkReply* reply = nam_.sendCustomRequest(r, method, body);
     pumpUntil([&] { return reply->isFinished(); });
-    const QByteArray data = reply->readAll();
+    Answer a{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
     reply->deleteLater();
-    auto j = Json::parse(data.toStdString(), nullptr, false);
-    return j.is_discarded() ? Json() : j;
+    return a;
   }
   void fault(const Json& f) { control("POST", QStringLiteral("/_control/faults"), QByteArray::fromStdString(f.dump())); }
   void putObject(const QString& name, const Json& doc, const QString& form = QStringLiteral("plain")) {
@@ -83,6 +97,15 @@ class TestPanelProcess {
   QProcess proc_;
   QNetworkAccessManager nam_;
   quint16 port_ = 0;
+};
+
+// One panel dialect of a parametrised test.
+struct Dialect {
+  const char* name;
+  const char* prefix;  // of the panel's API paths
+  // The panel's own texts, as its real server words them (where a test needs them).
+  const char* badCodeText = nullptr;
+  const char* wrongOldPasswordText = nullptr;
 };
 
 // A minimal valid remote configuration document.
@@ -117,6 +140,22 @@ class PanelEnvironment {
 
  private:
   QTemporaryDir home_;
+};
+
+// The warnings logged while it lives.
+class WarningCapture {
+ public:
+  WarningCapture() {
+    CommonPrint::setSink([this](LogLevel level, const QString& line) {
+      if (level == LogLevel::warning) lines_ << line;
+    });
+  }
+  ~WarningCapture() { CommonPrint::setSink({}); }
+  // The warnings that contain part.
+  QStringList containing(const QString& part) const { return lines_.filter(part); }
+
+ private:
+  QStringList lines_;
 };
 
 // Starts a task and gives a handle to its outcome.

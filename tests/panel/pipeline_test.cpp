@@ -130,7 +130,7 @@ TEST_P(Login, StoresTheTokenEncryptedAndSendsItToThePanel) {
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, Login,
                          ::testing::Values(LoginCase{"v2board", "/api/v1/passport/auth/login", "Incorrect email or password"},
-                                           LoginCase{"ppanel", "/v1/auth/login", "user password error"}),
+                                           LoginCase{"ppanel", "/v1/auth/login", "User password error"}),
                          [](const auto& info) { return std::string(info.param.dialect); });
 
 TEST(HandleError, MessagesByAnswer) {

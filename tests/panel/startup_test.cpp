@@ -20,6 +20,8 @@ const QString kLoginPath = QStringLiteral("/api/v1/passport/auth/login");
 const QString kProbePath = QStringLiteral("/api/v1/guest/comm/config");
 const QString kDocument = QStringLiteral("config/start.json");
 const QString kTimestampKey = QStringLiteral("last_token_refresh_at");
+// A validated API host is trusted for 300 s.
+constexpr qint64 kValidationLastsMs = 300000;
 
 // A started application: the remote configuration loaded and its host validated.
 class StartUp : public ::testing::Test {
@@ -37,20 +39,25 @@ class StartUp : public ::testing::Test {
 
   // What an earlier run leaves behind: the session token and the credentials.
   void previousRun(const QString& token, const QString& email, const QString& password) {
-    if (!token.isEmpty()) api().saveToken(token);
+    if (!token.isEmpty()) testing::await(api().saveToken(token));
     testing::await(SecurePreferences::instance().setString(QStringLiteral("email"), email));
     testing::await(SecurePreferences::instance().setString(QStringLiteral("password"), password));
   }
   static ApiService& api() { return ApiService::instance(); }
   static ConfigService& config() { return ConfigService::instance(); }
   std::size_t sent(const QString& path) { return panel.requests(path).size(); }
-  // As stored on disk.
-  static std::optional<qint64> refreshedAt() {
+  // As stored on disk: the value, null when absent.
+  static Json storedValue(const QString& key) {
     QFile f(Preferences::instance().filePath());
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!f.open(QIODevice::ReadOnly)) return nullptr;
     const Json values = Json::parse(f.readAll().toStdString(), nullptr, false);
-    if (!values.is_object() || !values.contains(kTimestampKey.toStdString())) return std::nullopt;
-    return values[kTimestampKey.toStdString()].get<qint64>();
+    if (!values.is_object() || !values.contains(key.toStdString())) return nullptr;
+    return values[key.toStdString()];
+  }
+  static std::optional<qint64> refreshedAt() {
+    const Json v = storedValue(kTimestampKey);
+    if (!v.is_number_integer()) return std::nullopt;
+    return v.get<qint64>();
   }
 
   // Moves the clock on in small steps, letting the event loop run between them,
@@ -119,7 +126,12 @@ TEST_F(StartUp, NothingIsRenewedWithoutASessionOrCredentials) {
 
 TEST_F(StartUp, AFailedTimestampWriteKeepsTheRenewal) {
   previousRun(QStringLiteral("old-token"), QStringLiteral("demo@qor.test"), QStringLiteral("demo123456"));
-  FileExt::setWriteHookForTests([](qint64) { throw FileError("disk full"); });
+  // The renewed token reaches the disk; the disk fills up right after it.
+  const auto storedToken = [] { return storedValue(QStringLiteral("auth_token")); };
+  const Json oldToken = storedToken();
+  FileExt::setWriteHookForTests([&](qint64) {
+    if (storedToken() != oldToken) throw FileError("disk full");
+  });
   EXPECT_TRUE(testing::await(api().refreshTokenOnAppStartup()));
   FileExt::setWriteHookForTests({});
   EXPECT_EQ(sent(kLoginPath), 1u);
@@ -174,7 +186,8 @@ TEST_F(StartUp, PreparationChecksTheHostOnlyWhenSomethingIsMissing) {
        },
        true},
       {"no API base", [](StartUp&) { api().updateBaseUrl(std::nullopt); }, true},
-      {"validation expired", [](StartUp& t) { t.clock->advance(ConfigService::kHostValidationMs); }, true},
+      {"validation fresh", [](StartUp& t) { t.clock->advance(kValidationLastsMs - 1); }, false},
+      {"validation expired", [](StartUp& t) { t.clock->advance(kValidationLastsMs); }, true},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -187,7 +200,7 @@ TEST_F(StartUp, PreparationChecksTheHostOnlyWhenSomethingIsMissing) {
 }
 
 TEST_F(StartUp, PreparationWaitsForARunningCheckInsteadOfStartingOne) {
-  clock->advance(ConfigService::kHostValidationMs);
+  clock->advance(kValidationLastsMs);
   panel.fault({{"path", "/oss/config/start.json"}, {"delayMs", 600}, {"times", 1}});
   auto check = testing::start(config().checkAvailability());
   auto prepared = testing::start(api().prepareSubscribeSession());
@@ -200,7 +213,7 @@ TEST_F(StartUp, PreparationWaitsForARunningCheckInsteadOfStartingOne) {
 }
 
 TEST_F(StartUp, PreparationGivesUpOnASlowCheckAfterTwentySeconds) {
-  clock->advance(ConfigService::kHostValidationMs);
+  clock->advance(kValidationLastsMs);
   panel.fault({{"path", "/oss/config/start.json"}, {"hang", true}});
   panel.fault({{"path", kProbePath.toStdString()}, {"hang", true}});
   auto prepared = testing::start(api().prepareSubscribeSession());
@@ -221,7 +234,7 @@ TEST_F(StartUp, PreparationGivesUpOnASlowCheckAfterTwentySeconds) {
 TEST_F(StartUp, AResetDuringAHostSearchLosesTheSearch) {
   for (const bool force : {true, false}) {
     SetUp();
-    clock->advance(ConfigService::kHostValidationMs);
+    clock->advance(kValidationLastsMs);
     panel.fault({{"path", kProbePath.toStdString()}, {"delayMs", 400}});
     auto search = testing::start(config().findAvailableHost(force));
     ASSERT_TRUE(testing::pumpUntil([&] { return sent(kProbePath) == 1; })) << force;

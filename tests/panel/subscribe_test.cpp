@@ -241,11 +241,16 @@ TEST_F(Downloads, AConnectTimeOutIsTriedOnceMore) {
   testing::pumpUntil([] { return false; }, 100);
   auto r = testing::start(Request::instance().getFileResponseForUrl(QStringLiteral("http://127.0.0.1:%1/sub/x").arg(full.port)));
   testing::pumpUntil([] { return false; }, 200);
-  clock->advance(Request::kSubscriptionConnectTimeoutMs);
+  // Each attempt may take 8 s to connect.
+  clock->advance(8000);
   testing::pumpUntil([] { return false; }, 200);
   EXPECT_FALSE(r.done());  // the second attempt is under way
-  clock->advance(Request::kSubscriptionConnectTimeoutMs);
+  clock->advance(7999);
+  testing::pumpUntil([] { return false; }, 200);
+  EXPECT_FALSE(r.done());
+  clock->advance(1);
   ASSERT_TRUE(testing::pumpUntil([&] { return r.done(); }));
+  ASSERT_TRUE(r.error());
   try {
     std::rethrow_exception(r.error());
   } catch (const HttpError& e) {

@@ -264,13 +264,19 @@ TEST_F(HomeLoader, AnExpiredPlanDeletesTheProfile) {
 
 TEST_F(HomeLoader, TheMaskIsHiddenAfterNinetySeconds) {
   ScopedVirtualClock clock;
+  testing::WarningCapture warnings;
   panel.fault({{"path", "/api/v1/user/getSubscribe"}, {"hang", true}});
   auto r = testing::start(loader->checkAndLoad(true));
   ASSERT_TRUE(testing::pumpUntil([&] { return !masks.empty(); }));
   EXPECT_EQ(masks, std::vector<bool>{true});
-  clock->advance(HomeSubscriptionLoader::kMaskLimitMs);
+  clock->advance(89999);
+  testing::pumpUntil([] { return false; }, 100);
+  EXPECT_EQ(masks, std::vector<bool>{true});
+  clock->advance(1);
   ASSERT_TRUE(testing::pumpUntil([&] { return masks.size() >= 2; }));
   EXPECT_FALSE(masks[1]);
+  // The mask's own timer hid it, and the run, limited to 90 s as well, ended.
+  EXPECT_EQ(warnings.containing(QStringLiteral("加载遮罩超时")).size(), 1);
   ASSERT_TRUE(testing::pumpUntil([&] { return r.done(); }));
   EXPECT_FALSE(loader->isChecking());
 }

@@ -20,6 +20,7 @@
 #include "state/cells/settings_cells.h"
 #include "storage/database.h"
 #include "storage/preferences.h"
+#include "storage/profiles_dao.h"
 #include "support/async_test.h"
 
 namespace qor::shell {
@@ -143,6 +144,39 @@ TEST(Startup, AFailingStepGivesTheErrorScreenText) {
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(*error, QStringLiteral("database unreadable"));
   EXPECT_FALSE(gs.startupSteps().contains(QStringLiteral("profiles")));
+}
+
+TEST(Startup, TheErrorScreenTextIsTheConversionsOwnMessage) {
+  Home home;
+  // An older-layout map whose rule has no text id cannot be converted.
+  home.writePrefs(R"({"config": "{\"proxiesStyle\": {}, \"rules\": [{\"id\": 5}]}"})");
+  home.open();
+  GlobalState gs;
+  const auto error = runTask(startUp(gs, home.env()));
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(*error, QStringLiteral("a rule id is not a text"));
+}
+
+TEST(Startup, OneUndecryptableProfileLinkLeavesTheOtherProfilesAndStarts) {
+  Home home;
+  home.writePrefs(storedConfig(QStringLiteral("{}")));
+  home.open();
+  for (qint64 id : {1, 2, 3}) {
+    Profile p = Profile::normal(id);
+    p.url = QStringLiteral("https://panel.example/sub/%1").arg(id);
+    runTask(home.db->profilesDao().put(p));
+  }
+  // Written under another installation's key.
+  const QString foreign = QStringLiteral("enc1:") +
+                          QString::fromLatin1(QByteArray(40, '\x11').toBase64(QByteArray::Base64UrlEncoding));
+  runTask(home.db->select(QStringLiteral("UPDATE profiles SET url = ? WHERE id = 2 RETURNING id"), {foreign}));
+  GlobalState gs;
+  ASSERT_FALSE(runTask(startUp(gs, home.env())).has_value());
+  const auto profiles = gs.container().read(state::profilesProvider);
+  ASSERT_EQ(profiles.size(), 3u);
+  EXPECT_EQ(profiles[0].url, QStringLiteral("https://panel.example/sub/1"));
+  EXPECT_EQ(profiles[1].url, QString());
+  EXPECT_EQ(profiles[2].url, QStringLiteral("https://panel.example/sub/3"));
 }
 
 struct AttachRecord {

@@ -217,6 +217,27 @@ TEST_F(ConfigEncryptTest, KeysFollowTheConfigurationSecret) {
   EXPECT_EQ(readStoredFile(file()), kYaml);
 }
 
+// A stored file made by a separate writer (fixtures/make_stored_config.py, with its
+// own AES-GCM and the secret and labels below) reads back through the
+// application's key derivation and decoding.
+TEST_F(ConfigEncryptTest, AFileStoredByAnotherWriterReadsBack) {
+  Json doc = deployment();
+  doc["configSecret"] = "qor-local-development-secret-0001";
+  doc["configFiles"]["diskXorLabel"] = "qor-local/config-disk-xor/v1";
+  doc["configFiles"]["diskKeyLabel"] = "qor-local/config-disk-aes/v1";
+  setDeploymentForTests(doc);
+  const QString fixtures = QStringLiteral(QOR_STORAGE_FIXTURES);
+  const QByteArray stored = readAll(fixtures + "/stored_config.bin");
+  const QByteArray plain = readAll(fixtures + "/stored_config.yaml");
+  ASSERT_FALSE(stored.isEmpty());
+  ASSERT_FALSE(plain.isEmpty());
+  EXPECT_EQ(stored.size(), storedFileLength(plain.size()));
+  const QByteArray base64 = xorWithKey(stored, derivedDiskXorKey());
+  EXPECT_EQ(decryptConfigGcmWithKey(QString::fromLatin1(base64), configDiskEncryptionKey()), QString::fromUtf8(plain));
+  EXPECT_EQ(readStoredFile(fixtures + "/stored_config.bin"), QString::fromUtf8(plain));
+  setDeploymentForTests(Json::object());
+}
+
 TEST(XorTest, CombinesBytewiseAndCopiesWhenEitherIsEmpty) {
   EXPECT_EQ(xorWithKey(QByteArray("\x01\x02\x03", 3), QByteArray("\x01\x01", 2)), QByteArray("\x00\x03\x02", 3));
   EXPECT_EQ(xorWithKey("data", ""), QByteArray("data"));

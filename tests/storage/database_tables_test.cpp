@@ -82,6 +82,59 @@ TEST(ProfilesDao, StoredFormsReadBack) {
   EXPECT_EQ(runTask(dao.all().get()).at(0).url, "https://plain.example/sub");
 }
 
+TEST(ProfilesDao, AnUndecryptableLinkReadsAsNoneAndIsKeptAsStored) {
+  DbEnv env;
+  auto& dao = env.open().profilesDao();
+  std::vector<Profile> stored;
+  for (qint64 id : {1, 2, 3}) {
+    Profile p = profile(id);
+    p.url = QStringLiteral("https://panel.example/sub/%1").arg(id);
+    stored.push_back(p);
+    runTask(dao.put(p));
+  }
+  // A link sealed under another installation's key: well formed, but its tag fails.
+  const QString foreign = QStringLiteral("enc1:") +
+                          QString::fromLatin1(QByteArray(48, '\x5a').toBase64(QByteArray::Base64UrlEncoding));
+  sql::Connection c;
+  c.open(env.path());
+  c.execute(QStringLiteral("UPDATE profiles SET url = ? WHERE id = 2"), {foreign});
+
+  const auto read = runTask(dao.all().get());
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[0], stored[0]);
+  EXPECT_EQ(read[2], stored[2]);
+  Profile withoutLink = stored[1];
+  withoutLink.url.clear();
+  EXPECT_EQ(read[1], withoutLink);
+
+  // Start-up rewrites the whole list it read: the unreadable cell stays as it was.
+  runTask(dao.setAll(read));
+  runTask(dao.put(read[1]));
+  EXPECT_EQ(env.column(QStringLiteral("SELECT url FROM profiles WHERE id = 2")), QStringList{foreign});
+  EXPECT_EQ(runTask(dao.all().get()).size(), 3u);
+
+  // A link given again replaces it.
+  runTask(dao.put(stored[1]));
+  const auto again = runTask(dao.all().get());
+  ASSERT_EQ(again.size(), 3u);
+  EXPECT_EQ(again.back().id, 2);
+  EXPECT_EQ(again.back().url, stored[1].url);
+}
+
+TEST(ProfilesDao, UnfoldSetRoundTripsInStoredOrder) {
+  DbEnv env;
+  auto& dao = env.open().profilesDao();
+  Profile p = profile(1);
+  p.unfoldSet = {"Zeta", "Alpha", "Mid"};
+  runTask(dao.put(p));
+  EXPECT_EQ(env.column(QStringLiteral("SELECT unfold_set FROM profiles")), QStringList{R"(["Zeta","Alpha","Mid"])"});
+  env.exec({R"(UPDATE profiles SET unfold_set = '["b","a","b","c"]')"});
+  const auto back = runTask(dao.all().get()).at(0);
+  EXPECT_EQ(back.unfoldSet.values(), (std::vector<QString>{"b", "a", "c"}));
+  runTask(dao.put(back));
+  EXPECT_EQ(env.column(QStringLiteral("SELECT unfold_set FROM profiles")), QStringList{R"(["b","a","c"])"});
+}
+
 TEST(ProfilesDao, UnreadableRowsFailTheQuery) {
   for (const char* damage : {"UPDATE profiles SET overwrite_type = 'other'", "UPDATE profiles SET unfold_set = '{}'",
                              "UPDATE profiles SET selected_map = 'not json'"}) {

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
+
+#include <QFile>
+
 #include "models/profile.h"
 #include "models/proxy_group.h"
 #include "models/rule.h"
@@ -47,6 +53,77 @@ TEST(DatabaseOpen, NewFileHasTheTenEntitiesInOrderAndVersion3) {
   // The one clean-up over the empty tables has been recorded.
   EXPECT_TRUE(env.sanitized);
   EXPECT_EQ(env.marks, 1);
+}
+
+TEST(DatabaseOpen, TheFileIsReadableByItsOwnerOnlyWhateverTheUmask) {
+  // Made under a permissive umask, and left open by an earlier version: both end 0600.
+  const mode_t old = ::umask(0);
+  DbEnv fresh;
+  runTask(fresh.open().profilesDao().all().get());
+  DbEnv older;
+  {
+    QFile f(older.path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  ::chmod(older.path().toLocal8Bit().constData(), 0644);
+  runTask(older.open().profilesDao().all().get());
+  ::umask(old);
+  for (const QString& path : {fresh.path(), older.path()}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << path.toStdString();
+  }
+  EXPECT_EQ(fresh.version(), 3);
+}
+
+// What a damaged file holds, and how much of it is kept.
+struct DamagedFile {
+  const char* name;
+  std::function<QByteArray(const QByteArray& goodFile)> damage;
+};
+
+TEST(DatabaseOpen, ADamagedFileIsKeptAsideAndANewDatabaseStarts) {
+  const std::vector<DamagedFile> cases{
+      {"garbage", [](const QByteArray&) { return QByteArray(8192, '\x5a'); }},
+      {"truncated", [](const QByteArray& good) { return good.left(good.size() / 2); }},
+      {"header only", [](const QByteArray& good) { return good.left(100); }},
+      {"damaged pages", [](const QByteArray& good) {
+         QByteArray b = good;
+         for (qsizetype i = 4096; i < b.size(); i += 7) b[i] = char(0xff);
+         return b;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray good;
+    {
+      DbEnv env;
+      runTask(env.open().profilesDao().put(profile(1)));
+      runTask(env.db->close());
+      QFile f(env.path());
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      good = f.readAll();
+    }
+    ASSERT_GT(good.size(), 4096);
+    DbEnv env;
+    const QByteArray damaged = c.damage(good);
+    {
+      QFile f(env.path());
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(damaged);
+    }
+    auto& db = env.open();
+    const auto profiles = runTask(db.profilesDao().all().get());
+    ASSERT_TRUE(db.damagedFileKeptAt());
+    EXPECT_TRUE(profiles.empty());
+    QFile kept(*db.damagedFileKeptAt());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    // The new database is a whole one: it takes writes and has the current version.
+    runTask(db.profilesDao().put(profile(2)));
+    EXPECT_EQ(runTask(db.profilesDao().all().get()).size(), 1u);
+    EXPECT_EQ(env.version(), 3);
+  }
 }
 
 TEST(DatabaseOpen, TablesAreDeclaredWithQuotedColumnsChecksAndKey) {

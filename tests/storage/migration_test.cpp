@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "common/app_path.h"
+#include "common/file_ext.h"
 #include "models/profile.h"
 #include "models/rule.h"
 #include "models/runtime.h"
@@ -189,6 +190,57 @@ TEST(MigrationPass, AFailedStepKeepsVersionZeroAndACurrentMapIsNotConvertedAgain
   EXPECT_TRUE(seen->rules.empty() && seen->profiles.empty() && seen->scripts.empty() && seen->links.empty());
   EXPECT_EQ(runTask(pass.prefs.getVersion()), 1);
   EXPECT_EQ(calls, 1);
+}
+
+TEST(MigrationPass, OlderEngineSettingsStayUntilVersionOneIsStored) {
+  Pass pass;
+  const QString clash = QStringLiteral(R"({"mode": "global", "ipv6": true})");
+  ASSERT_TRUE(runTask(pass.prefs.setString(QStringLiteral("clash_config"), clash)));
+  const std::string failure = test::failureOf(pass.migration.migrationIfNeeded(
+      olderMap(), [&](MigrationData) -> QCoro::Task<Config> {
+        throw std::runtime_error("database locked");
+        co_return Config{};
+      }));
+  EXPECT_EQ(failure, "database locked");
+  EXPECT_EQ(runTask(pass.prefs.getString(QStringLiteral("clash_config"))), clash);
+
+  // The next start converts again, the older engine settings included.
+  std::optional<Json> patch;
+  runTask(pass.migration.migrationIfNeeded(olderMap(), [&](MigrationData data) -> QCoro::Task<Config> {
+    patch = data.configMap->at("patchClashConfig");
+    co_return Config::realFromJson(*data.configMap);
+  }));
+  EXPECT_EQ(patch, Json::parse(clash.toStdString()));
+  EXPECT_EQ(runTask(pass.prefs.getVersion()), 1);
+  EXPECT_FALSE(runTask(pass.prefs.getString(QStringLiteral("clash_config"))).has_value());
+}
+
+TEST(MigrationPass, AVersionThatCannotBeStoredFailsThePassAndKeepsTheOlderEngineSettings) {
+  Pass pass;
+  ASSERT_TRUE(runTask(pass.prefs.setString(QStringLiteral("clash_config"), QStringLiteral(R"({"mode": "rule"})"))));
+  const std::string failure = test::failureOf(pass.migration.migrationIfNeeded(
+      olderMap(), [&](MigrationData data) -> QCoro::Task<Config> {
+        // The records are stored; then the preference file turns read-only.
+        FileExt::setWriteHookForTests([](qint64) { throw FileError("read-only file system"); });
+        co_return Config::realFromJson(*data.configMap);
+      }));
+  FileExt::setWriteHookForTests({});
+  EXPECT_EQ(failure, "the stored layout version could not be written");
+  EXPECT_EQ(runTask(pass.prefs.getVersion()), 0);
+  EXPECT_TRUE(runTask(pass.prefs.getClashConfigMap()).has_value());
+}
+
+TEST(MigrationPass, TheConversionsOwnFailureReachesTheCaller) {
+  Pass pass;
+  bool stepCalled = false;
+  const std::string failure = test::failureOf(pass.migration.migrationIfNeeded(
+      Json::parse(R"({"proxiesStyle": {}, "rules": [{"id": 5}]})"), [&](MigrationData) -> QCoro::Task<Config> {
+        stepCalled = true;
+        co_return Config{};
+      }));
+  EXPECT_EQ(failure, "a rule id is not a text");
+  EXPECT_FALSE(stepCalled);
+  EXPECT_EQ(runTask(pass.prefs.getVersion()), 0);
 }
 
 TEST(MigrationPass, VersionOneReadsOrClearsWithoutTheStep) {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "common/file_ext.h"
 #include "models/config.h"
 #include "storage/config_encrypt.h"
 #include "storage/preferences.h"
@@ -85,6 +86,30 @@ TEST_F(PrefsTest, VersionIsZeroUntilSet) {
   EXPECT_EQ(runTask(prefs.getVersion()), 1);
 }
 
+// Every file write fails, as on a read-only file system (the tests may run as
+// root, for whom permission bits do not stop a write).
+struct ReadOnlyFiles {
+  ReadOnlyFiles() {
+    FileExt::setWriteHookForTests([](qint64) { throw FileError("cannot write: read-only file system"); });
+  }
+  ~ReadOnlyFiles() { FileExt::setWriteHookForTests({}); }
+};
+
+TEST_F(PrefsTest, AFileThatCannotBeWrittenMakesVersionAndClearReportFailure) {
+  Preferences prefs(path());
+  ASSERT_TRUE(runTask(prefs.setString("kept", "yes")));
+  {
+    ReadOnlyFiles readOnly;
+    EXPECT_FALSE(runTask(prefs.setVersion()));
+    EXPECT_FALSE(runTask(prefs.clearPreferences()));
+  }
+  EXPECT_EQ(runTask(prefs.getVersion()), 0);
+  EXPECT_EQ(runTask(prefs.getString("kept")), QString("yes"));
+  EXPECT_EQ(runTask(Preferences(path()).getKeys()), QStringList{"kept"});
+  EXPECT_TRUE(runTask(prefs.setVersion()));
+  EXPECT_TRUE(runTask(prefs.clearPreferences()));
+}
+
 TEST_F(PrefsTest, DamagedFileIsRenamedAsideAndAFreshStoreOpens) {
   const QList<QByteArray> damaged = {
       QByteArray("\x00\xff garbage {{", 14),
@@ -133,8 +158,8 @@ TEST_F(PrefsTest, StoreThatNeverOpensIsUnavailableForGood) {
     EXPECT_FALSE(runTask(prefs.setBool("k", true)));
     EXPECT_FALSE(runTask(prefs.remove("k")));
     EXPECT_EQ(runTask(prefs.getVersion()), 0);
-    runTask(prefs.clearPreferences());
-    runTask(prefs.setVersion());
+    EXPECT_FALSE(runTask(prefs.clearPreferences()));
+    EXPECT_FALSE(runTask(prefs.setVersion()));
     EXPECT_EQ(attempts, c.expectedAttempts);
     EXPECT_FALSE(QFileInfo::exists(file));
   }

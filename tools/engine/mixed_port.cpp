@@ -3,13 +3,18 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <optional>
+
 #include <algorithm>
 #include <QUuid>
 
 namespace standin {
 
 struct MixedPort::Session {
-  enum class Stage { greeting, socksRequest, httpHead, connecting, piping, done } stage = Stage::greeting;
+  enum class Stage { greeting, socksRequest, httpHead, connecting, nodeHandshake, piping, done } stage = Stage::greeting;
+  // Steps of the handshake with a SOCKS5 node: method choice, authentication, connect.
+  enum class NodeStep { socksMethod, socksAuth, socksConnect, httpConnect } nodeStep = NodeStep::socksMethod;
+  QByteArray nodeBuffer;  // the node's answer bytes not yet read
   QTcpSocket* client = nullptr;
   QTcpSocket* upstream = nullptr;
   QByteArray buffer;   // bytes read from the client not yet handled
@@ -84,7 +89,7 @@ void MixedPort::onClientData(Session* s) {
     count(s, bytes.size(), 0);
     return;
   }
-  if (s->stage == Stage::connecting) {
+  if (s->stage == Stage::connecting || s->stage == Stage::nodeHandshake) {
     s->toSend += bytes;
     return;
   }
@@ -166,32 +171,130 @@ void MixedPort::startUpstream(Session* s, const QString& host, quint16 port) {
   s->info.host = host;
   s->info.port = port;
   s->info.route = router_(host, port);
+  const Node& node = s->info.route.node;
+  if (node.kind == Node::Kind::reject) return refuseClient(s);
   s->upstream = new QTcpSocket(this);
   connect(s->upstream, &QTcpSocket::connected, this, [this, s] {
-    s->stage = Session::Stage::piping;
-    s->info.destinationIp = s->upstream->peerAddress().toString();
-    if (s->socks) s->client->write(QByteArray("\x05\x00\x00\x01\x00\x00\x00\x00\x00\x00", 10));
-    if (s->tunnel) s->client->write("HTTP/1.1 200 Connection established\r\n\r\n");
-    if (!s->toSend.isEmpty()) {
-      s->upstream->write(s->toSend);
-      count(s, s->toSend.size(), 0);
-      s->toSend.clear();
-    }
-    emit opened(s->info);
+    if (s->info.route.node.kind == Node::Kind::direct) return established(s);
+    beginNodeHandshake(s);
   });
   connect(s->upstream, &QTcpSocket::readyRead, this, [this, s] {
     const QByteArray bytes = s->upstream->readAll();
+    if (s->stage == Session::Stage::nodeHandshake) {
+      s->nodeBuffer += bytes;
+      if (!continueNodeHandshake(s)) refuseClient(s);
+      return;
+    }
     s->client->write(bytes);
     count(s, 0, bytes.size());
   });
-  connect(s->upstream, &QTcpSocket::disconnected, this, [this, s] { finish(s); });
-  connect(s->upstream, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError) {
-    if (s->stage != Session::Stage::connecting) return;
-    if (s->socks) s->client->write(QByteArray("\x05\x04\x00\x01\x00\x00\x00\x00\x00\x00", 10));
-    else s->client->write("HTTP/1.1 502 Bad Gateway\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+  connect(s->upstream, &QTcpSocket::disconnected, this, [this, s] {
+    if (s->stage == Session::Stage::nodeHandshake) return refuseClient(s);
     finish(s);
   });
-  s->upstream->connectToHost(host, port);
+  connect(s->upstream, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError) {
+    if (s->stage != Session::Stage::connecting && s->stage != Session::Stage::nodeHandshake) return;
+    refuseClient(s);
+  });
+  if (node.kind == Node::Kind::direct)
+    s->upstream->connectToHost(host, port);
+  else
+    s->upstream->connectToHost(node.server, node.port);
+}
+
+void MixedPort::refuseClient(Session* s) {
+  if (s->stage == Session::Stage::done) return;
+  if (s->socks) s->client->write(QByteArray("\x05\x04\x00\x01\x00\x00\x00\x00\x00\x00", 10));
+  else s->client->write("HTTP/1.1 502 Bad Gateway\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+  finish(s);
+}
+
+void MixedPort::established(Session* s) {
+  s->stage = Session::Stage::piping;
+  s->info.destinationIp = s->info.route.node.kind == Node::Kind::direct ? s->upstream->peerAddress().toString() : QString();
+  if (s->socks) s->client->write(QByteArray("\x05\x00\x00\x01\x00\x00\x00\x00\x00\x00", 10));
+  if (s->tunnel) s->client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+  if (!s->toSend.isEmpty()) {
+    s->upstream->write(s->toSend);
+    count(s, s->toSend.size(), 0);
+    s->toSend.clear();
+  }
+  // Bytes the node sent right behind its handshake answer belong to the client.
+  if (!s->nodeBuffer.isEmpty()) {
+    s->client->write(s->nodeBuffer);
+    count(s, 0, s->nodeBuffer.size());
+    s->nodeBuffer.clear();
+  }
+  emit opened(s->info);
+}
+
+void MixedPort::beginNodeHandshake(Session* s) {
+  s->stage = Session::Stage::nodeHandshake;
+  const Node& node = s->info.route.node;
+  if (node.kind == Node::Kind::socks5) {
+    s->nodeStep = Session::NodeStep::socksMethod;
+    // Offer user/password authentication only when the node has credentials.
+    s->upstream->write(node.username.isEmpty() ? QByteArray("\x05\x01\x00", 3) : QByteArray("\x05\x02\x00\x02", 4));
+    return;
+  }
+  s->nodeStep = Session::NodeStep::httpConnect;
+  const QByteArray target = s->info.host.toUtf8() + ':' + QByteArray::number(s->info.port);
+  QByteArray head = "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n";
+  if (!node.username.isEmpty())
+    head += "Proxy-Authorization: Basic " + (node.username + u':' + node.password).toUtf8().toBase64() + "\r\n";
+  s->upstream->write(head + "\r\n");
+}
+
+bool MixedPort::continueNodeHandshake(Session* s) {
+  using Step = Session::NodeStep;
+  QByteArray& b = s->nodeBuffer;
+  const Node& node = s->info.route.node;
+  auto byte = [&b](int i) { return quint8(b.at(i)); };
+  if (s->nodeStep == Step::httpConnect) {
+    const auto end = b.indexOf("\r\n\r\n");
+    if (end < 0) return b.size() < 16 * 1024;
+    const QList<QByteArray> status = b.left(b.indexOf("\r\n")).split(' ');
+    if (status.size() < 2 || status[1] != "200") return false;
+    b.remove(0, end + 4);
+    established(s);
+    return true;
+  }
+  if (s->nodeStep == Step::socksMethod) {
+    if (b.size() < 2) return true;
+    if (byte(0) != 0x05 || (byte(1) != 0x00 && byte(1) != 0x02)) return false;
+    const bool auth = byte(1) == 0x02;
+    b.remove(0, 2);
+    if (auth) {
+      const QByteArray user = node.username.toUtf8().left(255), pass = node.password.toUtf8().left(255);
+      s->upstream->write(QByteArray("\x01", 1) + char(user.size()) + user + char(pass.size()) + pass);
+      s->nodeStep = Step::socksAuth;
+      return true;
+    }
+    s->nodeStep = Step::socksConnect;
+  } else if (s->nodeStep == Step::socksAuth) {
+    if (b.size() < 2) return true;
+    if (byte(1) != 0x00) return false;
+    b.remove(0, 2);
+    s->nodeStep = Step::socksConnect;
+  } else if (s->nodeStep == Step::socksConnect) {
+    if (b.size() < 5) return true;
+    if (byte(0) != 0x05 || byte(1) != 0x00) return false;
+    const int addr = byte(3) == 1 ? 4 : byte(3) == 4 ? 16 : byte(3) == 3 ? 1 + byte(4) : -1;
+    if (addr < 0) return false;
+    if (b.size() < 4 + addr + 2) return true;
+    b.remove(0, 4 + addr + 2);
+    established(s);
+    return true;
+  }
+  // The connect request for the target, by name.
+  const QByteArray host = s->info.host.toUtf8().left(255);
+  QByteArray req("\x05\x01\x00\x03", 4);
+  req += char(host.size());
+  req += host;
+  req += char(s->info.port >> 8);
+  req += char(s->info.port & 0xff);
+  s->upstream->write(req);
+  return true;
 }
 
 void MixedPort::finish(Session* s) {

@@ -1,7 +1,8 @@
 #pragma once
 // The stand-in's mixed-port listener: HTTP CONNECT, plain HTTP proxy requests and
-// SOCKS5 CONNECT on one port, every connection forwarded directly. It keeps the
-// open connections and the byte counts that the engine methods report.
+// SOCKS5 CONNECT on one port. A connection goes out directly, through the chosen
+// SOCKS5 or HTTP node, or is refused (REJECT). It keeps the open connections and
+// the byte counts that the engine methods report.
 
 #include <functional>
 #include <map>
@@ -15,10 +16,19 @@
 
 namespace standin {
 
+// The node a connection leaves through.
+struct Node {
+  enum class Kind { direct, socks5, http, reject } kind = Kind::direct;
+  QString server;
+  quint16 port = 0;
+  QString username, password;
+};
+
 struct Route {
   QString rule;
   QString payload;
   QStringList chains;
+  Node node;
   bool direct() const { return chains.isEmpty() || chains.first() == QStringLiteral("DIRECT"); }
 };
 
@@ -68,6 +78,12 @@ class MixedPort : public QObject {
   void accept();
   void onClientData(Session* s);
   void startUpstream(Session* s, const QString& host, quint16 port);
+  // The upstream is connected (and through its node): the client gets its answer.
+  void established(Session* s);
+  void refuseClient(Session* s);
+  // The node's handshake for the target; returns false when the node refused.
+  void beginNodeHandshake(Session* s);
+  bool continueNodeHandshake(Session* s);
   void finish(Session* s);
   void count(Session* s, qint64 up, qint64 down);
 

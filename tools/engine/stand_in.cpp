@@ -1,7 +1,5 @@
 #include "stand_in.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QTimer>
@@ -15,18 +13,6 @@ using qor::Json;
 
 namespace {
 
-QString text(const YAML::Node& n, const char* key) {
-  const auto v = n[key];
-  return v && v.IsScalar() ? QString::fromStdString(v.as<std::string>()) : QString();
-}
-
-QString runtimeGroupType(const QString& t) {
-  static const QMap<QString, QString> names{{"select", "Selector"}, {"url-test", "URLTest"},
-                                            {"fallback", "Fallback"}, {"load-balance", "LoadBalance"},
-                                            {"relay", "Relay"}};
-  return names.value(t.toLower());
-}
-
 QString runtimeProxyType(const QString& t) {
   static const QMap<QString, QString> names{
       {"ss", "Shadowsocks"}, {"ssr", "ShadowsocksR"}, {"vmess", "Vmess"},   {"vless", "Vless"},
@@ -38,84 +24,7 @@ QString runtimeProxyType(const QString& t) {
   return k.isEmpty() ? QString() : k.left(1).toUpper() + k.mid(1);
 }
 
-Json nodeToJson(const YAML::Node& n) {
-  switch (n.Type()) {
-    case YAML::NodeType::Map: {
-      Json o = Json::object();
-      for (const auto& kv : n) o[kv.first.as<std::string>()] = nodeToJson(kv.second);
-      return o;
-    }
-    case YAML::NodeType::Sequence: {
-      Json a = Json::array();
-      for (const auto& e : n) a.push_back(nodeToJson(e));
-      return a;
-    }
-    case YAML::NodeType::Scalar: {
-      const std::string s = n.as<std::string>();
-      if (n.Tag() == "!") return s;  // quoted
-      long long i;
-      bool b;
-      double d;
-      if (YAML::convert<long long>::decode(n, i)) return i;
-      if (YAML::convert<double>::decode(n, d)) return d;
-      if (YAML::convert<bool>::decode(n, b)) return b;
-      return s;
-    }
-    default: return nullptr;
-  }
-}
-
 }  // namespace
-
-Json yamlToJson(const QByteArray& yaml) { return nodeToJson(YAML::Load(yaml.toStdString())); }
-
-Config readConfig(const QByteArray& yaml) {
-  const YAML::Node root = YAML::Load(yaml.toStdString());
-  if (!root.IsMap()) throw std::runtime_error("configuration is not a map");
-  Config c;
-  if (const auto p = root["mixed-port"]) c.mixedPort = p.as<int>();
-  if (const auto m = root["mode"]) c.mode = QString::fromStdString(m.as<std::string>()).toLower();
-  if (const auto a = root["allow-lan"]) c.allowLan = a.as<bool>();
-  if (const auto e = root["external-controller"]) c.externalController = QString::fromStdString(e.as<std::string>());
-  if (const auto s = root["secret"]) c.secret = QString::fromStdString(s.as<std::string>());
-  if (const auto list = root["proxies"]) {
-    if (!list.IsSequence()) throw std::runtime_error("proxies: not a list");
-    for (const auto& p : list) {
-      ProxyDef d{text(p, "name"), text(p, "type"), text(p, "server"), 0, text(p, "x-stand-in-delay")};
-      if (d.name.isEmpty() || d.type.isEmpty())
-        throw std::runtime_error("proxy " + std::to_string(c.proxyOrder.size()) + ": missing name or type");
-      if (const auto port = p["port"]) d.port = quint16(port.as<int>());
-      if (c.proxies.contains(d.name)) throw std::runtime_error("proxy " + d.name.toStdString() + " is duplicated");
-      c.proxies.insert(d.name, d);
-      c.proxyOrder << d.name;
-    }
-  }
-  if (const auto list = root["proxy-groups"]) {
-    if (!list.IsSequence()) throw std::runtime_error("proxy-groups: not a list");
-    for (const auto& g : list) {
-      GroupDef d{text(g, "name"), runtimeGroupType(text(g, "type")), {}, text(g, "url"), text(g, "icon"), false};
-      if (d.name.isEmpty()) throw std::runtime_error("proxy group without a name");
-      if (d.type.isEmpty()) throw std::runtime_error("proxy group " + d.name.toStdString() + ": unsupported type");
-      if (const auto h = g["hidden"]) d.hidden = h.as<bool>();
-      if (const auto members = g["proxies"])
-        for (const auto& m : members) d.members << QString::fromStdString(m.as<std::string>());
-      c.groups << d;
-    }
-  }
-  auto known = [&](const QString& n) {
-    if (n == QStringLiteral("DIRECT") || n == QStringLiteral("REJECT") || c.proxies.contains(n)) return true;
-    for (const auto& g : c.groups)
-      if (g.name == n) return true;
-    return false;
-  };
-  for (const auto& g : c.groups)
-    for (const auto& m : g.members)
-      if (!known(m))
-        throw std::runtime_error("proxy group " + g.name.toStdString() + ": proxy " + m.toStdString() + " not found");
-  if (const auto rules = root["rules"])
-    for (const auto& r : rules) c.rules << QString::fromStdString(r.as<std::string>());
-  return c;
-}
 
 StandIn::StandIn(const QString& socketPath, QObject* parent)
     : QObject(parent), mixed_([this](const QString& h, quint16 p) { return route(h, p); }) {
@@ -185,69 +94,90 @@ QString StandIn::resolveLeaf(QString name) const {
   return name;
 }
 
-Route StandIn::route(const QString& host, quint16) const {
-  QString target = QStringLiteral("DIRECT"), rule = QStringLiteral("Match"), payload;
+// The first rule that matches names the target; global mode goes through GLOBAL and
+// direct mode straight out, neither naming a rule.
+Route StandIn::route(const QString& host, quint16 port) const {
+  QString target = QStringLiteral("DIRECT"), rule, payload;
   if (config_.mode == QStringLiteral("global")) {
     target = QStringLiteral("GLOBAL");
-    rule = QStringLiteral("Global");
   } else if (config_.mode == QStringLiteral("rule")) {
-    for (const QString& line : config_.rules) {
-      const QStringList p = line.split(u',');
-      const QString kind = p.value(0).trimmed().toUpper();
-      const QString value = p.value(1).trimmed();
-      bool hit = false;
-      if (kind == QStringLiteral("MATCH")) {
-        hit = true;
-        target = value;
-      } else if (kind == QStringLiteral("DOMAIN")) hit = host.compare(value, Qt::CaseInsensitive) == 0;
-      else if (kind == QStringLiteral("DOMAIN-SUFFIX"))
-        hit = host.compare(value, Qt::CaseInsensitive) == 0 || host.endsWith(u'.' + value, Qt::CaseInsensitive);
-      else if (kind == QStringLiteral("DOMAIN-KEYWORD")) hit = host.contains(value, Qt::CaseInsensitive);
-      else if (kind == QStringLiteral("IP-CIDR")) {
-        const auto net = QHostAddress::parseSubnet(value);
-        const QHostAddress a(host);
-        hit = !a.isNull() && a.isInSubnet(net);
-      }
-      if (hit) {
-        if (kind != QStringLiteral("MATCH")) target = p.value(2).trimmed();
-        rule = kind == QStringLiteral("MATCH") ? QStringLiteral("Match") : kind;
-        payload = kind == QStringLiteral("MATCH") ? QString() : value;
-        break;
-      }
+    for (const RuleDef& r : config_.rules) {
+      if (r.kind == QStringLiteral("SUB-RULE") || !ruleMatches(r, host, port)) continue;
+      target = r.target;
+      rule = engineRuleName(r.kind);
+      payload = r.payload;
+      break;
     }
   }
   QStringList chain{target};
   QString at = target;
   for (int depth = 0; depth < 32; ++depth) {
     QString next;
-    if (at == QStringLiteral("GLOBAL")) next = selected_.value(at, config_.groups.isEmpty() ? QStringLiteral("DIRECT") : config_.groups.first().name);
+    if (at == QStringLiteral("GLOBAL")) next = globalNow();
     else if (const GroupDef* g = group(at)) next = now(*g);
     if (next.isEmpty()) break;
     chain.prepend(next);
     at = next;
   }
-  return Route{rule, payload, chain};
+  Route r{rule, payload, chain};
+  routeThroughNode(r);
+  return r;
+}
+
+// SOCKS5 and HTTP nodes are spoken to; REJECT refuses; every other kind of node
+// (whose protocol the stand-in does not speak) and DIRECT go out directly.
+void StandIn::routeThroughNode(Route& r) const {
+  const QString leaf = r.chains.value(0);
+  if (leaf == QStringLiteral("REJECT") || leaf == QStringLiteral("REJECT-DROP")) {
+    r.node.kind = Node::Kind::reject;
+    return;
+  }
+  const auto it = config_.proxies.find(leaf);
+  if (it == config_.proxies.end()) return;
+  if (it->type == QStringLiteral("socks5")) r.node.kind = Node::Kind::socks5;
+  else if (it->type == QStringLiteral("http")) r.node.kind = Node::Kind::http;
+  else return;
+  r.node.server = it->server;
+  r.node.port = it->port;
+  r.node.username = it->username;
+  r.node.password = it->password;
+}
+
+// GLOBAL as the engine builds it: DIRECT, REJECT, the proxies, then the groups;
+// a configuration that defines its own GLOBAL group gives its members instead.
+QStringList StandIn::globalMembers() const {
+  if (const GroupDef* own = group(QStringLiteral("GLOBAL"))) return own->members;
+  QStringList members{QStringLiteral("DIRECT"), QStringLiteral("REJECT")};
+  members << config_.proxyOrder;
+  for (const auto& g : config_.groups) members << g.name;
+  return members;
+}
+
+QString StandIn::globalNow() const {
+  const QStringList members = globalMembers();
+  const QString pick = selected_.value(QStringLiteral("GLOBAL"));
+  if (members.contains(pick)) return pick;
+  return group(QStringLiteral("GLOBAL")) ? members.value(0) : QStringLiteral("DIRECT");
 }
 
 Json StandIn::proxiesData() const {
   Json proxies = Json::object();
   Json all = Json::array();
-  auto addGroup = [&](const QString& name, const QString& type, const QStringList& members, const QString& nowName,
+  auto addGroup = [&](const QString& name, const QString& type, const QStringList& members, std::optional<QString> nowName,
                       bool hidden, const QString& url, const QString& icon) {
     Json m = Json::array();
     for (const auto& n : members) m.push_back(n.toStdString());
-    proxies[name.toStdString()] = {{"name", name.toStdString()}, {"type", type.toStdString()}, {"all", m},
-                                   {"now", nowName.toStdString()}, {"hidden", hidden},
-                                   {"testUrl", url.isEmpty() ? Json(nullptr) : Json(url.toStdString())},
-                                   {"icon", icon.toStdString()}};
+    Json entry = {{"name", name.toStdString()}, {"type", type.toStdString()}, {"all", m}, {"hidden", hidden},
+                  {"testUrl", url.isEmpty() ? Json(nullptr) : Json(url.toStdString())}, {"icon", icon.toStdString()}};
+    // Load-balance and relay groups have no current member, and say none.
+    if (nowName) entry["now"] = nowName->toStdString();
+    proxies[name.toStdString()] = entry;
     all.push_back(name.toStdString());
   };
-  QStringList globalMembers{QStringLiteral("DIRECT"), QStringLiteral("REJECT")};
-  for (const auto& g : config_.groups) globalMembers << g.name;
-  globalMembers << config_.proxyOrder;
-  const QString globalNow = selected_.value(QStringLiteral("GLOBAL"), config_.groups.isEmpty() ? QStringLiteral("DIRECT") : config_.groups.first().name);
-  addGroup(QStringLiteral("GLOBAL"), QStringLiteral("Selector"), globalMembers, globalNow, false, {}, {});
-  for (const auto& g : config_.groups) addGroup(g.name, g.type, g.members, now(g), g.hidden, g.url, g.icon);
+  addGroup(QStringLiteral("GLOBAL"), QStringLiteral("Selector"), globalMembers(), globalNow(), false, {}, {});
+  for (const auto& g : config_.groups)
+    if (g.name != QStringLiteral("GLOBAL"))
+      addGroup(g.name, g.type, g.members, g.hasNow() ? std::optional<QString>(now(g)) : std::nullopt, g.hidden, g.url, g.icon);
   auto addLeaf = [&](const QString& name, const QString& type) {
     proxies[name.toStdString()] = {{"name", name.toStdString()}, {"type", type.toStdString()}, {"now", nullptr}};
     all.push_back(name.toStdString());
@@ -417,10 +347,13 @@ void StandIn::handle(const Json& msg) {
     const QString p = QString::fromStdString(args.value("proxy-name", ""));
     const GroupDef* def = group(g);
     if (g != QStringLiteral("GLOBAL") && !def) return fail(id, QStringLiteral("not_found"), QStringLiteral("group %1 not found").arg(g));
+    if (def && !def->hasNow())
+      return fail(id, QStringLiteral("not_selectable"), QStringLiteral("group %1 has no selection").arg(g));
     if (p.isEmpty()) {
       selected_.remove(g);  // releases a fixed choice
     } else {
-      if (def && !def->members.contains(p))
+      const QStringList members = def ? def->members : globalMembers();
+      if (!members.contains(p))
         return fail(id, QStringLiteral("not_found"), QStringLiteral("proxy %1 not in group %2").arg(p, g));
       selected_.insert(g, p);
     }

@@ -9,40 +9,12 @@
 #include <QStringList>
 
 #include "base/record.h"
+#include "engine_config.h"
 #include "engine/ipc_frame.h"
 #include "controller.h"
 #include "mixed_port.h"
 
 namespace standin {
-
-struct ProxyDef {
-  QString name, type, server;
-  quint16 port = 0;
-  QString delay;  // "hang" or "error" make delay tests misbehave on purpose
-};
-
-struct GroupDef {
-  QString name, type;  // type in the engine's runtime naming ("Selector", "URLTest", ...)
-  QStringList members;
-  QString url, icon;
-  bool hidden = false;
-};
-
-struct Config {
-  QMap<QString, ProxyDef> proxies;
-  QStringList proxyOrder;
-  QList<GroupDef> groups;
-  QStringList rules;
-  int mixedPort = 7890;
-  QString mode = QStringLiteral("rule");
-  bool allowLan = false;
-  QString externalController;  // "" keeps the controller closed
-  QString secret;
-};
-
-// Reads a configuration document; throws with the reader's own text when broken.
-Config readConfig(const QByteArray& yaml);
-qor::Json yamlToJson(const QByteArray& yaml);
 
 class StandIn : public QObject {
   Q_OBJECT
@@ -63,6 +35,10 @@ class StandIn : public QObject {
   QString now(const GroupDef& g) const;
   QString resolveLeaf(QString name) const;
   Route route(const QString& host, quint16 port) const;
+  QStringList globalMembers() const;
+  QString globalNow() const;
+  // Sets the node of a route from the leaf of its chain.
+  void routeThroughNode(Route& r) const;
   qor::Json connectionsJson() const;
   qor::Json traffic(bool perSecond, bool onlyProxy);
   void testDelay(const qor::Json& id, const qor::Json& args);

@@ -330,8 +330,233 @@ def extract(docs):
         m = re.search(r'stays in English: `(\w+)` is "([^"]*)"', line)
         if m:
             f.add("ko", m.group(1), m.group(2), KO)
+    korean_prose(f, section(p, KO))
+    more_catalogues(f, p)
     return f
 
+
+# `key` is "Text", in running prose.
+IS_TEXT = re.compile(r'`(\w+)` is "((?:[^"\\]|\\.)*)"')
+# - `key`: "First line", a line break, then "Second line"
+TWO_LINES = re.compile(r'^- `(\w+)`: "((?:[^"\\]|\\.)*)", a line break, then "((?:[^"\\]|\\.)*)"')
+
+
+def korean_prose(f, lines):
+    """The Korean texts the catalogue's prose words: labels and prefixes named as
+    `key` is "Text", and texts of two lines given piece by piece."""
+    for line in lines:
+        if line.startswith("|"):
+            continue
+        m = TWO_LINES.match(line)
+        if m:
+            f.add("ko", m.group(1), unescape(m.group(2)) + "\n" + unescape(m.group(3)), KO)
+            continue
+        for key, text in IS_TEXT.findall(line):
+            f.add("ko", key, unescape(text), KO)
+
+
+def english_followers(f):
+    """Japanese entries that the documents say carry the English text, whatever it is."""
+    return getattr(f, "ja_english", []) + getattr(f, "ja_names", [])
+
+
+def follow_english(f, table):
+    """Gives those entries the table's English where no document words the English."""
+    worded = texts_of(f)
+    for entry in table:
+        if entry["key"] in english_followers(f) and ("ja", entry["key"]) not in worded:
+            entry["texts"]["ja"] = entry["texts"]["en"]
+
+
+def english_follower_problems(f, table):
+    worded = texts_of(f)
+    problems = []
+    for entry in table:
+        key, texts = entry["key"], entry["texts"]
+        if key in english_followers(f) and ("ja", key) not in worded and texts.get("ja") != texts["en"]:
+            problems.append(f"ja {key}: table {texts.get('ja')!r}, English {texts['en']!r}")
+    return problems
+
+
+
+# ---- Traditional and Simplified Chinese, Vietnamese and Russian catalogues
+#
+# Their sections give each catalogue's texts in pipe tables (key and text, or, in one
+# Russian table, text and keys), in prose ("`key` is "text"", "- `key`: "text"") and as
+# lists of keys that keep the English text. A text is the first double-quoted string of
+# its cell; \" is a quotation mark and \n a line break of the text, every other
+# character is literal. Words after the closing quote are a note.
+ZH_TW = "Traditional Chinese catalogue"
+ZH_CN = "Simplified Chinese catalogue"
+VI = "Vietnamese catalogue"
+RU = "Russian catalogue"
+MORE_CATALOGUES = ((ZH_TW, "zh_TW"), (ZH_CN, "zh_CN"), (VI, "vi"), (RU, "ru"))
+
+
+def quoted_text(s):
+    return s.replace('\\"', '"').replace("\\n", "\n")
+
+
+def quoted_strings(cell):
+    return [quoted_text(q) for q in QUOTED.findall(cell)]
+
+
+# A quoted string that only opens a text ("e.g. " followed by an example address) is
+# not a whole text.
+PARTIAL = re.compile(r'^,? (?:followed by|an example)')
+
+
+def whole_first_text(cell):
+    """The cell's first quoted string when the cell begins with it and it is a whole text."""
+    m = QUOTED.match(cell)
+    if not m or PARTIAL.match(cell[m.end():]):
+        return None
+    return quoted_text(m.group(1))
+
+
+def pipe_tables(lines):
+    """Yields (header cells, row cells) for every row of every pipe table."""
+    header = None
+    for i, line in enumerate(lines):
+        if re.fullmatch(r"\|(-+\|)+", line.replace(" ", "")):
+            continue
+        c = cells(line)
+        if c is None:
+            header = None
+            continue
+        if header is None:
+            if i + 1 < len(lines) and lines[i + 1].replace(" ", "").startswith("|---"):
+                header = [h.lower() for h in c]
+            continue
+        yield header, c
+
+
+def add_keys_text(found, locale, keys, cell, source):
+    """One row: n keys and n texts zip in order; n keys and one text all take it."""
+    first = whole_first_text(cell)
+    if first is None:
+        return
+    texts = quoted_strings(cell)
+    if len(keys) == 1:
+        texts = [first]
+    elif len(texts) >= len(keys) and len(texts) != 1:
+        texts = texts[: len(keys)]
+    elif len(texts) == 1:
+        texts = texts * len(keys)
+    else:
+        raise SystemExit(f"{source}: {len(keys)} keys and {len(texts)} texts in {cell!r}")
+    for key, text in zip(keys, texts):
+        found.add(locale, key, text, source)
+
+
+def catalogue_tables(found, lines, locale, source):
+    for header, c in pipe_tables(lines):
+        if header[0] in ("key", "english term"):
+            # key | (arguments |) text | note; the glossary's examples stand in its last column
+            if header[0] == "english term":
+                prose_pairs(found, locale, c[-1], source)
+                continue
+            column = 2 if len(header) > 1 and header[1] == "arguments" else 1
+            keys = re.findall(r"`(\w+)`", c[0])
+            if keys and len(c) > column:
+                add_keys_text(found, locale, keys, c[column], source)
+                if column == 2 and "the argument is not inserted" in c[column]:
+                    found.ignores_arguments.add((locale, keys[0]))
+        elif header[0].endswith(" text") and len(header) > 1 and header[1] == "keys":
+            # the reversed table: text | the keys that carry it
+            text = whole_first_text(c[0])
+            if text is not None:
+                for key in re.findall(r"`(\w+)`", c[1]):
+                    found.add(locale, key, text, source)
+
+
+Q = r'"((?:[^"\\]|\\.)*)"'
+# `key` "text", `key` is "text", `key` reads "text", `key`: "text"
+PROSE_PAIR = re.compile(r"`(\w+)`(?::| is| reads)? " + Q)
+# `a`, `b` and `c` are "x", "y" and "z"
+ARE_LIST = re.compile(r"((?:`\w+`(?:, | and ))+`\w+`) are ((?:" + Q + r"(?:, | and )?)+)")
+# "text" (`a`, `b`)   and   `a`/`b` ("text")
+TEXT_THEN_KEYS = re.compile(Q + r" \(((?:`\w+`(?:, )?)+)\)")
+KEYS_THEN_TEXT = re.compile(r"((?:`\w+`/)+`\w+`) \(" + Q + r"\)")
+# - `key` what it is: "text"
+BULLET = re.compile(r"^- `(\w+)`[^\"`]*?: " + Q)
+
+
+def prose_pairs(found, locale, line, source):
+    for m in PROSE_PAIR.finditer(line):
+        if not PARTIAL.match(line[m.end():]):
+            found.add(locale, m.group(1), quoted_text(m.group(2)), source)
+    for m in ARE_LIST.finditer(line):
+        keys = re.findall(r"`(\w+)`", m.group(1))
+        texts = quoted_strings(m.group(2))
+        if len(keys) != len(texts):
+            raise SystemExit(f"{source}: {len(keys)} keys and {len(texts)} texts in {line!r}")
+        for key, text in zip(keys, texts):
+            found.add(locale, key, text, source)
+    for m in TEXT_THEN_KEYS.finditer(line):
+        for key in re.findall(r"`(\w+)`", m.group(2)):
+            found.add(locale, key, quoted_text(m.group(1)), source)
+    for m in KEYS_THEN_TEXT.finditer(line):
+        for key in re.findall(r"`(\w+)`", m.group(1)):
+            found.add(locale, key, quoted_text(m.group(2)), source)
+    m = BULLET.match(line)
+    if m and not PARTIAL.match(line[m.end():]):
+        found.add(locale, m.group(1), quoted_text(m.group(2)), source)
+
+
+# "These 100 keys carry the English catalogue's text of the key unchanged: `a`, `b`."
+ENGLISH_LIST = re.compile(r"These (\d+) keys carry the English catalogue's text of the key unchanged: ([^.]*)\.")
+# "... are in simplified characters, character for character the same as the
+# Simplified Chinese catalogue's texts for those keys."
+SAME_AS_SIMPLIFIED = "the same as the Simplified Chinese catalogue's texts"
+
+
+def more_catalogues(found, p):
+    """The zh_TW, zh_CN, vi and ru texts; the keys that keep English go to found.english_rows."""
+    found.english_rows = getattr(found, "english_rows", {})
+    found.ignores_arguments = getattr(found, "ignores_arguments", set())
+    for title, locale in MORE_CATALOGUES:
+        lines = section(p, title)
+        catalogue_tables(found, lines, locale, title)
+        for line in lines:
+            if line.startswith("|"):
+                continue
+            prose_pairs(found, locale, line, title)
+            m = ENGLISH_LIST.search(line)
+            if m:
+                keys = re.findall(r"`(\w+)`", m.group(2))
+                if len(keys) != int(m.group(1)):
+                    raise SystemExit(f"{title}: {m.group(1)} English keys announced, {len(keys)} listed")
+                found.english_rows[locale] = keys
+    # The simplified-character rows of the Traditional Chinese catalogue are the
+    # Simplified Chinese catalogue's texts.
+    if not any(SAME_AS_SIMPLIFIED in line for line in section(p, ZH_TW)):
+        raise SystemExit(f"{ZH_TW}: the simplified rows are no longer tied to {ZH_CN}")
+    for header, c in simplified_rows(section(p, ZH_TW)):
+        found.add("zh_CN", c[0].strip("`"), whole_first_text(c[1]), ZH_TW)
+
+
+def simplified_rows(lines):
+    """The rows of the first table after the words "written entirely in simplified characters"."""
+    start = next((i for i, l in enumerate(lines) if "written entirely in simplified characters" in l), None)
+    if start is None:
+        raise SystemExit(f"{ZH_TW}: no table of simplified rows")
+    end = start + 1
+    while end < len(lines) and not lines[end].startswith("|"):
+        end += 1
+    block = []
+    while end < len(lines) and lines[end].startswith("|"):
+        block.append(lines[end])
+        end += 1
+    rows = list(pipe_tables(block))
+    if not rows:
+        raise SystemExit(f"{ZH_TW}: empty table of simplified rows")
+    return rows
+
+
+def english_rows(found):
+    """(locale, key) pairs whose text is the English catalogue's text of the key."""
+    return {(loc, key) for loc, keys in getattr(found, "english_rows", {}).items() for key in keys}
 
 def texts_of(f):
     """The resolved texts, with the Japanese entries that the documents say follow English."""
@@ -366,6 +591,7 @@ def placeholder(key, arity):
 
 def update(f, path):
     texts = texts_of(f)
+    copies = english_rows(f)
     old = {e["key"]: e for e in load_table(path)} if Path(path).exists() else {}
     table = []
     for key in f.keys:
@@ -376,6 +602,10 @@ def update(f, path):
             entry["args"] = [[n, t] for n, t in b["args"]]
         if key in FIXED:
             entry["fixed"] = FIXED[key]
+        # catalogues whose text of a parameterised key is fixed and inserts no argument
+        ignoring = [loc for loc in LOCALES if (loc, key) in getattr(f, "ignores_arguments", set())]
+        if ignoring:
+            entry["ignoresArguments"] = ignoring
         prev_texts = prev.get("texts", {})
         new_texts = {}
         for loc in LOCALES:
@@ -385,8 +615,12 @@ def update(f, path):
                 new_texts[loc] = prev_texts[loc]
         if "en" not in new_texts:
             new_texts["en"] = placeholder(key, entry["arity"])
+        for loc in LOCALES:
+            if (loc, key) in copies and (loc, key) not in texts:
+                new_texts[loc] = new_texts["en"]
         entry["texts"] = new_texts
         table.append(entry)
+    follow_english(f, table)
     write_table(path, table)
 
 
@@ -404,10 +638,20 @@ def check(f, path):
         e = by_key.get(key, {})
         if e.get("kind") != "param" or e.get("arity") != len(b["args"]):
             problems.append(f"{key}: kind or arity differs")
+    for e in table:
+        ignoring = {(loc, e["key"]) for loc in e.get("ignoresArguments", [])}
+        wanted = {(loc, k) for loc, k in getattr(f, "ignores_arguments", set()) if k == e["key"]}
+        if ignoring != wanted:
+            problems.append(f"{e['key']}: catalogues ignoring the arguments {sorted(ignoring)}, documents {sorted(wanted)}")
     for (loc, key), text in sorted(texts_of(f).items()):
         have = by_key.get(key, {}).get("texts", {}).get(loc)
         if have != text:
             problems.append(f"{loc} {key}: table {have!r}, documents {text!r}")
+    problems += english_follower_problems(f, table)
+    for loc, key in sorted(english_rows(f)):
+        e = by_key.get(key, {}).get("texts", {})
+        if e.get(loc) != e.get("en"):
+            problems.append(f"{loc} {key}: table {e.get(loc)!r}, English {e.get('en')!r}")
     for e in table:
         if e["texts"].get("en", "").startswith(UNWORDED):
             problems.append(f"en {e['key']}: no English text yet")

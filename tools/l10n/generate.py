@@ -65,7 +65,9 @@ def validate(table):
             if loc not in LOCALES:
                 raise SystemExit(f"{e['key']}: unknown locale {loc}")
             used = sorted(set(int(i) for i in PLACEHOLDER.findall(text)))
-            if used != list(range(arity)):
+            # A catalogue may word a parameterised key as one fixed text for every argument.
+            wanted = [] if loc in e.get("ignoresArguments", []) else list(range(arity))
+            if used != wanted:
                 raise SystemExit(f"{e['key']} ({loc}): placeholders {used} for {arity} arguments")
             if not text:
                 raise SystemExit(f"{e['key']} ({loc}): empty text")

@@ -1,8 +1,12 @@
 // Route tables of the test panel: one per panel dialect, one for the outside
-// services around it, one for the controls the tests use.
+// services around it, one for the controls the tests use. Each dialect answers
+// the way its real server does: v2board with HTTP status codes and a `message`
+// (business failures 500, validation 422, no session 403); ppanel always with
+// HTTP 200 and a `{code, msg}` envelope whose `data` is left out when empty.
 
 #include <QUrlQuery>
 
+#include "answers.h"
 #include "test_panel.h"
 
 namespace qor::testpanel {
@@ -19,31 +23,84 @@ QString text(const Json& j, const char* key) {
   return j.is_object() && j.contains(key) && j[key].is_string() ? toQString(j[key].get<std::string>()) : QString();
 }
 
-// The account steps both dialects share; each gives an error text or none.
-std::optional<QString> registerAccount(TestPanel& p, const QString& email, const QString& password, const QString& code) {
-  if (email.isEmpty() || password.size() < 6) return QStringLiteral("invalid email or password");
-  if (p.findAccount(email)) return QStringLiteral("email already registered");
+// The Clash profile every known subscription token is served.
+Reply subscriptionFile(const TestPanel& p) {
+  Reply r = Reply::text(p.subscriptionProfile, "text/yaml; charset=utf-8");
+  r.headers.emplace_back("subscription-userinfo", "upload=1048576; download=2097152; total=107374182400; expire=1893456000");
+  r.headers.emplace_back("content-disposition", "attachment; filename*=UTF-8''QOR%20Local");
+  return r;
+}
+
+const Account* accountWithUuid(const TestPanel& p, const QString& uuid) {
+  for (const auto& a : p.accounts)
+    if (!uuid.isEmpty() && a.uuid == uuid) return &a;
+  return nullptr;
+}
+
+// A refusal of an account step; each dialect words and codes it its own way.
+enum class Refusal { badCode, emailTaken, unknownEmail, wrongOldPassword, noSession };
+
+// The account steps both dialects share.
+std::optional<Refusal> registerAccount(TestPanel& p, const QString& email, const QString& password, const QString& code) {
+  if (p.findAccount(email)) return Refusal::emailTaken;
   auto sent = p.emailCodes.find(email.toLower());
-  if (sent != p.emailCodes.end() && sent->second != code) return QStringLiteral("incorrect email code");
+  if (sent != p.emailCodes.end() && sent->second != code) return Refusal::badCode;
   p.accounts.push_back({email, password, QStringLiteral("uuid-%1").arg(p.accounts.size() + 1), 0});
+  p.emailCodes.erase(email.toLower());
   return std::nullopt;
 }
 
-std::optional<QString> resetPassword(TestPanel& p, const QString& email, const QString& password, const QString& code) {
+std::optional<Refusal> resetPassword(TestPanel& p, const QString& email, const QString& password, const QString& code) {
   Account* a = p.findAccount(email);
+  if (!a) return Refusal::unknownEmail;
   auto sent = p.emailCodes.find(email.toLower());
-  if (!a || sent == p.emailCodes.end() || sent->second != code) return QStringLiteral("incorrect email code");
+  if (sent == p.emailCodes.end() || sent->second != code) return Refusal::badCode;
   a->password = password;
+  p.emailCodes.erase(email.toLower());
   return std::nullopt;
 }
 
-std::optional<QString> changePassword(TestPanel& p, const Incoming& in, const Json& body) {
+std::optional<Refusal> changePassword(TestPanel& p, const Incoming& in, const Json& body) {
   const Account* known = p.accountFor(in);
-  if (!known) return QStringLiteral("unauthorized");
+  if (!known) return Refusal::noSession;
   Account* a = p.findAccount(known->email);
-  if (a->password != text(body, "old_password")) return QStringLiteral("old password is incorrect");
+  if (a->password != text(body, "old_password")) return Refusal::wrongOldPassword;
   a->password = text(body, "new_password");
   return std::nullopt;
+}
+
+// --- v2board ---------------------------------------------------------------------
+
+constexpr int kV2MinPassword = 8;
+constexpr qint64 kV2EmailResendMs = 60000;
+
+
+QString v2RefusalText(Refusal r) {
+  switch (r) {
+    case Refusal::badCode: return QStringLiteral("Incorrect email verification code");
+    case Refusal::emailTaken: return QStringLiteral("Email already exists");
+    case Refusal::unknownEmail: return QStringLiteral("This email is not registered in the system");
+    case Refusal::wrongOldPassword: return QStringLiteral("The old password is wrong");
+    case Refusal::noSession: break;
+  }
+  return QStringLiteral("未登录或登陆已过期");
+}
+
+Reply v2Refused(Refusal r) { return r == Refusal::noSession ? v2NoSession() : v2Failure(v2RefusalText(r)); }
+
+// The form checks the real server runs before any step: the e-mail and the
+// password are required, the password at least eight characters.
+std::optional<Reply> v2ValidateCredentials(const QString& email, const QString& password) {
+  if (email.isEmpty()) return v2Invalid(QStringLiteral("Email can not be empty"));
+  if (password.isEmpty()) return v2Invalid(QStringLiteral("Password can not be empty"));
+  if (password.size() < kV2MinPassword) return v2Invalid(QStringLiteral("Password must be greater than 8 digits"));
+  return std::nullopt;
+}
+
+// The session travels only in `auth_data`; `token` is the subscription token,
+// another value, so that reading the wrong field fails.
+Reply v2SessionAnswer(TestPanel& p, const Account& a) {
+  return Reply::json({{"data", {{"token", toStd(a.uuid)}, {"is_admin", 0}, {"auth_data", toStd(p.issueToken(a.email))}}}});
 }
 
 Json v2boardSubscription(const TestPanel& p, const Account& a) {
@@ -60,21 +117,146 @@ Json v2boardSubscription(const TestPanel& p, const Account& a) {
           {"reset_day", 12}};
 }
 
+Reply v2Login(TestPanel& p, const Incoming& in) {
+  const QString email = in.field(QStringLiteral("email"));
+  const QString password = in.field(QStringLiteral("password"));
+  if (auto invalid = v2ValidateCredentials(email, password)) return *invalid;
+  const Account* a = p.findAccount(email);
+  if (!a || a->password != password) return v2Failure(QStringLiteral("Incorrect email or password"));
+  return v2SessionAnswer(p, *a);
+}
+
+Reply v2SendEmailVerify(TestPanel& p, const Incoming& in) {
+  const QString email = in.field(QStringLiteral("email"));
+  if (email.isEmpty()) return v2Invalid(QStringLiteral("Email can not be empty"));
+  const auto last = p.emailCodeSentAtMs.find(email.toLower());
+  if (last != p.emailCodeSentAtMs.end() && QDateTime::currentMSecsSinceEpoch() - last->second < kV2EmailResendMs)
+    return v2Failure(QStringLiteral("Email verification code has been sent, please request again later"));
+  p.sendEmailCode(email);
+  return Reply::json({{"data", true}});
+}
+
+Reply v2Register(TestPanel& p, const Incoming& in) {
+  const QString email = in.field(QStringLiteral("email"));
+  const QString password = in.field(QStringLiteral("password"));
+  if (auto invalid = v2ValidateCredentials(email, password)) return *invalid;
+  if (auto r = registerAccount(p, email, password, in.field(QStringLiteral("email_code")))) return v2Refused(*r);
+  return v2SessionAnswer(p, *p.findAccount(email));
+}
+
+Reply v2Forget(TestPanel& p, const Incoming& in) {
+  const QString email = in.field(QStringLiteral("email"));
+  const QString password = in.field(QStringLiteral("password"));
+  if (auto invalid = v2ValidateCredentials(email, password)) return *invalid;
+  if (in.field(QStringLiteral("email_code")).isEmpty()) return v2Invalid(QStringLiteral("Email verification code cannot be empty"));
+  if (auto r = resetPassword(p, email, password, in.field(QStringLiteral("email_code")))) return v2Refused(*r);
+  return Reply::json({{"data", true}});
+}
+
+Reply v2ChangePassword(TestPanel& p, const Incoming& in) {
+  if (!p.accountFor(in)) return v2NoSession();
+  const Json body = in.jsonBody();
+  if (text(body, "old_password").isEmpty()) return v2Invalid(QStringLiteral("Old password cannot be empty"));
+  const QString next = text(body, "new_password");
+  if (next.isEmpty()) return v2Invalid(QStringLiteral("New password cannot be empty"));
+  if (next.size() < kV2MinPassword) return v2Invalid(QStringLiteral("Password must be greater than 8 digits"));
+  if (auto r = changePassword(p, in, body)) return v2Refused(*r);
+  return Reply::json({{"data", true}});
+}
+
+// The subscription file itself: the account is named by `?token=`, not by a session.
+Reply v2ClientSubscribe(TestPanel& p, const Incoming& in) {
+  const QString token = in.query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
+  if (token.isEmpty()) return Reply::json({{"message", "token is null"}}, 403);
+  if (!accountWithUuid(p, token)) return Reply::json({{"message", "token is error"}}, 403);
+  return subscriptionFile(p);
+}
+
+// --- ppanel ----------------------------------------------------------------------
+
+// The codes of the real server for a refused sign-in and a refused session.
+constexpr int kPpUserNotExist = 20002;
+constexpr int kPpUserPasswordError = 20003;
+constexpr int kPpUserExist = 20001;
+constexpr int kPpVerifyCodeError = 70001;
+
+
+
+Reply ppRefusedStep(Refusal r) {
+  switch (r) {
+    case Refusal::badCode: return ppRefused(kPpVerifyCodeError, QStringLiteral("Verify code error"));
+    case Refusal::emailTaken: return ppRefused(kPpUserExist, QStringLiteral("User already exists"));
+    case Refusal::unknownEmail: return ppRefused(kPpUserNotExist, QStringLiteral("User does not exist"));
+    case Refusal::wrongOldPassword: return ppRefused(kPpUserPasswordError, QStringLiteral("User password error"));
+    case Refusal::noSession: break;
+  }
+  return ppRefused(kPpInvalidAccess, QStringLiteral("Invalid access"));
+}
+
+Reply ppLogin(TestPanel& p, const Incoming& in) {
+  const Json body = in.jsonBody();
+  const Account* a = p.findAccount(text(body, "email").isEmpty() ? text(body, "identifier") : text(body, "email"));
+  if (!a) return ppRefused(kPpUserNotExist, QStringLiteral("User does not exist"));
+  if (a->password != text(body, "password")) return ppRefused(kPpUserPasswordError, QStringLiteral("User password error"));
+  return ppOk({{"token", toStd(p.issueToken(a->email))}});
+}
+
+Json ppSubscribeList(const TestPanel& p, const Account& a) {
+  Json row = {{"id", 11},
+              {"status", 1},
+              {"token", toStd(a.uuid)},
+              {"upload", 1048576},
+              {"download", 2097152},
+              {"traffic", 107374182400LL},
+              {"expire_time", 1893456000000LL},
+              {"subscribe", {{"id", 1}, {"name", "Local plan"}, {"unit_price", 1000}}}};
+  row.update(p.subscribeRowExtra);
+  return {{"list", {row}}};
+}
+
+Json ppUserInfo(const Account& a) {
+  return {{"id", 1},
+          {"balance", a.balance},
+          {"commission", 0},
+          {"auth_methods", {{{"auth_type", "email"}, {"auth_identifier", toStd(a.email)}}}}};
+}
+
+Reply ppSendCode(TestPanel& p, const Incoming& in) {
+  const Json b = in.jsonBody();
+  const int type = b.value("type", 0);
+  if (text(b, "email").isEmpty() || (type != 1 && type != 2)) return ppRefused(400, QStringLiteral("Param Error"));
+  p.sendEmailCode(text(b, "email"));
+  return ppOk({{"status", true}, {"type", type}});
+}
+
+Reply ppRegister(TestPanel& p, const Incoming& in) {
+  const Json b = in.jsonBody();
+  if (text(b, "email").isEmpty() || text(b, "password").isEmpty()) return ppRefused(400, QStringLiteral("Param Error"));
+  if (auto r = registerAccount(p, text(b, "email"), text(b, "password"), text(b, "code"))) return ppRefusedStep(*r);
+  return ppOk({{"token", toStd(p.issueToken(text(b, "email")))}});
+}
+
+Reply ppReset(TestPanel& p, const Incoming& in) {
+  const Json b = in.jsonBody();
+  if (auto r = resetPassword(p, text(b, "email"), text(b, "password"), text(b, "code"))) return ppRefusedStep(*r);
+  return ppOk({{"token", toStd(p.issueToken(text(b, "email")))}});
+}
+
+Reply ppChangePassword(TestPanel& p, const Incoming& in) {
+  if (auto refused = ppSessionRefusal(p, in)) return *refused;
+  if (auto r = changePassword(p, in, in.jsonBody())) return ppRefusedStep(*r);
+  return ppOk(true);
+}
+
 }  // namespace
 
 RouteTable v2boardRoutes() {
   RouteTable t;
   t["GET /guest/comm/config"] = [](TestPanel& p, const Incoming&) { return Reply::json({{"data", p.commConfig}}); };
-  t["POST /passport/auth/login"] = [](TestPanel& p, const Incoming& in) {
-    const Account* a = p.findAccount(in.field(QStringLiteral("email")));
-    if (!a || a->password != in.field(QStringLiteral("password")))
-      return Reply::json({{"message", "Incorrect email or password"}}, 400);
-    const QString token = p.issueToken(a->email);
-    return Reply::json({{"data", {{"token", toStd(token)}, {"is_admin", 0}, {"auth_data", toStd(token)}}}});
-  };
+  t["POST /passport/auth/login"] = v2Login;
   const Handler needsUser = [](TestPanel& p, const Incoming& in) {
     const Account* a = p.accountFor(in);
-    if (!a) return Reply::json({{"message", "未登录或登陆已过期"}}, 403);
+    if (!a) return v2NoSession();
     if (in.path.endsWith(QLatin1String("/user/info"))) return Reply::json({{"data", userRecord(*a)}});
     return Reply::json({{"data", v2boardSubscription(p, *a)}});
   };
@@ -83,100 +265,34 @@ RouteTable v2boardRoutes() {
   // Panels that move the subscription (`SubPath`): any other path below /user/ or /client/.
   t["GET /user/*"] = needsUser;
   t["GET /client/*"] = needsUser;
-  t["POST /passport/comm/sendEmailVerify"] = [](TestPanel& p, const Incoming& in) {
-    const QString email = in.field(QStringLiteral("email"));
-    if (email.isEmpty()) return Reply::json({{"message", "email is required"}}, 422);
-    p.sendEmailCode(email);
-    return Reply::json({{"data", true}});
-  };
-  t["POST /passport/auth/register"] = [](TestPanel& p, const Incoming& in) {
-    const QString email = in.field(QStringLiteral("email"));
-    if (auto e = registerAccount(p, email, in.field(QStringLiteral("password")), in.field(QStringLiteral("email_code"))))
-      return Reply::json({{"message", toStd(*e)}}, 400);
-    return Reply::json({{"data", {{"token", toStd(p.issueToken(email))}, {"is_admin", 0}}}});
-  };
-  t["POST /passport/auth/forget"] = [](TestPanel& p, const Incoming& in) {
-    if (auto e = resetPassword(p, in.field(QStringLiteral("email")), in.field(QStringLiteral("password")),
-                               in.field(QStringLiteral("email_code"))))
-      return Reply::json({{"message", toStd(*e)}}, 400);
-    return Reply::json({{"data", true}});
-  };
-  t["POST /user/changePassword"] = [](TestPanel& p, const Incoming& in) {
-    if (auto e = changePassword(p, in, in.jsonBody())) return Reply::json({{"message", toStd(*e)}}, 400);
-    return Reply::json({{"data", true}});
-  };
+  t["GET /client/subscribe"] = v2ClientSubscribe;
+  t["POST /passport/comm/sendEmailVerify"] = v2SendEmailVerify;
+  t["POST /passport/auth/register"] = v2Register;
+  t["POST /passport/auth/forget"] = v2Forget;
+  t["POST /user/changePassword"] = v2ChangePassword;
   return t;
 }
 
 RouteTable ppanelRoutes() {
   RouteTable t;
-  t["GET /common/site/config"] = [](TestPanel& p, const Incoming&) {
-    return Reply::json({{"code", 200}, {"msg", "success"}, {"data", p.siteConfig}});
+  t["GET /common/site/config"] = [](TestPanel& p, const Incoming&) { return ppOk(p.siteConfig); };
+  t["POST /auth/login"] = ppLogin;
+  t["GET /public/user/info"] = [](TestPanel& p, const Incoming& in) {
+    if (auto refused = ppSessionRefusal(p, in)) return *refused;
+    return ppOk(ppUserInfo(*p.accountFor(in)));
   };
-  t["POST /auth/login"] = [](TestPanel& p, const Incoming& in) {
-    const Json body = in.jsonBody();
-    const Account* a = p.findAccount(text(body, "email").isEmpty() ? text(body, "identifier") : text(body, "email"));
-    if (!a || a->password != text(body, "password"))
-      return Reply::json({{"code", 20002}, {"msg", "user password error"}, {"data", nullptr}});
-    return Reply::json({{"code", 200}, {"msg", "success"}, {"data", {{"token", toStd(p.issueToken(a->email))}}}});
+  t["GET /public/user/subscribe"] = [](TestPanel& p, const Incoming& in) {
+    if (auto refused = ppSessionRefusal(p, in)) return *refused;
+    return ppOk(ppSubscribeList(p, *p.accountFor(in)));
   };
-  const Handler needsUser = [](TestPanel& p, const Incoming& in) {
-    const Account* a = p.accountFor(in);
-    if (!a) return Reply::json({{"code", 401}, {"msg", "Unauthorized"}}, 401);
-    if (in.path.endsWith(QLatin1String("/user/info")))
-      return Reply::json({{"code", 200},
-                          {"data",
-                           {{"id", 1},
-                            {"balance", a->balance},
-                            {"commission", 0},
-                            {"auth_methods", {{{"auth_type", "email"}, {"auth_identifier", toStd(a->email)}}}}}}});
-    return Reply::json({{"code", 200},
-                        {"data",
-                         {{"list",
-                           {{{"id", 11},
-                             {"status", 1},
-                             {"token", toStd(a->uuid)},
-                             {"upload", 1048576},
-                             {"download", 2097152},
-                             {"traffic", 107374182400LL},
-                             {"expire_time", 1893456000000LL},
-                             {"subscribe", {{"id", 1}, {"name", "Local plan"}, {"unit_price", 1000}}}}}}}}});
-  };
-  t["GET /public/user/info"] = needsUser;
-  t["GET /public/user/subscribe"] = [needsUser](TestPanel& p, const Incoming& in) {
-    Reply r = needsUser(p, in);
-    if (r.status != 200 || p.subscribeRowExtra.empty()) return r;
-    Json body = Json::parse(r.body.toStdString());
-    body["data"]["list"][0].update(p.subscribeRowExtra);
-    return Reply::json(body);
-  };
-  const auto ok = [](const Json& data) { return Reply::json({{"code", 200}, {"msg", "success"}, {"data", data}}); };
-  const auto refused = [](int code, const QString& msg) { return Reply::json({{"code", code}, {"msg", toStd(msg)}, {"data", nullptr}}); };
-  t["POST /common/send_code"] = [ok, refused](TestPanel& p, const Incoming& in) {
-    const Json b = in.jsonBody();
-    const int type = b.value("type", 0);
-    if (text(b, "email").isEmpty() || (type != 1 && type != 2)) return refused(400, QStringLiteral("invalid params"));
-    p.sendEmailCode(text(b, "email"));
-    return ok({{"status", true}, {"type", type}});
-  };
-  t["POST /auth/register"] = [ok, refused](TestPanel& p, const Incoming& in) {
-    const Json b = in.jsonBody();
-    if (auto e = registerAccount(p, text(b, "email"), text(b, "password"), text(b, "code"))) return refused(20001, *e);
-    return ok({{"token", toStd(p.issueToken(text(b, "email")))}});
-  };
-  t["POST /auth/reset"] = [ok, refused](TestPanel& p, const Incoming& in) {
-    const Json b = in.jsonBody();
-    if (auto e = resetPassword(p, text(b, "email"), text(b, "password"), text(b, "code"))) return refused(20003, *e);
-    return ok({{"token", toStd(p.issueToken(text(b, "email")))}});
-  };
-  t["POST /public/user/changePassword"] = [](TestPanel& p, const Incoming& in) {
-    if (auto e = changePassword(p, in, in.jsonBody())) return Reply::json({{"code", 400}, {"message", toStd(*e)}, {"data", false}});
-    return Reply::json({{"code", 200}, {"data", true}});
-  };
+  t["POST /common/send_code"] = ppSendCode;
+  t["POST /auth/register"] = ppRegister;
+  t["POST /auth/reset"] = ppReset;
+  t["POST /public/user/changePassword"] = ppChangePassword;
   // A 2x2 PNG as a data URL.
-  t["POST /auth/captcha/generate"] = [ok](TestPanel&, const Incoming&) {
-    return ok({{"captcha_id", "cap-1"},
-               {"image", "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGP4z8DwHwQZYAwAUQkH+c5f3b4AAAAASUVORK5CYII="}});
+  t["POST /auth/captcha/generate"] = [](TestPanel&, const Incoming&) {
+    return ppOk({{"captcha_id", "cap-1"},
+                 {"image", "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGP4z8DwHwQZYAwAUQkH+c5f3b4AAAAASUVORK5CYII="}});
   };
   return t;
 }
@@ -201,24 +317,8 @@ RouteTable satelliteRoutes() {
   t["GET /resolve"] = doh;
   t["GET /dns-query"] = doh;
   t["GET /sub/*"] = [](TestPanel& p, const Incoming& in) {
-    const QString uuid = in.path.mid(int(qstrlen("/sub/")));
-    bool known = false;
-    for (const auto& a : p.accounts) known = known || a.uuid == uuid;
-    if (!known) return Reply::text("unknown subscription", "text/plain", 404);
-    Reply r = Reply::text(
-        "mixed-port: 7890\n"
-        "mode: rule\n"
-        "proxies:\n"
-        "  - {name: local-a, type: http, server: 127.0.0.1, port: 18090}\n"
-        "  - {name: local-b, type: socks5, server: 127.0.0.1, port: 18091}\n"
-        "proxy-groups:\n"
-        "  - {name: PROXY, type: select, proxies: [local-a, local-b]}\n"
-        "rules:\n"
-        "  - MATCH,PROXY\n",
-        "text/yaml; charset=utf-8");
-    r.headers.emplace_back("subscription-userinfo", "upload=1048576; download=2097152; total=107374182400; expire=1893456000");
-    r.headers.emplace_back("content-disposition", "attachment; filename*=UTF-8''QOR%20Local");
-    return r;
+    if (!accountWithUuid(p, in.path.mid(int(qstrlen("/sub/"))))) return Reply::text("unknown subscription", "text/plain", 404);
+    return subscriptionFile(p);
   };
   t["GET /ip/json"] = [](TestPanel&, const Incoming&) {
     return Reply::json({{"ip", "127.0.0.1"}, {"country", "Localland"}, {"country_code", "LL"}, {"org", "Loopback"}});
@@ -279,6 +379,7 @@ RouteTable controlRoutes() {
     return ok();
   };
   t["POST /expire-tokens"] = [ok](TestPanel& p, const Incoming&) {
+    for (const auto& [token, email] : p.tokens) p.revokedTokens.insert(token);
     p.tokens.clear();
     return ok();
   };
@@ -293,6 +394,11 @@ RouteTable controlRoutes() {
   };
   t["PUT /subscribe-row"] = [ok](TestPanel& p, const Incoming& in) {
     p.subscribeRowExtra = in.jsonBody();
+    return ok();
+  };
+  // Replaces the Clash profile the subscription routes serve.
+  t["PUT /subscription"] = [ok](TestPanel& p, const Incoming& in) {
+    p.subscriptionProfile = in.body;
     return ok();
   };
   t["PUT /comm-config"] = [ok](TestPanel& p, const Incoming& in) {

@@ -8,6 +8,7 @@
 #include <openssl/evp.h>
 
 #include "base/deployment.h"
+#include "shop_routes.h"
 
 namespace qor::testpanel {
 
@@ -115,6 +116,10 @@ Fault Fault::fromJson(const Json& j) {
 
 TestPanel::TestPanel(QString dialect) : defaultDialect(std::move(dialect)) {
   tables_.emplace_back(QStringLiteral("/_control"), controlRoutes());
+  for (auto& table : contentRouteTables()) tables_.push_back(std::move(table));
+  tables_.emplace_back(QStringLiteral("/_control/shop"), shopControlRoutes());
+  tables_.emplace_back(QStringLiteral("/api/v1"), shopV2boardRoutes());
+  tables_.emplace_back(QStringLiteral("/v1"), shopPpanelRoutes());
   tables_.emplace_back(QStringLiteral("/api/v1"), v2boardRoutes());
   tables_.emplace_back(QStringLiteral("/v1"), ppanelRoutes());
   tables_.emplace_back(QString(), satelliteRoutes());
@@ -132,8 +137,22 @@ void TestPanel::reset() {
               {QStringLiteral("second@qor.test"), QStringLiteral("second123456"),
                QStringLiteral("0b8e4f2d-1a6c-4e3b-8d77-5c9a0f1e2d34"), 0}};
   tokens.clear();
+  revokedTokens.clear();
   emailCodes.clear();
+  emailCodeSentAtMs.clear();
   subscribeRowExtra = Json::object();
+  // Its nodes name ports where nothing listens (tests that need working nodes put
+  // their own profile); DIRECT comes first so that the default choice reaches out.
+  subscriptionProfile =
+      "mixed-port: 7890\n"
+      "mode: rule\n"
+      "proxies:\n"
+      "  - {name: local-a, type: http, server: 127.0.0.1, port: 18090}\n"
+      "  - {name: local-b, type: socks5, server: 127.0.0.1, port: 18091}\n"
+      "proxy-groups:\n"
+      "  - {name: PROXY, type: select, proxies: [DIRECT, local-a, local-b]}\n"
+      "rules:\n"
+      "  - MATCH,PROXY\n";
   faults.clear();
   txtRecords.clear();
   requestLog = Json::array();
@@ -152,6 +171,9 @@ void TestPanel::reset() {
                     {"proxies", Json::array()}};
   objects.clear();
   objects[QStringLiteral("/oss/config/qor.json")] = QByteArray::fromStdString(doc.dump());
+  content.reset(QDateTime::currentSecsSinceEpoch());
+  for (const auto& [path, published] : seededDocuments(origin())) objects[path] = QByteArray::fromStdString(published.dump());
+  seedShop(*this);
 }
 
 QString TestPanel::issueToken(const QString& email) {
@@ -176,6 +198,7 @@ Account* TestPanel::findAccount(const QString& email) {
 QString TestPanel::sendEmailCode(const QString& email) {
   const QString code = QString::number(100000 + QRandomGenerator::system()->bounded(900000));
   emailCodes[email.toLower()] = code;
+  emailCodeSentAtMs[email.toLower()] = QDateTime::currentMSecsSinceEpoch();
   return code;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include <QAbstractHttpServer>
@@ -18,6 +19,7 @@
 #include <QTcpSocket>
 
 #include "base/record.h"
+#include "content_store.h"
 
 namespace qor::testpanel {
 
@@ -69,6 +71,7 @@ struct Account {
 };
 
 class TestPanel;
+struct ShopState;
 using Handler = std::function<Reply(TestPanel&, const Incoming&)>;
 // Routes of one dialect or service: "METHOD path" (path relative to its prefix) to handler.
 using RouteTable = std::map<QString, Handler>;
@@ -77,6 +80,8 @@ RouteTable v2boardRoutes();
 RouteTable ppanelRoutes();
 RouteTable satelliteRoutes();
 RouteTable controlRoutes();
+// Support and content routes of both dialects and their services, by prefix.
+std::vector<std::pair<QString, RouteTable>> contentRouteTables();
 
 class TestPanel : public QAbstractHttpServer {
  public:
@@ -88,6 +93,7 @@ class TestPanel : public QAbstractHttpServer {
   // State the routes share.
   std::vector<Account> accounts;
   std::map<QString, QString> tokens;  // token -> e-mail
+  std::set<QString> revokedTokens;     // issued once, no longer valid (expired or signed out elsewhere)
   std::map<QString, QByteArray> objects;  // object-storage path -> stored body
   std::map<QString, std::vector<QString>> txtRecords;  // DNS name -> TXT data strings
   std::vector<Fault> faults;
@@ -95,8 +101,12 @@ class TestPanel : public QAbstractHttpServer {
   Json siteConfig;  // the ppanel site configuration data
   Json commConfig;  // the v2board guest configuration data
   std::map<QString, QString> emailCodes;  // e-mail -> the last code sent to it
+  std::map<QString, qint64> emailCodeSentAtMs;  // e-mail -> when its last code was sent
   Json subscribeRowExtra = Json::object();  // merged into the ppanel subscription row
+  QByteArray subscriptionProfile;  // the Clash profile of every subscription
   QString defaultDialect;
+  ContentStore content;
+  std::shared_ptr<ShopState> shop;  // plans, orders, gift cards, invitations
 
   void reset();
   QString issueToken(const QString& email);

@@ -10,6 +10,7 @@
 #include "engine/config/override_script.h"
 #include "engine/config/profile_builder.h"
 #include "engine/core_controller.h"
+#include "l10n/app_localizations.h"
 #include "models/core_params.h"
 #include "models/setup_state.h"
 #include "storage/config_encrypt.h"
@@ -41,7 +42,7 @@ QString ConfigSetup::controllerSecret() {
   return secret;
 }
 
-QCoro::Task<Json> ConfigSetup::generate(ProfileSetupInput input) {
+QCoro::Task<Json> ConfigSetup::generate(ProfileSetupInput input, SetupReport* report) {
   const QString profilePath = AppPath::getProfilePath(QString::number(input.profile.id));
   Json raw = co_await engine_.getConfig(profilePath);
   if (!raw.is_object()) raw = Json::object();
@@ -84,15 +85,27 @@ QCoro::Task<Json> ConfigSetup::generate(ProfileSetupInput input) {
   // no second copy that could outlive or race it.
   auto shared = std::make_shared<const MakeRealProfileState>(std::move(state));
   const QString secret = controllerSecret();
-  QFuture<Json> future = QtConcurrent::run([shared, type, secret] { return makeRealProfile(*shared, type, secret); });
-  co_return co_await future;
+  auto leftOut = std::make_shared<std::vector<LeftOutRule>>();
+  QFuture<Json> future =
+      QtConcurrent::run([shared, type, secret, leftOut] { return makeRealProfile(*shared, type, secret, leftOut.get()); });
+  Json doc = co_await future;
+  for (const auto& r : *leftOut) {
+    CommonPrint::log(QStringLiteral("rule left out, unknown target %1: %2").arg(r.target, r.line), LogLevel::warning);
+    // Which rule, and why: its target is no policy of this configuration.
+    const QString why = r.subRule ? l10n().invalidSubRule(r.target) : l10n().invalidPolicy(r.target);
+    if (report) report->notices.push_back(r.line + QStringLiteral(": ") + why);
+  }
+  co_return doc;
 }
 
-QCoro::Task<void> ConfigSetup::apply(ProfileSetupInput input) {
+QCoro::Task<SetupReport> ConfigSetup::apply(ProfileSetupInput input) {
   const OrderedMap<QString> selected = input.profile.selectedMap;
   const QString testUrl = input.testUrl;
-  const Json doc = co_await generate(std::move(input));
-  QFuture<QString> encoded = QtConcurrent::run([doc] { return toYaml(doc); });
+  SetupReport report;
+  Json generated = co_await generate(std::move(input), &report);
+  // Handed to the worker whole, not copied: a large profile is megabytes of JSON.
+  auto doc = std::make_shared<const Json>(std::move(generated));
+  QFuture<QString> encoded = QtConcurrent::run([doc] { return toYaml(*doc); });
   const QString yaml = co_await encoded;
   const QString path = configPath();
   QFuture<QString> written = QtConcurrent::run([path, yaml]() -> QString {
@@ -108,6 +121,7 @@ QCoro::Task<void> ConfigSetup::apply(ProfileSetupInput input) {
   SetupParams params{selected, testUrl};
   const QString answer = co_await engine_.setupConfig(std::move(params));
   if (!answer.isEmpty()) throw SetupError(answer.toStdString());
+  co_return report;
 }
 
 }  // namespace qor::engine

@@ -61,6 +61,12 @@ struct ProfileSetupInput {
   QString defaultUA;
 };
 
+// What a setup that succeeded has to tell the user: one text per added or custom
+// rule that was left out, naming the rule and why.
+struct SetupReport {
+  std::vector<QString> notices;
+};
+
 class SetupError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -78,11 +84,12 @@ class ConfigSetup {
   // The external controller's secret for this run: random, made once.
   static QString controllerSecret();
 
-  // The generated document, before it is written (the steps up to encoding).
-  QCoro::Task<Json> generate(ProfileSetupInput input);
+  // The generated document, before it is written (the steps up to encoding); the
+  // notices of what it left out go to report when one is given.
+  QCoro::Task<Json> generate(ProfileSetupInput input, SetupReport* report = nullptr);
   // The whole setup. Throws SetupError with the engine's text, a script's error or
   // a write failure.
-  QCoro::Task<void> apply(ProfileSetupInput input);
+  QCoro::Task<SetupReport> apply(ProfileSetupInput input);
 
   void setScriptWatchdogMs(int ms) { watchdogMs_ = ms; }
 

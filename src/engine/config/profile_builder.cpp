@@ -1,9 +1,11 @@
 #include "engine/config/profile_builder.h"
 
+#include <unordered_set>
+
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
-#include <yaml-cpp/yaml.h>
+#include "engine/config/yaml_writer.h"
 
 namespace qor::engine {
 
@@ -34,43 +36,50 @@ void placeProviderCaches(Json& raw, const char* key, const QString& profilesPath
   }
 }
 
-void emitNode(YAML::Emitter& out, const Json& v);
+// The names a rule may target in the generated document: its proxies and groups,
+// GLOBAL and the engine's built-in outbounds; for SUB-RULE the document's sub-rules.
+// Gathered once, so a profile of many rules and proxies is checked in one pass.
+struct KnownTargets {
+  std::unordered_set<std::string> policies{"DIRECT", "REJECT", "REJECT-DROP", "PASS", "COMPATIBLE", "GLOBAL"};
+  std::unordered_set<std::string> subRules;
 
-bool plainKey(const std::string& k) {
-  static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
-  static const QRegularExpression reserved(QStringLiteral("^(y|n|yes|no|on|off|true|false|null)$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-  const QString q = QString::fromStdString(k);
-  return re.match(q).hasMatch() && !reserved.match(q).hasMatch();
-}
-
-void emitNode(YAML::Emitter& out, const Json& v) {
-  switch (v.type()) {
-    case Json::value_t::object:
-      out << YAML::BeginMap;
-      for (auto it = v.begin(); it != v.end(); ++it) {
-        out << YAML::Key;
-        if (plainKey(it.key()))
-          out << it.key();
-        else
-          out << YAML::DoubleQuoted << it.key();
-        out << YAML::Value;
-        emitNode(out, it.value());
+  explicit KnownTargets(const Json& doc) {
+    for (const char* list : {"proxies", "proxy-groups"}) {
+      const auto it = doc.find(list);
+      if (it == doc.end() || !it->is_array()) continue;
+      for (const auto& e : *it) {
+        if (!e.is_object()) continue;
+        const auto name = e.find("name");
+        if (name != e.end() && name->is_string()) policies.insert(name->get<std::string>());
       }
-      out << YAML::EndMap;
-      break;
-    case Json::value_t::array:
-      out << YAML::BeginSeq;
-      for (const auto& e : v) emitNode(out, e);
-      out << YAML::EndSeq;
-      break;
-    case Json::value_t::string: out << YAML::DoubleQuoted << v.get_ref<const std::string&>(); break;
-    case Json::value_t::boolean: out << (v.get<bool>() ? "true" : "false"); break;
-    case Json::value_t::number_integer: out << v.get<std::int64_t>(); break;
-    case Json::value_t::number_unsigned: out << v.get<std::uint64_t>(); break;
-    case Json::value_t::number_float: out << v.dump(); break;
-    default: out << YAML::Null; break;
+    }
+    const auto sub = doc.find("sub-rules");
+    if (sub != doc.end() && sub->is_object())
+      for (auto it = sub->begin(); it != sub->end(); ++it) subRules.insert(it.key());
   }
+
+  bool has(const Rule& rule, const QString& target) const {
+    const std::string t = toStd(target);
+    return rule.ruleAction == RuleAction::SUB_RULE ? subRules.count(t) > 0 : policies.count(t) > 0;
+  }
+};
+
+// The engine lines of the rules whose target the document has; the others are
+// reported in leftOut.
+Json knownTargetRuleLines(const Json& doc, const std::vector<Rule>& rules, std::vector<LeftOutRule>* leftOut) {
+  if (rules.empty()) return Json::array();
+  const KnownTargets known(doc);
+  std::vector<Rule> kept;
+  kept.reserve(rules.size());
+  for (const auto& r : rules) {
+    const QString target = r.target().value_or(QString()).trimmed();
+    if (!r.isInjectable() || known.has(r, target)) {
+      kept.push_back(r);
+    } else if (leftOut) {
+      leftOut->push_back({r.rawValue(), target, r.ruleAction == RuleAction::SUB_RULE});
+    }
+  }
+  return engineRuleLines(kept);
 }
 
 }  // namespace
@@ -125,7 +134,8 @@ Json engineRuleLines(const std::vector<Rule>& rules) {
   return out;
 }
 
-Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteType, const QString& controllerSecret) {
+Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteType, const QString& controllerSecret,
+                     std::vector<LeftOutRule>* leftOut) {
   const ClashConfig& patch = state.realPatchConfig;
   Json raw = Json::object();
   for (const auto& [k, v] : state.rawConfig) raw[toStd(k)] = v;
@@ -158,35 +168,37 @@ Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteT
 
   Json hosts = raw.contains("hosts") && raw["hosts"].is_object() ? raw["hosts"] : Json::object();
   for (const auto& [host, address] : patch.hosts) hosts[toStd(host)] = toStd(address);
-  out["hosts"] = hosts;
+  out["hosts"] = std::move(hosts);
 
+  // raw is this function's own copy: its values move into place.
   for (auto it = raw.begin(); it != raw.end(); ++it)
-    if (!out.contains(it.key())) out[it.key()] = it.value();
+    if (!out.contains(it.key())) out[it.key()] = std::move(it.value());
 
   placeProviderCaches(out, "proxy-providers", state.profilesPath, state.profileId);
   placeProviderCaches(out, "rule-providers", state.profilesPath, state.profileId);
   applyDnsSection(out, patch.dns, patch.hosts, state.overrideDns, state.appendSystemDns);
 
-  const Json profileRules = out.contains("rules") && out["rules"].is_array() ? out["rules"] : Json::array();
+  // Both branches write the rules anew, so the profile's own move out of the way.
+  Json profileRules = Json::array();
+  if (const auto it = out.find("rules"); it != out.end() && it->is_array()) profileRules = std::move(*it);
   if (overwriteType == OverwriteType::custom) {
     // A custom profile brings its own groups and rules.
     Json groups = Json::array();
     for (const auto& g : state.proxyGroups) groups.push_back(engineGroupJson(g));
-    out["proxy-groups"] = groups;
-    out["rules"] = engineRuleLines(state.rules);
+    out["proxy-groups"] = std::move(groups);
+    out["rules"] = knownTargetRuleLines(out, state.rules, leftOut);
   } else {
-    Json rules = engineRuleLines(state.addedRules);
-    for (const auto& r : profileRules) rules.push_back(r);
-    out["rules"] = rules;
+    Json rules = knownTargetRuleLines(out, state.addedRules, leftOut);
+    rules.get_ref<Json::array_t&>().reserve(rules.size() + profileRules.size());
+    for (auto& r : profileRules) rules.push_back(std::move(r));
+    out["rules"] = std::move(rules);
   }
   return out;
 }
 
 QString toYaml(const Json& doc) {
-  YAML::Emitter out;
-  out.SetIndent(2);
-  emitNode(out, doc);
-  return QString::fromUtf8(out.c_str(), qsizetype(out.size()));
+  const std::string text = writeYaml(doc);
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 }  // namespace qor::engine

@@ -33,11 +33,24 @@ Json engineGroupJson(const ProxyGroup& group);
 // The engine lines of the rules that have what the engine needs, in order.
 Json engineRuleLines(const std::vector<Rule>& rules);
 
+// A rule of the application that the generation left out, and the target it named
+// that the configuration does not have.
+struct LeftOutRule {
+  QString line;
+  QString target;
+  bool subRule = false;  // the target names a sub-rule
+  bool operator==(const LeftOutRule&) const = default;
+};
+
 // The whole generated configuration. Rules by the overwrite type: a custom profile
 // runs its own groups and rules; the others get the added rules in front of the
-// profile's (a script has already had its say in rawConfig). controllerSecret is
-// written when the external controller is open.
-Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteType, const QString& controllerSecret);
+// profile's (a script has already had its say in rawConfig). An added or custom
+// rule whose target is neither a proxy nor a group of the configuration nor one of
+// the engine's own outbounds is left out (the engine would refuse the whole
+// configuration for it) and reported in leftOut. controllerSecret is written when
+// the external controller is open.
+Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteType, const QString& controllerSecret,
+                     std::vector<LeftOutRule>* leftOut = nullptr);
 
 // A YAML document of a JSON value, keys in their order, texts quoted.
 QString toYaml(const Json& doc);

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Renders every page at 1000x700 and 420x800, light and dark, into
+# build/screens/<page>-<size>-<theme>.png. Starts the local test panel on the ports of
+# free ports (one per local service of deploy/local.json) and the stand-in engine first, as scripts/run.sh does, so pages
+# show data from them; both stop when the rendering ends.
+#   bash scripts/screens.sh [PAGE...]     (default: every page; --list names them)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${QOR_BUILD_DIR:-$root/build}"
+bash "$root/scripts/setup.sh"
+cmake --build "$build" --parallel 6 --target qor_screens qor_test_panel QorCore
+
+if [ "${1:-}" = "--list" ]; then exec "$build/bin/qor_screens" --list; fi
+
+# One test panel per local service of deploy/local.json, as scripts/run.sh starts
+# them, but on free ports so that a running application or another render does not
+# collide; the ports go to the screenshot program in the order of the file.
+count="$(sed -n '/"localServices"/,/}/p' "$root/deploy/local.json" | grep -c '127\.0\.0\.1:[0-9]*')"
+ports="$(python3 -c 'import socket,sys
+socks=[socket.socket() for _ in range(int(sys.argv[1]))]
+for s in socks: s.bind(("127.0.0.1", 0))
+print(" ".join(str(s.getsockname()[1]) for s in socks))' "$count")"
+logs="$build/screens/logs"
+mkdir -p "$logs"
+
+pids=()
+stop_services() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap stop_services EXIT
+trap 'exit 130' INT TERM
+
+for port in $ports; do
+  "$build/bin/qor_test_panel" --port "$port" >"$logs/test-panel-$port.log" 2>&1 &
+  pids+=("$!")
+done
+for port in $ports; do
+  for _ in $(seq 1 50); do
+    grep -q "listening on" "$logs/test-panel-$port.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q "listening on" "$logs/test-panel-$port.log" || { echo "test panel on port $port did not start:" >&2; cat "$logs/test-panel-$port.log" >&2; exit 1; }
+done
+
+args=(--out "$build/screens" --engine "$build/bin/QorCore" --panel-ports "$(echo $ports | tr ' ' ',')")
+for page in "$@"; do args+=(--page "$page"); done
+# Under Xvfb the scene graph renders with OpenGL (Mesa), so shader effects such as the
+# disabled mask show; QOR_SCREENS_OFFSCREEN=1 uses the offscreen platform instead,
+# whose software path leaves shader effects out.
+if [ "${QOR_SCREENS_OFFSCREEN:-0}" = "1" ]; then
+  QT_QPA_PLATFORM=offscreen "$build/bin/qor_screens" "${args[@]}"
+else
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/qor_screens" "${args[@]}"
+fi

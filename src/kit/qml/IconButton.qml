@@ -1,0 +1,37 @@
+import QtQuick
+import Qor.Kit
+import QtQuick.Controls
+import QtQuick.Templates as T
+
+// A button that shows only a picture. Its text is required: it is the accessible
+// name and the tooltip.
+T.Button {
+    id: control
+    required property string iconName
+    required text
+    property color iconColor: Theme.colors.onSurfaceVariant
+
+    implicitWidth: 40
+    implicitHeight: 40
+    padding: Theme.gapS
+    focusPolicy: Qt.StrongFocus
+    display: T.AbstractButton.IconOnly
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.ignored: !visible
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    ToolTip.visible: hovered || visualFocus
+    ToolTip.text: text
+    ToolTip.delay: 500
+
+    contentItem: Icon {
+        name: control.iconName
+        color: control.enabled ? control.iconColor : ColorExt.opacity(Theme.colors.onSurface, 38)
+    }
+    background: Rectangle {
+        radius: width / 2
+        color: control.iconColor
+        opacity: !control.enabled ? 0 : control.down ? 0.12 : (control.hovered || control.visualFocus) ? 0.08 : 0
+    }
+}

@@ -1,0 +1,78 @@
+import QtQuick
+import Qor.Kit
+import QtQuick.Templates as T
+
+// The button base: role and name for assistive technology, strong focus, Enter and
+// Space activate, and the look of each state from the scheme.
+T.Button {
+    id: control
+    // "filled", "tonal", "outlined" or "text".
+    property string kind: "filled"
+    property string iconName
+    property real iconSize: 18
+
+    readonly property color _fill: kind === "filled" ? Theme.colors.primary
+                                 : kind === "tonal" ? Theme.colors.secondaryContainer : "transparent"
+    readonly property color _ink: kind === "filled" ? Theme.colors.onPrimary
+                                : kind === "tonal" ? Theme.colors.onSecondaryContainer : Theme.colors.primary
+
+    readonly property color _textColor: enabled ? _ink : ColorExt.opacity(Theme.colors.onSurface, 38)
+
+    implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
+    leftPadding: kind === "text" ? Theme.gapM : Theme.gapXl
+    rightPadding: leftPadding
+    topPadding: Theme.gapS + 2
+    bottomPadding: Theme.gapS + 2
+    focusPolicy: Qt.StrongFocus
+    font: Theme.labelLarge
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.ignored: !visible
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    contentItem: Row {
+        spacing: Theme.gapS
+        Icon {
+            visible: control.iconName.length > 0
+            name: control.iconName
+            size: control.iconSize
+            color: control._textColor
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            text: control.text
+            font: control.font
+            color: control._textColor
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    background: Rectangle {
+        implicitHeight: 40
+        radius: height / 2
+        color: !control.enabled ? (control.kind === "filled" || control.kind === "tonal"
+                                   ? Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.12)
+                                   : "transparent")
+                                : control._fill
+        border.width: control.kind === "outlined" ? 1 : 0
+        border.color: control.enabled ? Theme.colors.outline : ColorExt.opacity(Theme.colors.onSurface, 15)
+        // State layer: hover and press tint with the ink colour.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: control._ink
+            opacity: !control.enabled ? 0 : control.down ? 0.12 : (control.hovered || control.visualFocus) ? 0.08 : 0
+        }
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: height / 2
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.colors.secondary
+            visible: control.visualFocus
+        }
+    }
+}

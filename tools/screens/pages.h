@@ -1,0 +1,19 @@
+#pragma once
+// The pages the screenshot program renders: a name for the file and the QML
+// component that shows it. Every screen adds its pages here.
+
+#include <vector>
+
+#include <QString>
+#include <QUrl>
+
+namespace qor::screens {
+
+struct Page {
+  QString name;  // file name part: build/screens/<name>-<size>-<theme>.png
+  QUrl source;
+};
+
+const std::vector<Page>& pages();
+
+}  // namespace qor::screens
