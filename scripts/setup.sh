@@ -16,7 +16,7 @@ PACKAGES=(
   qcoro-qt6-dev nlohmann-json3-dev libyaml-cpp-dev libssl-dev libsqlite3-dev
   libcmark-gfm-dev libcmark-gfm-extensions-dev libqrencode-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libgl-dev libxkbcommon-dev
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils openssl
   clang libclang-rt-14-dev
   microsocks tinyproxy
   fonts-material-design-icons-iconfont fonts-jetbrains-mono fonts-noto-color-emoji fonts-noto-cjk

@@ -9,6 +9,8 @@ namespace qor::actions {
 
 const state::StateDef<std::shared_ptr<const RemoteConfig>> remoteConfigProvider{
     "remoteConfigProvider", [] { return std::shared_ptr<const RemoteConfig>{}; }};
+const state::StateDef<std::optional<AppLifecycleState>> appLifecycleStateProvider{
+    "appLifecycleStateProvider", [] { return std::optional<AppLifecycleState>{}; }};
 const state::StateDef<int> checkIpNumProvider{"checkIpNumProvider", [] { return 0; }};
 const state::StateDef<state::AsyncValue<std::vector<Script>>> scriptsProvider{
     "scriptsProvider", [] { return state::AsyncValue<std::vector<Script>>::loading(); }};

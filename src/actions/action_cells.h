@@ -19,9 +19,23 @@
 #include "state/container.h"
 
 namespace qor::actions {
+// The application's lifecycle state as the platform reports it.
+enum class AppLifecycleState { resumed, inactive, hidden, paused, detached };
+}  // namespace qor::actions
+
+namespace qor {
+QOR_ENUM(actions::AppLifecycleState, {actions::AppLifecycleState::resumed, "resumed"},
+         {actions::AppLifecycleState::inactive, "inactive"}, {actions::AppLifecycleState::hidden, "hidden"},
+         {actions::AppLifecycleState::paused, "paused"}, {actions::AppLifecycleState::detached, "detached"});
+}
+
+namespace qor::actions {
 
 inline constexpr qint64 kSubscriptionProfileId = 999999;
 inline const QString kGlobalGroup = QStringLiteral("GLOBAL");
+
+// None until the platform has reported a lifecycle state.
+extern const state::StateDef<std::optional<AppLifecycleState>> appLifecycleStateProvider;
 
 // The remote configuration last loaded; none before the first.
 extern const state::StateDef<std::shared_ptr<const RemoteConfig>> remoteConfigProvider;

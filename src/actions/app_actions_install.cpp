@@ -1,12 +1,15 @@
 #include "actions/app_actions_install.h"
 
 #include "actions/action_cells.h"
+#include "actions/view_cells.h"
 #include "base/deployment.h"
 #include "common/app_path.h"
 #include "common/print.h"
+#include "engine/campus.h"
 #include "engine/config/config_setup.h"
 #include "engine/core_controller.h"
 #include "engine/core_manager.h"
+#include "engine/core_process.h"
 #include "engine/core_state_adapter.h"
 #include "engine/system/authorize_core.h"
 #include "engine/system/proxy_cells.h"
@@ -73,7 +76,10 @@ class AppActions::Sink final : public panel::ProfileSink {
   QCoro::Task<> updateGroups(int maxAttempts) override { co_await a_.proxies_->updateGroups(maxAttempts); }
   std::vector<Group> groups() const override { return a_.env_.container.read(state::groupsProvider); }
   std::vector<Group> currentGroups() const override { return a_.env_.container.read(currentGroupsStateProvider).value; }
-  QCoro::Task<bool> refreshCampusHostsIfEnabled() override { co_return false; }
+  QCoro::Task<bool> refreshCampusHostsIfEnabled() override {
+    if (!a_.campus_) co_return false;
+    co_return co_await a_.campus_->refreshHostsIfEnabled();
+  }
   QCoro::Task<> delayTest(std::vector<Proxy> proxies, std::optional<QString> testUrl) override {
     const QString url = testUrl && !testUrl->isEmpty() ? *testUrl : a_.env_.container.read(effectiveTestUrlProvider);
     for (const auto& p : proxies) {
@@ -101,10 +107,12 @@ AppActions::AppActions(state::Container& container, Options options, QObject* pa
   configSetup_ = std::make_unique<engine::ConfigSetup>(*configEngine_);
   profiles_ = std::make_unique<ProfilesAction>(env_);
   proxies_ = std::make_unique<ProxiesAction>(env_, *profiles_);
-  auto initArguments = [] { return InitParams{AppPath::home(), 1}; };
+  auto systemVersion = options_.systemVersion;
+  auto initArguments = [systemVersion] { return InitParams{AppPath::home(), systemVersion ? systemVersion() : 0}; };
   controller.setInitArguments(initArguments);
   core_ = std::make_unique<CoreAction>(env_, *process_, initArguments);
   core_->setProxies(proxies_.get());
+  core_->setOnInitialized([this] { applyOpenLogs(); });
   common_ = std::make_unique<CommonAction>(env_);
   setup_ = std::make_unique<SetupAction>(env_, *core_, *proxies_, *common_, configSetup_.get());
   setup_->setAuthorizeCore([]() -> QCoro::Task<AuthorizeCode> {
@@ -117,6 +125,7 @@ AppActions::AppActions(state::Container& container, Options options, QObject* pa
   store_ = std::make_unique<StoreAction>(env_, options_.store, system_.get());
   logs_ = std::make_unique<LogsAction>(env_, options_.saveLogs);
   geo_ = std::make_unique<GeoResourceAction>(env_, *setup_);
+  networkDetection_ = std::make_unique<NetworkDetection>(env_, options_.ipCheck ? options_.ipCheck : deploymentIpCheck());
 
   engine::CoreStateAdapter::Hooks hooks;
   hooks.notify = [this](const QString& text) { env_.notice(text); };
@@ -128,6 +137,7 @@ AppActions::AppActions(state::Container& container, Options options, QObject* pa
   sink_ = std::make_unique<Sink>(*this);
   panel::setProfileSink(sink_.get());
   watchCells();
+  followEngine();
   if (env_.database) storeWatches_ = keepStoresInStep(container, *env_.database);
 }
 
@@ -143,18 +153,26 @@ void AppActions::watchCells() {
   watches_.push_back(c.watch(effectiveTestUrlProvider, [this](const QString& url) {
     async::spawn([this, url]() -> QCoro::Task<> { co_await proxies_->onEffectiveTestUrlChanged(url); });
   }));
+  // The Wi-Fi rule suspends the engine's part in the system proxy and the panel's
+  // proxy answer.
+  c.set(state::suspendProvider, c.read(wifiSuspendsProvider));
+  watches_.push_back(c.watch(wifiSuspendsProvider, [&c](bool on) { c.set(state::suspendProvider, on); }));
+  // The network check follows the check counter while the dashboard shows it.
+  auto checkNetwork = [this] {
+    auto& c = env_.container;
+    if (!c.read(state::initProvider)) return;
+    const auto widgets = c.read(state::appSettingProvider).dashboardWidgets;
+    if (std::find(widgets.begin(), widgets.end(), DashboardWidget::networkDetection) == widgets.end()) return;
+    networkDetection_->startCheck();
+  };
+  watches_.push_back(c.watch(checkIpNumProvider, [checkNetwork](int) { checkNetwork(); }));
+  watches_.push_back(c.watch(state::initProvider, [checkNetwork](bool) { checkNetwork(); }));
   watches_.push_back(c.watch(state::sortNumProvider, [this](int) { proxies_->updateGroupsDebounce(); }));
   watches_.push_back(c.cell(state::proxiesStyleSettingProvider)
                          .select([](const ProxiesStyleProps& p) { return p.sortType; },
                                  [this](const ProxiesSortType&) { proxies_->updateGroupsDebounce(); }));
-  auto followLogs = [this](bool on) {
-    if (on)
-      manager_->controller().startLog();
-    else
-      manager_->controller().stopLog();
-  };
   watches_.push_back(c.cell(state::appSettingProvider)
-                         .select([](const AppSettingProps& p) { return p.openLogs; }, [followLogs](const bool& on) { followLogs(on); }));
+                         .select([](const AppSettingProps& p) { return p.openLogs; }, [this](const bool&) { applyOpenLogs(); }));
 
   auto& config = panel::ConfigService::instance();
   c.set(remoteConfigProvider, config.currentConfig());
@@ -164,6 +182,35 @@ void AppActions::watchCells() {
     const QString before = previous ? previous->subscribeUa : QString();
     const QString after = next ? next->subscribeUa : QString();
     if (before != after && env_.container.read(state::initProvider)) setup_->applyProfileDebounce(true);
+  });
+}
+
+void AppActions::applyOpenLogs() {
+  if (!core_->isInitialized()) return;
+  if (env_.container.read(state::appSettingProvider).openLogs)
+    manager_->controller().startLog();
+  else
+    manager_->controller().stopLog();
+}
+
+void AppActions::followEngine() {
+  auto& process = manager_->process();
+  // A process that ends without being asked to: the run ends at once so that the
+  // system proxy never points at a port nobody serves.
+  connect(&process, &engine::CoreProcess::crashed, this, [this](const QString& cause) {
+    if (closing_) return;
+    setup_->endRunAfterEngineLoss(cause);
+  });
+  // The lifecycle brings a lost engine back on its own; it is then initialised and
+  // given the current profile again, ready for the next connect.
+  connect(&process, &engine::CoreProcess::started, this, [this](int) {
+    if (closing_ || core_->isRestarting()) return;
+    ++restoring_;
+    async::spawn([this]() -> QCoro::Task<> {
+      co_await core_->initCore();
+      if (!closing_ && core_->isInitialized()) co_await setup_->applyProfile(true, true);
+      --restoring_;
+    });
   });
 }
 
@@ -180,7 +227,12 @@ QCoro::Task<> AppActions::connectEngine() {
   co_await core_->initCore();
 }
 
-QCoro::Task<> AppActions::closeEngine() { co_await manager_->process().close(); }
+QCoro::Task<> AppActions::closeEngine() {
+  // Stopping the engine on purpose is not a crash; closing twice is closing once.
+  if (closing_) co_return;
+  closing_ = true;
+  co_await manager_->process().close();
+}
 
 QCoro::Task<> AppActions::autoUpdateProfiles() {
   const std::int64_t now = clock().nowMillis();
@@ -234,16 +286,6 @@ void AppActions::installInto(shell::GlobalState& global, shell::ExitCoordinator&
     co_await closeEngine();
   };
   async::spawn([this]() -> QCoro::Task<> { co_await start(); });
-}
-
-void installAppActions(shell::GlobalState& global, shell::ExitCoordinator& exit, shell::SystemAction& system,
-                       state::StoreAction& store) {
-  AppActions::Options options;
-  options.database = &Database::instance();
-  options.system = &system;
-  options.store = &store;
-  static AppActions* actions = new AppActions(global.container(), std::move(options));
-  actions->installInto(global, exit);
 }
 
 }  // namespace qor::actions

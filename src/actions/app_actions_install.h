@@ -14,6 +14,7 @@
 #include "actions/action_env.h"
 #include "actions/app_actions.h"
 #include "actions/core_action.h"
+#include "actions/network_detection.h"
 #include "actions/profiles_action.h"
 #include "actions/proxies_action.h"
 #include "actions/setup_action.h"
@@ -25,6 +26,7 @@ class CoreStateAdapter;
 class ProxyManager;
 class ControllerConfigEngine;
 class ConfigSetup;
+class CampusNetwork;
 }  // namespace qor::engine
 namespace qor::shell {
 class GlobalState;
@@ -49,6 +51,10 @@ class AppActions : public QObject {
     shell::SystemAction* system = nullptr;
     state::StoreAction* store = nullptr;
     LogsAction::SaveDialog saveLogs;
+    // The operating system's major version, handed to the engine at init.
+    std::function<int()> systemVersion;
+    // The exit-address check; none: the deployment's IP-information service.
+    NetworkDetection::IpCheck ipCheck;
   };
 
   AppActions(state::Container& container, Options options, QObject* parent = nullptr);
@@ -62,8 +68,13 @@ class AppActions : public QObject {
   // Runs the profile auto-update now; re-arms the timer afterwards.
   QCoro::Task<> autoUpdateProfiles();
   void scheduleProfileAutoUpdate(std::int64_t delayMs);
+  // Whether an engine the lifecycle brought back is still being given its profile.
+  bool isRestoringEngine() const { return restoring_ > 0; }
   // Shuts the engine down (the last exit step).
   QCoro::Task<> closeEngine();
+
+  // Campus mode, refreshed after the panel subscription's nodes change.
+  void setCampus(engine::CampusNetwork* campus) { campus_ = campus; }
 
   // Fills the global state's attach steps, reporting and update tasks, and the exit steps.
   void installInto(shell::GlobalState& global, shell::ExitCoordinator& exit);
@@ -80,9 +91,12 @@ class AppActions : public QObject {
   StoreAction& store() { return *store_; }
   LogsAction& logs() { return *logs_; }
   GeoResourceAction& geo() { return *geo_; }
+  NetworkDetection& networkDetection() { return *networkDetection_; }
 
  private:
   void watchCells();
+  void followEngine();
+  void applyOpenLogs();
   class Sink;
 
   ActionEnv env_;
@@ -100,16 +114,16 @@ class AppActions : public QObject {
   std::unique_ptr<StoreAction> store_;
   std::unique_ptr<LogsAction> logs_;
   std::unique_ptr<GeoResourceAction> geo_;
+  std::unique_ptr<NetworkDetection> networkDetection_;
   std::unique_ptr<engine::CoreStateAdapter> adapter_;
   std::unique_ptr<engine::ProxyManager> proxyManager_;
   std::unique_ptr<Sink> sink_;
   std::vector<state::Subscription> watches_;
   std::vector<std::unique_ptr<QueryWatch>> storeWatches_;
   ClockTimer autoUpdate_;
+  engine::CampusNetwork* campus_ = nullptr;
+  bool closing_ = false;
+  int restoring_ = 0;
 };
-
-// The application's one set of actions, made and installed by main.
-void installAppActions(shell::GlobalState& global, shell::ExitCoordinator& exit, shell::SystemAction& system,
-                       state::StoreAction& store);
 
 }  // namespace qor::actions

@@ -66,7 +66,9 @@ QCoro::Task<> CoreAction::initCore() {
   if (initArguments_) params = initArguments_();
   const bool ok = co_await env_.core->initCore(std::move(params));
   CommonPrint::log(QStringLiteral("init result: ") + (ok ? QStringLiteral("true") : QStringLiteral("false")));
-  if (ok) initializedRevision_ = revision;
+  if (!ok) co_return;
+  initializedRevision_ = revision;
+  if (onInitialized_) onInitialized_();
 }
 
 }  // namespace qor::actions

@@ -46,6 +46,8 @@ class CoreAction {
 
   CoreAction(ActionEnv& env, EngineProcess& process, std::function<InitParams()> initArguments);
   void setProxies(ProxiesAction* proxies) { proxies_ = proxies; }
+  // Runs after each successful initialisation of a new engine process.
+  void setOnInitialized(std::function<void()> fn) { onInitialized_ = std::move(fn); }
 
   // Restarts the engine when it is not running and no restart is in progress, at most
   // once every 4 s. True when this call restarted it.
@@ -67,6 +69,7 @@ class CoreAction {
   EngineProcess& process_;
   std::function<InitParams()> initArguments_;
   ProxiesAction* proxies_ = nullptr;
+  std::function<void()> onInitialized_;
   async::SingleFlight<bool> restartFlight_;
   std::optional<std::int64_t> lastStartAt_;
   int restartRequests_ = 0;

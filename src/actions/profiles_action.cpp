@@ -1,11 +1,15 @@
 #include "actions/profiles_action.h"
 
+#include "actions/app_actions.h"
+
 #include <algorithm>
 #include <set>
 
+#include <QDir>
 #include <QFile>
 
 #include "actions/action_cells.h"
+#include "actions/app_actions.h"
 #include "common/app_path.h"
 #include "common/print.h"
 #include "engine/core_controller.h"
@@ -66,6 +70,10 @@ QCoro::Task<> ProfilesAction::deleteProfile(qint64 id) {
   c.set(state::profilesProvider, rest);
   if (env_.database) co_await ProfilesDao(*env_.database).remove(id);
   QFile::remove(AppPath::getProfilePath(QString::number(id)));
+  // What the engine kept for the profile (its providers) lies in profiles/<id>/.
+  const QString dataDir = AppPath::profilesPath() + u'/' + QString::number(id);
+  removeTreeInside(AppPath::home(), dataDir);
+  QDir().rmdir(dataDir);
   if (c.read(state::currentProfileIdProvider) != id) co_return;
   if (!rest.empty()) {
     c.set(state::currentProfileIdProvider, rest.front().id);

@@ -65,6 +65,11 @@ QCoro::Task<> ProxiesAction::updateGroups(int maxAttempts) {
   }
 }
 
+ProxiesAction::~ProxiesAction() {
+  debouncer().cancel(FunctionTag::updateGroups);
+  debouncer().cancel(FunctionTag::changeProxy);
+}
+
 void ProxiesAction::updateGroupsDebounce(std::optional<std::int64_t> delayMs) {
   debouncer().call(
       FunctionTag::updateGroups, [this] { async::spawn([this]() -> QCoro::Task<> { co_await updateGroups(); }); },

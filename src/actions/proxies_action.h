@@ -32,6 +32,10 @@ class ProxiesAction {
 
   ProxiesAction(ActionEnv& env, ProfilesAction& profiles);
 
+  // Its pending debounced calls go with it.
+
+  ~ProxiesAction();
+
   // Reads the groups, retrying while the list is empty (200 ms apart); failures are logged.
   QCoro::Task<> updateGroups(int maxAttempts = 3);
   void updateGroupsDebounce(std::optional<std::int64_t> delayMs = std::nullopt);

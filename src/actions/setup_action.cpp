@@ -26,6 +26,11 @@ SetupAction::SetupAction(ActionEnv& env, CoreAction& core, ProxiesAction& proxie
                          engine::ConfigSetup* setup)
     : env_(env), core_(core), proxies_(proxies), common_(common), setup_(setup) {}
 
+SetupAction::~SetupAction() {
+  for (const auto tag : {FunctionTag::updateStatus, FunctionTag::applyProfile, FunctionTag::updateConfig})
+    debouncer().cancel(tag);
+}
+
 bool SetupAction::isStarted() const { return env_.container.read(state::isStartProvider); }
 
 void SetupAction::bumpCheckIp() { env_.container.update(checkIpNumProvider, [](int n) { return n + 1; }); }
@@ -104,12 +109,14 @@ QCoro::Task<> SetupAction::updateStatus(bool start) {
   try {
     const bool restarted = co_await core_.tryStartCore();
     if (superseded()) co_return;
-    if (restarted) {
+    if (restarted || !c.read(state::initProvider)) {
       // A fresh engine knows no configuration: the profile first, the listener after.
+      // The same at start-up, before the application is initialised: the engine was
+      // just connected and nothing has been applied yet.
       co_await applyProfileOrThrow(true, false);
       if (superseded()) co_return;
       co_await statusSerial_.run(startStep);
-    } else if (c.read(state::initProvider)) {
+    } else {
       co_await statusSerial_.run(startStep);
       if (superseded()) co_return;
       applyProfileDebounce(true);
@@ -259,7 +266,9 @@ QCoro::Task<> SetupAction::updateConfig() {
   if (!co_await requestAdmin(params.tun.enable)) co_return;
   params.tun.enable = params.tun.enable && c.read(state::authorizedTunEnableProvider) == TunAuthorizationState::authorized;
   QString error;
-  if (env_.core && core_.isInitialized()) error = co_await env_.core->updateConfig(params);
+  // The external controller never listens without the run's secret.
+  const QString secret = engine::ConfigSetup::controllerSecret();
+  if (env_.core && core_.isInitialized()) error = co_await env_.core->updateConfig(params, secret);
   bumpCheckIp();
   if (!error.isEmpty()) throw std::runtime_error(error.toStdString());
 }
@@ -281,6 +290,19 @@ QCoro::Task<> SetupAction::initStatus() {
   } else {
     co_await applyProfile(false, true);
   }
+}
+
+void SetupAction::endRunAfterEngineLoss(const QString& cause) {
+  if (!isStarted()) return;
+  ++statusToken_;  // whatever start or stop was under way is over
+  CommonPrint::log(QStringLiteral("engine lost while running, run ended: ") + cause, LogLevel::warning);
+  clearRunState();
+  auto& c = env_.container;
+  c.set(state::trafficsProvider, std::make_shared<FixedList<Traffic>>(AppState::kTrafficsCapacity));
+  c.set(state::totalTrafficProvider, Traffic{});
+  c.set(state::runTimeProvider, std::nullopt);
+  bumpCheckIp();
+  env_.notice(cause);
 }
 
 void SetupAction::tryCheckIp() {

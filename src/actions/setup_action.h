@@ -32,6 +32,8 @@ class SetupAction {
   static constexpr std::int64_t kStatusDebounceMs = 300;
 
   SetupAction(ActionEnv& env, CoreAction& core, ProxiesAction& proxies, CommonAction& common, engine::ConfigSetup* setup);
+  // Its pending debounced calls go with it.
+  ~SetupAction();
 
   // Asks the system to let the engine run TUN (an AuthorizeCode).
   void setAuthorizeCore(std::function<QCoro::Task<AuthorizeCode>()> fn) { authorizeCore_ = std::move(fn); }
@@ -58,6 +60,9 @@ class SetupAction {
   QCoro::Task<bool> requestAdmin(bool tun);
 
   QCoro::Task<> initStatus();
+  // The engine process was lost: the run ends (run state off, so the system proxy is
+  // cleared) and the user is told. Nothing happens when no run was on.
+  void endRunAfterEngineLoss(const QString& cause);
   void tryCheckIp();
 
   // The setup this profile would need now.

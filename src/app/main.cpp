@@ -1,10 +1,14 @@
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
 
-#include "actions/app_actions_install.h"
+#include "action_objects.h"
+#include "actions/action_cells.h"
+#include "actions/view_cells.h"
+#include "app/app_root.h"
 #include "app_controller.h"
 #include "common/app_path.h"
 #include "common/print.h"
@@ -14,7 +18,7 @@
 #include "shell/global_state.h"
 #include "shell/single_instance.h"
 #include "shell/tray.h"
-#include "state/cells/config_save.h"
+#include "shell/window_manager.h"
 #include "state/cells/settings_cells.h"
 #include "state/state_bridge.h"
 #include "storage/database.h"
@@ -36,35 +40,14 @@ void installDatabaseOptions() {
   Database::setDefaultOptions(std::move(o));
 }
 
-// What the tray's entries do.
-void onTrayEntry(state::Container& c, app::AppController& controller, const QString& id) {
-  if (id == QStringLiteral("show")) {
-    controller.showWindow();
-  } else if (id == QStringLiteral("exit")) {
-    shell::ExitCoordinator::instance().requestExit();
-  } else if (id.startsWith(QStringLiteral("mode:"))) {
-    const auto mode = enumFromName<Mode>(id.mid(5).toStdString());
-    if (mode)
-      c.update(state::patchClashConfigProvider, [&](ClashConfig p) {
-        p.mode = *mode;
-        return p;
-      });
-  } else if (id == QStringLiteral("systemProxy")) {
-    c.update(state::networkSettingProvider, [](NetworkProps p) {
-      p.systemProxy = !p.systemProxy;
-      return p;
-    });
-  } else if (id == QStringLiteral("tun")) {
-    c.update(state::patchClashConfigProvider, [](ClashConfig p) {
-      p.tun.enable = !p.tun.enable;
-      return p;
-    });
-  } else if (id == QStringLiteral("autoLaunch")) {
-    c.update(state::appSettingProvider, [](AppSettingProps p) {
-      p.autoLaunch = !p.autoLaunch;
-      return p;
-    });
+std::optional<actions::AppLifecycleState> lifecycleOf(Qt::ApplicationState s) {
+  switch (s) {
+    case Qt::ApplicationActive: return actions::AppLifecycleState::resumed;
+    case Qt::ApplicationInactive: return actions::AppLifecycleState::inactive;
+    case Qt::ApplicationHidden: return actions::AppLifecycleState::hidden;
+    case Qt::ApplicationSuspended: return actions::AppLifecycleState::paused;
   }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -89,8 +72,32 @@ int main(int argc, char* argv[]) {
   auto& global = shell::GlobalState::instance();
   shell::QmlPresenter presenter;
   global.setPresenter(&presenter);
-  const std::optional<QString> startupError =
-      QCoro::waitFor(shell::startUp(global, shell::StartupEnvironment::platform()));
+
+  QQuickWindow* window = nullptr;
+  std::unique_ptr<shell::TrayManager> tray;
+  const auto autoLaunch = shell::AutoLaunch::forThisProcess();
+
+  app::AppRoot::Options options;
+  options.startup = shell::StartupEnvironment::platform();
+  options.global = &global;
+  options.exit = &exit;
+  options.hideWindow = [&] {
+    if (window) window->hide();
+  };
+  options.updateTray = [&] {
+    if (tray) tray->updateTray();
+  };
+  options.disposeTray = [&] {
+    if (tray) tray->dispose();
+  };
+  options.autoLaunch = [autoLaunch](bool on) { autoLaunch.updateStatus(on); };
+  options.pickSavePath = [](QString suggested) -> QCoro::Task<std::optional<QString>> {
+    const QString path = QFileDialog::getSaveFileName(nullptr, QString(), suggested);
+    if (path.isEmpty()) co_return std::nullopt;
+    co_return path;
+  };
+  app::AppRoot root(std::move(options));
+  const std::optional<QString> startupError = QCoro::waitFor(root.start());
 
   app::AppController controller(global, presenter, startupError.value_or(QString()));
   QQmlApplicationEngine engine;
@@ -110,54 +117,37 @@ int main(int argc, char* argv[]) {
   auto& container = global.container();
   state::StateBridge bridge(container);
   engine.rootContext()->setContextProperty(QStringLiteral("State"), &bridge);
+  app::ActionObjects::setRoot(&root);
 
-  state::StoreAction store(container);
-  store.setLastSaved(container.read(state::configProvider));
-  state::AppStateManager appStateManager(container, store);
-  const auto autoLaunch = shell::AutoLaunch::forThisProcess();
   shell::WindowManager windows(container, global, [autoLaunch](bool on) { autoLaunch.updateStatus(on); });
-  shell::TrayManager tray(container, [&](const QString& id) { onTrayEntry(container, controller, id); });
-  QObject::connect(&tray, &shell::TrayManager::activated, &controller, [&] { controller.showWindow(); });
+  tray = std::make_unique<shell::TrayManager>(container, [&](const QString& id) { root.handleTrayEntry(id); });
+  QObject::connect(tray.get(), &shell::TrayManager::activated, &controller, [&] { controller.showWindow(); });
   QObject::connect(&instance, &shell::SingleInstance::activationRequested, &controller,
                    [&] { controller.showWindow(); });
-
-  QQuickWindow* window = nullptr;
-  shell::SystemAction system(container, store, exit, [&] { if (window) window->hide(); },
-                             [&] { tray.updateTray(); });
-  controller.setSystem(&system, &windows);
-
-  exit.setSteps({[&]() -> QCoro::Task<> {
-                   tray.dispose();
-                   co_return;
-                 },
-                 {},
-                 {},
-                 [&]() -> QCoro::Task<> { co_await store.savePreferences(); }});
-
-  auto& hooks = global.hooks();
-  hooks.updateTray = [&] { tray.updateTray(); };
-  hooks.autoLaunch = [autoLaunch](bool on) { autoLaunch.updateStatus(on); };
-  hooks.showWindow = [&](bool visible) {
+  root.setShowWindow([&](bool visible) {
     if (visible)
       controller.showWindow();
     else if (window)
       window->hide();
-  };
-  hooks.exitApp = [&] { exit.requestExit(); };
-  actions::installAppActions(global, exit, system, store);
+  });
+  controller.setSystem(&root.system(), &windows);
 
   engine.load(QUrl(QStringLiteral("qrc:/Qor/App/qml/Main.qml")));
   if (engine.rootObjects().isEmpty()) return 1;
   window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
   controller.setWindow(window);
+  auto focusChanged = [&](bool focused) {
+    controller.windowActiveChanged(focused);
+    container.set(actions::windowFocusedProvider, focused);
+  };
   if (window) {
     if (const auto pos = global.windowPosition()) window->setPosition(pos->toPoint());
-    QObject::connect(window, &QQuickWindow::visibleChanged, &controller, [&](bool visible) {
-      controller.windowActiveChanged(visible && QGuiApplication::applicationState() == Qt::ApplicationActive);
+    QObject::connect(window, &QQuickWindow::visibleChanged, &controller, [&, focusChanged](bool visible) {
+      focusChanged(visible && QGuiApplication::applicationState() == Qt::ApplicationActive);
     });
     // After the first frame the global state attaches; a silent launch keeps the
     // window hidden and attaches at once.
-    auto attach = [&global] { async::spawn([&global]() -> QCoro::Task<> { co_await global.attach(); }); };
+    auto attach = [&root] { async::spawn([&root]() -> QCoro::Task<> { co_await root.attach(); }); };
     if (container.read(state::appSettingProvider).silentLaunch) {
       QMetaObject::invokeMethod(&controller, attach, Qt::QueuedConnection);
     } else {
@@ -175,10 +165,12 @@ int main(int argc, char* argv[]) {
       window->show();
     }
   }
-  QObject::connect(&app, &QGuiApplication::applicationStateChanged, &controller, [&](Qt::ApplicationState s) {
-    controller.windowActiveChanged(window && window->isVisible() && s == Qt::ApplicationActive);
+  QObject::connect(&app, &QGuiApplication::applicationStateChanged, &controller, [&, focusChanged](Qt::ApplicationState s) {
+    container.set(actions::appLifecycleStateProvider, lifecycleOf(s));
+    focusChanged(window && window->isVisible() && s == Qt::ApplicationActive);
   });
   const int code = QApplication::exec();
+  app::ActionObjects::setRoot(nullptr);
   global.setPresenter(nullptr);
   return code;
 }

@@ -72,8 +72,10 @@ QCoro::Task<QString> CoreController::setupConfig(SetupParams params) {
   return typedCall<QString>(CoreMethod::setupConfig, toJson(params), QString(), QStringLiteral("setupConfig timeout"));
 }
 
-QCoro::Task<QString> CoreController::updateConfig(UpdateParams params) {
-  return typedCall<QString>(CoreMethod::updateConfig, toJson(params), QString());
+QCoro::Task<QString> CoreController::updateConfig(UpdateParams params, QString controllerSecret) {
+  Json arguments = toJson(params);
+  if (params.externalController == ExternalControllerStatus::open) arguments["secret"] = toStd(controllerSecret);
+  return typedCall<QString>(CoreMethod::updateConfig, std::move(arguments), QString());
 }
 
 QCoro::Task<ProxiesData> CoreController::getProxies() {

@@ -67,7 +67,8 @@ class CoreController {
   QCoro::Task<Json> getConfig(QString path);
   // "" when loaded, else the engine's error text; "setupConfig timeout" without an answer in 45 s.
   QCoro::Task<QString> setupConfig(SetupParams params);
-  QCoro::Task<QString> updateConfig(UpdateParams params);
+  // The secret goes with an opened external controller.
+  QCoro::Task<QString> updateConfig(UpdateParams params, QString controllerSecret = {});
   // Both lists empty without an answer.
   QCoro::Task<ProxiesData> getProxies();
   QCoro::Task<bool> changeProxy(ChangeProxyParams params);

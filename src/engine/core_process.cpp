@@ -1,5 +1,7 @@
 #include "engine/core_process.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -115,6 +117,10 @@ QCoro::Task<void> CoreProcess::launch() {
   connect(p, &QProcess::finished, this, &CoreProcess::onFinished);
   process_ = p;
   expectExit_ = false;
+  // Its own process group: a terminal's Ctrl-C or a signal to the application's
+  // group reaches the application, which then stops the engine itself; the engine
+  // is never ended behind the lifecycle's back.
+  p->setChildProcessModifier([] { ::setpgid(0, 0); });
   p->start(executable_, {ipc_->socketPath()});
   launching_ = true;
   struct Done {

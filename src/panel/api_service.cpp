@@ -88,7 +88,7 @@ ApiService::ApiService() {
   o.receiveTimeoutMs = 35000;
   o.maxRedirects = 3;
   o.maxDeclaredLength = kMaxDeclaredLength;
-  o.declaredLengthMessage = l10n().responseDataTooLarge();
+  o.declaredLengthMessage = [] { return l10n().responseDataTooLarge(); };
   o.proxyFinder = [](const QUrl& url) { return embeddedProxyService().findProxy(url); };
   client_ = std::make_unique<HttpClient>(o);
   applyBaseUrlToClient();

@@ -74,7 +74,7 @@ ConfigService::ConfigService() : requestCancelToken_(std::make_shared<CancelToke
   o.sendTimeoutMs = 15000;
   o.receiveTimeoutMs = 20000;
   o.maxBodyBytes = kMaxBodyBytes;
-  o.bodyTooLargeMessage = l10n().configDataTooLarge();
+  o.bodyTooLargeMessage = [] { return l10n().configDataTooLarge(); };
   o.proxyFinder = [](const QUrl& url) { return embeddedProxyService().findProxy(url); };
   client_ = std::make_unique<HttpClient>(o);
   client_->onRequest = [this](HttpRequest& r) {

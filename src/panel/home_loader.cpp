@@ -87,11 +87,14 @@ QCoro::Task<> HomeSubscriptionLoader::checkAndLoad(bool force) {
   if (mask) scheduleLoadingSafetyTimeout();
 
   std::exception_ptr failure;
+  // The loader may go with its page while the run waits: nothing of it is touched then.
+  const std::shared_ptr<bool> alive = alive_;
   try {
     co_await limited(runCheckAndLoad(force), kRunLimitMs);
   } catch (...) {
     failure = std::current_exception();
   }
+  if (!*alive) co_return;
   if (failure) {
     const QString text = failureTextOf(failure);
     const bool timedOut = text.contains(QLatin1String("TimeoutException"));
@@ -118,13 +121,15 @@ QCoro::Task<> HomeSubscriptionLoader::runCheckAndLoad(bool force) {
     c_.set(subscriptionStatusProvider, SubscriptionStatus{false, l10n().pleaseLogin()});
     co_return;
   }
+  // Each wait may outlast the loader (its page went): then nothing of it is touched.
+  const std::shared_ptr<bool> alive = alive_;
   auto core = Sync::ensureCoreReady(isShown_);
   auto session = Sync::ensureSessionReady();
   co_await core;
   co_await session;
-  if (!shown() || !signedIn()) co_return;
+  if (!*alive || !shown() || !signedIn()) co_return;
   const auto record = co_await resolveSubscribeResponse(force);
-  if (!shown()) co_return;
+  if (!*alive || !shown()) co_return;
   if (!record) {
     co_await handleSubscribeApiFailure(force);
     co_return;
@@ -151,11 +156,13 @@ QCoro::Task<std::optional<SubscribeResponse>> HomeSubscriptionLoader::resolveSub
   }
   std::exception_ptr failure;
   std::optional<SubscribeResponse> fetched;
+  const std::shared_ptr<bool> alive = alive_;
   try {
     fetched = co_await Sync::fetchSubscribeInfo(force);
   } catch (...) {
     failure = std::current_exception();
   }
+  if (!*alive) co_return std::nullopt;
   if (fetched) co_return fetched;
   panelWarn(QStringLiteral("[订阅更新] fetchSubscribeInfo 失败: ") + failureTextOf(failure));
   if (isSessionInvalidApiError(failure) && shown()) co_await navigateToLoginAfterSessionExpired();
@@ -370,6 +377,61 @@ QCoro::Task<> HomeSubscriptionLoader::runAutoDelayTest() {
     panelWarn(QStringLiteral("延迟测试失败: ") + failureTextOf(std::current_exception()));
   }
   if (*alive) autoDelayTestRunning_ = false;
+}
+
+// ---------------------------------------------------------------------------
+
+HomePageLoader::HomePageLoader(state::Container& c, std::function<bool()> isShown, std::function<void(bool)> setLoading)
+    : c_(c), isShown_(isShown), setLoading_(setLoading), loader_(c, std::move(isShown), std::move(setLoading)) {
+  watches_.push_back(c_.watch(panelRefreshSignalProvider, [this](const PanelRefreshSignal& s) { pass(s); }));
+  watches_.push_back(c_.watch(state::groupsProvider, [this](const std::vector<Group>&) { loader_.tryDismissLoading(); }));
+  pass(c_.read(panelRefreshSignalProvider));
+  std::weak_ptr<bool> alive = alive_;
+  coldStartTimer_ = clock().schedule(kColdStartCheckMs, [this, alive] {
+    if (auto a = alive.lock(); !a || !*a) return;
+    coldStartTimer_.reset();
+    const auto token = ApiService::instance().token();
+    const PanelRefreshSignal s = c_.read(panelRefreshSignalProvider);
+    if (!isShown_ || !isShown_() || !token || token->isEmpty() || s.tick != 0) return;
+    panelLog(QStringLiteral("[订阅更新] 启动信号缺失，触发冷启动兜底检查"));
+    auto* loader = &loader_;
+    async::spawn([loader, alive]() -> QCoro::Task<> {
+      if (auto a = alive.lock(); a && *a) co_await loader->checkAndLoad(true);
+    });
+  });
+}
+
+HomePageLoader::~HomePageLoader() {
+  *alive_ = false;
+  if (coldStartTimer_) clock().cancel(*coldStartTimer_);
+  watches_.clear();
+}
+
+void HomePageLoader::pass(const PanelRefreshSignal& signal) {
+  if (signal.tick == 0 || signal.tick == lastTick_) return;
+  lastTick_ = signal.tick;
+  auto* loader = &loader_;
+  std::weak_ptr<bool> alive = alive_;
+  async::spawn([loader, alive, signal]() -> QCoro::Task<> {
+    if (auto a = alive.lock(); a && *a) co_await loader->handlePanelRefresh(signal);
+  });
+}
+
+void HomePageLoader::firstFrame() {
+  const PanelRefreshSignal s = c_.read(panelRefreshSignalProvider);
+  if (s.tick != 0) {
+    auto* loader = &loader_;
+    std::weak_ptr<bool> alive = alive_;
+    async::spawn([loader, alive, s]() -> QCoro::Task<> {
+      if (auto a = alive.lock(); a && *a) co_await loader->handlePanelRefresh(s);
+    });
+  }
+  const auto token = ApiService::instance().token();
+  if (!token || token->isEmpty()) {
+    if (setLoading_) setLoading_(false);
+    return;
+  }
+  loader_.tryDismissLoading();
 }
 
 }  // namespace qor::panel

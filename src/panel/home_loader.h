@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <optional>
 
 #include <QCoro/QCoroTask>
@@ -66,6 +67,33 @@ class HomeSubscriptionLoader {
   bool autoDelayTestRunning_ = false;
   bool autoDelayTestDone_ = false;
   std::optional<TimerId> loadingSafetyTimer_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// The home page's side of the loader: it passes every panel refresh signal with a
+// new tick on (and the one present when it starts, and once more after the first
+// frame), dismisses the mask after the first frame and whenever the proxy groups
+// change, and six seconds after it was made, when the page is shown with a session
+// and still no signal came, runs a forced check itself.
+class HomePageLoader {
+ public:
+  static constexpr qint64 kColdStartCheckMs = 6000;
+
+  HomePageLoader(state::Container& c, std::function<bool()> isShown, std::function<void(bool)> setLoading);
+  ~HomePageLoader();
+
+  void firstFrame();
+  HomeSubscriptionLoader& loader() { return loader_; }
+
+ private:
+  void pass(const PanelRefreshSignal& signal);
+  state::Container& c_;
+  std::function<bool()> isShown_;
+  std::function<void(bool)> setLoading_;
+  HomeSubscriptionLoader loader_;
+  qint64 lastTick_ = 0;
+  std::vector<state::Subscription> watches_;
+  std::optional<TimerId> coldStartTimer_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -237,8 +237,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   }
 
   const CertificateScope scope = options_.certificates;
-  QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply, url, scope](const QList<QSslError>&) {
-    if (KorvelHttpOverrides::handleBadCertificate(url.host(), url.port(443), scope)) reply->ignoreSslErrors();
+  // Every hop of a redirect chain is judged by its own host, never by the first one's.
+  auto hop = std::make_shared<QUrl>(url);
+  QObject::connect(reply, &QNetworkReply::redirected, reply, [hop](const QUrl& next) { *hop = hop->resolved(next); });
+  QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply, hop, scope](const QList<QSslError>&) {
+    if (KorvelHttpOverrides::handleBadCertificate(hop->host(), hop->port(443), scope)) reply->ignoreSslErrors();
   });
   QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [flight, sendMs](qint64 sent, qint64) {
     if (sent > 0 && !flight->ownFailure) arm(flight, sendMs, HttpErrorKind::sendTimeout, QStringLiteral("Sending"));
@@ -247,22 +250,22 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     if (!flight->ownFailure) arm(flight, receiveMs, HttpErrorKind::receiveTimeout, QStringLiteral("Receiving"));
   });
   const qint64 maxDeclared = options_.maxDeclaredLength;
-  const QString declaredMsg = options_.declaredLengthMessage;
+  const auto declaredMsg = options_.declaredLengthMessage;
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [flight, reply, maxDeclared, declaredMsg, receiveMs] {
     if (flight->ownFailure) return;
     arm(flight, receiveMs, HttpErrorKind::receiveTimeout, QStringLiteral("Receiving"));
     if (maxDeclared <= 0) return;
     bool ok = false;
     const qint64 declared = reply->rawHeader("content-length").trimmed().toLongLong(&ok);
-    if (ok && declared > maxDeclared) flight->fail(HttpError(HttpErrorKind::unknown, declaredMsg));
+    if (ok && declared > maxDeclared) flight->fail(HttpError(HttpErrorKind::unknown, declaredMsg ? declaredMsg() : QString()));
   });
   const qint64 maxBody = options_.maxBodyBytes;
-  const QString bodyMsg = options_.bodyTooLargeMessage;
+  const auto bodyMsg = options_.bodyTooLargeMessage;
   QObject::connect(reply, &QNetworkReply::readyRead, reply, [flight, reply, maxBody, bodyMsg, receiveMs] {
     if (flight->ownFailure) return;
     flight->buffer += reply->readAll();
     if (maxBody > 0 && flight->buffer.size() > maxBody) {
-      flight->fail(HttpError(HttpErrorKind::unknown, bodyMsg));
+      flight->fail(HttpError(HttpErrorKind::unknown, bodyMsg ? bodyMsg() : QString()));
       return;
     }
     arm(flight, receiveMs, HttpErrorKind::receiveTimeout, QStringLiteral("Receiving"));
@@ -277,7 +280,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     }
     flight->buffer += reply->readAll();
     if (maxBody > 0 && flight->buffer.size() > maxBody) {
-      flight->result.reject(std::make_exception_ptr(HttpError(HttpErrorKind::unknown, bodyMsg)));
+      flight->result.reject(std::make_exception_ptr(HttpError(HttpErrorKind::unknown, bodyMsg ? bodyMsg() : QString())));
       return;
     }
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -110,9 +110,10 @@ struct HttpClientOptions {
   int receiveTimeoutMs = 35000;
   int maxRedirects = 3;
   qint64 maxDeclaredLength = 0;  // 0: no cap on the declared content-length
-  QString declaredLengthMessage;
+  // The failure texts of the caps, read when a cap is hit (so they follow the language).
+  std::function<QString()> declaredLengthMessage;
   qint64 maxBodyBytes = 0;  // 0: no cap on the received body
-  QString bodyTooLargeMessage;
+  std::function<QString()> bodyTooLargeMessage;
   ProxyFinder proxyFinder;  // none: the process-wide overrides decide
   CertificateScope certificates = CertificateScope::panel;
 };

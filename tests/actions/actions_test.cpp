@@ -488,3 +488,16 @@ TEST_F(HomeFixture, ScriptsAndGlobalRulesFollowTheDatabase) {
   EXPECT_EQ(f.container.read(scriptsProvider).value->size(), 1u);
   runTask(db.close());
 }
+
+TEST_F(HomeFixture, DeletingAProfileTakesItsFileAndWhatTheEngineKeptForIt) {
+  const QString profiles = AppPath::profilesPath();
+  writeFile(profiles + "/7.yaml");
+  writeFile(profiles + "/7/providers/nodes.yaml");
+  writeFile(profiles + "/8/providers/nodes.yaml");
+  f.container.set(state::profilesProvider, {Profile::normal(7), Profile::normal(8)});
+  ProfilesAction action(f.env);
+  runTask(action.deleteProfile(7));
+  EXPECT_FALSE(QFileInfo::exists(profiles + "/7.yaml"));
+  EXPECT_FALSE(QFileInfo::exists(profiles + "/7"));
+  EXPECT_TRUE(QFileInfo::exists(profiles + "/8/providers/nodes.yaml"));
+}

@@ -13,6 +13,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include "base/clock.h"
 #include "engine/core_manager.h"
 #include "engine/engine_log.h"
 #include "storage/config_encrypt.h"
@@ -545,4 +546,33 @@ TEST_F(StandInEngine, RefusesAClientOfAnotherUser) {
   EXPECT_TRUE(manager->ipc().isConnected());
   EXPECT_EQ(logged.filter("refused a connection from user id 65534").size(), 1);
   EXPECT_TRUE(runTask(core().setTestUrl("http://t/")));
+}
+
+// After each crash the lifecycle waits longer before the next start: 1 s, doubling
+// up to 30 s. Measured on the virtual clock over seven crashes in a row.
+TEST(EngineRestartDelay, GrowsAfterEachCrashUpToItsLimit) {
+  ScopedVirtualClock vc;
+  QTemporaryDir home;
+  CoreManager manager(standInPath(), home.path());
+  manager.process().setRestartDelay(1000);
+  int crashes = 0;
+  QObject::connect(&manager.process(), &CoreProcess::crashed, [&](const QString&) { ++crashes; });
+  runTask(manager.process().start());
+  ASSERT_TRUE(manager.ipc().isConnected());
+
+  std::vector<std::int64_t> waits;
+  for (int i = 0; i < 7; ++i) {
+    const int revision = manager.process().revision();
+    ASSERT_EQ(::kill(pid_t(manager.process().processId()), SIGKILL), 0);
+    ASSERT_TRUE(spinUntil([&] { return crashes == i + 1; }));
+    std::int64_t waited = 0;
+    while (manager.process().revision() == revision && waited <= 60'000) {
+      vc->advance(100);
+      waited += 100;
+    }
+    waits.push_back(waited);
+    ASSERT_TRUE(spinUntil([&] { return manager.ipc().isConnected() && manager.process().isRunning(); }));
+  }
+  EXPECT_EQ(waits, (std::vector<std::int64_t>{1000, 2000, 4000, 8000, 16000, 30000, 30000}));
+  runTask(manager.process().close());
 }

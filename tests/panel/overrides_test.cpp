@@ -1,6 +1,13 @@
 // Which proxy and which certificates the application's own traffic takes, and the
 // size caps of the two service clients.
 
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include "l10n/app_localizations.h"
 #include "panel/http_overrides.h"
 #include "panel/panel_cells.h"
@@ -78,10 +85,15 @@ TEST(ClientCaps, ConfigurationBodyAndDeclaredPanelLength) {
   };
   auto& config = ConfigService::instance().client();
   EXPECT_EQ(testing::await(get(config, QStringLiteral("/oss/exact"))).raw.size(), exact.size());
-  auto over = testing::start(get(config, QStringLiteral("/oss/over")));
-  ASSERT_TRUE(testing::pumpUntil([&] { return over.done(); }));
-  ASSERT_TRUE(over.error()) << "a body over the cap was taken";
-  EXPECT_EQ(testing::failureMessage(over.error()), l10n().configDataTooLarge());
+  // The texts are those of the language in force when the cap is hit.
+  QStringList texts;
+  for (const auto* locale : {u"ja", u"en"}) {
+    AppLocalizations::load(locale);
+    auto over = testing::start(get(config, QStringLiteral("/oss/over")));
+    ASSERT_TRUE(testing::pumpUntil([&] { return over.done(); }));
+    texts << testing::failureMessage(over.error());
+    EXPECT_EQ(texts.back(), l10n().configDataTooLarge());
+  }
 
   // A panel answer may declare up to 10,485,760 bytes: one of exactly that size
   // arrives whole, one that declares a byte more is refused before its body.
@@ -94,6 +106,82 @@ TEST(ClientCaps, ConfigurationBodyAndDeclaredPanelLength) {
   ASSERT_TRUE(testing::pumpUntil([&] { return refused.done(); }, 5000)) << "the declared length was not refused";
   ASSERT_TRUE(refused.error());
   EXPECT_EQ(testing::failureMessage(refused.error()), l10n().responseDataTooLarge());
+}
+
+// A self-signed certificate and its key, made for the test.
+struct SelfSigned {
+  QTemporaryDir dir;
+  QSslCertificate certificate;
+  QSslKey key;
+  SelfSigned() {
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=outside.test", "-days", "1", "-keyout",
+                   dir.filePath("k.pem"), "-out", dir.filePath("c.pem")});
+    openssl.waitForFinished(20000);
+    QFile c(dir.filePath("c.pem")), k(dir.filePath("k.pem"));
+    if (c.open(QIODevice::ReadOnly)) certificate = QSslCertificate(c.readAll());
+    if (k.open(QIODevice::ReadOnly)) key = QSslKey(k.readAll(), QSsl::Rsa);
+  }
+};
+
+TEST(CertificateRule, EveryHopOfARedirectIsJudgedByItsOwnHost) {
+  SelfSigned tls;
+  ASSERT_FALSE(tls.certificate.isNull());
+  // The "outside" host: another loopback address that the exemption does not cover.
+  QSslServer outside;
+  QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+  config.setLocalCertificate(tls.certificate);
+  config.setPrivateKey(tls.key);
+  outside.setSslConfiguration(config);
+  ASSERT_TRUE(outside.listen(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+  QObject::connect(&outside, &QTcpServer::pendingConnectionAvailable, [&] {
+    while (QTcpSocket* s = outside.nextPendingConnection()) {
+      QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+        s->readAll();
+        s->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+        s->disconnectFromHost();
+      });
+    }
+  });
+  // The first hop: 127.0.0.1, exempt, sends the request on to the outside host.
+  QTcpServer first;
+  ASSERT_TRUE(first.listen(QHostAddress::LocalHost, 0));
+  const QByteArray location = QStringLiteral("https://127.0.0.2:%1/").arg(outside.serverPort()).toUtf8();
+  QObject::connect(&first, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket* s = first.nextPendingConnection())
+      QObject::connect(s, &QTcpSocket::readyRead, s, [s, location] {
+        s->readAll();
+        s->write("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
+      });
+  });
+
+  state::Container container;
+  state::Container::setGlobal(&container);
+  struct Case {
+    CertificateScope scope;
+    bool allowInsecure;
+    bool passes;
+  } cases[] = {{CertificateScope::panel, true, false},
+               {CertificateScope::userContent, false, false},
+               {CertificateScope::userContent, true, true}};
+  for (const auto& c : cases) {
+    AppSettingProps s;
+    s.allowInsecureCertificate = c.allowInsecure;
+    container.set(appSettingProvider, s);
+    HttpClientOptions o;
+    o.certificates = c.scope;
+    HttpClient client(o);
+    HttpRequest r;
+    r.path = QStringLiteral("http://127.0.0.1:%1/").arg(first.serverPort());
+    auto result = testing::start(client.send(r));
+    ASSERT_TRUE(testing::pumpUntil([&] { return result.done(); }, 10000));
+    EXPECT_EQ(!result.error(), c.passes) << int(c.scope) << c.allowInsecure;
+    if (c.passes && !result.error()) {
+      EXPECT_EQ(result.value().raw, QByteArray("ok"));
+    }
+  }
+  state::Container::setGlobal(nullptr);
 }
 
 }  // namespace

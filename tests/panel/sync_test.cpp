@@ -281,5 +281,31 @@ TEST_F(HomeLoader, TheMaskIsHiddenAfterNinetySeconds) {
   EXPECT_FALSE(loader->isChecking());
 }
 
+
+TEST_F(HomeLoader, TheHomePageChecksOnItsOwnSixSecondsAfterAColdStartWithoutASignal) {
+  ScopedVirtualClock clock;
+  loader.reset();
+  HomePageLoader page(cells, [this] { return shown; }, [this](bool m) { masks.push_back(m); });
+  page.firstFrame();
+  clock->advance(HomePageLoader::kColdStartCheckMs - 1);
+  testing::pumpUntil([] { return false; }, 100);
+  EXPECT_EQ(sink->downloads, 0);
+  clock->advance(1);
+  ASSERT_TRUE(testing::pumpUntil([&] { return sink->downloads == 1 && !page.loader().isChecking(); }, 20000));
+  // A sign-in raises a signal with a new tick: the page passes it on at once.
+  PanelRefreshSignals::notifyLoginSuccess(cells);
+  ASSERT_TRUE(testing::pumpUntil([&] { return sink->downloads == 2 && !page.loader().isChecking(); }, 20000));
+}
+
+TEST_F(HomeLoader, ALoaderGoneWithItsPageMidRunTouchesNothingWhenTheRunEnds) {
+  panel.fault({{"path", "/api/v1/user/getSubscribe"}, {"delayMs", 300}});
+  auto running = testing::start(loader->checkAndLoad(true));
+  ASSERT_TRUE(testing::pumpUntil([&] { return loader->isChecking(); }));
+  const std::size_t masksBefore = masks.size();
+  loader.reset();
+  ASSERT_TRUE(testing::pumpUntil([&] { return running.done(); }, 20000));
+  EXPECT_EQ(masks.size(), masksBefore);
+}
+
 }  // namespace
 }  // namespace qor::panel

@@ -325,6 +325,8 @@ Config readConfig(const QByteArray& yaml) {
   if (const auto p = root["mixed-port"]) c.mixedPort = p.as<int>();
   if (const auto m = root["mode"]) c.mode = QString::fromStdString(m.as<std::string>()).toLower();
   if (const auto a = root["allow-lan"]) c.allowLan = a.as<bool>();
+  if (const auto e = root["external-controller"]) c.externalController = QString::fromStdString(e.as<std::string>());
+  if (const auto s = root["secret"]) c.secret = QString::fromStdString(s.as<std::string>());
   readProxies(root, c);
   readGroups(root, c);
   readRules(root, c);

@@ -48,6 +48,8 @@ struct Config {
   int mixedPort = 7890;
   QString mode = QStringLiteral("rule");
   bool allowLan = false;
+  QString externalController;  // "" keeps the controller closed
+  QString secret;
 };
 
 // The engine's outbounds that every configuration has without naming them.

@@ -307,6 +307,8 @@ void StandIn::handle(const Json& msg) {
       return reply(id, e.what());
     }
     loaded_ = true;
+    if (const QString error = controller_.configure(config_.externalController, config_.secret); !error.isEmpty())
+      return reply(id, error.toStdString());
     selected_.clear();
     if (args.is_object() && args.contains("selected-map") && args["selected-map"].is_object())
       for (const auto& [g, p] : args["selected-map"].items())
@@ -323,6 +325,12 @@ void StandIn::handle(const Json& msg) {
     if (needsInit()) return;
     if (args.is_object()) {
       if (args.value("mode", Json()).is_string()) config_.mode = QString::fromStdString(args["mode"].get<std::string>());
+      if (args.value("external-controller", Json()).is_string()) {
+        config_.externalController = QString::fromStdString(args["external-controller"].get<std::string>());
+        config_.secret = QString::fromStdString(args.value("secret", std::string()));
+        if (const QString error = controller_.configure(config_.externalController, config_.secret); !error.isEmpty())
+          return reply(id, error.toStdString());
+      }
       const bool lan = args.value("allow-lan", config_.allowLan);
       const int port = args.value("mixed-port", config_.mixedPort);
       if (port != config_.mixedPort || lan != config_.allowLan) {

@@ -11,6 +11,7 @@
 #include "base/record.h"
 #include "engine_config.h"
 #include "engine/ipc_frame.h"
+#include "controller.h"
 #include "mixed_port.h"
 
 namespace standin {
@@ -47,6 +48,7 @@ class StandIn : public QObject {
   QLocalSocket socket_;
   qor::engine::FrameDecoder decoder_;
   MixedPort mixed_;
+  ExternalController controller_;
   bool initialized_ = false;
   QString homeDir_;
   QString testUrl_;

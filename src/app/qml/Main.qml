@@ -88,11 +88,17 @@ ApplicationWindow {
             TextEdit { id: messageText; readOnly: true; selectByMouse: true; wrapMode: Text.Wrap; width: 260 }
         }
         footer: DialogButtonBox {
-            Button { text: L10n.t.cancel; visible: messageDialog.cancelable; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            // Cancel answers false; closing the dialog any other way answers nothing.
+            Button {
+                text: L10n.t.cancel
+                visible: messageDialog.cancelable
+                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+                onClicked: { App.presenter.answerMessage(messageDialog.requestId, false); messageDialog.close() }
+            }
             Button { id: confirmButton; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
         }
         onAccepted: App.presenter.answerMessage(requestId, true)
-        onRejected: App.presenter.answerMessage(requestId, false)
+        onRejected: App.presenter.answerMessage(requestId, undefined)
     }
 
     BusyIndicator { anchors.centerIn: parent; running: App.presenter.loading; visible: running }

@@ -7,7 +7,8 @@ namespace qor::engine {
 
 const state::DerivedDef<ProxyState> proxyStateProvider{"proxyStateProvider", [](state::Reader& r) {
   const NetworkProps net = r.watch(state::networkSettingProvider);
-  return ProxyState{r.watch(state::isStartProvider), net.systemProxy, net.bypassDomain,
+  // A suspended engine serves no one: the system proxy is off meanwhile.
+  return ProxyState{r.watch(state::isStartProvider) && !r.watch(state::suspendProvider), net.systemProxy, net.bypassDomain,
                     r.watch(state::patchClashConfigProvider).mixedPort};
 }};
 

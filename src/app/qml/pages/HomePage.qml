@@ -1,8 +1,17 @@
 import QtQuick
 import QtQuick.Controls
+import Qor.App
 
-// Placeholder until the page's own work lands.
+// Placeholder until the page's own work lands; it already keeps the panel
+// subscription profile in step while it is shown.
 Page {
-    Label { anchors.centerIn: parent; text: "QOR"; font.pixelSize: 24 }
+    id: page
+    HomeSubscription {
+        id: subscription
+        shown: page.visible
+    }
+    Component.onCompleted: Qt.callLater(subscription.firstFrame)
 
+    Label { anchors.centerIn: parent; text: "QOR"; font.pixelSize: 24 }
+    BusyIndicator { anchors.centerIn: parent; running: subscription.loading; visible: running }
 }

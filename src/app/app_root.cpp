@@ -1,0 +1,290 @@
+#include "app/app_root.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include "actions/action_cells.h"
+#include "actions/update_check.h"
+#include "common/app_path.h"
+#include "common/print.h"
+#include "common/utils.h"
+#include "engine/campus.h"
+#include "engine/config/config_setup.h"
+#include "engine/core_controller.h"
+#include "engine/core_manager.h"
+#include "engine/embedded_proxy.h"
+#include "l10n/app_localizations.h"
+#include "panel/api_service.h"
+#include "panel/config_service.h"
+#include "panel/http_overrides.h"
+#include "panel/panel_cells.h"
+#include "panel/request.h"
+#include "panel/session.h"
+#include "shell/exit_coordinator.h"
+#include "shell/routes.h"
+#include "shell/system_action.h"
+#include "state/cells/app_state_cells.h"
+#include "state/cells/config_save.h"
+#include "state/cells/settings_cells.h"
+#include "storage/database.h"
+#include "storage/preferences.h"
+
+namespace qor::app {
+
+namespace {
+AppRoot* gCurrent = nullptr;
+}
+
+// What campus mode reads: the remote configuration's host lines, the current
+// profile as the engine reads it, and an engine restart.
+class AppRoot::Campus final : public engine::CampusSources {
+ public:
+  explicit Campus(AppRoot& root) : root_(root) {}
+  QCoro::Task<QStringList> remoteHostLines() override {
+    QStringList lines;
+    if (const auto remote = root_.container().read(actions::remoteConfigProvider))
+      for (const auto& l : remote->campusHosts) lines << l;
+    co_return lines;
+  }
+  QCoro::Task<Json> currentProfile() override {
+    const auto id = root_.container().read(state::currentProfileIdProvider);
+    if (!id) co_return Json::object();
+    const QString path = AppPath::getProfilePath(QString::number(*id));
+    co_return co_await root_.actions().manager().controller().getConfig(path);
+  }
+  QCoro::Task<> restartEngine() override { co_await root_.actions().core().restartCore(); }
+
+ private:
+  AppRoot& root_;
+};
+
+AppRoot* AppRoot::current() { return gCurrent; }
+
+AppRoot::AppRoot(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {
+  if (options_.global) {
+    global_ = options_.global;
+  } else {
+    ownGlobal_ = std::make_unique<shell::GlobalState>();
+    global_ = ownGlobal_.get();
+  }
+  if (options_.exit) {
+    exit_ = options_.exit;
+  } else {
+    ownExit_ = std::make_unique<shell::ExitCoordinator>(options_.quit);
+    exit_ = ownExit_.get();
+  }
+  if (!options_.database) options_.database = &Database::instance();
+  if (!options_.startup.database) options_.startup.database = options_.database;
+}
+
+AppRoot::~AppRoot() {
+  *alive_ = false;
+  if (gCurrent == this) gCurrent = nullptr;
+  watches_.clear();
+  // Nothing process-wide may keep pointing into what goes now.
+  panel::setEmbeddedProxyService(nullptr);
+  panel::sessionHooks() = panel::SessionHooks{};
+  panel::panelRefreshHooks() = panel::PanelRefreshHooks{};
+  if (global_) {
+    global_->hooks() = shell::AttachHooks{};
+    global_->setPresenter(nullptr);
+  }
+  updateCheck_.reset();
+  campus_.reset();
+  actions_.reset();
+}
+
+QCoro::Task<std::optional<QString>> AppRoot::start() {
+  const auto failure = co_await shell::startUp(*global_, options_.startup);
+  if (failure) co_return failure;
+  gCurrent = this;
+  wireServices();
+  co_await restorePanelSession();
+  co_return std::nullopt;
+}
+
+QCoro::Task<> AppRoot::attach() {
+  const bool first = !global_->isAttached();
+  co_await global_->attach();
+  if (first) CommonPrint::log(QStringLiteral("attached: engine %1, run %2")
+                                  .arg(actions_->core().isInitialized() ? QStringLiteral("connected") : QStringLiteral("not connected"),
+                                       container().read(state::isStartProvider) ? QStringLiteral("on") : QStringLiteral("off")));
+}
+
+void AppRoot::wireServices() {
+  auto& c = container();
+  // The subscription download's User-Agent and the engine's default global-ua carry
+  // the application's version.
+  panel::setPackageVersion(global_->packageInfo().version);
+  panel::setExtraUserAgentTag(global_->uaExtraTag);
+
+  store_ = std::make_unique<state::StoreAction>(c);
+  store_->setLastSaved(c.read(state::configProvider));
+  appStateManager_ = std::make_unique<state::AppStateManager>(c, *store_);
+  system_ = std::make_unique<shell::SystemAction>(
+      c, *store_, *exit_,
+      [this] {
+        if (options_.hideWindow) options_.hideWindow();
+      },
+      [this] {
+        if (options_.updateTray) options_.updateTray();
+      });
+
+  actions::AppActions::Options o;
+  o.coreExecutable = options_.coreExecutable;
+  o.socketBaseDir = options_.socketBaseDir;
+  o.database = options_.database;
+  o.system = system_.get();
+  o.store = store_.get();
+  o.saveLogs = [this](QByteArray bytes, QString name) { return saveFile(std::move(bytes), std::move(name)); };
+  o.systemVersion = [this] { return container().read(state::versionProvider); };
+  actions_ = std::make_unique<actions::AppActions>(c, std::move(o));
+  // The engine's global-ua when the user set none: the subscription agent, which
+  // carries the version (and the remote configuration's agent when it names one).
+  actions_->setup().setDefaultUserAgent([] { return panel::Request::instance().subscriptionUserAgent(); });
+
+  exit_->setSteps({});
+  auto& steps = exit_->steps();
+  steps.tray = [this]() -> QCoro::Task<> {
+    if (options_.disposeTray) options_.disposeTray();
+    co_return;
+  };
+  steps.beforeQuit = [this]() -> QCoro::Task<> { co_await store_->savePreferences(); };
+  actions_->installInto(*global_, *exit_);
+
+  auto& hooks = global_->hooks();
+  hooks.updateTray = [this] {
+    if (options_.updateTray) options_.updateTray();
+  };
+  hooks.autoLaunch = [this](bool on) {
+    if (options_.autoLaunch) options_.autoLaunch(on);
+  };
+  hooks.showWindow = [this](bool visible) {
+    if (options_.showWindow) options_.showWindow(visible);
+  };
+  hooks.exitApp = [this] { exit_->requestExit(); };
+
+  updateCheck_ = std::make_unique<actions::UpdateCheck>(actions_->env(), *global_);
+  hooks.scheduleUpdateCheck = [this] { updateCheck_->scheduleAutoCheckUpdateAfterUiReady(); };
+
+  wireEngine();
+  wirePanelSession();
+
+  // The interface language follows the setting while the application runs.
+  watches_.push_back(c.cell(state::appSettingProvider)
+                         .select([](const AppSettingProps& p) { return p.locale; },
+                                 [](const std::optional<QString>& locale) {
+                                   if (auto id = Utils::getLocaleForString(locale))
+                                     AppLocalizations::load(*id);
+                                   else
+                                     AppLocalizations::loadPlatform();
+                                 }));
+}
+
+void AppRoot::wireEngine() {
+  auto& controller = actions_->manager().controller();
+  // The embedded proxy runs on the real engine; the engine is started when needed.
+  embeddedEngine_ = std::make_unique<engine::ControllerEmbeddedEngine>(controller, [this]() -> QCoro::Task<bool> {
+    co_await actions_->connectEngine();
+    co_return actions_->core().isInitialized();
+  });
+  embeddedProxy_ = std::make_unique<engine::EngineEmbeddedProxy>(*embeddedEngine_);
+  panel::setEmbeddedProxyService(embeddedProxy_.get());
+  panel::KorvelHttpOverrides::install();
+
+  campusSources_ = std::make_unique<Campus>(*this);
+  campus_ = std::make_unique<engine::CampusNetwork>(container(), *campusSources_);
+  actions_->setCampus(campus_.get());
+}
+
+void AppRoot::wirePanelSession() {
+  auto& c = container();
+  panel::installPanelSessionHooks(c);
+  auto& h = panel::sessionHooks();
+  h.isResumed = [&c]() -> std::optional<bool> {
+    const auto state = c.read(actions::appLifecycleStateProvider);
+    if (!state) return std::nullopt;
+    return *state == actions::AppLifecycleState::resumed;
+  };
+  h.profileIds = [&c] {
+    std::vector<QString> ids;
+    for (const auto& p : c.read(state::profilesProvider)) ids.push_back(QString::number(p.id));
+    return ids;
+  };
+  h.deleteProfile = [this](QString id) -> QCoro::Task<> { co_await actions_->profiles().deleteProfile(id.toLongLong()); };
+  h.showLogin = [this] { global_->navigator().replaceAll(shell::routes::login); };
+}
+
+QCoro::Task<> AppRoot::restorePanelSession() {
+  // The start order of the panel client: the cached remote configuration, the saved
+  // API base and token; then, in the background, the availability check and the
+  // start-up re-login.
+  auto& config = panel::ConfigService::instance();
+  auto& api = panel::ApiService::instance();
+  co_await config.loadCachedRemoteConfig();
+  container().set(actions::remoteConfigProvider, config.currentConfig());
+  co_await api.loadSavedApiBaseUrl();
+  co_await api.loadSavedToken();
+  CommonPrint::log(QStringLiteral("panel session restored: remote configuration %1, API base %2, token %3")
+                       .arg(config.currentConfig() ? QStringLiteral("cached") : QStringLiteral("none"),
+                            api.apiBaseUrl() ? QStringLiteral("saved") : QStringLiteral("none"),
+                            api.token() ? QStringLiteral("held") : QStringLiteral("none")));
+  startupChecks_ = async::share(panelStartupChecks());
+}
+
+QCoro::Task<> AppRoot::startupChecksDone() {
+  if (!startupChecks_) co_return;
+  auto checks = *startupChecks_;
+  co_await checks;
+}
+
+QCoro::Task<> AppRoot::panelStartupChecks() {
+  auto alive = alive_;
+  const bool available = co_await panel::ConfigService::instance().checkAvailability();
+  if (!*alive) co_return;
+  CommonPrint::log(QStringLiteral("panel availability: ") + (available ? QStringLiteral("ok") : QStringLiteral("failed")));
+  if (!available || !panel::ApiService::instance().token()) co_return;
+  co_await panel::ApiService::instance().refreshTokenOnAppStartup();
+}
+
+QCoro::Task<bool> AppRoot::saveFile(QByteArray bytes, QString suggestedName) {
+  if (!options_.pickSavePath) co_return false;
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+  if (dir.isEmpty()) dir = QDir::homePath();
+  const auto path = co_await options_.pickSavePath(dir + u'/' + suggestedName);
+  if (!path || path->isEmpty()) co_return false;
+  QFile f(*path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    throw std::runtime_error(f.errorString().toStdString());
+  co_return true;
+}
+
+void AppRoot::handleTrayEntry(const QString& id) {
+  auto& c = container();
+  if (id == QStringLiteral("show")) {
+    if (options_.showWindow) options_.showWindow(true);
+  } else if (id == QStringLiteral("exit")) {
+    exit_->requestExit();
+  } else if (id.startsWith(QStringLiteral("mode:"))) {
+    if (const auto mode = enumFromName<Mode>(id.mid(5).toStdString())) {
+      auto* setup = &actions_->setup();
+      const Mode m = *mode;
+      async::spawn([setup, m]() -> QCoro::Task<> { co_await setup->changeMode(m); });
+    }
+  } else if (id == QStringLiteral("systemProxy")) {
+    actions_->system().updateSystemProxy();
+  } else if (id == QStringLiteral("tun")) {
+    c.update(state::patchClashConfigProvider, [](ClashConfig p) {
+      p.tun.enable = !p.tun.enable;
+      return p;
+    });
+  } else if (id == QStringLiteral("autoLaunch")) {
+    c.update(state::appSettingProvider, [](AppSettingProps p) {
+      p.autoLaunch = !p.autoLaunch;
+      return p;
+    });
+  }
+}
+
+}  // namespace qor::app
