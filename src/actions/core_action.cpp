@@ -59,6 +59,11 @@ QCoro::Task<> CoreAction::initCore() {
     co_return;
   }
   if (!env_.core) co_return;
+  co_await initFlight_.run([this]() { return doInit(); });
+}
+
+QCoro::Task<void> CoreAction::doInit() {
+  if (isInitialized()) co_return;
   const int revision = process_.revision();
   // Built before the await: this compiler can destroy an argument temporary of an
   // awaited call twice, and these arguments share the home path's text.

@@ -64,6 +64,7 @@ class CoreAction {
 
  private:
   QCoro::Task<bool> doRestart();
+  QCoro::Task<void> doInit();
 
   ActionEnv& env_;
   EngineProcess& process_;
@@ -71,6 +72,8 @@ class CoreAction {
   ProxiesAction* proxies_ = nullptr;
   std::function<void()> onInitialized_;
   async::SingleFlight<bool> restartFlight_;
+  // Callers that meet while an initialisation is under way share it.
+  async::SingleFlight<void> initFlight_;
   std::optional<std::int64_t> lastStartAt_;
   int restartRequests_ = 0;
   int initializedRevision_ = -1;

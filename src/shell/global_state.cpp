@@ -191,7 +191,12 @@ QCoro::Task<> GlobalState::attach() {
     co_return;
   }
   attached_ = true;
-  gPreviousHandler = qInstallMessageHandler(logFrameworkMessage);
+  // One handler for the process: a second global state must not chain it to itself.
+  static bool handlerInstalled = false;
+  if (!handlerInstalled) {
+    handlerInstalled = true;
+    gPreviousHandler = qInstallMessageHandler(logFrameworkMessage);
+  }
   installLogSink();
 
   if (hooks_.restorePanelCache) co_await runHook(hooks_.restorePanelCache, QStringLiteral("restorePanelCache"));
