@@ -1,0 +1,61 @@
+import QtQuick
+import Qor.Kit
+import Qor.L10n
+
+// A menu over the page: a barrier without colour that closes it on a tap, and the
+// card placed so that its top-right corner sits at the anchor, kept 16 px inside the
+// right and bottom edges and never past the left or top edge. A card bigger than the
+// window is cut to it and scrolls. It grows from its top-right corner over 250 ms on
+// ease-out-back, dropping 2 % of its height into place.
+RouteLayer {
+    id: layer
+    anchors.fill: parent
+    openDuration: 250
+    closeDuration: 250
+    openEasing: Easing.Linear
+    contentParent: scroller.contentItem
+    property point anchor: Qt.point(0, 0)
+    readonly property real curved: Motion.curve("easeOutBack", t)
+    readonly property rect placement: content
+        ? FrameRules.placePopup(width, height, content.implicitWidth, content.implicitHeight, anchor.x, anchor.y)
+        : Qt.rect(0, 0, 0, 0)
+    readonly property alias card: card
+
+    MouseArea {
+        objectName: "popupBarrier"
+        anchors.fill: parent
+        onClicked: if (!layer.leaving) layer.closeRoute(undefined, false)
+        Accessible.role: Accessible.Button
+        Accessible.name: L10n.t.text("dismiss")
+    }
+    Rectangle {
+        id: card
+        objectName: "popupCard"
+        x: layer.placement.x
+        y: layer.placement.y
+        width: layer.placement.width
+        height: layer.placement.height
+        radius: 14
+        color: Theme.colors.surfaceContainer
+        clip: true
+        opacity: Math.min(1, Math.max(0, layer.curved))
+        transform: [
+            Scale {
+                origin.x: card.width
+                origin.y: 0
+                xScale: Math.max(0, layer.curved)
+                yScale: Math.max(0, layer.curved)
+            },
+            Translate { y: -0.02 * card.height * (1 - layer.curved) }
+        ]
+        Accessible.role: Accessible.PopupMenu
+        MouseArea { anchors.fill: parent }
+        KitFlickable {
+            id: scroller
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: layer.content ? layer.content.implicitHeight : 0
+            hiddenBar: contentHeight <= height
+        }
+    }
+}

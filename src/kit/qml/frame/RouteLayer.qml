@@ -1,0 +1,86 @@
+import QtQuick
+import Qor.Kit
+
+// The base of every route's visual: its place in the navigator, its open value t
+// (0 hidden, 1 shown) and how it closes. The content is made from a component with
+// the caller's properties once the layer exists.
+FocusScope {
+    id: layer
+    readonly property bool kitRoute: true
+    property int routeId: -1
+    property var navigator
+    property Component contentComponent
+    property var contentProps: ({})
+    property string sheetType: ""
+    property bool dismissible: true
+    property int openDuration: 200
+    property int closeDuration: 200
+    property var openEasing: Easing.Linear
+    property real t: 0
+    property bool leaving: false
+    readonly property var content: _content
+    property var _content: null
+    // Where the content goes; the layers put it inside their own frame.
+    property Item contentParent: layer
+    // The content takes the whole of contentParent.
+    property bool fillContent: false
+
+    signal left()
+
+    function closeRoute(value, hasValue) {
+        if (!navigator)
+            return
+        if (hasValue)
+            navigator.model.close(routeId, value)
+        else
+            navigator.model.closeNone(routeId)
+    }
+
+    // The route was closed: play the way out, then go.
+    function leave() {
+        if (leaving)
+            return
+        leaving = true
+        enter.stop()
+        exit.from = t
+        exit.start()
+    }
+
+    function _make() {
+        if (!contentComponent || _content)
+            return
+        _content = contentComponent.createObject(contentParent, contentProps || {})
+        if (_content === null)
+            console.warn("route content failed:", contentComponent.errorString())
+        else if (fillContent)
+            _content.anchors.fill = contentParent
+    }
+
+    Component.onCompleted: {
+        _make()
+        enter.start()
+        layer.forceActiveFocus()
+    }
+
+    NumberAnimation {
+        id: enter
+        target: layer
+        property: "t"
+        from: 0
+        to: 1
+        duration: layer.openDuration
+        easing.type: layer.openEasing
+    }
+    NumberAnimation {
+        id: exit
+        target: layer
+        property: "t"
+        to: 0
+        duration: layer.closeDuration
+        easing.type: layer.openEasing
+        onFinished: {
+            layer.left()
+            layer.destroy()
+        }
+    }
+}
