@@ -21,9 +21,10 @@ PageFocusScope {
     property list<Item> actions
     property Component floatingActionButton
     property color backgroundColor: Theme.colors.surface
-    // Search: a search button enters search mode; onSearch receives the whole text.
+    // Search: a search button enters search mode; search() carries the whole text on
+    // every edit, and the empty text when the field is cleared or search mode ends.
     property bool searchEnabled: false
-    property var onSearch: null
+    signal search(string text)
     // The page's keywords, shown as chips; the page learns each change.
     property var keywords: []
     signal keywordsUpdated(var keywords)
@@ -61,7 +62,7 @@ PageFocusScope {
     }
     function _clearInput() {
         searchField.text = ""
-        if (onSearch) onSearch("")
+        scaffold.search("")
     }
     // The close button: clears the text, or leaves search mode when empty.
     function _handleClear() {
@@ -192,7 +193,7 @@ PageFocusScope {
         font: Theme.titleLarge
         placeholderText: L10n.t.search
         background: Item {}
-        onTextEdited: if (scaffold.onSearch) scaffold.onSearch(text)
+        onTextEdited: scaffold.search(text)
     }
 
     Flow {

@@ -25,7 +25,7 @@ FocusScope {
     // The content takes the whole of contentParent.
     property bool fillContent: false
 
-    signal left()
+    signal gone()
 
     function closeRoute(value, hasValue) {
         if (!navigator)
@@ -79,7 +79,7 @@ FocusScope {
         duration: layer.closeDuration
         easing.type: layer.openEasing
         onFinished: {
-            layer.left()
+            layer.gone()
             layer.destroy()
         }
     }
