@@ -90,7 +90,8 @@ Item {
                 text: tab.modelData.label
                 elide: Text.ElideRight
                 font.family: Theme.labelSmall.family
-                font.pixelSize: 10.5
+                // 10.5 px, rounded: pixel sizes are whole.
+                font.pixelSize: 11
                 font.weight: tab.selected ? Font.DemiBold : Font.Medium
                 font.letterSpacing: 0.1
                 lineHeight: 1.1

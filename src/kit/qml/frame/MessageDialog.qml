@@ -14,12 +14,12 @@ CommonDialog {
 
     KitFlickable {
         width: Math.min(300, parent.width)
-        height: Math.min(200, text.implicitHeight)
-        contentHeight: text.implicitHeight
+        height: Math.min(200, messageText.implicitHeight)
+        contentHeight: messageText.implicitHeight
         contentWidth: width
         clip: true
         TextEdit {
-            id: text
+            id: messageText
             objectName: "messageText"
             width: parent.width
             text: root.message
@@ -30,7 +30,7 @@ CommonDialog {
             color: Theme.colors.onSurface
             selectionColor: Theme.colors.primaryContainer
             Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            Accessible.name: root.message
         }
     }
 

@@ -25,11 +25,21 @@ CommonDialog {
         return -1
     }
 
-    Component.onCompleted: Qt.callLater(() => {
+    // The current row goes to the top once the rows are laid out, until the user
+    // scrolls himself.
+    property bool _userScrolled: false
+    function _scrollToCurrent() {
         const row = rows.itemAt(root.currentIndex)
-        if (row)
-            root.scroller.contentY = Math.max(0, Math.min(row.y, root.scroller.contentHeight - root.scroller.height))
-    })
+        if (!row || _userScrolled || scroller.height <= 0)
+            return
+        scroller.contentY = Math.max(0, Math.min(row.y, scroller.contentHeight - scroller.height))
+    }
+    Connections {
+        target: root.scroller
+        function onHeightChanged() { root._scrollToCurrent() }
+        function onContentHeightChanged() { root._scrollToCurrent() }
+        function onMovementStarted() { root._userScrolled = true }
+    }
 
     Repeater {
         id: rows
@@ -51,6 +61,7 @@ CommonDialog {
             Accessible.checkable: true
             Accessible.checked: selected
             onClicked: Routes.close(root, modelData)
+            onYChanged: if (selected) root._scrollToCurrent()
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             background: Rectangle {

@@ -130,6 +130,7 @@ AnimatedCrossSlide {
         }
         Loader {
             id: subList
+            active: root._subItems.length > 0
             source: "PopupMenuItems.qml"
             onLoaded: {
                 item.items = Qt.binding(() => root._subItems)
