@@ -44,6 +44,8 @@ CommonDialog {
         field.forceActiveFocus()
     }
 
+    // Room above the field for its label.
+    Item { width: 1; height: 8 }
     KitTextField {
         id: field
         objectName: "inputField"
