@@ -219,6 +219,21 @@ TEST(RouteStack, BackClosesDialogThenSheetThenLayersThenPage) {
   EXPECT_EQ(s.depth(), 1);
 }
 
+TEST(RouteStack, PageInsertedByTheShellGoesBelowOpenLayers) {
+  RouteStack s;
+  const RouteId first = s.insertPage(1000);
+  const RouteId dialog = s.open(RouteKind::dialog);
+  std::vector<RouteId> closed;
+  s.onClosed = [&](RouteId id, const std::optional<QVariant>&) { closed.push_back(id); };
+  const RouteId replacement = s.insertPage(1000);
+  EXPECT_TRUE(s.remove(first));
+  EXPECT_EQ(closed, std::vector<RouteId>{first});
+  EXPECT_EQ(s.top(), dialog);
+  EXPECT_EQ(s.topPage(), replacement);
+  EXPECT_EQ(s.back(), BackOutcome::closedRoute);
+  EXPECT_FALSE(s.isOpen(dialog));
+}
+
 TEST(RouteStack, PopGuardIsAskedOnlyWithoutOpenLayers) {
   RouteStack s;
   s.pushPage(1000);

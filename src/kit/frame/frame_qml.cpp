@@ -52,6 +52,9 @@ NavigatorModel::NavigatorModel(QObject* parent) : QObject(parent) {
 
 int NavigatorModel::pushPage(qreal viewWidth) { return int(stack_.pushPage(viewWidth)); }
 
+int NavigatorModel::insertPage(qreal viewWidth) { return int(stack_.insertPage(viewWidth)); }
+bool NavigatorModel::remove(int id) { return id > 0 && stack_.remove(RouteId(id)); }
+
 int NavigatorModel::open(const QString& kind, bool dismissible) {
   for (const auto& [k, name] : kKinds)
     if (kind == QLatin1String(name)) return int(stack_.open(k, dismissible));

@@ -54,6 +54,8 @@ class NavigatorModel : public QObject {
 
   // A page at this view width: its kind is chosen now and kept.
   Q_INVOKABLE int pushPage(qreal viewWidth);
+  Q_INVOKABLE int insertPage(qreal viewWidth);
+  Q_INVOKABLE bool remove(int id);
   Q_INVOKABLE int open(const QString& kind, bool dismissible = true);
   Q_INVOKABLE bool close(int id, const QVariant& value);
   Q_INVOKABLE bool closeNone(int id);

@@ -39,6 +39,29 @@ RouteId RouteStack::pushPage(double viewWidth) {
   return open(isMobileWidth(viewWidth) ? RouteKind::mobilePage : RouteKind::desktopPage);
 }
 
+RouteId RouteStack::insertPage(double viewWidth) {
+  auto isPage = [](const Route& r) { return r.kind == RouteKind::mobilePage || r.kind == RouteKind::desktopPage; };
+  auto at = std::find_if(routes_.rbegin(), routes_.rend(), isPage).base();
+  Route r;
+  r.id = nextRoute_++;
+  r.kind = isMobileWidth(viewWidth) ? RouteKind::mobilePage : RouteKind::desktopPage;
+  const RouteId id = r.id;
+  routes_.insert(at, std::move(r));
+  changed();
+  return id;
+}
+
+bool RouteStack::remove(RouteId id) {
+  auto it = std::find_if(routes_.begin(), routes_.end(), [&](const Route& r) { return r.id == id; });
+  if (it == routes_.end()) return false;
+  Route r = std::move(*it);
+  routes_.erase(it);
+  if (onClosed) onClosed(r.id, std::nullopt);
+  r.result.resolve(std::nullopt);
+  changed();
+  return true;
+}
+
 bool RouteStack::close(RouteId id, std::optional<QVariant> value) {
   if (!find(id)) return false;
   while (!routes_.empty()) {

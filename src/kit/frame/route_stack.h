@@ -43,6 +43,11 @@ class RouteStack {
   RouteId open(RouteKind kind, bool dismissible = true);
   // A page pushed at this view width.
   RouteId pushPage(double viewWidth);
+  // A page placed above the newest page but below the sheets, dialogs and menus open
+  // over it (a page the shell's own stack replaced while a dialog is up).
+  RouteId insertPage(double viewWidth);
+  // Takes one route away with no value, leaving the routes above it open.
+  bool remove(RouteId id);
   // Closes the route and every route above it (those with no value). False when the
   // route is not open.
   bool close(RouteId id, std::optional<QVariant> value = std::nullopt);

@@ -126,11 +126,12 @@ Item {
             verify(nav.model.isOpen(page))
             keyClick(Qt.Key_Escape)
             verify(!nav.model.isOpen(page))
-            // Only the first page is left: Back is the window's.
-            let unhandled = 0
-            nav.backUnhandled.connect(() => ++unhandled)
+            // Only the shell's page is left: Back is the shell's to answer.
+            let asked = 0
+            nav.popRequested.connect(() => ++asked)
             keyClick(Qt.Key_Escape)
-            compare(unhandled, 1)
+            compare(asked, 1)
+            verify(nav.model.isOpen(nav.currentPageRoute))
         }
 
         function test_sideSheetGeometryWhileSliding() {
@@ -188,6 +189,19 @@ Item {
             verify(nav.model.isOpen(loose))
             mouseClick(findChild(nav.routeItem(loose), "dialogBarrier"), 5, 5)
             verify(!nav.model.isOpen(loose))
+            compare(got, undefined)
+        }
+
+        function test_replacedPagesGoBelowAnOpenDialog() {
+            const nav = makeNav(1000)
+            let got = "unset"
+            const dialog = nav.showDialog(dialogContent, {}, true, (r) => { got = r })
+            nav.resetPages([plainPage, plainPage])
+            verify(nav.model.isOpen(dialog))
+            compare(nav.model.top, dialog)
+            compare(nav.pageDepth, 2)
+            keyClick(Qt.Key_Escape)
+            verify(!nav.model.isOpen(dialog))
             compare(got, undefined)
         }
 

@@ -46,22 +46,27 @@ FocusScope {
     }
 
     // Replaces every route by pages made from the given components, without motion.
+    // These pages belong to an outside stack: Back on them, once their layers are
+    // closed, is popRequested for the owner to answer.
     function resetPages(components) {
         const ids = Object.keys(_routes)
-        for (let i = ids.length - 1; i >= 0; --i)
-            _routes[ids[i]].onResult = null
-        if (model.depth > 0) {
-            const first = stack.get(0)
-            if (first)
-                model.closeNone(first.routeId)
+        for (let i = 0; i < ids.length; ++i) {
+            const r = _routes[ids[i]]
+            if (r.page) {
+                r.onResult = null
+                r.item = null
+                delete _routes[ids[i]]
+                model.remove(Number(ids[i]))
+            }
         }
         stack.clear(StackView.Immediate)
         for (let i = 0; i < components.length; ++i) {
-            const id = model.pushPage(nav.width)
+            const id = model.insertPage(nav.width)
             const frame = stack.push(pageFrame, {
                 routeId: id, navigator: nav, contentComponent: components[i], kind: model.kindOf(id), sheetType: "page"
             }, StackView.Immediate)
             _routes[id] = { item: frame, onResult: null, page: true }
+            model.setPopGuard(id, true)
         }
     }
 
