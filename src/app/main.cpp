@@ -3,11 +3,15 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include "actions/app_actions_install.h"
 #include "app_controller.h"
 #include "common/app_path.h"
+#include "common/debouncer.h"
 #include "common/print.h"
+#include "kit/frame/render_pause.h"
+#include "kit/qml/theme.h"
 #include "l10n/l10n_qml.h"
 #include "shell/auto_launch.h"
 #include "shell/exit_coordinator.h"
@@ -19,6 +23,8 @@
 #include "state/state_bridge.h"
 #include "storage/database.h"
 #include "storage/preferences.h"
+
+Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
 
 using namespace qor;
 
@@ -94,6 +100,7 @@ int main(int argc, char* argv[]) {
 
   app::AppController controller(global, presenter, startupError.value_or(QString()));
   QQmlApplicationEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   QObject::connect(
       &engine, &QQmlApplicationEngine::objectCreationFailed, &app, []() { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
@@ -108,6 +115,7 @@ int main(int argc, char* argv[]) {
   }
 
   auto& container = global.container();
+  kit::Theme::instance()->attach(container);
   state::StateBridge bridge(container);
   engine.rootContext()->setContextProperty(QStringLiteral("State"), &bridge);
 
@@ -116,8 +124,19 @@ int main(int argc, char* argv[]) {
   state::AppStateManager appStateManager(container, store);
   const auto autoLaunch = shell::AutoLaunch::forThisProcess();
   shell::WindowManager windows(container, global, [autoLaunch](bool on) { autoLaunch.updateStatus(on); });
-  shell::TrayManager tray(container, [&](const QString& id) { onTrayEntry(container, controller, id); });
-  QObject::connect(&tray, &shell::TrayManager::activated, &controller, [&] { controller.showWindow(); });
+  std::function<void()> afterTrayEntry;
+  shell::TrayManager tray(container, [&](const QString& id) {
+    onTrayEntry(container, controller, id);
+    if (afterTrayEntry) afterTrayEntry();
+  });
+  // Rendering pauses while the window is hidden, minimised or in the background.
+  std::unique_ptr<kit::WindowFrameGate> frameGate;
+  std::unique_ptr<kit::Render> render;
+  std::unique_ptr<kit::RenderTriggers> renderTriggers;
+  QObject::connect(&tray, &shell::TrayManager::activated, &controller, [&] {
+    if (renderTriggers) renderTriggers->trayPressed();
+    controller.showWindow();
+  });
   QObject::connect(&instance, &shell::SingleInstance::activationRequested, &controller,
                    [&] { controller.showWindow(); });
 
@@ -151,6 +170,12 @@ int main(int argc, char* argv[]) {
   window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
   controller.setWindow(window);
   if (window) {
+    frameGate = std::make_unique<kit::WindowFrameGate>(window);
+    render = std::make_unique<kit::Render>(*frameGate, throttler());
+    kit::setRender(render.get());
+    renderTriggers = std::make_unique<kit::RenderTriggers>(*render, [&exit] { return exit.isExiting(); });
+    renderTriggers->follow(window);
+    afterTrayEntry = [&] { renderTriggers->trayEntryChosen(); };
     if (const auto pos = global.windowPosition()) window->setPosition(pos->toPoint());
     QObject::connect(window, &QQuickWindow::visibleChanged, &controller, [&](bool visible) {
       controller.windowActiveChanged(visible && QGuiApplication::applicationState() == Qt::ApplicationActive);
@@ -179,6 +204,8 @@ int main(int argc, char* argv[]) {
     controller.windowActiveChanged(window && window->isVisible() && s == Qt::ApplicationActive);
   });
   const int code = QApplication::exec();
+  afterTrayEntry = nullptr;
+  kit::setRender(nullptr);
   global.setPresenter(nullptr);
   return code;
 }
