@@ -79,7 +79,7 @@ ApplicationWindow {
         function onMessageRequested(id, title, text, confirmText, cancelable) {
             nav.showDialog(messageDialog, { title: title, message: text, confirmText: confirmText,
                                             cancelable: cancelable }, true,
-                           (answer) => App.presenter.answerMessage(id, answer))
+                           (answer) => App.presenter.answerMessage(id, answer), true)
         }
         function onDialogRequested(id, view, dismissible, filter) {
             const component = Qt.createComponent(view)
@@ -88,7 +88,7 @@ ApplicationWindow {
                 App.presenter.closeDialog(id, undefined)
                 return
             }
-            nav.showDialog(component, {}, dismissible, (result) => App.presenter.closeDialog(id, result))
+            nav.showDialog(component, {}, dismissible, (result) => App.presenter.closeDialog(id, result), filter)
         }
     }
 }

@@ -18,5 +18,5 @@ FrameScene {
         }
     }
     // Opened once the window has its size: the form follows the width at the call.
-    Timer { running: scene.width > 0; interval: 100; onTriggered: scene.navigator.showDialog(dialog, {}, true, null) }
+    Timer { running: scene.width > 0; interval: 100; onTriggered: scene.navigator.showDialog(dialog, {}, true, null, true) }
 }

@@ -6,7 +6,7 @@ import Qor.L10n
 // tall as its content, at most 9/16 of the window unless scroll-controlled, where it
 // may take the whole height. A tap on the barrier closes it without a value.
 RouteLayer {
-    id: layer
+    id: route
     anchors.fill: parent
     openDuration: 250
     closeDuration: 200
@@ -20,20 +20,20 @@ RouteLayer {
     Rectangle {
         objectName: "bottomSheetBarrier"
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 138 / 255 * layer.t)
+        color: Qt.rgba(0, 0, 0, 138 / 255 * route.t)
         Accessible.role: Accessible.Button
         Accessible.name: L10n.t.text("dismiss")
         MouseArea {
             anchors.fill: parent
-            onClicked: if (!layer.leaving) layer.closeRoute(undefined, false)
+            onClicked: if (!route.leaving) route.closeRoute(undefined, false)
         }
     }
     Item {
         id: sheet
         objectName: "bottomSheet"
-        width: layer.width
-        height: Math.min(layer.maxHeight, layer.content ? layer.content.implicitHeight : 0)
-        y: layer.height - height * layer.t
+        width: route.width
+        height: Math.min(route.maxHeight, route.content ? route.content.implicitHeight : 0)
+        y: route.height - height * route.t
         MouseArea { anchors.fill: parent; z: -1 }
     }
 }

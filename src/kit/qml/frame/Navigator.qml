@@ -89,9 +89,11 @@ FocusScope {
     }
 
     // A modal dialog: fade and scale in over a barrier. A dismissible one closes on a
-    // tap outside; one that is not waits for its answer.
-    function showDialog(component, props, dismissible, onResult) {
-        return _open("dialog", dialogLayer, component, props, { dismissible: dismissible !== false }, onResult)
+    // tap outside; one that is not waits for its answer. With blur the page behind is
+    // blurred.
+    function showDialog(component, props, dismissible, onResult, blur) {
+        return _open("dialog", dialogLayer, component, props,
+                     { dismissible: dismissible !== false, blur: blur === true }, onResult)
     }
 
     // Short content: a bottom sheet up to width 600, else a side sheet at most 360 wide.

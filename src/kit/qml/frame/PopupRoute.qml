@@ -8,7 +8,7 @@ import Qor.L10n
 // window is cut to it and scrolls. It grows from its top-right corner over 250 ms on
 // ease-out-back, dropping 2 % of its height into place.
 RouteLayer {
-    id: layer
+    id: route
     anchors.fill: parent
     openDuration: 250
     closeDuration: 250
@@ -24,29 +24,29 @@ RouteLayer {
     MouseArea {
         objectName: "popupBarrier"
         anchors.fill: parent
-        onClicked: if (!layer.leaving) layer.closeRoute(undefined, false)
+        onClicked: if (!route.leaving) route.closeRoute(undefined, false)
         Accessible.role: Accessible.Button
         Accessible.name: L10n.t.text("dismiss")
     }
     Rectangle {
         id: card
         objectName: "popupCard"
-        x: layer.placement.x
-        y: layer.placement.y
-        width: layer.placement.width
-        height: layer.placement.height
+        x: route.placement.x
+        y: route.placement.y
+        width: route.placement.width
+        height: route.placement.height
         radius: 14
         color: Theme.colors.surfaceContainer
         clip: true
-        opacity: Math.min(1, Math.max(0, layer.curved))
+        opacity: Math.min(1, Math.max(0, route.curved))
         transform: [
             Scale {
                 origin.x: card.width
                 origin.y: 0
-                xScale: Math.max(0, layer.curved)
-                yScale: Math.max(0, layer.curved)
+                xScale: Math.max(0, route.curved)
+                yScale: Math.max(0, route.curved)
             },
-            Translate { y: -0.02 * card.height * (1 - layer.curved) }
+            Translate { y: -0.02 * card.height * (1 - route.curved) }
         ]
         Accessible.role: Accessible.PopupMenu
         MouseArea { anchors.fill: parent }
@@ -54,7 +54,7 @@ RouteLayer {
             id: scroller
             anchors.fill: parent
             contentWidth: width
-            contentHeight: layer.content ? layer.content.implicitHeight : 0
+            contentHeight: route.content ? route.content.implicitHeight : 0
             hiddenBar: contentHeight <= height
         }
     }

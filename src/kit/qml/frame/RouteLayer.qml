@@ -3,9 +3,9 @@ import Qor.Kit
 
 // The base of every route's visual: its place in the navigator, its open value t
 // (0 hidden, 1 shown) and how it closes. The content is made from a component with
-// the caller's properties once the layer exists.
+// the caller's properties once the route exists.
 FocusScope {
-    id: layer
+    id: route
     readonly property bool kitRoute: true
     property int routeId: -1
     property var navigator
@@ -21,7 +21,7 @@ FocusScope {
     readonly property var content: _content
     property var _content: null
     // Where the content goes; the layers put it inside their own frame.
-    property Item contentParent: layer
+    property Item contentParent: route
     // The content takes the whole of contentParent.
     property bool fillContent: false
 
@@ -59,28 +59,28 @@ FocusScope {
     Component.onCompleted: {
         _make()
         enter.start()
-        layer.forceActiveFocus()
+        route.forceActiveFocus()
     }
 
     NumberAnimation {
         id: enter
-        target: layer
+        target: route
         property: "t"
         from: 0
         to: 1
-        duration: layer.openDuration
-        easing.type: layer.openEasing
+        duration: route.openDuration
+        easing.type: route.openEasing
     }
     NumberAnimation {
         id: exit
-        target: layer
+        target: route
         property: "t"
         to: 0
-        duration: layer.closeDuration
-        easing.type: layer.openEasing
+        duration: route.closeDuration
+        easing.type: route.openEasing
         onFinished: {
-            layer.gone()
-            layer.destroy()
+            route.gone()
+            route.destroy()
         }
     }
 }

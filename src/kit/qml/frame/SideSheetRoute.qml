@@ -6,7 +6,7 @@ import Qor.L10n
 // the standard decelerate curve, over a barrier that darkens to black at alpha 138;
 // with blur, the page behind is blurred. A tap on the barrier closes it without a value.
 RouteLayer {
-    id: layer
+    id: route
     anchors.fill: parent
     openDuration: 300
     closeDuration: 200
@@ -16,24 +16,30 @@ RouteLayer {
     property bool blur: true
     readonly property alias panel: panel
 
+    Loader {
+        anchors.fill: parent
+        active: route.blur && !!route.navigator
+        opacity: route.t
+        sourceComponent: BackdropBlur { source: route.navigator ? route.navigator.pages : null }
+    }
     Rectangle {
         id: barrier
         objectName: "sideSheetBarrier"
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, FrameRules.sideSheetBarrierAlpha(layer.t) / 255)
+        color: Qt.rgba(0, 0, 0, FrameRules.sideSheetBarrierAlpha(route.t) / 255)
         Accessible.role: Accessible.Button
         Accessible.name: L10n.t.text("dismiss")
         MouseArea {
             anchors.fill: parent
-            onClicked: if (!layer.leaving) layer.closeRoute(undefined, false)
+            onClicked: if (!route.leaving) route.closeRoute(undefined, false)
         }
     }
     Rectangle {
         id: panel
         objectName: "sideSheetPanel"
-        width: Math.min(layer.maxWidth, layer.width)
-        height: layer.height
-        x: FrameRules.sideSheetX(layer.width, width, layer.t)
+        width: Math.min(route.maxWidth, route.width)
+        height: route.height
+        x: FrameRules.sideSheetX(route.width, width, route.t)
         color: Theme.colors.surface
         clip: true
         Accessible.role: Accessible.Dialog
