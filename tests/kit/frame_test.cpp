@@ -121,6 +121,24 @@ TEST(FrameRules, SideSheetSlidesInFromTheRightEdge) {
   EXPECT_EQ(sideSheetBarrierAlpha(1), 138);
 }
 
+TEST(FrameRules, OpenContainerTimeline) {
+  // Opening (300 ms): hidden for 60 ms, fading over 60 ms, shown for 180 ms.
+  EXPECT_DOUBLE_EQ(containerOpenOpacity(0.1, false, false), 0);
+  EXPECT_NEAR(containerOpenOpacity(0.3, false, false), 0.5, 1e-9);
+  EXPECT_DOUBLE_EQ(containerOpenOpacity(0.5, false, false), 1);
+  // Closing, t running back: shown for the first 60 ms, fading, then hidden.
+  EXPECT_DOUBLE_EQ(containerOpenOpacity(0.9, true, false), 1);
+  EXPECT_NEAR(containerOpenOpacity(0.7, true, false), 0.5, 1e-9);
+  EXPECT_DOUBLE_EQ(containerOpenOpacity(0.5, true, false), 0);
+  // Turned back in mid-opening: the opening sequence and curve stay, nothing jumps.
+  EXPECT_DOUBLE_EQ(containerOpenOpacity(0.3, true, true), containerOpenOpacity(0.3, false, false));
+  EXPECT_DOUBLE_EQ(containerCurve(0.3, true, true), containerCurve(0.3, false, false));
+  // The mirrored curve: y = 1 - f(1 - x), equal at both ends.
+  EXPECT_NEAR(containerCurve(0.3, true, false), 1 - containerCurve(0.7, false, false), 1e-9);
+  EXPECT_DOUBLE_EQ(containerCurve(0, true, false), 0);
+  EXPECT_DOUBLE_EQ(containerCurve(1, true, false), 1);
+}
+
 TEST(FrameRules, KeywordsAreAddedOnceAndDeletedByFirstMatch) {
   QStringList k = addKeyword({}, "a");
   k = addKeyword(k, "b");

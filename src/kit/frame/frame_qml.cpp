@@ -27,6 +27,8 @@ qreal FrameRulesQml::sideSheetX(qreal areaWidth, qreal panelWidth, qreal t) cons
   return kit::sideSheetX(areaWidth, panelWidth, t);
 }
 int FrameRulesQml::sideSheetBarrierAlpha(qreal t) const { return kit::sideSheetBarrierAlpha(t); }
+qreal FrameRulesQml::containerCurve(qreal t, bool r, bool i) const { return kit::containerCurve(t, r, i); }
+qreal FrameRulesQml::containerOpenOpacity(qreal t, bool r, bool i) const { return kit::containerOpenOpacity(t, r, i); }
 QStringList FrameRulesQml::addKeyword(const QStringList& k, const QString& w) const { return kit::addKeyword(k, w); }
 QStringList FrameRulesQml::deleteKeyword(const QStringList& k, const QString& w) const {
   return kit::deleteKeyword(k, w);

@@ -33,6 +33,8 @@ class FrameRulesQml : public QObject {
   Q_INVOKABLE qreal tabIndicatorLeft(int index, int count, qreal width) const;
   Q_INVOKABLE qreal sideSheetX(qreal areaWidth, qreal panelWidth, qreal t) const;
   Q_INVOKABLE int sideSheetBarrierAlpha(qreal t) const;
+  Q_INVOKABLE qreal containerCurve(qreal t, bool reversing, bool interrupted) const;
+  Q_INVOKABLE qreal containerOpenOpacity(qreal t, bool reversing, bool interrupted) const;
   Q_INVOKABLE QStringList addKeyword(const QStringList& keywords, const QString& keyword) const;
   Q_INVOKABLE QStringList deleteKeyword(const QStringList& keywords, const QString& keyword) const;
   Q_INVOKABLE QString limitEdit(const QString& oldText, const QString& newText, int max) const;

@@ -64,6 +64,23 @@ int sideSheetBarrierAlpha(double t) {
   return int(std::lround(138 * kEase.at(std::clamp(t, 0.0, 1.0))));
 }
 
+double containerCurve(double t, bool reversing, bool interrupted) {
+  t = std::clamp(t, 0.0, 1.0);
+  if (reversing && !interrupted) return 1 - kFastOutSlowIn.at(1 - t);
+  return kFastOutSlowIn.at(t);
+}
+
+double containerOpenOpacity(double t, bool reversing, bool interrupted) {
+  t = std::clamp(t, 0.0, 1.0);
+  // Weights 0.2, 0.2, 0.6 (constant 0, rise, constant 1); mirrored: 0.6, 0.2, 0.2.
+  const bool flipped = reversing && !interrupted;
+  const double start = flipped ? 0.6 : 0.2;
+  const double end = flipped ? 0.8 : 0.4;
+  if (t <= start) return 0;
+  if (t >= end) return 1;
+  return (t - start) / (end - start);
+}
+
 QStringList addKeyword(const QStringList& keywords, const QString& keyword) {
   if (keywords.contains(keyword, Qt::CaseSensitive)) return keywords;
   QStringList out = keywords;

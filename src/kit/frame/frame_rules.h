@@ -52,6 +52,14 @@ double sideSheetX(double areaWidth, double panelWidth, double t);
 // The side sheet's barrier alpha (0..138) at animation value t, on the standard ease.
 int sideSheetBarrierAlpha(double t);
 
+// The open-container transition at animation value t (0 closed, 1 open). Closing runs
+// t back from 1 to 0 on the mirrored curve and the mirrored opacity sequence, unless the
+// direction changed in mid-flight, when both stay as they were so that nothing jumps.
+double containerCurve(double t, bool reversing, bool interrupted);
+// The opened page's opacity: invisible for the first fifth, fading in over the next
+// fifth, then fully shown; closing keeps it shown for the first 60 % of the way back.
+double containerOpenOpacity(double t, bool reversing, bool interrupted);
+
 // The page's keyword chips: an equal keyword is added once, deleting removes the
 // first equal one. Both give a new list.
 QStringList addKeyword(const QStringList& keywords, const QString& keyword);

@@ -114,6 +114,14 @@ FocusScope {
                      { sheetType: "sideSheet", maxWidth: maxWidth > 0 ? maxWidth : 360, blur: blur !== false }, onResult)
     }
 
+    // A page grown out of a closed element at rect begin (navigator coordinates);
+    // measure() gives the element's rectangle again when the page closes.
+    function showContainer(component, props, begin, closedComponent, measure, onResult) {
+        const kind = "desktopPage"
+        return _open(kind, containerLayer, component, props,
+                     { begin: begin, closedComponent: closedComponent, measure: measure, fillContent: true }, onResult)
+    }
+
     // A menu: a transparent layer whose barrier closes it.
     function showPopup(component, props, onResult) {
         return _open("popup", popupLayer, component, props, {}, onResult)
@@ -231,4 +239,5 @@ FocusScope {
     Component { id: sideSheetLayer; SideSheetRoute {} }
     Component { id: bottomSheetLayer; BottomSheetRoute {} }
     Component { id: popupLayer; PopupRoute {} }
+    Component { id: containerLayer; OpenContainerRoute {} }
 }
