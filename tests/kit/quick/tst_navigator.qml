@@ -192,6 +192,27 @@ Item {
             compare(got, undefined)
         }
 
+        function test_popScopeIsAskedOnlyWithoutLayers() {
+            const nav = makeNav(1000)
+            let got = "unset"
+            const page = nav.push(guardedPage, {}, (r) => { got = r })
+            const content = nav.routeItem(page).content
+            keyClick(Qt.Key_Escape)
+            compare(content.asked, 1)
+            verify(nav.model.isOpen(page))
+            // With a layer open, Back closes the layer and does not ask.
+            const layer = createTemporaryObject(layerComponent, root, { navigator: nav.model, routeId: page })
+            tryCompare(layer, "registered", true)
+            keyClick(Qt.Key_Escape)
+            compare(content.asked, 1)
+            compare(nav.model.backEntryCount(page), 0)
+            content.allow = true
+            keyClick(Qt.Key_Escape)
+            compare(content.asked, 2)
+            verify(!nav.model.isOpen(page))
+            compare(got, undefined)
+        }
+
         function test_replacedPagesGoBelowAnOpenDialog() {
             const nav = makeNav(1000)
             let got = "unset"
@@ -226,6 +247,18 @@ Item {
             verify(nav.model.isOpen(page))
             keyClick(Qt.Key_Escape)
             verify(!nav.model.isOpen(page))
+        }
+    }
+
+    Component {
+        id: guardedPage
+        Item {
+            property bool allow: false
+            property int asked: 0
+            CommonPopScope {
+                objectName: "guard"
+                canClose: () => { ++parent.asked; return parent.allow }
+            }
         }
     }
 
