@@ -407,6 +407,15 @@ struct PollHost {
     settle();
   }
 };
+// A host placed in the foreground whose first run has started.
+struct RunningPoll {
+  ScopedVirtualClock clock;
+  PollHost host;
+  RunningPoll() {
+    host.polling.inserted(true);
+    clock->advance(1);
+  }
+};
 }  // namespace
 
 TEST(ActivePolling, NextRunStartsOneSecondAfterTheLastEnded) {
@@ -427,10 +436,9 @@ TEST(ActivePolling, NextRunStartsOneSecondAfterTheLastEnded) {
 }
 
 TEST(ActivePolling, InactivePageDropsTheRunInFlightAndSchedulesNothing) {
-  ScopedVirtualClock clock;
-  PollHost host;
-  host.polling.inserted(true);
-  clock->advance(1);
+  RunningPoll running;
+  auto& clock = running.clock;
+  auto& host = running.host;
   const auto generation = host.polling.generation();
   host.polling.setPageActive(false);
   EXPECT_FALSE(host.polling.isPolling());
@@ -444,10 +452,9 @@ TEST(ActivePolling, InactivePageDropsTheRunInFlightAndSchedulesNothing) {
 }
 
 TEST(ActivePolling, InactiveAndActiveAgainWithinOneRunStartsAFreshRun) {
-  ScopedVirtualClock clock;
-  PollHost host;
-  host.polling.inserted(true);
-  clock->advance(1);
+  RunningPoll running;
+  auto& clock = running.clock;
+  auto& host = running.host;
   host.polling.setPageActive(false);
   host.polling.setPageActive(true);
   EXPECT_EQ(host.started, 2);  // at once, while the stale run still waits
@@ -461,10 +468,9 @@ TEST(ActivePolling, InactiveAndActiveAgainWithinOneRunStartsAFreshRun) {
 }
 
 TEST(ActivePolling, BackgroundCancelsThePendingTimerAndForegroundRunsAtOnce) {
-  ScopedVirtualClock clock;
-  PollHost host;
-  host.polling.inserted(true);
-  clock->advance(1);
+  RunningPoll running;
+  auto& clock = running.clock;
+  auto& host = running.host;
   host.answer(0);
   EXPECT_EQ(clock->pendingTimers(), 1u);
   host.polling.setAppResumed(false);
@@ -501,10 +507,9 @@ TEST(ActivePolling, FailedPollIsLoggedAndPollingGoesOn) {
 }
 
 TEST(ActivePolling, RemovedHostStopsAndItsRunInFlightAppliesNothing) {
-  ScopedVirtualClock clock;
-  PollHost host;
-  host.polling.inserted(true);
-  clock->advance(1);
+  RunningPoll running;
+  auto& clock = running.clock;
+  auto& host = running.host;
   host.polling.removed();
   host.answer(0);
   EXPECT_EQ(host.applied, 0);
