@@ -28,6 +28,20 @@ Item {
         CommonScaffold { title: "Plain"; width: 400; height: 400 }
     }
     Component {
+        id: scrollingScaffold
+        CommonScaffold {
+            title: "Long"
+            width: 400
+            height: 400
+            fabExtended: true
+            Flickable {
+                objectName: "bodyScroller"
+                anchors.fill: parent
+                contentHeight: 3000
+            }
+        }
+    }
+    Component {
         id: sheetWithActions
         AdaptiveSheetScaffold {
             title: "Edit"
@@ -109,6 +123,16 @@ Item {
             s.deleteKeyword("b")
             tryVerify(() => updates[updates.length - 1].length === 0)
             verify(!findChild(s, "keywordPanel").visible)
+        }
+
+        function test_scrollDirectionFoldsTheFloatingButton() {
+            const s = createTemporaryObject(scrollingScaffold, root)
+            const view = findChild(s, "bodyScroller")
+            mouseDrag(view, 200, 300, 0, -200)
+            verify(!s.fabExtended)
+            tryCompare(view, "moving", false)
+            mouseDrag(view, 200, 100, 0, 150)
+            verify(s.fabExtended)
         }
 
         function test_noSearchButtonWithoutSearch() {

@@ -241,6 +241,18 @@ PageFocusScope {
         clip: true
     }
 
+    // A scrolling body moved by the user folds the floating button toward the end and
+    // unfolds it toward the start.
+    Connections {
+        target: body.children.length > 0 && body.children[0].contentY !== undefined ? body.children[0] : null
+        ignoreUnknownSignals: true
+        function onContentYChanged() {
+            const view = body.children[0]
+            if (!view.moving || view.verticalVelocity === 0) return
+            scaffold.fabExtended = view.verticalVelocity < 0
+        }
+    }
+
     Loader {
         objectName: "fab"
         anchors.right: parent.right
