@@ -31,6 +31,10 @@ Item {
         OptionsDialog { title: "Mode" }
     }
     Component {
+        id: addDialog
+        AddDialog { title: "Add" }
+    }
+    Component {
         id: messageDialog
         MessageDialog { title: "Tip" }
     }
@@ -146,6 +150,37 @@ Item {
             wait(20)
             compare(none.scroller.contentY, 0)
             compare(none.currentIndex, -1)
+        }
+
+        function test_addDialogChecksAndResults() {
+            const nav = makeNav()
+            let got = "unset"
+            let d = open(nav, addDialog, { keyField: { label: "Domain", value: "" }, valueField: { label: "IP", value: "" } },
+                         (r) => { got = r }).dialog
+            mouseClick(findChild(d, "confirmButton"))
+            compare(got, "unset")
+            // The empty-field messages name "Key" and "Value", not the fields' labels.
+            compare(findChild(d, "keyError").text, "Key cannot be empty")
+            compare(findChild(d, "valueError").text, "Value cannot be empty")
+            d.keyInput.text = "example.com"
+            d.valueInput.text = "   "
+            mouseClick(findChild(d, "confirmButton"))
+            compare(got.key, "example.com")
+            compare(got.value, "   ")
+
+            // A field's own check speaks before the empty-field message.
+            d = open(nav, addDialog, { valueField: { label: "Value", value: "", validator: (v) => "own " + v.length } },
+                     (r) => { got = r }).dialog
+            verify(!d.keyInput.visible)
+            mouseClick(findChild(d, "confirmButton"))
+            compare(findChild(d, "valueError").text, "own 0")
+            d = open(nav, addDialog, { valueField: { label: "Value", value: "a" }, valueMaxLength: 2 },
+                     (r) => { got = r }).dialog
+            d.valueInput.forceActiveFocus()
+            keyClick(Qt.Key_B); keyClick(Qt.Key_C)
+            compare(d.valueInput.text, "ab")
+            keyClick(Qt.Key_Return)
+            compare(got, "ab")
         }
 
         function test_messageAnswers() {

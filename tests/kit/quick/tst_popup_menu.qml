@@ -103,6 +103,18 @@ Item {
             verify(!m.box.isOpen)
         }
 
+        function test_menuFollowsItsTriggerWhileOpen() {
+            const nav = makeNav()
+            const m = openAt(nav, 500, 300, entries(2))
+            const before = m.card.x
+            m.box.x = 400
+            tryCompare(m.card, "x", before - 100)
+            mouseClick(findChild(m.layer, "popupBarrier"), 5, 5)
+            verify(!m.box.isOpen)
+            m.box.x = 300  // closed: nothing follows and nothing fails
+            wait(20)
+        }
+
         function test_offsetShiftsTheMenu() {
             const nav = makeNav()
             const box = createTemporaryObject(boxComponent, nav, { x: 500, y: 300, items: entries(2) })
