@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QQuickWindow>
 
 #include "base/async.h"
 #include "base/clock.h"
@@ -668,4 +669,17 @@ TEST(Render, HoverWithin200MsIsIgnored) {
   triggers.pointerHovered();  // ignored: the pending pause stays
   clock->advance(4900);
   EXPECT_TRUE(render.isPaused());
+}
+
+TEST(Render, WindowGateHoldsUpdateRequestsWhileFramesAreOff) {
+  QQuickWindow window;
+  WindowFrameGate gate(&window);
+  QEvent update(QEvent::UpdateRequest);
+  QEvent other(QEvent::Expose);
+  EXPECT_FALSE(gate.eventFilter(&window, &update));
+  gate.setFramesEnabled(false);
+  EXPECT_TRUE(gate.eventFilter(&window, &update));
+  EXPECT_FALSE(gate.eventFilter(&window, &other));
+  gate.setFramesEnabled(true);
+  EXPECT_FALSE(gate.eventFilter(&window, &update));
 }
