@@ -52,7 +52,7 @@ Item {
         function open(nav, component, props, onResult) {
             const id = nav.showDialog(component, props, true, onResult)
             const layer = nav.routeItem(id)
-            tryCompare(layer, "t", 1)
+            tryCompare(layer, "shown", true)
             return { id: id, dialog: layer.content }
         }
 

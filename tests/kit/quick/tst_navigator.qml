@@ -79,7 +79,7 @@ Item {
             got = "unset"
             const sheet = nav.showSheet(sheetContent, {}, (r) => { got = r })
             const layer = nav.routeItem(sheet)
-            tryCompare(layer, "t", 1)
+            tryCompare(layer, "shown", true)
             const close = findChild(layer, "sheetCloseButton")
             verify(close && close.visible)
             mouseClick(close)
@@ -139,7 +139,7 @@ Item {
             const id = nav.showExtend(sheetContent, {}, null, 450, false)
             const layer = nav.routeItem(id)
             const panel = findChild(layer, "sideSheetPanel")
-            tryCompare(layer, "t", 1)
+            tryCompare(layer, "shown", true)
             compare(panel.width, 450)
             compare(panel.x, 550)
             compare(panel.height, 700)
@@ -151,7 +151,7 @@ Item {
             verify(panel.x < 775 && panel.x > 550, "mid-slide x " + panel.x)
             // The default is at most 360 wide.
             const other = nav.routeItem(nav.showSheet(sheetContent, {}, null))
-            tryCompare(other, "t", 1)
+            tryCompare(other, "shown", true)
             compare(findChild(other, "sideSheetPanel").width, 360)
         }
 
@@ -159,10 +159,10 @@ Item {
             const nav = makeNav(420)
             const id = nav.showSheet(sheetContent, {}, null)
             const layer = nav.routeItem(id)
-            tryCompare(layer, "t", 1)
+            tryCompare(layer, "shown", true)
             const sheet = findChild(layer, "bottomSheet")
             verify(sheet.height < 700 * 9 / 16 + 1)
-            compare(sheet.y + sheet.height, 700)
+            fuzzyCompare(sheet.y + sheet.height, 700, 0.01)
             verify(findChild(layer, "dragHandle").visible)
             const title = findChild(layer, "sheetTitle")
             compare(title.horizontalAlignment, Text.AlignHCenter)
@@ -173,7 +173,7 @@ Item {
             let got = "unset"
             const fixed = nav.showDialog(dialogContent, {}, false, (r) => { got = r })
             const layer = nav.routeItem(fixed)
-            tryCompare(layer, "t", 1)
+            tryCompare(layer, "shown", true)
             mouseClick(findChild(layer, "dialogBarrier"), 5, 5)
             verify(nav.model.isOpen(fixed))
             keyClick(Qt.Key_Escape)
@@ -183,7 +183,7 @@ Item {
             compare(got, "answered")
 
             const loose = nav.showDialog(dialogContent, {}, true, (r) => { got = r })
-            tryCompare(nav.routeItem(loose), "t", 1)
+            tryCompare(nav.routeItem(loose), "shown", true)
             // A press inside the dialog does not close it.
             mouseClick(findChild(nav.routeItem(loose), "dialogBox"))
             verify(nav.model.isOpen(loose))

@@ -49,7 +49,7 @@ Item {
             // The row's place stays taken while its element is hidden.
             compare(s.row.width, 300)
             compare(findChild(s.row, "closedElement").opacity, 0)
-            tryCompare(layer, "t", 1)
+            tryCompare(layer, "shown", true)
             compare(Qt.rect(surface.x, surface.y, surface.width, surface.height), Qt.rect(0, 0, 1000, 700))
             compare(findChild(layer, "containerPage").opacity, 1)
         }
@@ -57,13 +57,13 @@ Item {
         function test_closeCarriesTheValueAndBackNone() {
             const s = setUp()
             s.row.open()
-            tryCompare(s.nav.routeItem(s.nav.model.top), "t", 1)
+            tryCompare(s.nav.routeItem(s.nav.model.top), "shown", true)
             s.row.closeContainer(7)
             compare(closedSpy.count, 1)
             compare(closedSpy.signalArguments[0][0], 7)
             verify(!s.row.isOpen)
             s.row.open()
-            tryCompare(s.nav.routeItem(s.nav.model.top), "t", 1)
+            tryCompare(s.nav.routeItem(s.nav.model.top), "shown", true)
             keyClick(Qt.Key_Escape)
             compare(closedSpy.count, 2)
             compare(closedSpy.signalArguments[1][0], undefined)

@@ -35,7 +35,7 @@ Item {
             const box = createTemporaryObject(boxComponent, nav, { x: x, y: y, items: items })
             box.open()
             const layer = nav.routeItem(nav.model.top)
-            tryCompare(layer, "t", 1)
+            tryCompare(layer, "shown", true)
             return { box: box, layer: layer, card: findChild(layer, "popupCard") }
         }
         function entries(n) {
@@ -120,7 +120,7 @@ Item {
             const box = createTemporaryObject(boxComponent, nav, { x: 500, y: 300, items: entries(2) })
             box.open(-20, 30)
             const layer = nav.routeItem(nav.model.top)
-            tryCompare(layer, "t", 1)
+            tryCompare(layer, "shown", true)
             const card = findChild(layer, "popupCard")
             compare(card.x, 500 + 48 - 20 - card.width)
             compare(card.y, 300 - 8 + 30)

@@ -181,7 +181,7 @@ Item {
             const scene = createTemporaryObject(galleryScene, root)
             tryVerify(() => scene.navigator.model.depth === 2)
             const layer = scene.navigator.routeItem(scene.navigator.model.top)
-            tryCompare(layer, "t", 1)
+            tryCompare(layer, "shown", true)
             const controls = walk(scene, [])
             verify(controls.length > 5, "found " + controls.length)
             const missing = []

@@ -18,6 +18,8 @@ FocusScope {
     property var openEasing: Easing.Linear
     property real t: 0
     property bool leaving: false
+    // The way in has finished.
+    property bool shown: false
     readonly property var content: _content
     property var _content: null
     // Where the content goes; the layers put it inside their own frame.
@@ -41,6 +43,7 @@ FocusScope {
         if (leaving)
             return
         leaving = true
+        shown = false
         enter.stop()
         exit.from = t
         exit.start()
@@ -70,6 +73,7 @@ FocusScope {
         to: 1
         duration: route.openDuration
         easing.type: route.openEasing
+        onFinished: route.shown = !route.leaving
     }
     NumberAnimation {
         id: exit
