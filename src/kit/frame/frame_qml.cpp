@@ -2,6 +2,8 @@
 
 #include "kit/frame/frame_rules.h"
 
+#include <QQuickItem>
+
 namespace qor::kit {
 
 bool FrameRulesQml::isMobileWidth(qreal width) const { return kit::isMobileWidth(width); }
@@ -37,6 +39,34 @@ QString FrameRulesQml::limitEdit(const QString& o, const QString& n, int max) co
 int FrameRulesQml::graphemeCount(const QString& text) const { return kit::graphemeCount(text); }
 
 // ---------------------------------------------------------------------------
+
+namespace {
+QObject* nearestWith(QObject* item, const char* flag) {
+  for (QObject* o = item; o;) {
+    if (o->property(flag).toBool()) return o;
+    auto* q = qobject_cast<QQuickItem*>(o);
+    o = q ? static_cast<QObject*>(q->parentItem()) : o->parent();
+  }
+  return nullptr;
+}
+
+bool closeNearest(QObject* item, const QVariant& value, bool hasValue) {
+  QObject* route = nearestWith(item, "kitRoute");
+  if (!route) return false;
+  return QMetaObject::invokeMethod(route, "closeRoute", Q_ARG(QVariant, value), Q_ARG(QVariant, QVariant(hasValue)));
+}
+}  // namespace
+
+bool KitRouteQml::close(QObject* item, const QVariant& value) const { return closeNearest(item, value, true); }
+bool KitRouteQml::dismiss(QObject* item) const { return closeNearest(item, QVariant(), false); }
+
+QObject* KitRouteQml::navigatorOf(QObject* item) const {
+  if (QObject* route = nearestWith(item, "kitRoute")) {
+    const QVariant nav = route->property("navigator");
+    if (auto* o = nav.value<QObject*>()) return o;
+  }
+  return nearestWith(item, "kitNavigator");
+}
 
 namespace {
 const std::pair<RouteKind, const char*> kKinds[] = {

@@ -41,6 +41,20 @@ class FrameRulesQml : public QObject {
   Q_INVOKABLE int graphemeCount(const QString& text) const;
 };
 
+// For pages and dialogs of other modules: closes the route an item lies in.
+// `KitRoute.close(this, value)`, `KitRoute.dismiss(this)`.
+class KitRouteQml : public QObject {
+  Q_OBJECT
+  QML_NAMED_ELEMENT(KitRoute)
+  QML_SINGLETON
+ public:
+  using QObject::QObject;
+  Q_INVOKABLE bool close(QObject* item, const QVariant& value) const;
+  Q_INVOKABLE bool dismiss(QObject* item) const;
+  // The navigator an item lies in, or null.
+  Q_INVOKABLE QObject* navigatorOf(QObject* item) const;
+};
+
 // The routes of one navigator. Kinds by name: "mobilePage", "desktopPage",
 // "bottomSheet", "sideSheet", "dialog", "popup".
 class NavigatorModel : public QObject {

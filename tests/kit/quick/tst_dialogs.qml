@@ -34,6 +34,15 @@ Item {
         id: addDialog
         AddDialog { title: "Add" }
     }
+    // A dialog of another module closes through the public singleton.
+    Component {
+        id: outsideDialog
+        CommonDialog {
+            title: "Outside"
+            KitButton { objectName: "yes"; text: "Yes"; onClicked: KitRoute.close(this, 42) }
+            KitButton { objectName: "no"; text: "No"; onClicked: KitRoute.dismiss(this) }
+        }
+    }
     Component {
         id: messageDialog
         MessageDialog { title: "Tip" }
@@ -181,6 +190,18 @@ Item {
             compare(d.valueInput.text, "ab")
             keyClick(Qt.Key_Return)
             compare(got, "ab")
+        }
+
+        function test_outsideDialogClosesThroughKitRoute() {
+            const nav = makeNav()
+            let got = "unset"
+            let d = open(nav, outsideDialog, {}, (r) => { got = r }).dialog
+            compare(KitRoute.navigatorOf(d), nav)
+            mouseClick(findChild(d, "yes"))
+            compare(got, 42)
+            d = open(nav, outsideDialog, {}, (r) => { got = r }).dialog
+            mouseClick(findChild(d, "no"))
+            compare(got, undefined)
         }
 
         function test_messageAnswers() {
