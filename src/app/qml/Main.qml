@@ -60,6 +60,12 @@ ApplicationWindow {
         }
     }
 
+    // Back wherever the focus is.
+    Shortcut {
+        sequences: [StandardKey.Back, "Esc"]
+        onActivated: nav.back()
+    }
+
     KitNotice { id: notice }
 
     Component {
