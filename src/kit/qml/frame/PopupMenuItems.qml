@@ -64,7 +64,8 @@ AnimatedCrossSlide {
                     Keys.onEnterPressed: clicked()
                     onClicked: root.press(modelData)
                     background: Rectangle {
-                        color: Theme.colors.surfaceContainer
+                        // The card's own colour shows through, with its rounded corners.
+                        color: "transparent"
                         Rectangle {
                             anchors.fill: parent
                             color: Theme.colors.onSurface

@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Qor.Kit
 import Qor.L10n
 
@@ -27,6 +28,18 @@ RouteLayer {
         onClicked: if (!route.leaving) route.closeRoute(undefined, false)
         Accessible.role: Accessible.Button
         Accessible.name: L10n.t.text("dismiss")
+    }
+    // Elevation: a soft shadow around the card.
+    RectangularGlow {
+        x: card.x
+        y: card.y + 4
+        width: card.width
+        height: card.height
+        opacity: card.opacity
+        glowRadius: 12
+        spread: 0.05
+        cornerRadius: card.radius + glowRadius
+        color: Qt.rgba(0, 0, 0, Theme.dark ? 0.5 : 0.22)
     }
     Rectangle {
         id: card
