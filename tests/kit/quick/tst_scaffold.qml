@@ -99,6 +99,25 @@ Item {
             verify(nav.model.isOpen(p.page))
         }
 
+        function test_inactivePageLeavesSearchMode() {
+            const nav = makeNav(1000)
+            const p = openSearchPage(nav)
+            const searched = []
+            p.scaffold.search.connect((t) => searched.push(t))
+            p.scaffold.enterSearch()
+            tryVerify(() => nav.model.backEntryCount(p.page) === 1)
+            // A page pushed over it does not end search mode.
+            nav.push(blank, {}, null)
+            wait(20)
+            verify(p.scaffold.searching)
+            nav.pop()
+            tryCompare(nav.pages, "busy", false)
+            p.scaffold.pageActive = false
+            tryVerify(() => !p.scaffold.searching)
+            compare(searched, [""])
+            compare(nav.model.backEntryCount(p.page), 0)
+        }
+
         function test_searchCutAt256Characters() {
             const nav = makeNav(1000)
             const s = openSearchPage(nav).scaffold

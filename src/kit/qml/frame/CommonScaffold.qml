@@ -27,6 +27,8 @@ PageFocusScope {
     signal search(string text)
     // The page's keywords, shown as chips; the page learns each change.
     property var keywords: []
+    // False while the home shell shows another of its pages: search mode then ends.
+    property bool pageActive: true
     signal keywordsUpdated(var keywords)
     // Scrolling toward the end folds the floating button, toward the start unfolds it.
     property bool fabExtended: false
@@ -76,7 +78,7 @@ PageFocusScope {
         id: searchLayer
         navigator: scaffold.searching && scaffold._route && scaffold._route.navigator ? scaffold._route.navigator.model : null
         routeId: scaffold._route ? scaffold._route.routeId : -1
-        active: scaffold.visible
+        active: scaffold.pageActive
         onRemoved: scaffold.exitSearch()
     }
 

@@ -70,10 +70,14 @@ FocusScope {
         }
     }
 
-    // The page closes with a value (its opener receives it).
+    // The front page closes with a value (its opener receives it), or without one.
     function pop(value) {
         const id = model.topPage
-        if (id > 0 && stack.depth > 1)
+        if (id <= 0 || stack.depth <= 1)
+            return
+        if (value === undefined)
+            model.closeNone(id)
+        else
             model.close(id, value)
     }
 
