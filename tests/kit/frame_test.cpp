@@ -291,14 +291,22 @@ struct Frames {
     for (auto& f : steps) f();
   }
 };
-}  // namespace
 
-TEST(BackLayer, RegistersAfterTheFrameAndBackCallsItsOwner) {
+// A page above the first one, and the frames after which layers register.
+class BackLayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.pushPage(1000);
+    page = s.pushPage(1000);
+  }
   RouteStack s;
-  s.pushPage(1000);
-  const RouteId page = s.pushPage(1000);
+  RouteId page = 0;
   Frames frames;
   int removed = 0;
+};
+}  // namespace
+
+TEST_F(BackLayerTest, RegistersAfterTheFrameAndBackCallsItsOwner) {
   BackLayer layer([&] { ++removed; }, frames.schedule());
   layer.update(&s, page, true);
   EXPECT_EQ(s.backEntryCount(page), 0);
@@ -310,12 +318,7 @@ TEST(BackLayer, RegistersAfterTheFrameAndBackCallsItsOwner) {
   EXPECT_TRUE(s.isOpen(page));
 }
 
-TEST(BackLayer, PlacedAndDroppedInOneFrameRegistersNothing) {
-  RouteStack s;
-  s.pushPage(1000);
-  const RouteId page = s.pushPage(1000);
-  Frames frames;
-  int removed = 0;
+TEST_F(BackLayerTest, PlacedAndDroppedInOneFrameRegistersNothing) {
   {
     BackLayer layer([&] { ++removed; }, frames.schedule());
     layer.update(&s, page, true);
@@ -325,12 +328,7 @@ TEST(BackLayer, PlacedAndDroppedInOneFrameRegistersNothing) {
   EXPECT_EQ(removed, 0);
 }
 
-TEST(BackLayer, OwnerDroppingTheLayerRemovesItsEntrySilently) {
-  RouteStack s;
-  s.pushPage(1000);
-  const RouteId page = s.pushPage(1000);
-  Frames frames;
-  int removed = 0;
+TEST_F(BackLayerTest, OwnerDroppingTheLayerRemovesItsEntrySilently) {
   auto layer = std::make_unique<BackLayer>([&] { ++removed; }, frames.schedule());
   layer->update(&s, page, true);
   frames.end();
@@ -342,12 +340,7 @@ TEST(BackLayer, OwnerDroppingTheLayerRemovesItsEntrySilently) {
   EXPECT_EQ(s.back(), BackOutcome::closedRoute);
 }
 
-TEST(BackLayer, InactivePageClosesTheLayerAfterTheFrame) {
-  RouteStack s;
-  s.pushPage(1000);
-  const RouteId page = s.pushPage(1000);
-  Frames frames;
-  int removed = 0;
+TEST_F(BackLayerTest, InactivePageClosesTheLayerAfterTheFrame) {
   BackLayer layer([&] { ++removed; }, frames.schedule());
   layer.update(&s, page, false);
   EXPECT_EQ(removed, 0);
