@@ -4,6 +4,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include "action_objects.h"
 #include "actions/action_cells.h"
@@ -11,7 +12,10 @@
 #include "app/app_root.h"
 #include "app_controller.h"
 #include "common/app_path.h"
+#include "common/debouncer.h"
 #include "common/print.h"
+#include "kit/frame/render_pause.h"
+#include "kit/qml/theme.h"
 #include "l10n/l10n_qml.h"
 #include "shell/auto_launch.h"
 #include "shell/exit_coordinator.h"
@@ -23,6 +27,8 @@
 #include "state/state_bridge.h"
 #include "storage/database.h"
 #include "storage/preferences.h"
+
+Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
 
 using namespace qor;
 
@@ -101,6 +107,7 @@ int main(int argc, char* argv[]) {
 
   app::AppController controller(global, presenter, startupError.value_or(QString()));
   QQmlApplicationEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   QObject::connect(
       &engine, &QQmlApplicationEngine::objectCreationFailed, &app, []() { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
@@ -115,13 +122,25 @@ int main(int argc, char* argv[]) {
   }
 
   auto& container = global.container();
+  kit::Theme::instance()->attach(container);
   state::StateBridge bridge(container);
   engine.rootContext()->setContextProperty(QStringLiteral("State"), &bridge);
   app::ActionObjects::setRoot(&root);
 
   shell::WindowManager windows(container, global, [autoLaunch](bool on) { autoLaunch.updateStatus(on); });
-  tray = std::make_unique<shell::TrayManager>(container, [&](const QString& id) { root.handleTrayEntry(id); });
-  QObject::connect(tray.get(), &shell::TrayManager::activated, &controller, [&] { controller.showWindow(); });
+  std::function<void()> afterTrayEntry;
+  tray = std::make_unique<shell::TrayManager>(container, [&](const QString& id) {
+    root.handleTrayEntry(id);
+    if (afterTrayEntry) afterTrayEntry();
+  });
+  // Rendering pauses while the window is hidden, minimised or in the background.
+  std::unique_ptr<kit::WindowFrameGate> frameGate;
+  std::unique_ptr<kit::Render> render;
+  std::unique_ptr<kit::RenderTriggers> renderTriggers;
+  QObject::connect(tray.get(), &shell::TrayManager::activated, &controller, [&] {
+    if (renderTriggers) renderTriggers->trayPressed();
+    controller.showWindow();
+  });
   QObject::connect(&instance, &shell::SingleInstance::activationRequested, &controller,
                    [&] { controller.showWindow(); });
   root.setShowWindow([&](bool visible) {
@@ -141,6 +160,12 @@ int main(int argc, char* argv[]) {
     container.set(actions::windowFocusedProvider, focused);
   };
   if (window) {
+    frameGate = std::make_unique<kit::WindowFrameGate>(window);
+    render = std::make_unique<kit::Render>(*frameGate, throttler());
+    kit::setRender(render.get());
+    renderTriggers = std::make_unique<kit::RenderTriggers>(*render, [&exit] { return exit.isExiting(); });
+    renderTriggers->follow(window);
+    afterTrayEntry = [&] { renderTriggers->trayEntryChosen(); };
     if (const auto pos = global.windowPosition()) window->setPosition(pos->toPoint());
     QObject::connect(window, &QQuickWindow::visibleChanged, &controller, [&, focusChanged](bool visible) {
       focusChanged(visible && QGuiApplication::applicationState() == Qt::ApplicationActive);
@@ -171,6 +196,8 @@ int main(int argc, char* argv[]) {
   });
   const int code = QApplication::exec();
   app::ActionObjects::setRoot(nullptr);
+  afterTrayEntry = nullptr;
+  kit::setRender(nullptr);
   global.setPresenter(nullptr);
   return code;
 }

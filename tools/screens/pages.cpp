@@ -6,6 +6,9 @@ const std::vector<Page>& pages() {
   static const std::vector<Page> all = {
       {QStringLiteral("kit-gallery"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/gallery/KitGallery.qml"))},
       {QStringLiteral("rich-notice"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Screens/RichNoticePage.qml"))},
+      {QStringLiteral("kit-dialog"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/gallery/FrameDialogGallery.qml"))},
+      {QStringLiteral("kit-sheet"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/gallery/FrameSheetGallery.qml"))},
+      {QStringLiteral("kit-menu"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/gallery/FrameMenuGallery.qml"))},
   };
   return all;
 }

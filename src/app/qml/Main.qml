@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
+import Qor.Kit
 import Qor.L10n
 
 ApplicationWindow {
@@ -11,6 +11,7 @@ ApplicationWindow {
     minimumHeight: 400
     visible: false
     title: "QOR"
+    color: Theme.colors.surface
 
     readonly property var routePages: ({
         "/": "pages/GatePage.qml",
@@ -36,83 +37,64 @@ ApplicationWindow {
         onTriggered: App.windowGeometryChanged(window.x, window.y, window.width, window.height)
     }
 
-    Shortcut {
-        sequences: [StandardKey.Back, "Esc"]
-        onActivated: App.handleBack()
-    }
-
-    StackView {
-        id: stack
+    // The root routes follow the shell's navigator. Back closes the navigator's top
+    // layer (dialog, sheet, a page's temporary mode) first; on a root page it is the
+    // shell's (pop, or close like the window).
+    Navigator {
+        id: nav
         anchors.fill: parent
+        focus: true
         function follow() {
             const routes = App.navigator.stack
-            stack.clear(StackView.Immediate)
+            const pages = []
             for (let i = 0; i < routes.length; ++i)
-                stack.push(Qt.resolvedUrl(window.routePages[routes[i]]), {}, StackView.Immediate)
+                pages.push(Qt.createComponent(Qt.resolvedUrl(window.routePages[routes[i]])))
+            nav.resetPages(pages)
         }
         Component.onCompleted: follow()
+        onPopRequested: App.handleBack()
+        onBackUnhandled: App.handleBack()
         Connections {
             target: App.navigator
-            function onStackChanged() { Qt.callLater(stack.follow) }
+            function onStackChanged() { Qt.callLater(nav.follow) }
         }
     }
 
-    // Transient notices of the status manager.
-    Rectangle {
-        id: notice
-        property alias text: noticeText.text
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
-        width: Math.min(parent.width - 48, noticeText.implicitWidth + 32)
-        height: noticeText.implicitHeight + 20
-        radius: 8
-        color: "#323232"
-        visible: noticeTimer.running
-        Label { id: noticeText; anchors.centerIn: parent; color: "white"; wrapMode: Text.Wrap }
-        Timer { id: noticeTimer; interval: 3000 }
+    // Back wherever the focus is.
+    Shortcut {
+        sequences: [StandardKey.Back, "Esc"]
+        onActivated: nav.back()
     }
 
-    Dialog {
+    KitNotice { id: notice }
+
+    Component {
         id: messageDialog
-        property int requestId: 0
-        property bool cancelable: true
-        property alias message: messageText.text
-        property alias confirmText: confirmButton.text
-        anchors.centerIn: parent
-        width: 300
-        modal: true
-        ScrollView {
-            implicitHeight: Math.min(200, messageText.implicitHeight)
-            width: parent.width
-            TextEdit { id: messageText; readOnly: true; selectByMouse: true; wrapMode: Text.Wrap; width: 260 }
-        }
-        footer: DialogButtonBox {
-            // Cancel answers false; closing the dialog any other way answers nothing.
-            Button {
-                text: L10n.t.cancel
-                visible: messageDialog.cancelable
-                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
-                onClicked: { App.presenter.answerMessage(messageDialog.requestId, false); messageDialog.close() }
-            }
-            Button { id: confirmButton; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
-        }
-        onAccepted: App.presenter.answerMessage(requestId, true)
-        onRejected: App.presenter.answerMessage(requestId, undefined)
+        MessageDialog {}
     }
 
-    BusyIndicator { anchors.centerIn: parent; running: App.presenter.loading; visible: running }
+    CommonCircleLoading {
+        anchors.centerIn: parent
+        visible: App.presenter.loading
+        z: 50
+    }
 
     Connections {
         target: App.presenter
-        function onNoticeRequested(text) { notice.text = text; noticeTimer.restart() }
+        function onNoticeRequested(text) { notice.show(text) }
         function onMessageRequested(id, title, text, confirmText, cancelable) {
-            messageDialog.requestId = id
-            messageDialog.title = title
-            messageDialog.message = text
-            messageDialog.confirmText = confirmText
-            messageDialog.cancelable = cancelable
-            messageDialog.open()
+            nav.showDialog(messageDialog, { title: title, message: text, confirmText: confirmText,
+                                            cancelable: cancelable }, true,
+                           (answer) => App.presenter.answerMessage(id, answer), true)
+        }
+        function onDialogRequested(id, view, dismissible, filter) {
+            const component = Qt.createComponent(view)
+            if (component.status !== Component.Ready) {
+                console.warn("dialog view failed:", component.errorString())
+                App.presenter.closeDialog(id, undefined)
+                return
+            }
+            nav.showDialog(component, {}, dismissible, (result) => App.presenter.closeDialog(id, result), filter)
         }
     }
 }

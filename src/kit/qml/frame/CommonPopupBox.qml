@@ -1,0 +1,62 @@
+import QtQuick
+import Qor.Kit
+import "Routes.js" as Routes
+
+// Where a menu button belongs: holds the trigger (as a rule an icon button whose
+// press calls open()) and shows the menu of `items` beside it. While the menu is
+// open it follows the trigger when the layout moves it.
+Item {
+    id: box
+    objectName: "popupBox"
+    // Entries: { label, icon, onPressed, subItems }.
+    property var items: []
+    default property alias targetData: holder.data
+    readonly property bool isOpen: _route > 0
+    property point _offset: Qt.point(0, 0)
+    property int _route: -1
+    property var _nav: null
+
+    implicitWidth: holder.childrenRect.width
+    implicitHeight: holder.childrenRect.height
+
+    function anchorPoint() {
+        const nav = _nav || Routes.navigatorOf(box)
+        if (!nav)
+            return Qt.point(0, 0)
+        const p = box.mapToItem(nav, 0, 0)
+        return FrameRules.popupAnchor(p.x, p.y, 0, 0, _offset.x, _offset.y)
+    }
+
+    // Opens the menu; the offset moves it by exactly that much before the edge rule.
+    function open(dx, dy) {
+        _offset = Qt.point(dx || 0, dy || 0)
+        _nav = Routes.navigatorOf(box)
+        if (!_nav)
+            return
+        _route = _nav.showPopup(menu, { items: box.items }, () => { box._route = -1 })
+        _follow()
+    }
+
+    function _follow() {
+        if (!isOpen || !_nav)
+            return
+        const layer = _nav.routeItem(_route)
+        if (layer)
+            layer.anchor = anchorPoint()
+    }
+
+    onXChanged: Qt.callLater(_follow)
+    onYChanged: Qt.callLater(_follow)
+    Connections {
+        target: box._nav
+        function onWidthChanged() { Qt.callLater(box._follow) }
+        function onHeightChanged() { Qt.callLater(box._follow) }
+    }
+
+    Item { id: holder; anchors.fill: parent }
+
+    Component {
+        id: menu
+        PopupMenuItems {}
+    }
+}

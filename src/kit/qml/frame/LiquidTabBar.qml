@@ -1,0 +1,103 @@
+import QtQuick
+import Qor.Kit
+
+// The floating bottom bar of the mobile view: a translucent pill with one equal slot
+// per item and a glowing circle that glides to the selected one. The index is clamped
+// to the items; a tap on the selected tab does nothing.
+Item {
+    id: bar
+    objectName: "liquidTabBar"
+    // Items: { label, icon }.
+    property var items: []
+    property int currentIndex: 0
+    property real bottomInset: 0
+    signal tapped(int index)
+    readonly property int selectedIndex: FrameRules.clampTabIndex(currentIndex, items.length)
+    readonly property real slotWidth: items.length > 0 ? pill.width / items.length : 0
+    readonly property alias indicator: indicator
+
+    implicitHeight: 56 + 10 + bottomInset
+
+    Rectangle {
+        id: pill
+        objectName: "tabPill"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 28
+        anchors.rightMargin: 28
+        y: 0
+        height: 56
+        radius: 28
+        color: ColorExt.withAlpha(Theme.colors.surface, Math.round(255 * (Theme.dark ? 0.68 : 0.76)))
+        border.width: 0.6
+        border.color: ColorExt.withAlpha(Theme.colors.outlineVariant, Math.round(255 * (Theme.dark ? 0.22 : 0.32)))
+
+        Rectangle {
+            id: indicator
+            objectName: "tabIndicator"
+            visible: bar.items.length > 0
+            y: 6
+            x: FrameRules.tabIndicatorLeft(bar.currentIndex, bar.items.length, pill.width)
+            width: 44
+            height: 44
+            radius: 22
+            color: ColorExt.withAlpha(Theme.colors.primary, Math.round(255 * (Theme.dark ? 0.22 : 0.16)))
+            border.width: 0.5
+            border.color: ColorExt.withAlpha(Theme.colors.primary, Math.round(255 * (Theme.dark ? 0.30 : 0.24)))
+            Behavior on x { NumberAnimation { duration: 360; easing.type: Easing.OutCubic } }
+        }
+
+        Row {
+            anchors.fill: parent
+            Repeater {
+                model: bar.items
+                AbstractTab {}
+            }
+        }
+    }
+
+    component AbstractTab: InkTarget {
+        id: tab
+        required property var modelData
+        required property int index
+        readonly property bool selected: index === bar.selectedIndex
+        readonly property color ink: selected ? Theme.colors.primary
+            : ColorExt.withAlpha(Theme.colors.onSurfaceVariant, Math.round(255 * (Theme.dark ? 0.72 : 0.78)))
+        objectName: "tab" + index
+        radius: Math.min(width, height) / 2
+        highlightColor: ColorExt.withAlpha(Theme.colors.primary, 10)
+        splashColor: ColorExt.withAlpha(Theme.colors.primary, 26)
+        width: bar.slotWidth
+        height: pill.height
+        Accessible.role: Accessible.PageTab
+        Accessible.name: modelData.label
+        Accessible.selected: selected
+        onClicked: if (!selected) bar.tapped(index)
+        Column {
+            anchors.centerIn: parent
+            spacing: 2
+            Icon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: tab.modelData.icon || ""
+                size: tab.selected ? 23 : 21
+                color: tab.ink
+                scale: tab.selected ? 1.05 : 1.0
+                Behavior on scale { NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, tab.width - 8)
+                text: tab.modelData.label
+                elide: Text.ElideRight
+                font.family: Theme.labelSmall.family
+                // 10.5 px, rounded: pixel sizes are whole.
+                font.pixelSize: 11
+                font.weight: tab.selected ? Font.DemiBold : Font.Medium
+                font.letterSpacing: 0.1
+                lineHeight: 1.1
+                color: tab.selected ? Theme.colors.primary
+                    : ColorExt.withAlpha(Theme.colors.onSurfaceVariant, Math.round(255 * (Theme.dark ? 0.68 : 0.74)))
+            }
+        }
+    }
+}

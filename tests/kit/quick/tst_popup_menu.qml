@@ -1,0 +1,129 @@
+import QtQuick
+import QtTest
+import Qor.Kit
+
+Item {
+    id: root
+    width: 1000
+    height: 700
+
+    Component {
+        id: navComponent
+        Navigator {}
+    }
+    Component {
+        id: blankPage
+        Item {}
+    }
+    Component {
+        id: boxComponent
+        CommonPopupBox {
+            IconButton { iconName: "more_vert"; text: "More"; onClicked: parent.parent.open() }
+        }
+    }
+
+    TestCase {
+        name: "PopupMenu"
+        when: windowShown
+
+        function makeNav() {
+            const nav = createTemporaryObject(navComponent, root, { width: 1000, height: 700 })
+            nav.resetPages([blankPage])
+            return nav
+        }
+        function openAt(nav, x, y, items) {
+            const box = createTemporaryObject(boxComponent, nav, { x: x, y: y, items: items })
+            box.open()
+            const layer = nav.routeItem(nav.model.top)
+            tryCompare(layer, "shown", true)
+            return { box: box, layer: layer, card: findChild(layer, "popupCard") }
+        }
+        function entries(n) {
+            const out = []
+            for (let i = 0; i < n; ++i)
+                out.push({ label: "Entry " + i, onPressed: () => {} })
+            return out
+        }
+
+        function test_placementNearEachEdge_data() {
+            return [
+                { tag: "middle", x: 500, y: 300 },
+                { tag: "right", x: 980, y: 300 },
+                { tag: "bottom", x: 500, y: 690 },
+                { tag: "left", x: 0, y: 300 },
+                { tag: "top", x: 500, y: 0 },
+            ]
+        }
+        function test_placementNearEachEdge(data) {
+            const nav = makeNav()
+            const m = openAt(nav, data.x, data.y, entries(3))
+            const card = m.card
+            // Right edge at the trigger's left + 48 unless that leaves under 16 px.
+            compare(card.x, Math.max(0, Math.min(data.x + 48 - card.width, 1000 - 16 - card.width)))
+            compare(card.y, Math.max(0, Math.min(data.y - 8, 700 - 16 - card.height)))
+            verify(card.x >= 0 && card.y >= 0)
+            verify(card.x + card.width <= 1000 - 16)
+            verify(card.y + card.height <= 700 - 16)
+        }
+
+        function test_menuTallerThanTheWindowFitsAndScrolls() {
+            const nav = makeNav()
+            const m = openAt(nav, 500, 300, entries(40))
+            compare(m.card.y, 0)
+            compare(m.card.height, 700)
+            verify(m.card.x >= 0)
+        }
+
+        function test_entryClosesFirstThenRuns() {
+            const nav = makeNav()
+            let order = []
+            const m = openAt(nav, 500, 300, [
+                { label: "Copy", onPressed: () => order.push(nav.model.isOpen(nav.model.top) && nav.model.kindOf(nav.model.top) === "popup" ? "open" : "closed") },
+                { label: "Disabled" },
+                { label: "More", subItems: [{ label: "Deep", onPressed: () => order.push("deep") }] },
+            ])
+            verify(!findChild(m.layer, "menuEntry_Disabled").enabled)
+            compare(findChild(m.layer, "menuEntry_Disabled").ink.a.toFixed(2), (77 / 255).toFixed(2))
+            mouseClick(findChild(m.layer, "menuEntry_More"))
+            verify(m.box.isOpen)
+            verify(m.layer.content.subMenuOpen)
+            wait(300)
+            mouseClick(findChild(m.layer, "subMenuBack"))
+            verify(!m.layer.content.subMenuOpen)
+            wait(300)
+            mouseClick(findChild(m.layer, "menuEntry_Copy"))
+            compare(order, ["closed"])
+            verify(!m.box.isOpen)
+        }
+
+        function test_outsideTapCloses() {
+            const nav = makeNav()
+            const m = openAt(nav, 500, 300, entries(2))
+            mouseClick(findChild(m.layer, "popupBarrier"), 5, 5)
+            verify(!m.box.isOpen)
+        }
+
+        function test_menuFollowsItsTriggerWhileOpen() {
+            const nav = makeNav()
+            const m = openAt(nav, 500, 300, entries(2))
+            const before = m.card.x
+            m.box.x = 400
+            tryCompare(m.card, "x", before - 100)
+            mouseClick(findChild(m.layer, "popupBarrier"), 5, 5)
+            verify(!m.box.isOpen)
+            m.box.x = 300  // closed: nothing follows and nothing fails
+            wait(20)
+        }
+
+        function test_offsetShiftsTheMenu() {
+            const nav = makeNav()
+            const box = createTemporaryObject(boxComponent, nav, { x: 500, y: 300, items: entries(2) })
+            box.open(-20, 30)
+            const layer = nav.routeItem(nav.model.top)
+            tryCompare(layer, "shown", true)
+            const card = findChild(layer, "popupCard")
+            compare(card.x, 500 + 48 - 20 - card.width)
+            compare(card.y, 300 - 8 + 30)
+        }
+    }
+}
