@@ -47,11 +47,16 @@ Rig& rig() {
   return *r;
 }
 
+// Kept out of line so that an instruction counter can be scoped to each side:
+//   valgrind --tool=callgrind --toggle-collect='*smallCall*' --toggle-collect='*rawPing*'
+[[gnu::noinline]] void smallCall(Rig& r) {
+  benchmark::DoNotOptimize(QCoro::waitFor(r.manager.controller().getTotalTraffic(false)));
+}
+[[gnu::noinline]] void rawPing(Rig& r) { r.ping(); }
+
 void BM_SmallCallRoundTrip(benchmark::State& state) {
   Rig& r = rig();
-  qor::bench::ratioAgainstFloor(
-      state, [&] { benchmark::DoNotOptimize(QCoro::waitFor(r.manager.controller().getTotalTraffic(false))); },
-      [&] { r.ping(); });
+  qor::bench::ratioAgainstFloor(state, [&] { smallCall(r); }, [&] { rawPing(r); });
 }
 QOR_RATIO_BENCHMARK(BM_SmallCallRoundTrip);
 
