@@ -43,15 +43,20 @@ StandIn::StandIn(const QString& socketPath, QObject* parent)
   socket_.connectToServer(socketPath);
 }
 
-void StandIn::send(const Json& msg) {
+void StandIn::send(const Json& msg) { sendText(msg.dump()); }
+void StandIn::sendText(const std::string& text) {
   std::string frame;
+  frame.reserve(std::size_t(qor::engine::kFrameHeaderSize) + text.size());
   qor::engine::openFrame(frame, qor::engine::FrameType::data);
-  frame += msg.dump();
+  frame += text;
   qor::engine::sealFrame(frame);
   socket_.write(frame.data(), qint64(frame.size()));
   socket_.flush();
 }
-void StandIn::reply(const Json& id, const Json& result) { send({{"id", id}, {"result", result}, {"error", nullptr}}); }
+// The bytes of {"id", "result", "error": null} dumped, without building the object.
+void StandIn::reply(const Json& id, const Json& result) {
+  sendText(R"({"id":)" + id.dump() + R"(,"result":)" + result.dump() + R"(,"error":null})");
+}
 void StandIn::fail(const Json& id, const QString& code, const QString& message) {
   send({{"id", id},
         {"result", nullptr},
