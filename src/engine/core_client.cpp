@@ -197,9 +197,11 @@ void CoreClient::armFor(std::int64_t deadline) {
   if (timer_ != 0 && armedClock_ == now) clock().cancel(timer_);
   armedAt_ = deadline;
   armedClock_ = now;
+  const std::uint64_t arming = ++arming_;
   std::weak_ptr<bool> alive = alive_;
-  timer_ = clock().schedule(std::max<std::int64_t>(0, deadline - clock().elapsedMillis()), [this, alive] {
-    if (alive.expired() || !*alive.lock()) return;
+  timer_ = clock().schedule(std::max<std::int64_t>(0, deadline - clock().elapsedMillis()), [this, alive, arming] {
+    // A timer left on a clock that was replaced since is not the armed one.
+    if (alive.expired() || !*alive.lock() || arming != arming_) return;
     onDeadline();
   });
 }

@@ -77,6 +77,7 @@ class CoreClient : public QObject {
   std::optional<std::int64_t> armedAt_;
   TimerId timer_ = 0;
   const Clock* armedClock_ = nullptr;
+  std::uint64_t arming_ = 0;
   std::int64_t nextId_ = 1;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
