@@ -234,7 +234,12 @@ QCoro::Task<std::optional<Json>> CoreClient::call(CoreMethod method, Json argume
   call.method = method;
   call.limitMs = limitMs;
   call.startedAt = clock().elapsedMillis();
-  call.frame = callFrame(call.id, method, arguments);
+  try {
+    call.frame = callFrame(call.id, method, arguments);
+  } catch (const std::exception& e) {  // arguments that cannot be written as JSON
+    log(coreFailureLogLevel(e), QStringLiteral("[engine] %1 failed: %2").arg(methodName(method), QString::fromUtf8(e.what())));
+    throw;
+  }
   pending_.emplace(call.id, &call);
   if (ipc_->isConnected() && waiting_.empty()) {
     send(call);

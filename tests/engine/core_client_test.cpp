@@ -195,3 +195,13 @@ TEST_F(CallChannel, ALostChannelFailsEveryCallInFlightAndABrokenOneToo) {
     ASSERT_TRUE(spinUntil([&] { return !client.isConnected(); }));
   }
 }
+
+TEST_F(CallChannel, ArgumentsThatCannotBeWrittenFailTheCallAndLeaveNothingInFlight) {
+  connectEngine();
+  EXPECT_THROW(qor::test::runTask(client.call(CoreMethod::setTestUrl, Json(std::string("\xff\xfe")))),
+               nlohmann::json::exception);
+  EXPECT_EQ(client.inFlight(), 0u);
+  auto next = start(CoreMethod::setTestUrl, "http://t/");
+  ASSERT_TRUE(spinUntil([&] { return engine->received.size() == 1; }));
+  EXPECT_EQ(engine->received[0]["arguments"], "http://t/");
+}
