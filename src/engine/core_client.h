@@ -1,13 +1,22 @@
 #pragma once
-// The engine call channel over the IPC server: every call gets an id, is sent
-// through one serial queue (so calls reach the engine in the order they were
-// made) and waits for the response with that id, within a time limit that
-// includes waiting for the engine to connect. Responses may come back in any order.
+// The engine call channel over the IPC server: every call gets an id, reaches the
+// engine in the order the calls were made and waits for the response with that
+// id, within a time limit that includes at most 10 s of waiting for the engine to
+// connect. Responses may come back in any order.
+//
+// A call costs one frame out and one in: it is written at once when the engine is
+// connected (else kept, in order, until it connects), its coroutine is resumed
+// directly by the answer, and every limit is kept by one timer on the clock armed
+// for the earliest deadline, not one timer per call.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
+#include <utility>
 
 #include <QObject>
 #include <QCoro/QCoroTask>
@@ -30,6 +39,7 @@ class CoreClient : public QObject {
   // throws CoreMethodException. A time-out is logged.
   QCoro::Task<std::optional<Json>> call(CoreMethod method, Json arguments = nullptr, std::int64_t limitMs = -1);
 
+  // Calls waiting for their answer, or for the engine to connect.
   std::size_t inFlight() const { return pending_.size(); }
   bool isConnected() const { return ipc_->isConnected(); }
 
@@ -39,15 +49,35 @@ class CoreClient : public QObject {
   void connectionChanged(bool connected);
 
  private:
+  struct Pending;
+  struct Resume;
+
   void onFrame(FrameType type, const QByteArray& payload);
   void onData(const QByteArray& payload);
   void failAll(const QString& code, const QString& message);
-  QCoro::Task<void> waitConnected(std::int64_t limitMs, CoreMethod method);
+  // Writes a call to the engine; the call is settled when the write fails.
+  void send(Pending& call);
+  void sendWaiting();
+  void track(Pending& call, std::int64_t deadline);
+  void untrack(Pending& call);
+  // Takes the call out of every table.
+  void forget(Pending& call);
+  // Takes the call out of the tables and resumes its caller.
+  void settle(Pending& call);
+  void armFor(std::int64_t deadline);
+  void onDeadline();
 
   IpcServer* ipc_;
-  std::map<std::int64_t, async::Shared<Json>> pending_;
-  async::Shared<void> connected_;
-  async::SerialScheduler sendQueue_;
+  std::map<std::int64_t, Pending*> pending_;
+  // (deadline on the clock's elapsed milliseconds, id) of every pending call.
+  std::set<std::pair<std::int64_t, std::int64_t>> deadlines_;
+  // Calls made while the engine was not connected, in the order they were made.
+  std::deque<std::int64_t> waiting_;
+  // The one deadline timer: when it falls due and on which clock.
+  std::optional<std::int64_t> armedAt_;
+  TimerId timer_ = 0;
+  const Clock* armedClock_ = nullptr;
+  std::uint64_t arming_ = 0;
   std::int64_t nextId_ = 1;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -21,16 +21,28 @@ struct Frame {
 inline constexpr std::uint32_t kMaxFramePayload = 64u * 1024u * 1024u;
 inline constexpr int kFrameHeaderSize = 5;
 
+// A frame built in place: openFrame writes the header, the caller appends the
+// payload, sealFrame fills in its length. Saves a copy of the payload per frame.
+template <class Bytes>
+inline void openFrame(Bytes& out, FrameType type) {
+  out.resize(kFrameHeaderSize);
+  out[0] = char(type);
+}
+template <class Bytes>
+inline void sealFrame(Bytes& out) {
+  const auto n = std::uint32_t(out.size() - kFrameHeaderSize);
+  out[1] = char((n >> 24) & 0xff);
+  out[2] = char((n >> 16) & 0xff);
+  out[3] = char((n >> 8) & 0xff);
+  out[4] = char(n & 0xff);
+}
+
 inline QByteArray encodeFrame(FrameType type, const QByteArray& payload) {
   QByteArray out;
-  const auto n = std::uint32_t(payload.size());
   out.reserve(kFrameHeaderSize + payload.size());
-  out.append(char(type));
-  out.append(char((n >> 24) & 0xff));
-  out.append(char((n >> 16) & 0xff));
-  out.append(char((n >> 8) & 0xff));
-  out.append(char(n & 0xff));
+  openFrame(out, type);
   out.append(payload);
+  sealFrame(out);
   return out;
 }
 

@@ -99,9 +99,13 @@ void IpcServer::stopIpcServer() {
 }
 
 bool IpcServer::sendIpcMessage(const QByteArray& payload) {
-  if (!peer_) return false;
   const QByteArray bytes = encodeFrame(FrameType::data, payload);
-  if (peer_->write(bytes) != bytes.size()) {
+  return sendIpcFrame(bytes.constData(), bytes.size());
+}
+
+bool IpcServer::sendIpcFrame(const char* bytes, qsizetype size) {
+  if (!peer_) return false;
+  if (peer_->write(bytes, size) != size) {
     emit frame(FrameType::error, peer_->errorString().toUtf8());
     return false;
   }

@@ -34,6 +34,8 @@ class IpcServer : public QObject {
   bool restartIpcServer();
   // Sends one data frame to the connected engine; false when none is connected.
   bool sendIpcMessage(const QByteArray& payload);
+  // Sends a whole frame already built (openFrame ... sealFrame); false when no engine is connected.
+  bool sendIpcFrame(const char* bytes, qsizetype size);
   void stopIpcServer();
 
   QString socketPath() const { return path_; }

@@ -43,11 +43,20 @@ StandIn::StandIn(const QString& socketPath, QObject* parent)
   socket_.connectToServer(socketPath);
 }
 
-void StandIn::send(const Json& msg) {
-  socket_.write(qor::engine::encodeFrame(qor::engine::FrameType::data, QByteArray::fromStdString(msg.dump())));
+void StandIn::send(const Json& msg) { sendText(msg.dump()); }
+void StandIn::sendText(const std::string& text) {
+  std::string frame;
+  frame.reserve(std::size_t(qor::engine::kFrameHeaderSize) + text.size());
+  qor::engine::openFrame(frame, qor::engine::FrameType::data);
+  frame += text;
+  qor::engine::sealFrame(frame);
+  socket_.write(frame.data(), qint64(frame.size()));
   socket_.flush();
 }
-void StandIn::reply(const Json& id, const Json& result) { send({{"id", id}, {"result", result}, {"error", nullptr}}); }
+// The bytes of {"id", "result", "error": null} dumped, without building the object.
+void StandIn::reply(const Json& id, const Json& result) {
+  sendText(R"({"id":)" + id.dump() + R"(,"result":)" + result.dump() + R"(,"error":null})");
+}
 void StandIn::fail(const Json& id, const QString& code, const QString& message) {
   send({{"id", id},
         {"result", nullptr},
@@ -271,9 +280,17 @@ void StandIn::testDelay(const Json& id, const Json& args) {
 }
 
 void StandIn::handle(const Json& msg) {
-  const Json id = msg.value("id", Json(nullptr));
-  const std::string method = msg.value("method", "");
-  const Json args = msg.value("arguments", Json(nullptr));
+  static const Json none;
+  static const std::string noName;
+  if (!msg.is_object()) throw std::runtime_error("a request is a JSON object");
+  const auto member = [&msg](const char* key) -> const Json& {
+    const auto it = msg.find(key);
+    return it != msg.end() ? *it : none;
+  };
+  const Json& id = member("id");
+  const Json& name = member("method");
+  const std::string& method = name.is_string() ? name.get_ref<const std::string&>() : noName;
+  const Json& args = member("arguments");
   auto needsInit = [&] {
     if (initialized_) return false;
     fail(id, QStringLiteral("not_initialized"), QStringLiteral("not initialized"));

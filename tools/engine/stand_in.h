@@ -27,6 +27,7 @@ class StandIn : public QObject {
   void reply(const qor::Json& id, const qor::Json& result);
   void fail(const qor::Json& id, const QString& code, const QString& message);
   void send(const qor::Json& msg);
+  void sendText(const std::string& text);
   void event(const char* type, const qor::Json& data);
   void logLine(const QString& level, const QString& text);
 
