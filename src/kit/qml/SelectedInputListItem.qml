@@ -1,0 +1,23 @@
+import QtQuick
+import Qor.Kit
+
+// A selectable row of a list or map input page: a round check box at its end.
+DecorationListItem {
+    id: row
+    property bool editing: false
+    property bool selectable: true
+    signal selectToggled()
+    signal opened()
+    isSelected: selected
+    property bool selected: false
+    pressable: !decorator && (selectable || editPressable)
+    property bool editPressable: true
+    onClicked: editing ? selectToggled() : opened()
+    CommonCheckBox {
+        objectName: "rowCheck"
+        checked: row.selected
+        pressable: row.selectable
+        label: row.title
+        onClicked: row.selectToggled()
+    }
+}
