@@ -43,9 +43,12 @@ Item {
                 GridItem.mainAxisCellCount: modelData.rows || 0
                 implicitHeight: card.implicitHeight
                 objectName: "gridEntry" + index
+                z: gridState.dragIndex === index ? 1 : 0
                 CommonCard {
                     id: card
-                    anchors.fill: parent
+                    width: entry.width
+                    height: entry.height
+                    z: gridState.dragIndex === entry.index ? 1 : 0
                     pressable: false
                     infoLabel: entry.modelData.label || ""
                     opacity: gridState.dragIndex === entry.index ? 0.6 : 1

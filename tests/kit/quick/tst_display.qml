@@ -1,0 +1,80 @@
+import QtQuick
+import QtTest
+import Qor.Kit
+
+Item {
+    id: root
+    width: 600
+    height: 600
+
+    Component { id: cardComponent; CommonCard { width: 200; height: 80; infoLabel: "card" } }
+    Component { id: wheelComponent; ColorPalette { width: 250; height: 250; color: Qt.rgba(0.2, 0.4, 0.6, 0.5) } }
+    Component {
+        id: gridComponent
+        SuperGrid {
+            width: 400
+            crossAxisCount: 4
+            items: [{ label: "A" }, { label: "B" }, { label: "C" }, { label: "D" }]
+            Component.onCompleted: state.reorderDelay = 50
+        }
+    }
+
+    TestCase {
+        name: "Display"
+        when: windowShown
+
+        function colorOf(role, alpha) { return ColorExt.withAlpha(Theme.colors[role], alpha) }
+
+        function test_card_border_and_background_per_state() {
+            const card = createTemporaryObject(cardComponent, root)
+            const bg = findChild(card, "cardBackground")
+            compare(bg.border.color, Theme.colors.surfaceContainerHighest)
+            tryCompare(bg, "color", Theme.colors.surfaceContainerLow)
+            card.isSelected = true
+            compare(bg.border.color, Theme.colors.primary)
+            tryCompare(bg, "color", Theme.colors.secondaryContainer)
+            mouseMove(card, 10, 10)
+            tryCompare(card, "hovered", true)
+            compare(bg.border.color, colorOf("primary", 204))
+            card.type = "filled"
+            compare(bg.border.width, 0)
+            tryCompare(bg, "color", colorOf("secondaryContainer", 204))
+            card.isError = true
+            compare(bg.border.width, 1)
+            compare(bg.border.color, Theme.colors.error)
+            compare(card.foregroundColor, Theme.colors.error)
+            card.type = "plain"
+            card.isSelected = false
+            compare(bg.border.color, colorOf("error", 97))
+        }
+
+        function test_press_at_the_wheel_centre() {
+            const wheel = createTemporaryObject(wheelComponent, root)
+            mousePress(wheel, 125, 125)
+            mouseRelease(wheel, 125, 125)
+            compare(wheel.saturation, 0.5)
+            compare(wheel.value, 0.5)
+            fuzzyCompare(wheel.color.a, 0.5, 0.01)  // the caller's alpha stays
+        }
+
+        function test_drag_and_drop_commits_once() {
+            const grid = createTemporaryObject(gridComponent, root)
+            const spy = createTemporaryObject(signalSpyComponent, root, { target: grid, signalName: "committed" })
+            const a = findChild(grid, "gridEntry0")
+            const c = findChild(grid, "gridEntry2")
+            verify(a && c)
+            waitForRendering(grid)
+            mousePress(a, a.width / 2, a.height / 2)
+            for (let i = 1; i <= 10; ++i)
+                mouseMove(a, a.width / 2 + (c.x - a.x) * i / 10, a.height / 2, 10, Qt.LeftButton)
+            tryCompare(grid.state, "targetIndex", 2)
+            compare(grid.state.order, [1, 2, 0, 3])
+            mouseRelease(a, a.width / 2 + c.x - a.x, a.height / 2)
+            compare(spy.count, 1)
+            compare(grid.items.map(x => x.label).join(""), "BCAD")
+            wait(100)
+            compare(spy.count, 1)
+        }
+    }
+    Component { id: signalSpyComponent; SignalSpy {} }
+}
