@@ -35,8 +35,8 @@ T.AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     padding: contentPadding
-    implicitWidth: column.implicitWidth + leftPadding + rightPadding
-    implicitHeight: column.implicitHeight + topPadding + bottomPadding
+    implicitWidth: Math.max(holder.implicitWidth, infoLabel !== "" ? header.implicitWidth : 0) + leftPadding + rightPadding
+    implicitHeight: (infoLabel !== "" ? header.implicitHeight : 0) + holder.implicitHeight + topPadding + bottomPadding
     Accessible.role: Accessible.Button
     Accessible.name: infoLabel
     Keys.onReturnPressed: if (enabled) clicked()
@@ -51,12 +51,11 @@ T.AbstractButton {
         Behavior on color { ColorAnimation { duration: 150 } }
     }
     contentItem: Item {
-        implicitWidth: column.implicitWidth
-        implicitHeight: column.implicitHeight
         Column {
             id: column
             width: parent.width
             InfoHeader {
+                id: header
                 visible: card.infoLabel !== ""
                 width: parent.width
                 label: card.infoLabel

@@ -34,7 +34,7 @@ T.AbstractButton {
         IconButton {
             visible: chip.kind === "delete" && chip.pressable
             iconName: "close"
-            text: L10n.t.delete
+            text: L10n.t.text("delete")
             width: 24; height: 24
             anchors.verticalCenter: parent.verticalCenter
             onClicked: chip.deleteRequested()

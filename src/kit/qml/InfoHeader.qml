@@ -12,6 +12,7 @@ Item {
     property real pad: Theme.mAp(16)
     property real bottomPad: pad
     implicitHeight: row.implicitHeight + _top + _bottom
+    implicitWidth: row.implicitWidth + 2 * pad
     readonly property real _top: pad - (hasActions ? Theme.mAp(8) : 0)
     readonly property real _bottom: Math.max(0, bottomPad - (hasActions ? Theme.mAp(8) : 0))
 

@@ -44,7 +44,7 @@ PageFocusScope {
             IconButton {
                 objectName: "deleteButton"
                 visible: !page.readOnly && entries.selectionMode
-                iconName: "delete"; text: L10n.t.delete
+                iconName: "delete"; text: L10n.t.text("delete")
                 onClicked: entries.deleteSelected()
             }
             IconButton {
@@ -90,6 +90,7 @@ PageFocusScope {
                     title: key
                     subtitle: page.mapMode ? value : ""
                     position: first && last ? 3 : first ? 0 : last ? 2 : 1
+                    rowSelected: selected
                     editing: entries.selectionMode
                     selectable: !page.readOnly
                     editPressable: !page.readOnly

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Qor.Kit
 
@@ -14,14 +13,14 @@ T.ItemDelegate {
     property string kind: ""
     property bool checkedValue: false
     property real minVerticalPadding: 12
-    property real horizontalPadding: 16
+    property real sidePadding: 16
     default property alias trailing: trailingRow.data
-    signal toggled(bool value)
+    signal switchToggled(bool value)
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
-    leftPadding: horizontalPadding
-    rightPadding: horizontalPadding
+    leftPadding: sidePadding
+    rightPadding: sidePadding
     topPadding: minVerticalPadding
     bottomPadding: minVerticalPadding
     implicitWidth: 200
@@ -32,18 +31,29 @@ T.ItemDelegate {
     Accessible.checkable: kind !== ""
     Keys.onReturnPressed: clicked()
     Keys.onSpacePressed: clicked()
-    onClicked: if (kind === "switch") toggled(!checkedValue)
+    onClicked: if (kind === "switch") switchToggled(!checkedValue)
 
     background: Rectangle { color: row.hovered || row.visualFocus ? ColorExt.opacity(Theme.colors.onSurface, 8) : "transparent" }
     contentItem: RowLayout {
         id: layout
         spacing: 16
-        RadioButton {
+        T.RadioButton {
+            id: radio
             visible: row.kind === "radio"
             checked: row.checkedValue
-            padding: 0
+            implicitWidth: 24
+            implicitHeight: 24
             onClicked: row.clicked()
+            Accessible.role: Accessible.RadioButton
             Accessible.name: row.title
+            indicator: Rectangle {
+                anchors.centerIn: parent
+                width: 20; height: 20; radius: 10
+                color: "transparent"
+                border.width: 2
+                border.color: radio.checked ? Theme.colors.primary : Theme.colors.onSurfaceVariant
+                Rectangle { anchors.centerIn: parent; width: 10; height: 10; radius: 5; visible: radio.checked; color: Theme.colors.primary }
+            }
         }
         Icon { visible: row.leadingIcon !== ""; name: row.leadingIcon; color: Theme.colors.onSurfaceVariant }
         ColumnLayout {
@@ -60,11 +70,30 @@ T.ItemDelegate {
             }
         }
         Row { id: trailingRow; spacing: 8; Layout.alignment: Qt.AlignVCenter }
-        Switch {
+        T.Switch {
+            id: toggle
             visible: row.kind === "switch"
             checked: row.checkedValue
-            onToggled: row.toggled(checked)
+            implicitWidth: 52
+            implicitHeight: 32
+            onToggled: row.switchToggled(checked)
+            Accessible.role: Accessible.CheckBox
             Accessible.name: row.title
+            indicator: Rectangle {
+                anchors.fill: parent
+                radius: height / 2
+                color: toggle.checked ? Theme.colors.primary : Theme.colors.surfaceContainerHighest
+                border.width: toggle.checked ? 0 : 2
+                border.color: Theme.colors.outline
+                Rectangle {
+                    readonly property real d: toggle.checked ? 24 : 16
+                    width: d; height: d; radius: d / 2
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: toggle.checked ? parent.width - d - 4 : 8
+                    color: toggle.checked ? Theme.colors.onPrimary : Theme.colors.outline
+                    Behavior on x { NumberAnimation { duration: 150 } }
+                }
+            }
         }
     }
 }

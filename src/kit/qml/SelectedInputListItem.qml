@@ -8,14 +8,14 @@ DecorationListItem {
     property bool selectable: true
     signal selectToggled()
     signal opened()
-    isSelected: selected
-    property bool selected: false
+    isSelected: rowSelected
+    property bool rowSelected: false
     pressable: !decorator && (selectable || editPressable)
     property bool editPressable: true
     onClicked: editing ? selectToggled() : opened()
     CommonCheckBox {
         objectName: "rowCheck"
-        checked: row.selected
+        checked: row.rowSelected
         pressable: row.selectable
         label: row.title
         onClicked: row.selectToggled()

@@ -86,7 +86,7 @@ Item {
                     objectName: "closeButton"
                     visible: gridState.dragIndex < 0 && !gridState.busy
                     iconName: "close"
-                    text: L10n.t.delete
+                    text: L10n.t.text("delete")
                     width: 24; height: 24; padding: 2
                     x: parent.width - 16; y: -8
                     onClicked: {
