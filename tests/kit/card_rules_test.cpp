@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/clock.h"
 #include "kit/qml/kit_items.h"
 
 using qor::kit::CardRules;
@@ -72,4 +73,31 @@ TEST(EditableGrid, ADeleteInFlightRefusesASecondDeleteAndADrag) {
   s.setCount(2);
   EXPECT_TRUE(s.dragStarted(1));
   EXPECT_EQ(s.drop(), (QVariantList{0, 1}));  // no preview: back in its own slot, still committed
+}
+
+TEST(SpringProgress, SettlesOnceOnTheApplicationClock) {
+  qor::VirtualClock clock;
+  qor::Clock::install(&clock);
+  qor::kit::SpringProgress spring;
+  int finished = 0;
+  double peak = 0;
+  QObject::connect(&spring, &qor::kit::SpringProgress::finished, [&] { ++finished; });
+  QObject::connect(&spring, &qor::kit::SpringProgress::valueChanged, [&] { peak = std::max(peak, spring.value()); });
+  spring.start();
+  clock.advance(300);
+  EXPECT_EQ(finished, 0);
+  EXPECT_TRUE(spring.running());
+  clock.advance(1000);
+  EXPECT_EQ(finished, 1);
+  EXPECT_DOUBLE_EQ(spring.value(), 1);
+  EXPECT_GT(peak, 1);  // it overshoots the slot a little
+  clock.advance(1000);
+  EXPECT_EQ(finished, 1);
+  // Stopped half-way: no finish.
+  spring.start();
+  clock.advance(100);
+  spring.stop();
+  clock.advance(2000);
+  EXPECT_EQ(finished, 1);
+  qor::Clock::install(nullptr);
 }

@@ -12,7 +12,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/clock.h"
 #include "kit/layout/grid_packing.h"
+#include "kit/qml/theme.h"
 #include "kit/shapes/star_path.h"
 #include "kit/text/emoji_runs.h"
 
@@ -78,12 +80,32 @@ void PackedGrid::geometryChange(const QRectF& newGeometry, const QRectF& oldGeom
 
 void PackedGrid::forceLayout() { updatePolish(); }
 
+std::vector<QQuickItem*> PackedGrid::cells() const {
+  std::vector<QQuickItem*> out;
+  for (auto* child : childItems())
+    // A Repeater sits among the children it makes but is not one of them.
+    if (child->isVisible() && !child->inherits("QQuickRepeater")) out.push_back(child);
+  return out;
+}
+
+QVariantList PackedGrid::positionsFor(const QVariantList& order) const {
+  const auto items = cells();
+  std::vector<QSizeF> sizes;
+  for (const auto& v : order) {
+    const int i = v.toInt();
+    if (i < 0 || i >= static_cast<int>(items.size())) return {};
+    sizes.push_back(items[static_cast<std::size_t>(i)]->size());
+  }
+  QVariantList out;
+  for (const auto& p : predictGridPositions(width(), height(), cs_, ms_, sizes)) out << p;
+  return out;
+}
+
 void PackedGrid::updatePolish() {
   laying_ = true;
   std::vector<QQuickItem*> items;
   std::vector<GridCell> cells;
-  for (auto* child : childItems()) {
-    if (!child->isVisible()) continue;
+  for (auto* child : this->cells()) {
     auto* a = qobject_cast<GridItemAttached*>(qmlAttachedPropertiesObject<GridItem>(child, false));
     GridCell cell;
     if (a) {
@@ -194,6 +216,50 @@ void EditableGridState::finish() {
   debouncer_.cancel(FunctionTag::handleWill);
   resetOrder();
   setBusy(false);
+}
+
+// ---- SpringProgress -----------------------------------------------------------
+
+namespace {
+constexpr std::int64_t kFrameMs = 16;
+}
+
+SpringProgress::SpringProgress(QObject* parent) : QObject(parent) {}
+
+SpringProgress::~SpringProgress() {
+  if (timer_) qor::clock().cancel(timer_);
+}
+
+void SpringProgress::start() {
+  stop();
+  startedMs_ = qor::clock().elapsedMillis();
+  value_ = 0;
+  emit valueChanged();
+  timer_ = qor::clock().schedule(kFrameMs, [this] { tick(); });
+  emit runningChanged();
+}
+
+void SpringProgress::stop() {
+  if (!timer_) return;
+  qor::clock().cancel(timer_);
+  timer_ = 0;
+  emit runningChanged();
+}
+
+void SpringProgress::tick() {
+  static const SpringSimulation spring = dropSpring();
+  const double t = static_cast<double>(qor::clock().elapsedMillis() - startedMs_) / 1000.0;
+  if (spring.isDone(t)) {
+    timer_ = 0;
+    value_ = 1;
+    emit valueChanged();
+    emit runningChanged();
+    emit finished();
+    return;
+  }
+  value_ = spring.x(t);
+  emit valueChanged();
+  timer_ = qor::clock().schedule(kFrameMs, [this] { tick(); });
 }
 
 // ---- PaletteWheel -------------------------------------------------------------
@@ -378,7 +444,7 @@ QVariantMap CardRules::foreground(bool selected, bool error, bool enabled) const
 }
 
 QString CardRules::emojiRichText(const QString& text) const {
-  return qor::kit::emojiRichText(text, QStringLiteral("Twemoji"));
+  return qor::kit::emojiRichText(text, Theme::instance()->emojiFamily());
 }
 
 QVariantMap CardRules::rowShape(int position, bool error) const {

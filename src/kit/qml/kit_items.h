@@ -65,6 +65,9 @@ class PackedGrid : public QQuickItem {
   bool overflow() const { return overflow_; }
   // Lays out now (instead of at the next polish), so callers can measure at once.
   Q_INVOKABLE void forceLayout();
+  // Where each slot's item would sit if the children, at their present sizes, were
+  // shown in `order` (committed indexes in slot order), without laying out again.
+  Q_INVOKABLE QVariantList positionsFor(const QVariantList& order) const;
  signals:
   void layoutChanged();
 
@@ -75,6 +78,7 @@ class PackedGrid : public QQuickItem {
 
  private:
   void watch(QQuickItem* child);
+  std::vector<QQuickItem*> cells() const;
   int columns_ = 1;
   qreal ms_ = 0, cs_ = 0;
   bool overflow_ = false;
@@ -136,6 +140,32 @@ class EditableGridState : public QObject {
   bool busy_ = false;
   int delayMs_ = 300;
   Debouncer debouncer_;
+};
+
+// Progress from 0 to 1 along the drop spring, ticking on the application clock;
+// `finished` comes once, when the spring has settled, and not after stop().
+class SpringProgress : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(qreal value READ value NOTIFY valueChanged)
+  Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+ public:
+  explicit SpringProgress(QObject* parent = nullptr);
+  ~SpringProgress() override;
+  qreal value() const { return value_; }
+  bool running() const { return timer_ != 0; }
+  Q_INVOKABLE void start();
+  Q_INVOKABLE void stop();
+ signals:
+  void valueChanged();
+  void runningChanged();
+  void finished();
+
+ private:
+  void tick();
+  qreal value_ = 0;
+  std::int64_t startedMs_ = 0;
+  std::uint64_t timer_ = 0;
 };
 
 // The colour wheel. `color` is the caller's; every accepted gesture step writes it,

@@ -70,11 +70,60 @@ Item {
             tryCompare(grid.state, "targetIndex", 2)
             compare(grid.state.order, [1, 2, 0, 3])
             mouseRelease(a, a.width / 2 + c.x - a.x, a.height / 2)
-            compare(spy.count, 1)
+            // Flying in on the spring: nothing committed yet, the grid takes no input.
+            verify(grid.state.busy)
+            compare(spy.count, 0)
+            tryCompare(spy, "count", 1, 3000)
             compare(grid.items.map(x => x.label).join(""), "BCAD")
-            wait(100)
+            verify(!grid.state.busy)
+            wait(200)
             compare(spy.count, 1)
+        }
+
+        function test_delete_commits_after_the_slide() {
+            const grid = createTemporaryObject(gridComponent, root, { items: [{ label: "A" }, { label: "B" }, { label: "C" }] })
+            const spy = createTemporaryObject(signalSpyComponent, root, { target: grid, signalName: "committed" })
+            waitForRendering(grid)
+            const close = findChild(findChild(grid, "gridEntry2"), "closeButton")
+            mouseClick(close)
+            verify(grid.state.busy)
+            // A second close while the first slides is refused, not lost.
+            mouseClick(findChild(findChild(grid, "gridEntry0"), "closeButton"))
+            tryCompare(spy, "count", 1, 3000)
+            compare(grid.items.map(x => x.label).join(""), "AB")
+        }
+
+        function test_packed_grid_places_children() {
+            const g = createTemporaryObject(packedComponent, root)
+            g.forceLayout()
+            const kids = [findChild(g, "cell0"), findChild(g, "cell1"), findChild(g, "cell2"), findChild(g, "cell3"), findChild(g, "cell4")]
+            compare(kids[3].x, 306)
+            compare(kids[3].width, 94)
+            compare(kids[4].x, 0)
+            compare(kids[4].y, 58)
+            compare(g.height, 108)
+            verify(!g.overflow)
+            kids[4].GridItem.crossAxisCellCount = 2
+            g.forceLayout()
+            compare(kids[4].width, 196)
+            g.height = 60
+            g.forceLayout()
+            verify(g.overflow)
+            verify(g.clip)
         }
     }
     Component { id: signalSpyComponent; SignalSpy {} }
+    Component {
+        id: packedComponent
+        PackedGrid {
+            width: 400
+            crossAxisCount: 4
+            mainAxisSpacing: 8
+            crossAxisSpacing: 8
+            Repeater {
+                model: 5
+                Item { required property int index; objectName: "cell" + index; implicitHeight: 50 }
+            }
+        }
+    }
 }
