@@ -38,6 +38,11 @@ TEST(CardRules, RowShapeByPosition) {
   EXPECT_EQ(r.rowShape(1, false).value("top").toInt(), 0);
   EXPECT_TRUE(r.rowShape(1, false).value("divider").toBool());
   EXPECT_FALSE(r.rowShape(0, true).value("divider").toBool());
+  // One row is alone; of three, the first starts, the second is a middle, the third ends.
+  EXPECT_EQ(r.sectionPosition(0, 1), 3);
+  EXPECT_EQ(r.sectionPosition(0, 3), 0);
+  EXPECT_EQ(r.sectionPosition(1, 3), 1);
+  EXPECT_EQ(r.sectionPosition(2, 3), 2);
 }
 
 TEST(CardRules, ThemedSvgReplacesOnlyExactPlaceholders) {

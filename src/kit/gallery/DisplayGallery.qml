@@ -35,13 +35,29 @@ PageFocusScope {
                 Layout.preferredWidth: 1
                 Layout.alignment: Qt.AlignTop
                 spacing: 0
-                ListHeader { Layout.fillWidth: true; title: L10n.t.settings; subTitle: L10n.t.general; isFirst: true }
-                ListItem { Layout.fillWidth: true; title: L10n.t.autoLaunch; subtitle: L10n.t.autoLaunchDesc; leadingIcon: "rocket"; kind: "switch"; checkedValue: true }
-                ListItem { Layout.fillWidth: true; title: L10n.t.language; leadingIcon: "translate"; kind: "radio"; checkedValue: true }
-                ListHeader { Layout.fillWidth: true; title: L10n.t.proxies }
-                DecorationListItem { Layout.fillWidth: true; title: L10n.t.add; position: 0 }
-                SelectedInputListItem { Layout.fillWidth: true; title: L10n.t.edit; subtitle: L10n.t.value; position: 1; rowSelected: true; editing: true }
-                DecorationListItem { Layout.fillWidth: true; title: L10n.t.text("delete"); position: 2; isError: true }
+                ListSection {
+                    Layout.fillWidth: true
+                    title: L10n.t.settings
+                    isFirst: true
+                    ListItem { width: parent.width; title: L10n.t.autoLaunch; subtitle: L10n.t.autoLaunchDesc; leadingIcon: "rocket"; kind: "switch"; checkedValue: true }
+                    ListItem { width: parent.width; title: L10n.t.language; leadingIcon: "translate"; kind: "radio"; checkedValue: true }
+                    ListItem { width: parent.width; title: L10n.t.general; leadingIcon: "tune"; kind: "switch" }
+                }
+                ListSection {
+                    Layout.fillWidth: true
+                    title: L10n.t.general
+                    style: "cards"
+                    ListItem { width: parent.width; title: L10n.t.logs; subtitle: L10n.t.value }
+                    ListItem { width: parent.width; title: L10n.t.script }
+                }
+                ListSection {
+                    Layout.fillWidth: true
+                    title: L10n.t.proxies
+                    style: "group"
+                    DecorationListItem { width: parent.width; title: L10n.t.add }
+                    SelectedInputListItem { width: parent.width; title: L10n.t.edit; subtitle: L10n.t.value; rowSelected: true; editing: true }
+                    DecorationListItem { width: parent.width; title: L10n.t.text("delete"); isError: true }
+                }
                 Item { implicitHeight: Theme.gapL }
                 RowLayout {
                     spacing: Theme.gapS

@@ -20,7 +20,7 @@ CommonCard {
     implicitHeight: Math.max(54, rowLayout.implicitHeight + 2 * minVerticalPadding)
     implicitWidth: 300
     scale: decorator ? 1.02 : 1
-    Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.InOutCubic } }
+    Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] } }
     background: Item {
         clip: true
         // Rounded only on the corners its place asks for.

@@ -456,6 +456,13 @@ QVariantMap CardRules::rowShape(int position, bool error) const {
           {QStringLiteral("divider"), !error && !bottom}};
 }
 
+int CardRules::sectionPosition(int index, int count) const {
+  if (count == 1) return 3;
+  if (index == count - 1) return 2;
+  if (index == 0) return 0;
+  return 1;
+}
+
 QString CardRules::themedSvg(const QString& svg, const QColor& secondaryContainer, const QColor& primary,
                              const QColor& surface, const QColor& outlineVariant) const {
   QString out = svg;

@@ -270,6 +270,8 @@ class CardRules : public QObject {
   // Which corners of a row in a group are round: {top, bottom, divider}; position
   // 0 start, 1 middle, 2 end, 3 start and end.
   Q_INVOKABLE QVariantMap rowShape(int position, bool error) const;
+  // The place of row i of n in its group, in the numbering above.
+  Q_INVOKABLE int sectionPosition(int index, int count) const;
   // An asset's SVG with its placeholder colours replaced by the scheme's.
   Q_INVOKABLE QString themedSvg(const QString& svg, const QColor& secondaryContainer, const QColor& primary,
                                 const QColor& surface, const QColor& outlineVariant) const;
