@@ -12,6 +12,8 @@ CommonCard {
     property bool decorator: false
     property real minVerticalPadding: 14
     default property alias trailing: trailingRow.data
+    // Items laid under the row's content, over its whole area (a press area).
+    property alias underlay: under.data
     readonly property var shape: CardRules.rowShape(position, isError)
     type: "filled"
     radius: 0
@@ -39,6 +41,12 @@ CommonCard {
             height: 1
             color: Theme.colors.outlineVariant
         }
+    }
+    Item {
+        id: under
+        width: row.availableWidth
+        height: Math.max(rowLayout.height, row.availableHeight)
+        z: -1
     }
     RowLayout {
         id: rowLayout

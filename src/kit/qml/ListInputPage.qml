@@ -28,6 +28,24 @@ PageFocusScope {
         editor.visible = true
         keyField.forceActiveFocus()
     }
+    property int liftedRow: -1
+    function lift(row, key, value, y) {
+        liftedRow = row
+        lifted.title = key
+        lifted.subtitle = page.mapMode ? value : ""
+        follow(y)
+    }
+    function follow(y) {
+        lifted.x = list.mapToItem(page, 0, 0).x
+        lifted.y = list.mapToItem(page, 0, y).y - lifted.height / 2
+    }
+    function drop() {
+        const centre = page.mapToItem(list, 0, lifted.y + lifted.height / 2).y
+        let to = list.indexAt(list.width / 2, list.contentY + centre)
+        if (to < 0) to = centre < 0 ? 0 : entries.count - 1
+        entries.move(liftedRow, to)
+        liftedRow = -1
+    }
     Keys.onEscapePressed: editor.visible ? editor.visible = false : goBack()
 
     ListInputModel { id: entries }
@@ -80,6 +98,7 @@ PageFocusScope {
                 model: entries
                 spacing: 0
                 delegate: SelectedInputListItem {
+                    id: rowDelegate
                     required property int index
                     required property string key
                     required property string value
@@ -96,18 +115,33 @@ PageFocusScope {
                     editPressable: !page.readOnly
                     onSelectToggled: entries.toggleSelected(index)
                     onOpened: if (entries.press(index) === ListInputModel.Edit) page.openEditor(index)
-                    DragHandler {
-                        enabled: !page.readOnly
-                        yAxis.enabled: true; xAxis.enabled: false
-                        target: null
-                        onActiveChanged: if (!active) {
-                            const to = Math.max(0, Math.min(entries.count - 1, index + Math.round(centroid.scenePosition.y - centroid.scenePressPosition.y) / parent.height))
-                            entries.move(index, Math.round(to))
-                        }
+                    // A long press lifts the row; the drop puts it where the pointer is.
+                    // Below the row's check box, so that keeps its own presses.
+                    underlay: MouseArea {
+                        id: press
+                        anchors.fill: parent
+                        preventStealing: page.liftedRow === rowDelegate.index
+                        onClicked: rowDelegate.clicked()
+                        onPressAndHold: (m) => page.lift(rowDelegate.index, rowDelegate.key, rowDelegate.value, mapToItem(list, 0, m.y).y)
+                        onPositionChanged: (m) => { if (page.liftedRow === rowDelegate.index) page.follow(mapToItem(list, 0, m.y).y) }
+                        onReleased: if (page.liftedRow === rowDelegate.index) page.drop()
+                        onCanceled: if (page.liftedRow === rowDelegate.index) page.liftedRow = -1
                     }
                 }
             }
         }
+    }
+
+    // The lifted copy of a dragged row.
+    SelectedInputListItem {
+        id: lifted
+        objectName: "liftedRow"
+        visible: page.liftedRow >= 0
+        width: list.width
+        z: 5
+        decorator: true
+        position: 3
+        pressable: false
     }
 
     // The local stand-ins for the confirmation and the add/edit dialog.
