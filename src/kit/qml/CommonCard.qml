@@ -33,7 +33,8 @@ T.AbstractButton {
 
     enabled: pressable
     hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
+    // A card without an action is not a control: it takes no focus.
+    focusPolicy: pressable ? Qt.StrongFocus : Qt.NoFocus
     padding: contentPadding
     implicitWidth: Math.max(holder.implicitWidth, infoLabel !== "" ? header.implicitWidth : 0) + leftPadding + rightPadding
     implicitHeight: (infoLabel !== "" ? header.implicitHeight : 0) + holder.implicitHeight + topPadding + bottomPadding
