@@ -179,6 +179,8 @@ Item {
                     objectName: "closeButton"
                     visible: gridState.dragIndex < 0 && !gridState.busy
                     iconName: "close"
+                    iconColor: Theme.colors.onPrimary
+                    background: Rectangle { radius: 12; color: Theme.colors.primary }
                     text: L10n.t.text("delete")
                     width: 24
                     height: 24
