@@ -6,7 +6,7 @@ import Qor.Kit
 // "group": each row told its place (first, middle, last, alone) so it rounds its own
 // corners. Without rows the section shows nothing, not even its header.
 Column {
-    id: section
+    id: sectionRoot
     property string title
     property bool isFirst: false
     property string style: "plain"
@@ -30,25 +30,26 @@ Column {
 
     ListHeader {
         width: parent.width
-        visible: section.title !== "" && section.shown.length > 0
-        title: section.title
-        isFirst: section.isFirst
+        visible: sectionRoot.title !== "" && sectionRoot.shown.length > 0
+        title: sectionRoot.title
+        isFirst: sectionRoot.isFirst
     }
     Item {
         width: parent.width
         height: body.height
         // Cards behind the rows: 4 inside, 18 at the group's outer corners.
         Repeater {
-            model: section.style === "cards" ? section.shown.length : 0
+            model: sectionRoot.style === "cards" ? sectionRoot.shown.length : 0
             Item {
+                id: back
                 required property int index
-                readonly property Item row: section.shown[index]
+                readonly property Item row: sectionRoot.shown[back.index]
                 x: 0; y: row.y; width: parent.width; height: row.height
                 clip: true
                 Rectangle {
                     anchors.fill: parent
-                    anchors.topMargin: index === 0 ? 0 : -20
-                    anchors.bottomMargin: index === section.shown.length - 1 ? 0 : -20
+                    anchors.topMargin: back.index === 0 ? 0 : -20
+                    anchors.bottomMargin: back.index === sectionRoot.shown.length - 1 ? 0 : -20
                     radius: 18
                     color: Theme.colors.surfaceContainerHigh
                 }
@@ -57,15 +58,16 @@ Column {
         Column {
             id: body
             width: parent.width
-            spacing: section.style === "cards" ? 2 : 0
+            spacing: sectionRoot.style === "cards" ? 2 : 0
         }
         Repeater {
-            model: section.style === "plain" ? Math.max(0, section.shown.length - 1) : 0
+            model: sectionRoot.style === "plain" ? Math.max(0, sectionRoot.shown.length - 1) : 0
             Rectangle {
+                id: divider
                 required property int index
                 width: parent.width
                 height: 1
-                y: section.shown[index].y + section.shown[index].height - 0.5
+                y: sectionRoot.shown[divider.index].y + sectionRoot.shown[divider.index].height - 0.5
                 color: Theme.colors.outlineVariant
             }
         }
