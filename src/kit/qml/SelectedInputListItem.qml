@@ -10,9 +10,10 @@ DecorationListItem {
     signal opened()
     isSelected: rowSelected
     property bool rowSelected: false
-    pressable: !decorator && (selectable || editPressable)
+    // The dragged copy ignores presses on the row, yet its check box still works.
+    pressable: selectable || editPressable
     property bool editPressable: true
-    onClicked: editing ? selectToggled() : opened()
+    onClicked: if (!decorator) editing ? selectToggled() : opened()
     CommonCheckBox {
         objectName: "rowCheck"
         checked: row.rowSelected

@@ -48,6 +48,38 @@ Item {
             compare(bg.border.color, colorOf("error", 97))
         }
 
+        function test_null_status_sits_above_the_middle() {
+            const status = createTemporaryObject(nullComponent, root)
+            const group = status.children[0]
+            waitForRendering(status)
+            fuzzyCompare(group.y, (status.height - group.height) * 0.375, 0.5)
+            compare(group.x, (status.width - group.width) / 2)
+        }
+
+        function test_tooltip_text_knows_when_it_is_cut() {
+            const t = createTemporaryObject(tooltipComponent, root, { width: 400 })
+            verify(!t.cut)
+            t.width = 30
+            verify(t.cut)
+        }
+
+        function test_decorator_row_cannot_be_pressed_but_its_check_box_toggles() {
+            const row = createTemporaryObject(rowComponent, root)
+            const spy = createTemporaryObject(signalSpyComponent, root, { target: row, signalName: "selectToggled" })
+            const opened = createTemporaryObject(signalSpyComponent, root, { target: row, signalName: "opened" })
+            mouseClick(row, 20, row.height / 2)
+            compare(opened.count, 0)
+            compare(spy.count, 0)
+            mouseClick(findChild(row, "rowCheck"))
+            compare(spy.count, 1)
+            row.decorator = false
+            mouseClick(row, 20, row.height / 2)
+            compare(opened.count, 1)
+            row.editing = true
+            mouseClick(row, 20, row.height / 2)
+            compare(spy.count, 2)
+        }
+
         function test_press_at_the_wheel_centre() {
             const wheel = createTemporaryObject(wheelComponent, root)
             mousePress(wheel, 125, 125)
@@ -113,6 +145,9 @@ Item {
         }
     }
     Component { id: signalSpyComponent; SignalSpy {} }
+    Component { id: nullComponent; NullStatus { width: 400; height: 600; label: "Nothing" } }
+    Component { id: tooltipComponent; TooltipText { text: "A rather long text" } }
+    Component { id: rowComponent; SelectedInputListItem { width: 300; title: "row"; decorator: true } }
     Component {
         id: packedComponent
         PackedGrid {
