@@ -80,6 +80,21 @@ Item {
             compare(spy.count, 2)
         }
 
+        function test_donut_draws_nothing_in_a_tiny_area() {
+            const chart = createTemporaryObject(donutComponent, root)
+            compare(chart.arcCount, 2)
+            chart.width = 15
+            chart.height = 15
+            compare(chart.arcCount, 0)
+            // A new list restarts the change from 0.
+            chart.width = 100
+            chart.height = 100
+            chart.segments = [{ value: 1, color: "red" }]
+            verify(chart.progress < 1)
+            tryCompare(chart, "progress", 1)
+            compare(chart.arcCount, 1)
+        }
+
         function test_press_at_the_wheel_centre() {
             const wheel = createTemporaryObject(wheelComponent, root)
             mousePress(wheel, 125, 125)
@@ -145,6 +160,7 @@ Item {
         }
     }
     Component { id: signalSpyComponent; SignalSpy {} }
+    Component { id: donutComponent; DonutChart { width: 100; height: 100; strokeWidth: 10; segments: [{ value: 3, color: "red" }, { value: 1, color: "blue" }] } }
     Component { id: nullComponent; NullStatus { width: 400; height: 600; label: "Nothing" } }
     Component { id: tooltipComponent; TooltipText { text: "A rather long text" } }
     Component { id: rowComponent; SelectedInputListItem { width: 300; title: "row"; decorator: true } }
