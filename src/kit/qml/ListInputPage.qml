@@ -179,6 +179,7 @@ PageFocusScope {
             KitText { text: editor.row < 0 ? L10n.t.add : L10n.t.edit; font: Theme.headlineSmall }
             TextField {
                 id: keyField
+                objectName: "keyField"
                 Layout.fillWidth: true
                 placeholderText: page.mapMode ? L10n.t.key : L10n.t.value
                 maximumLength: page.mapMode ? page.keyMaxLength : page.valueMaxLength

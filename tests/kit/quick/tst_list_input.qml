@@ -43,6 +43,21 @@ Item {
             compare(spy.signalArguments[0][0], ["a", "b", "c"])
         }
 
+        function test_tap_edits_and_refuses_an_existing_text() {
+            const page = createTemporaryObject(pageComponent, root)
+            page.model.setList(["a", "b", "c"])
+            const list = findChild(page, "pageScroller")
+            waitForRendering(list)
+            mouseClick(list.itemAtIndex(1), 40, 10)
+            const editor = findChild(page, "editor")
+            verify(editor.visible)
+            compare(editor.row, 1)
+            findChild(editor, "keyField").text = "c"
+            compare(editor.keyError, "Current Value already exists")
+            findChild(editor, "keyField").text = "b"
+            compare(editor.keyError, "")
+        }
+
         function test_long_press_drag_reorders() {
             const page = createTemporaryObject(pageComponent, root)
             page.model.setList(["a", "b", "c"])
