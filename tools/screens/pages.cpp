@@ -9,6 +9,8 @@ const std::vector<Page>& pages() {
       {QStringLiteral("kit-dialog"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/gallery/FrameDialogGallery.qml"))},
       {QStringLiteral("kit-sheet"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/gallery/FrameSheetGallery.qml"))},
       {QStringLiteral("kit-menu"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/gallery/FrameMenuGallery.qml"))},
+      {QStringLiteral("kit-display"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/gallery/DisplayGallery.qml"))},
+      {QStringLiteral("kit-list-input"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/gallery/ListInputGallery.qml"))},
   };
   return all;
 }

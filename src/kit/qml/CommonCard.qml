@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Templates as T
+import Qor.Kit
+
+// The pressable card most panels sit on: plain (outlined) or filled, with selected and
+// error looks. Without `onPressed` set (pressable false) it is disabled.
+T.AbstractButton {
+    id: card
+    property string type: "plain"
+    property bool isSelected: false
+    property bool isError: false
+    property bool pressable: true
+    property real radius: 14
+    property string infoLabel
+    property string infoIcon
+    property Component selectedOverlay: null
+    default property alias content: holder.data
+    property real contentPadding: 0
+
+    readonly property bool filled: type === "filled"
+    readonly property bool active: hovered || visualFocus || pressed
+    readonly property var borderRule: CardRules.border(filled, isSelected, isError, active && enabled)
+    readonly property var backgroundRule: CardRules.background(filled, isSelected, enabled)
+    readonly property var foregroundRule: CardRules.foreground(isSelected, isError, enabled)
+    readonly property color borderColor: _color(borderRule)
+    readonly property color backgroundColor: _color(backgroundRule)
+    readonly property color foregroundColor: _color(foregroundRule)
+    readonly property color iconColor: isError ? Theme.colors.error : Theme.colors.primary
+
+    function _color(rule) {
+        return rule.role === "" ? "transparent" : ColorExt.withAlpha(Theme.colors[rule.role], rule.alpha)
+    }
+
+    enabled: pressable
+    hoverEnabled: true
+    // A card without an action is not a control: it takes no focus.
+    focusPolicy: pressable ? Qt.StrongFocus : Qt.NoFocus
+    padding: contentPadding
+    implicitWidth: Math.max(holder.implicitWidth, infoLabel !== "" ? header.implicitWidth : 0) + leftPadding + rightPadding
+    implicitHeight: (infoLabel !== "" ? header.implicitHeight : 0) + holder.implicitHeight + topPadding + bottomPadding
+    Accessible.role: Accessible.Button
+    Accessible.name: infoLabel
+    Keys.onReturnPressed: if (enabled) clicked()
+    Keys.onEnterPressed: if (enabled) clicked()
+
+    background: Rectangle {
+        objectName: "cardBackground"
+        radius: card.radius
+        color: card.backgroundColor
+        border.width: card.borderRule.role === "" ? 0 : 1
+        border.color: card.borderColor
+        Behavior on color { ColorAnimation { duration: 150 } }
+    }
+    contentItem: Item {
+        Column {
+            id: column
+            width: parent.width
+            InfoHeader {
+                id: header
+                visible: card.infoLabel !== ""
+                width: parent.width
+                label: card.infoLabel
+                iconName: card.infoIcon
+                bottomPad: 0
+            }
+            Item {
+                id: holder
+                width: parent.width
+                implicitWidth: childrenRect.width
+                implicitHeight: childrenRect.height
+                height: Math.max(implicitHeight, card.availableHeight - (card.infoLabel !== "" ? y : 0))
+            }
+        }
+        Loader {
+            anchors.fill: parent
+            active: card.isSelected && card.selectedOverlay !== null
+            sourceComponent: card.selectedOverlay
+        }
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Templates as T
+import Qor.Kit
+import Qor.L10n
+
+// A chip that runs an action, or (kind "delete") offers a delete action.
+T.AbstractButton {
+    id: chip
+    property string kind: "action"
+    property string avatar
+    property bool pressable: true
+    signal deleteRequested()
+    text: ""
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    implicitHeight: 32
+    implicitWidth: row.implicitWidth + 16
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    enabled: kind === "delete" || pressable
+    background: Rectangle {
+        radius: 8
+        color: chip.hovered ? ColorExt.opacity(Theme.colors.onSurface, 10) : "transparent"
+        border.width: 1
+        border.color: Theme.colors.outlineVariant
+    }
+    contentItem: Row {
+        id: row
+        spacing: 4
+        leftPadding: 4
+        rightPadding: 4
+        Icon { name: chip.avatar; visible: chip.avatar !== ""; size: 18; anchors.verticalCenter: parent.verticalCenter; color: Theme.colors.primary }
+        KitText { text: chip.text; font: Theme.labelLarge; anchors.verticalCenter: parent.verticalCenter; color: Theme.colors.onSurfaceVariant }
+        IconButton {
+            visible: chip.kind === "delete" && chip.pressable
+            iconName: "close"
+            text: L10n.t.text("delete")
+            width: 24; height: 24
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: chip.deleteRequested()
+        }
+    }
+}

@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Layouts
+import Qor.Kit
+
+// A card-like row shaped by its place in its group: 0 first, 1 middle, 2 last,
+// 3 alone. A decorator (the dragged copy) has no rounding and no divider.
+CommonCard {
+    id: row
+    property string title
+    property string subtitle
+    property int position: 1
+    property bool decorator: false
+    property real minVerticalPadding: 14
+    default property alias trailing: trailingRow.data
+    // Items laid under the row's content, over its whole area (a press area).
+    property alias underlay: under.data
+    readonly property var shape: CardRules.rowShape(position, isError)
+    type: "filled"
+    radius: 0
+    infoLabel: ""
+    Accessible.name: title
+    implicitHeight: Math.max(54, rowLayout.implicitHeight + 2 * minVerticalPadding)
+    implicitWidth: 300
+    scale: decorator ? 1.02 : 1
+    Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] } }
+    background: Item {
+        clip: true
+        // Rounded only on the corners its place asks for.
+        Rectangle {
+            anchors.fill: parent
+            anchors.topMargin: row.decorator || row.shape.top > 0 ? 0 : -24
+            anchors.bottomMargin: row.decorator || row.shape.bottom > 0 ? 0 : -24
+            radius: row.decorator ? 0 : 24
+            color: row.backgroundColor
+            border.width: row.borderRule.role === "" ? 0 : 1
+            border.color: row.borderColor
+        }
+        Rectangle {
+            visible: row.shape.divider && !row.decorator
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 14; rightMargin: 14 }
+            height: 1
+            color: Theme.colors.outlineVariant
+        }
+    }
+    Item {
+        id: under
+        width: row.availableWidth
+        height: Math.max(rowLayout.height, row.availableHeight)
+        z: -1
+    }
+    RowLayout {
+        id: rowLayout
+        width: row.availableWidth
+        height: Math.max(implicitHeight, row.availableHeight)
+        anchors.leftMargin: 16
+        x: 16
+        spacing: 12
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 2
+            KitText { Layout.fillWidth: true; text: row.title; font: Theme.bodyLarge; color: row.foregroundColor === "transparent" ? Theme.colors.onSurface : Theme.colors.onSurface; elide: Text.ElideRight; wrapMode: Text.NoWrap }
+            KitText { Layout.fillWidth: true; visible: row.subtitle !== ""; text: row.subtitle; font: Theme.bodyMedium; color: Theme.colors.onSurfaceVariant; elide: Text.ElideRight; wrapMode: Text.NoWrap }
+        }
+        Row { id: trailingRow; Layout.alignment: Qt.AlignVCenter; Layout.rightMargin: 32 }
+    }
+}

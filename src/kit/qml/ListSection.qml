@@ -1,0 +1,75 @@
+import QtQuick
+import Qor.Kit
+
+// A section of settings rows under a header. `style` "plain": rows with thin dividers
+// between neighbours; "cards": each row on a filled card, 2 apart, the group rounded;
+// "group": each row told its place (first, middle, last, alone) so it rounds its own
+// corners. Without rows the section shows nothing, not even its header.
+Column {
+    id: sectionRoot
+    property string title
+    property bool isFirst: false
+    property string style: "plain"
+    default property alias rows: body.data
+    readonly property var shown: {
+        const out = []
+        for (let i = 0; i < body.children.length; ++i)
+            if (body.children[i].visible && !(body.children[i] instanceof Repeater)) out.push(body.children[i])
+        return out
+    }
+    Accessible.role: Accessible.Grouping
+    Accessible.name: title
+
+    function place() {
+        if (style !== "group") return
+        for (let i = 0; i < shown.length; ++i)
+            if (shown[i].position !== undefined) shown[i].position = CardRules.sectionPosition(i, shown.length)
+    }
+    onShownChanged: place()
+    Component.onCompleted: place()
+
+    ListHeader {
+        width: parent.width
+        visible: sectionRoot.title !== "" && sectionRoot.shown.length > 0
+        title: sectionRoot.title
+        isFirst: sectionRoot.isFirst
+    }
+    Item {
+        width: parent.width
+        height: body.height
+        // Cards behind the rows: 4 inside, 18 at the group's outer corners.
+        Repeater {
+            model: sectionRoot.style === "cards" ? sectionRoot.shown.length : 0
+            Item {
+                id: back
+                required property int index
+                readonly property Item row: sectionRoot.shown[back.index]
+                x: 0; y: row.y; width: parent.width; height: row.height
+                clip: true
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.topMargin: back.index === 0 ? 0 : -20
+                    anchors.bottomMargin: back.index === sectionRoot.shown.length - 1 ? 0 : -20
+                    radius: 18
+                    color: Theme.colors.surfaceContainerHigh
+                }
+            }
+        }
+        Column {
+            id: body
+            width: parent.width
+            spacing: sectionRoot.style === "cards" ? 2 : 0
+        }
+        Repeater {
+            model: sectionRoot.style === "plain" ? Math.max(0, sectionRoot.shown.length - 1) : 0
+            Rectangle {
+                id: divider
+                required property int index
+                width: parent.width
+                height: 1
+                y: sectionRoot.shown[divider.index].y + sectionRoot.shown[divider.index].height - 0.5
+                color: Theme.colors.outlineVariant
+            }
+        }
+    }
+}

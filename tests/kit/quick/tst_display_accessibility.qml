@@ -1,0 +1,42 @@
+import QtQuick
+import QtTest
+import Qor.Kit
+
+Item {
+    id: root
+    width: 1000
+    height: 700
+
+    Component { id: galleryComponent; DisplayGallery { anchors.fill: parent } }
+    Component { id: listComponent; ListInputGallery { anchors.fill: parent } }
+
+    TestCase {
+        name: "DisplayAccessibility"
+        when: windowShown
+
+        function walk(item, out) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.activeFocusOnTab && child.visible) out.push(child)
+                walk(child, out)
+            }
+            return out
+        }
+
+        function test_everyFocusableControlHasRoleAndName_data() {
+            return [{ tag: "display", component: galleryComponent }, { tag: "list input", component: listComponent }]
+        }
+        function test_everyFocusableControlHasRoleAndName(data) {
+            const page = createTemporaryObject(data.component, root)
+            waitForRendering(page)
+            const controls = walk(page, [])
+            verify(controls.length > 3, "found " + controls.length)
+            const missing = []
+            for (const c of controls) {
+                if (c.Accessible.role === Accessible.NoRole || !c.Accessible.name)
+                    missing.push(c.toString() + " '" + (c.text || "") + "'")
+            }
+            compare(missing, [])
+        }
+    }
+}
