@@ -21,27 +21,8 @@ socks=[socket.socket() for _ in range(int(sys.argv[1]))]
 for s in socks: s.bind(("127.0.0.1", 0))
 print(" ".join(str(s.getsockname()[1]) for s in socks))' "$count")"
 logs="$build/screens/logs"
-mkdir -p "$logs"
-
-pids=()
-stop_services() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
-trap stop_services EXIT
-trap 'exit 130' INT TERM
-
-for port in $ports; do
-  "$build/bin/qor_test_panel" --port "$port" >"$logs/test-panel-$port.log" 2>&1 &
-  pids+=("$!")
-done
-for port in $ports; do
-  for _ in $(seq 1 50); do
-    grep -q "listening on" "$logs/test-panel-$port.log" 2>/dev/null && break
-    sleep 0.1
-  done
-  grep -q "listening on" "$logs/test-panel-$port.log" || { echo "test panel on port $port did not start:" >&2; cat "$logs/test-panel-$port.log" >&2; exit 1; }
-done
+# shellcheck source=scripts/test_panels.sh
+source "$root/scripts/test_panels.sh"
 
 args=(--out "$build/screens" --engine "$build/bin/QorCore" --panel-ports "$(echo $ports | tr ' ' ',')")
 for page in "$@"; do args+=(--page "$page"); done
