@@ -4,10 +4,10 @@
 
 #include "actions/view_cells.h"
 #include "base/async.h"
-#include "base/deployment.h"
 #include "common/debouncer.h"
 #include "common/print.h"
 #include "panel/http_client.h"
+#include "panel/request.h"
 #include "state/cells/app_state_cells.h"
 
 namespace qor::actions {
@@ -56,24 +56,10 @@ QString localIpAddress() {
 
 NetworkDetection::IpCheck deploymentIpCheck() {
   return []() -> QCoro::Task<std::optional<IpInfo>> {
-    const QString base = deploymentText("localServices.ipInfo");
-    if (base.isEmpty()) co_return std::nullopt;
-    panel::HttpClientOptions o;
-    o.connectTimeoutMs = o.sendTimeoutMs = o.receiveTimeoutMs = 10000;
-    auto client = std::make_unique<panel::HttpClient>(o);
-    panel::HttpRequest r;
-    r.path = base + QStringLiteral("/ip/json");
-    std::optional<IpInfo> out;
-    QString failure;
-    try {
-      const panel::HttpResponse answer = co_await client->send(r);
-      const Json body = Json::parse(answer.raw.toStdString());
-      out = IpInfo::fromCountryCodeJson(body);
-    } catch (const std::exception& e) {
-      failure = QString::fromUtf8(e.what());
-    }
-    if (!failure.isEmpty()) CommonPrint::log(QStringLiteral("checkIp error ") + failure, LogLevel::warning);
-    co_return out;
+    auto cancel = std::make_shared<panel::CancelToken>();
+    const Result<IpInfo> answer = co_await panel::Request::instance().checkIp(cancel);
+    if (!answer.isSuccess()) CommonPrint::log(QStringLiteral("checkIp error ") + answer.message, LogLevel::warning);
+    co_return answer.data;
   };
 }
 

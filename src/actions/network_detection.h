@@ -37,7 +37,7 @@ class NetworkDetection {
 
 // The machine's first non-loopback IPv4 address; empty when there is none.
 QString localIpAddress();
-// The deployment's IP-information service asked once (its "country_code" answer).
+// The deployment's IP-information services raced: the first usable answer wins.
 NetworkDetection::IpCheck deploymentIpCheck();
 
 }  // namespace qor::actions

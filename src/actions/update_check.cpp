@@ -6,6 +6,7 @@
 #include "common/print.h"
 #include "common/utils.h"
 #include "l10n/app_localizations.h"
+#include "panel/api_service.h"
 #include "shell/global_state.h"
 #include "state/cells/settings_cells.h"
 
@@ -79,9 +80,11 @@ void UpdateCheck::scheduleAutoCheckUpdateAfterUiReady() {
 }
 
 QCoro::Task<std::optional<UpdateResult>> UpdateCheck::checkForUpdate() {
-  const auto remote = env_.container.read(remoteConfigProvider);
-  if (!remote || !remote->appUpdate || remote->appUpdate->empty()) co_return std::nullopt;
-  co_return newerUpdate(extractUpdateInfo(*remote->appUpdate), global_.packageInfo().version);
+  // The operator's update document: its address (or DNS name) from the remote
+  // configuration, else the inline one, else the first configuration source.
+  const std::optional<Json> document = co_await panel::ApiService::instance().checkAppUpdate();
+  if (!document) co_return std::nullopt;
+  co_return newerUpdate(extractUpdateInfo(*document), global_.packageInfo().version);
 }
 
 QCoro::Task<> UpdateCheck::handleResult(std::optional<UpdateResult> result, bool userRequest) {
