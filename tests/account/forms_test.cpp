@@ -65,6 +65,8 @@ class SignInPages {
     AccountContext::instance().attach(&container, &navigator);
   }
   ~SignInPages() {
+    // The user record fetched beside the navigation lands in this container.
+    pumpUntil([] { return !panel::UserInfoState::isFetching(); });
     AccountContext::instance().attach(nullptr, nullptr);
     panel::sessionHooks() = {};
   }
