@@ -29,14 +29,17 @@
 #include <functional>
 #include <cstdio>
 
+#include "account/account_context.h"
 #include "kit/qml/theme.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n_qml.h"
 #include "pages.h"
+#include "panel_setup.h"
 #include "state/cells/settings_cells.h"
 #include "state/container.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
 
 namespace {
 
@@ -136,7 +139,9 @@ int main(int argc, char** argv) {
     std::printf("stand-in engine connected\n");
   }
 
+  std::vector<quint16> panelPorts;
   for (const QString& port : cli.value(QStringLiteral("panel-ports")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    panelPorts.push_back(quint16(port.toUInt()));
     QTcpSocket probe;
     probe.connectToHost(QHostAddress::LocalHost, quint16(port.toUInt()));
     if (!probe.waitForConnected(3000)) {
@@ -148,6 +153,9 @@ int main(int argc, char** argv) {
   qor::lang::registerL10nQml();
   qor::AppLocalizations::load(u"en");
   qor::state::Container container;
+  qor::screens::useLocalPanels(panelPorts);
+  qor::shell::RootNavigator navigator;
+  qor::account::AccountContext::instance().attach(&container, &navigator);
   auto* theme = qor::kit::Theme::instance();
   theme->attach(container);
   QQmlEngine engine;
@@ -162,6 +170,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const auto& page : qor::screens::pages()) {
     if (!only.isEmpty() && !only.contains(page.name)) continue;
+    if (!page.panelDialect.isEmpty()) qor::screens::usePanelDialect(page.panelDialect);
     for (const char* mode : {"light", "dark"}) {
       container.update(qor::state::themeSettingProvider, [&](const qor::ThemeProps& p) {
         auto next = p;
