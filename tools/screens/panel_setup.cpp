@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "base/async.h"
 #include "base/deployment.h"
 #include "panel/api_service.h"
 #include "panel/config_service.h"
@@ -65,6 +66,16 @@ void usePanelDialect(const QString& dialect) {
   setDeploymentForTests(doc);
   panel::ConfigService::resetInstanceForTests();
   panel::ApiService::resetInstanceForTests();
+  // The login page below a registration or reset page has found the API host.
+  bool done = false;
+  auto check = [&done]() -> QCoro::Task<> {
+    co_await panel::ConfigService::instance().checkAvailability();
+    done = true;
+  };
+  auto running = async::spawn(check);
+  QElapsedTimer t;
+  t.start();
+  while (!done && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 }  // namespace qor::screens

@@ -14,7 +14,7 @@ Rectangle {
 
     implicitHeight: layout.implicitHeight + 2 * Theme.gapM
     radius: Theme.radiusM
-    color: ColorExt.opacity(Theme.colors.errorContainer, 70)
+    color: ColorExt.opacity(Theme.colors.errorContainer, 60)
     border.width: 1
     border.color: Theme.colors.error
     Accessible.role: Accessible.AlertMessage

@@ -34,7 +34,7 @@ FocusScope {
             width: parent.width
             height: 48
             radius: Theme.radiusM
-            color: ColorExt.opacity(Theme.colors.primary, 6)
+            color: ColorExt.opacity(Theme.colors.primary, 10)
             border.width: input.activeFocus ? 2 : 1
             border.color: root.error.length > 0 ? Theme.colors.error
                         : input.activeFocus ? Theme.colors.primary : Theme.colors.outlineVariant

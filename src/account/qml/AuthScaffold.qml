@@ -97,7 +97,7 @@ PageFocusScope {
                     visible: root.brandIcon.length > 0
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 64; height: 64; radius: 32
-                    color: ColorExt.opacity(root.brandInk, 16)
+                    color: ColorExt.opacity(root.brandInk, 15)
                     Icon { anchors.centerIn: parent; name: root.brandIcon; size: 32; color: root.brandInk }
                 }
                 KitText {

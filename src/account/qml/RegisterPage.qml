@@ -144,7 +144,7 @@ AuthScaffold {
             objectName: "registerButton"
             width: parent.width
             enabled: !page.form.busy
-            text: L10n.t.register
+            text: L10n.t.register_
             iconName: page.form.busy ? "hourglass_empty" : "person_add"
             onClicked: page.form.submit()
         }
