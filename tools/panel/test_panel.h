@@ -78,6 +78,7 @@ RouteTable v2boardRoutes();
 RouteTable ppanelRoutes();
 RouteTable satelliteRoutes();
 RouteTable controlRoutes();
+RouteTable turnstileRoutes();  // the security challenge service
 
 class TestPanel : public QAbstractHttpServer {
  public:

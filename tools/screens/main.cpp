@@ -24,12 +24,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <algorithm>
 #include <functional>
 #include <cstdio>
 
 #include "account/account_context.h"
+#include "account/turnstile.h"
 #include "kit/qml/theme.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n_qml.h"
@@ -102,6 +104,8 @@ bool render(QQmlEngine& engine, const qor::screens::Page& page, Size size,
 }  // namespace
 
 int main(int argc, char** argv) {
+  qor::account::prepareWebViews();
+  QtWebEngineQuick::initialize();
   QGuiApplication app(argc, argv);
   QCommandLineParser cli;
   cli.addHelpOption();

@@ -20,6 +20,14 @@ AuthScaffold {
         if (!narrow) emailField.forceActiveFocus()
     }
     Component.onDestruction: form.close()
+    Connections {
+        target: page.form
+        function onTurnstileRequested(siteKey) { challenge.ask(siteKey) }
+    }
+    TurnstileDialog {
+        id: challenge
+        onFinished: function(token) { page.form.finishTurnstile(token) }
+    }
 
     AuthFormErrorBanner {
         objectName: "loginError"

@@ -21,8 +21,11 @@ AuthScaffold {
     Keys.onEscapePressed: form.back()
     Connections {
         target: page.form
-        // The challenge view comes with the web view; until then it counts as cancelled.
-        function onTurnstileRequested() { page.form.finishTurnstile("") }
+        function onTurnstileRequested(siteKey) { challenge.ask(siteKey) }
+    }
+    TurnstileDialog {
+        id: challenge
+        onFinished: function(token) { page.form.finishTurnstile(token) }
     }
 
     KitText {
@@ -127,6 +130,14 @@ AuthScaffold {
             text: L10n.t.securityVerification
             font: Theme.labelLarge
             color: Theme.colors.onSurfaceVariant
+        }
+        TurnstileView {
+            objectName: "registerTurnstile"
+            visible: page.form.turnstileOn && page.form.turnstileSiteKey.length > 0
+            width: parent.width
+            height: visible ? 72 : 0
+            siteKey: page.form.turnstileOn ? page.form.turnstileSiteKey : ""
+            onToken: function(t) { page.form.setTurnstileToken(t) }
         }
         EmailCodeField {
             objectName: "registerEmailCode"
