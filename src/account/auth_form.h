@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 
 #include "account/account_context.h"
+#include "account/email_countdown.h"
 #include "base/async.h"
 
 namespace qor::account {
@@ -71,6 +72,25 @@ class AuthForm : public QObject {
     turnstile_ = pending;
     emit turnstileRequested(siteKey);
     co_return co_await pending;
+  }
+  // Sets a field and tells its listeners, when the value changes.
+  template <class Form>
+  void assign(QString& field, const QString& value, void (Form::*changed)()) {
+    if (field == value) return;
+    field = value;
+    emit(static_cast<Form*>(this)->*changed)();
+  }
+  // Sends an e-mail code with this form's banner and notices; setSending follows the request.
+  QCoro::Task<> sendEmailCodeWith(EmailCountdownController& countdown, std::function<void(bool)> setSending, QString email,
+                                  std::optional<QString> emptyEmailMessage, bool forPasswordReset) {
+    QPointer<AuthForm> self = this;
+    EmailCodeSender sender;
+    sender.countdown = &countdown;
+    sender.stillShown = [self] { return alive(self); };
+    sender.setError = [this](std::optional<QString> e) { setError(std::move(e)); };
+    sender.setSending = std::move(setSending);
+    sender.toast = [this](QString t) { emit toast(t); };
+    co_await sendAuthEmailVerificationCode(std::move(sender), std::move(email), std::move(emptyEmailMessage), forPasswordReset);
   }
   // Whether a form that started async work is still there and shown.
   static bool alive(const QPointer<AuthForm>& form) { return form && form->shown_; }

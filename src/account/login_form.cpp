@@ -18,17 +18,9 @@ LoginForm::LoginForm(QObject* parent) : AuthForm(parent) {}
 
 LoginForm::~LoginForm() { close(); }
 
-void LoginForm::setEmail(const QString& v) {
-  if (v == email_) return;
-  email_ = v;
-  emit emailChanged();
-}
+void LoginForm::setEmail(const QString& v) { assign(email_, v, &LoginForm::emailChanged); }
 
-void LoginForm::setPassword(const QString& v) {
-  if (v == password_) return;
-  password_ = v;
-  emit passwordChanged();
-}
+void LoginForm::setPassword(const QString& v) { assign(password_, v, &LoginForm::passwordChanged); }
 
 bool LoginForm::showConfigLoadingButton() const {
   return configLoading_ && ApiService::instance().apiBaseUrl().value_or(QString()).isEmpty();

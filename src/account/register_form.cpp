@@ -17,14 +17,6 @@ namespace qor::account {
 using panel::ApiService;
 using panel::ConfigService;
 
-namespace {
-void assign(QString& field, const QString& v, RegisterForm* form) {
-  if (field == v) return;
-  field = v;
-  emit form->fieldsChanged();
-}
-}  // namespace
-
 RegisterForm::RegisterForm(QObject* parent) : AuthForm(parent) {
   connect(&countdown_, &EmailCountdownController::secondsChanged, this, &RegisterForm::sendButtonChanged);
   connect(&countdown_, &EmailCountdownController::activeChanged, this, &RegisterForm::sendButtonChanged);
@@ -32,11 +24,11 @@ RegisterForm::RegisterForm(QObject* parent) : AuthForm(parent) {
 
 RegisterForm::~RegisterForm() { close(); }
 
-void RegisterForm::setEmail(const QString& v) { assign(email_, suffixes_.isEmpty() ? v : usernameInputFilter(v), this); }
-void RegisterForm::setPassword(const QString& v) { assign(password_, v, this); }
-void RegisterForm::setInviteCode(const QString& v) { assign(inviteCode_, v, this); }
-void RegisterForm::setEmailCode(const QString& v) { assign(emailCode_, v, this); }
-void RegisterForm::setCaptchaText(const QString& v) { assign(captchaText_, v, this); }
+void RegisterForm::setEmail(const QString& v) { assign(email_, suffixes_.isEmpty() ? v : usernameInputFilter(v), &RegisterForm::fieldsChanged); }
+void RegisterForm::setPassword(const QString& v) { assign(password_, v, &RegisterForm::fieldsChanged); }
+void RegisterForm::setInviteCode(const QString& v) { assign(inviteCode_, v, &RegisterForm::fieldsChanged); }
+void RegisterForm::setEmailCode(const QString& v) { assign(emailCode_, v, &RegisterForm::fieldsChanged); }
+void RegisterForm::setCaptchaText(const QString& v) { assign(captchaText_, v, &RegisterForm::fieldsChanged); }
 
 void RegisterForm::setSuffix(const QString& v) {
   if (v == suffix_ || !suffixes_.contains(v)) return;
@@ -251,16 +243,10 @@ void RegisterForm::sendEmailCode() {
 }
 
 QCoro::Task<> RegisterForm::runSendEmailCode() {
-  QPointer<AuthForm> self = this;
-  EmailCodeSender sender;
-  sender.countdown = &countdown_;
-  sender.stillShown = [self] { return alive(self); };
-  sender.setError = [this](std::optional<QString> e) { setError(std::move(e)); };
-  sender.setSending = [this](bool b) { setSending(b); };
-  sender.toast = [this](QString t) { emit toast(t); };
-  const QString email = resolvedEmail().trimmed();
+  auto sending = [this](bool b) { setSending(b); };
+  QString email = resolvedEmail().trimmed();
   std::optional<QString> empty = l10n().emailInput();
-  co_await sendAuthEmailVerificationCode(std::move(sender), email, std::move(empty), false);
+  co_await sendEmailCodeWith(countdown_, sending, std::move(email), std::move(empty), false);
 }
 
 }  // namespace qor::account

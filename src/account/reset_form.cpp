@@ -13,21 +13,9 @@ ResetForm::ResetForm(QObject* parent) : AuthForm(parent) {
 
 ResetForm::~ResetForm() { close(); }
 
-void ResetForm::setEmail(const QString& v) {
-  if (v == email_) return;
-  email_ = v;
-  emit fieldsChanged();
-}
-void ResetForm::setEmailCode(const QString& v) {
-  if (v == emailCode_) return;
-  emailCode_ = v;
-  emit fieldsChanged();
-}
-void ResetForm::setNewPassword(const QString& v) {
-  if (v == newPassword_) return;
-  newPassword_ = v;
-  emit fieldsChanged();
-}
+void ResetForm::setEmail(const QString& v) { assign(email_, v, &ResetForm::fieldsChanged); }
+void ResetForm::setEmailCode(const QString& v) { assign(emailCode_, v, &ResetForm::fieldsChanged); }
+void ResetForm::setNewPassword(const QString& v) { assign(newPassword_, v, &ResetForm::fieldsChanged); }
 
 void ResetForm::setSending(bool v) {
   if (v == sending_) return;
@@ -86,15 +74,10 @@ void ResetForm::sendEmailCode() {
 }
 
 QCoro::Task<> ResetForm::runSendEmailCode() {
-  QPointer<AuthForm> self = this;
-  EmailCodeSender sender;
-  sender.countdown = &countdown_;
-  sender.stillShown = [self] { return alive(self); };
-  sender.setError = [this](std::optional<QString> e) { setError(std::move(e)); };
-  sender.setSending = [this](bool b) { setSending(b); };
-  sender.toast = [this](QString t) { emit toast(t); };
-  const QString email = email_;
-  co_await sendAuthEmailVerificationCode(std::move(sender), email, std::nullopt, true);
+  auto sending = [this](bool b) { setSending(b); };
+  QString email = email_;
+  std::optional<QString> empty;
+  co_await sendEmailCodeWith(countdown_, sending, std::move(email), std::move(empty), true);
 }
 
 }  // namespace qor::account
