@@ -17,9 +17,17 @@ AuthScaffold {
 
     Component.onCompleted: {
         form.open()
-        if (!narrow) emailField.forceActiveFocus()
+        page.focusFirstField()
     }
     Component.onDestruction: form.close()
+    // Wide layouts start in the first field, once the page has its size.
+    property bool _focusPlaced: false
+    function focusFirstField() {
+        if (_focusPlaced || width <= 0) return
+        _focusPlaced = true
+        if (!narrow) emailField.forceActiveFocus()
+    }
+    onWidthChanged: focusFirstField()
     Connections {
         target: page.form
         function onTurnstileRequested(siteKey) { challenge.ask(siteKey) }

@@ -15,8 +15,16 @@ AuthScaffold {
     brandIcon: "lock_reset"
     showBrand: false
 
-    Component.onCompleted: { form.open(); if (!narrow) emailField.forceActiveFocus() }
+    Component.onCompleted: { form.open(); page.focusFirstField() }
     Component.onDestruction: form.close()
+    // Wide layouts start in the first field, once the page has its size.
+    property bool _focusPlaced: false
+    function focusFirstField() {
+        if (_focusPlaced || width <= 0) return
+        _focusPlaced = true
+        if (!narrow) emailField.forceActiveFocus()
+    }
+    onWidthChanged: focusFirstField()
     Keys.onEscapePressed: form.back()
 
     AuthFormErrorBanner {
