@@ -15,7 +15,6 @@ AuthFormField {
         iconName: root.obscured ? "visibility" : "visibility_off"
         iconColor: Theme.colors.primary
         text: L10n.t.show
-        focusPolicy: Qt.NoFocus
         onClicked: root.obscured = !root.obscured
     }
 }
