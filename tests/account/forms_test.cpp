@@ -267,6 +267,24 @@ TEST(Register, ShortPasswordAndForcedInviteAreRefused) {
   EXPECT_TRUE(pages.panel.requests(QStringLiteral("/api/v1/passport/auth/register")).empty());
 }
 
+TEST(Register, InviteCodeFromACopiedLinkFillsOnlyAnEmptyField) {
+  SignInPages pages{QStringLiteral("v2board")};
+  pages.hostFound();
+  RegisterForm form;
+  form.open();
+  QSignalSpy toasts(&form, &AuthForm::toast);
+  panel::testing::await(form.fillInviteCodeFrom(QStringLiteral("AB12")));
+  EXPECT_EQ(form.inviteCode(), QString());
+  panel::testing::await(form.fillInviteCodeFrom(QStringLiteral("https://shop.test/#/register?code=AB12")));
+  EXPECT_EQ(form.inviteCode(), QStringLiteral("AB12"));
+  ASSERT_EQ(toasts.count(), 1);
+  EXPECT_EQ(toasts.at(0).at(0).toString(), l10n().inviteCodeAutoFilled() + QStringLiteral(": AB12"));
+  form.setInviteCode(QStringLiteral("MINE"));
+  panel::testing::await(form.fillInviteCodeFrom(QStringLiteral("https://shop.test/register?invite=ZZ")));
+  EXPECT_EQ(form.inviteCode(), QStringLiteral("MINE"));
+  EXPECT_EQ(toasts.count(), 1);
+}
+
 TEST(Register, PpanelCaptchaIsReloadedWhenTheRegistrationIsRefused) {
   SignInPages pages{QStringLiteral("ppanel")};
   pages.put("site-config", Json::parse(R"({"verify": {"enable_register_verify": true, "captcha_type": "local"},
