@@ -289,10 +289,11 @@ RouteTable ppanelRoutes() {
   t["POST /auth/register"] = ppRegister;
   t["POST /auth/reset"] = ppReset;
   t["POST /public/user/changePassword"] = ppChangePassword;
-  // A 2x2 PNG as a data URL.
+  // A 96x32 PNG as a data URL.
   t["POST /auth/captcha/generate"] = [](TestPanel&, const Incoming&) {
     return ppOk({{"captcha_id", "cap-1"},
-                 {"image", "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGP4z8DwHwQZYAwAUQkH+c5f3b4AAAAASUVORK5CYII="}});
+                 {"image", "data:image/png;base64,"
+                  "iVBORw0KGgoAAAANSUhEUgAAAGAAAAAgCAIAAABiouoDAAABrklEQVR42u2aMW7EMAwE+bAD8svr8r3r84MUBgLFspezpNLkBLi4wljvjcg1LTuez8/X62v58W9kY+PQR2wcXUBv3oOxcWjZ2Di07C9Aj8eHddxdoKYz+16ic/JDZFuAxgsQQ/CPXS5jH9Ah29G5BaTLjwPqNAupjvFM7ZboJC12Kr/UEKygcnboAhllLT9WJCUtVgB02eR9QIfskgUbz0wXLy4vwwGJ7CA6ehkLflK3rp8E0EnrBwc0BIsoTbpUR/eg6ycHdPwWvPl68uB3dU5nClmuowDNOIQWB8SDP10GEfxWA8LgTypIa5G5o3+jnZPO9aP/lw5+BOguIMncQXR0JLl+rCkJ+jEAuXMHnNZgdmgdLWv5oYDmC8xR5950dfBbOnPw1/ykE3/o7LjTKk9JVhiJpKv5SWfRSovxOduaktY+YRUApcFvAyK8XR09NFp+NCA9fC0AdLlv0AdEfBcAWVOSLqLgT1i8QXh1NEHD4OftPN+mgmcHnyDgLkczO5o6IvjrGdSZO2pP4dbWWs2tPrO4af8+Lz9i47AB7Vdjo2xsHPvjhf3xwl/KfgM6vP9Kz5vPNQAAAABJRU5ErkJggg=="}});
   };
   return t;
 }

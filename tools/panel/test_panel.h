@@ -82,6 +82,7 @@ RouteTable satelliteRoutes();
 RouteTable controlRoutes();
 // Support and content routes of both dialects and their services, by prefix.
 std::vector<std::pair<QString, RouteTable>> contentRouteTables();
+RouteTable turnstileRoutes();  // the security challenge service
 
 class TestPanel : public QAbstractHttpServer {
  public:

@@ -24,21 +24,26 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <algorithm>
 #include <functional>
 #include <cstdio>
 
 #include "common/app_path.h"
+#include "account/account_context.h"
+#include "account/turnstile.h"
 #include "kit/qml/theme.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n_qml.h"
 #include "pages.h"
 #include "screens_content.h"
+#include "panel_setup.h"
 #include "state/cells/settings_cells.h"
 #include "state/container.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
 
 namespace {
 
@@ -101,6 +106,8 @@ bool render(QQmlEngine& engine, const qor::screens::Page& page, Size size,
 }  // namespace
 
 int main(int argc, char** argv) {
+  qor::account::prepareWebViews();
+  QtWebEngineQuick::initialize();
   QGuiApplication app(argc, argv);
   QCommandLineParser cli;
   cli.addHelpOption();
@@ -138,7 +145,9 @@ int main(int argc, char** argv) {
     std::printf("stand-in engine connected\n");
   }
 
+  std::vector<quint16> panelPorts;
   for (const QString& port : cli.value(QStringLiteral("panel-ports")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    panelPorts.push_back(quint16(port.toUInt()));
     QTcpSocket probe;
     probe.connectToHost(QHostAddress::LocalHost, quint16(port.toUInt()));
     if (!probe.waitForConnected(3000)) {
@@ -159,6 +168,9 @@ int main(int argc, char** argv) {
   qor::lang::registerL10nQml();
   qor::AppLocalizations::load(u"en");
   qor::state::Container container;
+  qor::screens::useLocalPanels(panelPorts);
+  qor::shell::RootNavigator navigator;
+  qor::account::AccountContext::instance().attach(&container, &navigator);
   auto* theme = qor::kit::Theme::instance();
   theme->attach(container);
   QQmlEngine engine;
@@ -173,6 +185,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const auto& page : qor::screens::pages()) {
     if (!only.isEmpty() && !only.contains(page.name)) continue;
+    if (!page.panelDialect.isEmpty()) qor::screens::usePanelDialect(page.panelDialect);
     for (const char* mode : {"light", "dark"}) {
       container.update(qor::state::themeSettingProvider, [&](const qor::ThemeProps& p) {
         auto next = p;

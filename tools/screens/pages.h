@@ -12,6 +12,8 @@ namespace qor::screens {
 struct Page {
   QString name;  // file name part: build/screens/<name>-<size>-<theme>.png
   QUrl source;
+  // When set, the panel client is pointed at the local panel in this dialect first.
+  QString panelDialect = {};
 };
 
 const std::vector<Page>& pages();

@@ -1,0 +1,19 @@
+#include "account/auth_kit.h"
+
+#include <QDateTime>
+
+#include "account/auth_rules.h"
+#include "base/clock.h"
+
+namespace qor::account {
+
+QColor AuthKit::headerBackground(const QColor& seed, bool dark) const { return account::headerBackground(seed, dark); }
+
+bool AuthKit::needsLightForeground(const QColor& c) const { return account::needsLightForeground(c); }
+
+int AuthKit::year() const {
+  static const int y = QDateTime::fromMSecsSinceEpoch(clock().nowMillis()).date().year();
+  return y;
+}
+
+}  // namespace qor::account

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Layouts
+import Qor.Kit
+import Qor.L10n
+
+// The form's error: a tinted box with an icon and the message; with a host
+// detail, an info button that shows it.
+Rectangle {
+    id: root
+    property string message
+    property string iconName: "error_outline"
+    property string hostDetail
+    property bool detailShown: false
+
+    implicitHeight: layout.implicitHeight + 2 * Theme.gapM
+    radius: Theme.radiusM
+    color: ColorExt.opacity(Theme.colors.errorContainer, 60)
+    border.width: 1
+    border.color: Theme.colors.error
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: message
+
+    ColumnLayout {
+        id: layout
+        anchors.fill: parent
+        anchors.margins: Theme.gapM
+        spacing: Theme.gapS
+        RowLayout {
+            spacing: Theme.gapS
+            Layout.fillWidth: true
+            Icon { name: root.iconName; color: Theme.colors.error; Layout.alignment: Qt.AlignTop }
+            KitText {
+                objectName: "errorBannerText"
+                text: root.message
+                color: Theme.colors.onErrorContainer
+                Layout.fillWidth: true
+            }
+            IconButton {
+                objectName: "errorBannerInfo"
+                visible: root.hostDetail.length > 0
+                iconName: "error_outline"
+                iconColor: Theme.colors.error
+                text: L10n.t.cannotConnectApiHost
+                onClicked: root.detailShown = !root.detailShown
+            }
+        }
+        Text {
+            visible: root.detailShown && root.hostDetail.length > 0
+            text: root.hostDetail
+            font.family: Theme.monoFamily
+            font.pixelSize: Theme.bodySmall.pixelSize
+            color: Theme.colors.onErrorContainer
+            wrapMode: Text.WrapAnywhere
+            Layout.fillWidth: true
+        }
+    }
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Templates as T
+import Qor.Kit
+
+// A sign-in field: its label above, a filled one-line input with a border that
+// shows focus and error, and the field's message below while it has one.
+FocusScope {
+    id: root
+    property alias text: input.text
+    property string label
+    property string hint
+    property string error
+    property bool secret: false
+    property int inputHints: Qt.ImhNone
+    // Extra content at the input's end (an eye button, a suffix selector).
+    property alias trailing: trailingSlot.data
+    property real trailingWidth: trailingSlot.childrenRect.width
+    signal accepted()
+
+    implicitWidth: 320
+    implicitHeight: column.implicitHeight
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: Theme.gapXs
+        KitText {
+            text: root.label
+            font: Theme.labelLarge
+            color: input.activeFocus ? Theme.colors.primary : Theme.colors.onSurfaceVariant
+            Accessible.ignored: true
+        }
+        Rectangle {
+            width: parent.width
+            height: 48
+            radius: Theme.radiusM
+            color: ColorExt.opacity(Theme.colors.primary, 10)
+            border.width: input.activeFocus ? 2 : 1
+            border.color: root.error.length > 0 ? Theme.colors.error
+                        : input.activeFocus ? Theme.colors.primary : Theme.colors.outlineVariant
+            T.TextField {
+                id: input
+                objectName: root.objectName.length > 0 ? root.objectName + "Input" : ""
+                anchors.left: parent.left
+                anchors.right: trailingSlot.left
+                anchors.verticalCenter: parent.verticalCenter
+                leftPadding: Theme.gapM
+                rightPadding: Theme.gapS
+                focus: true
+                font: Theme.bodyLarge
+                color: Theme.colors.onSurface
+                selectionColor: Theme.colors.primaryContainer
+                selectedTextColor: Theme.colors.onPrimaryContainer
+                placeholderText: root.hint
+                placeholderTextColor: Theme.colors.onSurfaceVariant
+                echoMode: root.secret ? TextInput.Password : TextInput.Normal
+                inputMethodHints: root.inputHints
+                verticalAlignment: TextInput.AlignVCenter
+                Accessible.role: Accessible.EditableText
+                Accessible.name: root.label
+                Accessible.description: root.error
+                onAccepted: root.accepted()
+            }
+            Item {
+                id: trailingSlot
+                anchors.right: parent.right
+                anchors.rightMargin: Theme.gapXs
+                anchors.verticalCenter: parent.verticalCenter
+                width: childrenRect.width
+                height: parent.height
+            }
+        }
+        KitText {
+            visible: root.error.length > 0
+            width: parent.width
+            text: root.error
+            font: Theme.bodySmall
+            color: Theme.colors.error
+        }
+    }
+}

@@ -1,0 +1,20 @@
+import QtQuick
+import Qor.Kit
+import Qor.L10n
+
+// A password field: hidden at first, with an eye button that shows or hides it.
+AuthFormField {
+    id: root
+    property bool obscured: true
+    label: L10n.t.password
+    hint: L10n.t.pleaseInputPassword
+    secret: obscured
+    trailing: IconButton {
+        objectName: root.objectName + "Eye"
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        iconName: root.obscured ? "visibility" : "visibility_off"
+        iconColor: Theme.colors.primary
+        text: L10n.t.show
+        onClicked: root.obscured = !root.obscured
+    }
+}

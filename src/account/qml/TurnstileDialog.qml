@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Templates as T
+import Qor.Kit
+import Qor.L10n
+import Qor.Account
+
+// A modal challenge: closes with the first token, or without one on Cancel.
+// A press outside does not close it.
+T.Popup {
+    id: root
+    property string siteKey
+    signal finished(string token)
+    modal: true
+    closePolicy: T.Popup.NoAutoClose
+    anchors.centerIn: T.Overlay.overlay
+    padding: Theme.gapL
+    function ask(key) {
+        siteKey = key.trim()
+        if (siteKey.length === 0) { finished(""); return }
+        open()
+    }
+    T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.38) }
+    background: Rectangle { radius: Theme.radiusXl; color: Theme.colors.surfaceContainerHigh }
+    contentItem: Column {
+        spacing: Theme.gapM
+        KitText {
+            text: L10n.t.securityVerification
+            font: Theme.titleLarge
+            Accessible.role: Accessible.Heading
+        }
+        Loader {
+            width: 320
+            height: 120
+            active: root.opened
+            sourceComponent: TurnstileView {
+                siteKey: root.siteKey
+                once: true
+                onToken: function(t) { root.close(); root.finished(t) }
+            }
+        }
+        KitButton {
+            objectName: "turnstileCancel"
+            anchors.right: parent.right
+            kind: "text"
+            text: L10n.t.cancel
+            onClicked: { root.close(); root.finished("") }
+        }
+    }
+}

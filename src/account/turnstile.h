@@ -1,0 +1,66 @@
+#pragma once
+// The security challenge of a ppanel site, run in an embedded web view: the page
+// that loads the challenge script for the site key, and the bridge through which
+// that page (and only that page) hands back its token.
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace qor::account {
+
+// The origin the challenge page is loaded under; the bridge answers only it.
+QUrl turnstilePageBaseUrl();
+// The verification page for a site key (trimmed and escaped into the attribute).
+QString ppanelTurnstileHtml(const QString& siteKey);
+// The token a bridge call carries: the first argument's text form; none when empty.
+std::optional<QString> turnstileTokenFrom(const QVariantList& arguments);
+
+// Registered as "cfToken" on the view's web channel.
+class TurnstileBridge : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString siteKey READ siteKey WRITE setSiteKey NOTIFY siteKeyChanged)
+  Q_PROPERTY(QString html READ html NOTIFY siteKeyChanged)
+  Q_PROPERTY(QUrl baseUrl READ baseUrl CONSTANT)
+  // The address the view shows now; tokens from any other page are dropped.
+  Q_PROPERTY(QUrl pageUrl READ pageUrl WRITE setPageUrl NOTIFY pageUrlChanged)
+  // Dialog form: only the first token counts.
+  Q_PROPERTY(bool once READ once WRITE setOnce NOTIFY onceChanged)
+
+ public:
+  explicit TurnstileBridge(QObject* parent = nullptr) : QObject(parent) {}
+  QString siteKey() const { return siteKey_; }
+  void setSiteKey(const QString& key);
+  QString html() const { return ppanelTurnstileHtml(siteKey_); }
+  QUrl baseUrl() const { return turnstilePageBaseUrl(); }
+  QUrl pageUrl() const { return pageUrl_; }
+  void setPageUrl(const QUrl& url);
+  bool once() const { return once_; }
+  void setOnce(bool v);
+  // Called by the page's script.
+  Q_INVOKABLE void deliver(const QVariant& token);
+  // Stops passing tokens on (the view is going).
+  Q_INVOKABLE void detach() { detached_ = true; }
+
+ signals:
+  void siteKeyChanged();
+  void pageUrlChanged();
+  void onceChanged();
+  void token(const QString& token);
+
+ private:
+  QString siteKey_;
+  QUrl pageUrl_;
+  bool once_ = false;
+  bool delivered_ = false;
+  bool detached_ = false;
+};
+
+// Chromium's switches for the embedded views, set before the application object
+// exists: its sandbox off only when running as root, no background traffic.
+void prepareWebViews();
+
+}  // namespace qor::account
