@@ -3,6 +3,8 @@
 // and the root navigator. The composition root attaches both once; tests attach
 // their own.
 
+#include <functional>
+
 #include <QObject>
 #include <QPointer>
 
@@ -17,6 +19,8 @@ class AccountContext {
   void attach(state::Container* container, shell::RootNavigator* navigator);
   state::Container* container() const { return container_; }
   AuthNavigation& navigation() { return navigation_; }
+  // Shows a form's short notice to the user (the application's notifier).
+  std::function<void(const QString&)> notify;
 
  private:
   state::Container* container_ = nullptr;

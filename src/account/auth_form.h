@@ -25,7 +25,12 @@ class AuthForm : public QObject {
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
  public:
-  explicit AuthForm(QObject* parent = nullptr) : QObject(parent) {}
+  explicit AuthForm(QObject* parent = nullptr) : QObject(parent) {
+    // Every form's notices reach the user through the application's notifier.
+    connect(this, &AuthForm::toast, this, [](const QString& text) {
+      if (const auto& notify = AccountContext::instance().notify) notify(text);
+    });
+  }
   QString errorText() const { return error_.value_or(QString()); }
   bool hasError() const { return error_.has_value(); }
   std::optional<QString> error() const { return error_; }

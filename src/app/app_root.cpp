@@ -1,5 +1,9 @@
 #include "app/app_root.h"
 
+#include "account/account_context.h"
+#include "account/currency_symbol.h"
+#include "account/login_completion.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -86,6 +90,10 @@ AppRoot::~AppRoot() {
   panel::setEmbeddedProxyService(nullptr);
   panel::sessionHooks() = panel::SessionHooks{};
   panel::panelRefreshHooks() = panel::PanelRefreshHooks{};
+  account::AccountContext::instance().attach(nullptr, nullptr);
+  account::AccountContext::instance().notify = nullptr;
+  account::currencyHooks() = account::CurrencyHooks{};
+  account::loginCompletionHooks() = account::LoginCompletionHooks{};
   if (global_) {
     global_->hooks() = shell::AttachHooks{};
     global_->setPresenter(nullptr);
@@ -170,6 +178,7 @@ void AppRoot::wireServices() {
 
   wireEngine();
   wirePanelSession();
+  wireAccount();
 
   // The interface language follows the setting while the application runs.
   watches_.push_back(c.cell(state::appSettingProvider)
@@ -214,6 +223,25 @@ void AppRoot::wirePanelSession() {
   };
   h.deleteProfile = [this](QString id) -> QCoro::Task<> { co_await actions_->profiles().deleteProfile(id.toLongLong()); };
   h.showLogin = [this] { global_->navigator().replaceAll(shell::routes::login); };
+}
+
+void AppRoot::wireAccount() {
+  auto& c = container();
+  auto& context = account::AccountContext::instance();
+  context.attach(&c, &global_->navigator());
+  context.notify = [this](const QString& text) { global_->showNotifier(text); };
+  account::currencyHooks().hasToken = [] {
+    const auto token = panel::ApiService::instance().token();
+    return token && !token->isEmpty();
+  };
+  account::currencyHooks().fetchWithdrawConfig = [] { return panel::ApiService::instance().fetchWithdrawConfig(); };
+  auto& refresh = panel::panelRefreshHooks();
+  refresh.refreshCurrency = [&c] { return account::CurrencySymbolState::refresh(c); };
+  refresh.restoreCurrencyFromCache = [&c] { return account::CurrencySymbolState::restoreFromCache(c); };
+  panel::sessionHooks().clearCurrencySymbol = [&c] { return account::CurrencySymbolState::clear(c); };
+  account::loginCompletionHooks().updateTray = [this] {
+    if (options_.updateTray) options_.updateTray();
+  };
 }
 
 QCoro::Task<> AppRoot::restorePanelSession() {

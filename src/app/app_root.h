@@ -107,6 +107,7 @@ class AppRoot : public QObject {
   class Campus;
   void wireServices();
   void wirePanelSession();
+  void wireAccount();
   void wireEngine();
   QCoro::Task<> restorePanelSession();
   QCoro::Task<bool> saveFile(QByteArray bytes, QString suggestedName);

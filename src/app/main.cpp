@@ -5,7 +5,9 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
+#include "account/turnstile.h"
 #include "action_objects.h"
 #include "actions/action_cells.h"
 #include "actions/view_cells.h"
@@ -29,6 +31,7 @@
 #include "storage/preferences.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
 
 using namespace qor;
 
@@ -59,6 +62,9 @@ std::optional<actions::AppLifecycleState> lifecycleOf(Qt::ApplicationState s) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // The security challenge's web view: set up before the application object.
+  account::prepareWebViews();
+  QtWebEngineQuick::initialize();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("qor"));
   QApplication::setOrganizationName(QStringLiteral("qor"));

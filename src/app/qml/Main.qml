@@ -16,9 +16,9 @@ ApplicationWindow {
     readonly property var routePages: ({
         "/": "pages/GatePage.qml",
         "/home": "pages/HomePage.qml",
-        "/login": "pages/LoginPage.qml",
-        "/register": "pages/RegisterPage.qml",
-        "/reset_password": "pages/ResetPasswordPage.qml",
+        "/login": "qrc:/qt/qml/Qor/Account/qml/LoginPage.qml",
+        "/register": "qrc:/qt/qml/Qor/Account/qml/RegisterPage.qml",
+        "/reset_password": "qrc:/qt/qml/Qor/Account/qml/ResetPasswordPage.qml",
         "/change_password": "pages/ChangePasswordPage.qml"
     })
 
