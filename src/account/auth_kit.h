@@ -2,6 +2,8 @@
 // The sign-in pages' colour helpers for QML: the header colour from the seed and
 // whether text on a colour must be light.
 
+#include <algorithm>
+
 #include <QColor>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -18,6 +20,13 @@ class AuthKit : public QObject {
   explicit AuthKit(QObject* parent = nullptr) : QObject(parent) {}
   Q_INVOKABLE QColor headerBackground(const QColor& seed, bool dark) const;
   Q_INVOKABLE bool needsLightForeground(const QColor& c) const;
+  // The light foreground on the header band at an opacity: the tints of its round
+  // frames and the footer line take it, so they read on every header colour.
+  Q_INVOKABLE QColor onHeader(qreal opacity) const {
+    QColor c(Qt::white);
+    c.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
+    return c;
+  }
   // The current local year, for the footer line.
   int year() const;
 };

@@ -1,6 +1,7 @@
 import QtQuick
 import Qor.Kit
 import Qor.L10n
+import Qor.Account
 
 // Closes the page's route, back to the login page.
 Rectangle {
@@ -11,7 +12,7 @@ Rectangle {
     y: Theme.gapL
     width: 44; height: 44
     radius: Theme.radiusL
-    color: Qt.rgba(1, 1, 1, 0.18)
+    color: AuthKit.onHeader(0.18)
     IconButton {
         objectName: "backButton"
         anchors.centerIn: parent

@@ -50,7 +50,7 @@ PageFocusScope {
             Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 96; height: 96; radius: 48
-                color: Qt.rgba(1, 1, 1, 0.16)
+                color: AuthKit.onHeader(0.16)
                 Icon { anchors.centerIn: parent; name: root.paneIcon; size: 48; color: "white" }
             }
             KitText {
@@ -67,7 +67,7 @@ PageFocusScope {
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.footer
             font: Theme.bodySmall
-            color: Qt.rgba(1, 1, 1, 0.8)
+            color: AuthKit.onHeader(0.8)
         }
     }
 

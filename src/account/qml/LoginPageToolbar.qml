@@ -16,7 +16,7 @@ Row {
     component Frame: Rectangle {
         width: 44; height: 44
         radius: Theme.radiusL
-        color: root.desktop ? Qt.rgba(1, 1, 1, 0.18) : (root.ink === Theme.colors.primary ? Theme.colors.surface : Qt.rgba(1, 1, 1, 0.18))
+        color: root.desktop ? AuthKit.onHeader(0.18) : (root.ink === Theme.colors.primary ? Theme.colors.surface : AuthKit.onHeader(0.18))
     }
     component ChoiceMenu: T.Popup {
         id: menu

@@ -19,7 +19,7 @@ T.Popup {
         if (siteKey.length === 0) { finished(""); return }
         open()
     }
-    T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.38) }
+    T.Overlay.modal: Rectangle { color: ColorExt.withAlpha(Theme.colors.scrim, 97) }
     background: Rectangle { radius: Theme.radiusXl; color: Theme.colors.surfaceContainerHigh }
     contentItem: Column {
         spacing: Theme.gapM

@@ -18,7 +18,7 @@
 namespace qor::kit {
 
 namespace {
-constexpr std::array<TextRoleSpec, 15> kTypeScale = {{
+constexpr std::array<TextRoleStyle, 15> kTypeScale = {{
     {57, 400},  // displayLarge
     {45, 400},  // displayMedium
     {36, 400},  // displaySmall
@@ -42,7 +42,7 @@ QString nameOf(auto value) {
 }
 }  // namespace
 
-TextRoleSpec textRoleSpec(TextRole role) { return kTypeScale[std::size_t(role)]; }
+TextRoleStyle textRoleStyle(TextRole role) { return kTypeScale[std::size_t(role)]; }
 
 Theme::Theme(QObject* parent) : QObject(parent) { rebuild(); }
 
@@ -143,10 +143,10 @@ QString Theme::themeMode() const { return nameOf(settings_.themeMode); }
 QString Theme::fontFamily() const { return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(); }
 
 QFont Theme::font(TextRole role) const {
-  const TextRoleSpec spec = textRoleSpec(role);
+  const TextRoleStyle style = textRoleStyle(role);
   QFont f(fontFamily());
-  f.setPixelSize(std::max(1, int(std::lround(spec.pixelSize * scale_))));
-  f.setWeight(QFont::Weight(spec.weight));
+  f.setPixelSize(std::max(1, int(std::lround(style.pixelSize * scale_))));
+  f.setWeight(QFont::Weight(style.weight));
   return f;
 }
 

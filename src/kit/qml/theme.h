@@ -28,12 +28,12 @@ namespace qor::kit {
 
 enum class TextRole { displayLarge, displayMedium, displaySmall, headlineLarge, headlineMedium, headlineSmall, titleLarge, titleMedium, titleSmall, labelLarge, labelMedium, labelSmall, bodyLarge, bodyMedium, bodySmall };
 
-struct TextRoleSpec {
+struct TextRoleStyle {
   int pixelSize;
   int weight;
 };
 // The type scale at a text scale factor of 1.
-TextRoleSpec textRoleSpec(TextRole role);
+TextRoleStyle textRoleStyle(TextRole role);
 
 class Theme : public QObject {
   Q_OBJECT
