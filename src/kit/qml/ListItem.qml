@@ -4,7 +4,11 @@ import QtQuick.Templates as T
 import Qor.Kit
 
 // One settings row: leading icon, title, subtitle, trailing part. `kind` "switch"
-// shows a switch that a tap on the row also toggles; "radio" a radio at the start.
+// shows a switch that a tap on the row also toggles; "radio" a radio at the start;
+// "input" asks for a text and "options" for one of `options` in a dialog, and
+// valueChosen carries the answer (a dismissed dialog changes nothing); "open" opens
+// `page`, grown out of the row up to width 600, else as a side sheet of `maxWidth`,
+// and pageClosed carries the page's result.
 T.ItemDelegate {
     id: row
     property string title
@@ -17,6 +21,96 @@ T.ItemDelegate {
     default property alias trailing: trailingRow.data
     signal switchToggled(bool value)
 
+    // "input" and "options": the dialog's title (the row's when empty) and the
+    // current value.
+    property string dialogTitle
+    property var value
+    // "input"
+    property string suffixText
+    property var resetValue
+    property var validator: null
+    property int maxLength: -1
+    // "options"
+    property var options: []
+    property var textOf: (o) => String(o)
+    signal valueChosen(var value)
+    // "open"
+    property Component page
+    property var pageProps: ({})
+    property real maxWidth: 400
+    property bool blur: true
+    readonly property bool pageOpen: _containerRoute > 0
+    signal pageClosed(var result)
+    property int _containerRoute: -1
+
+    function _answer(result) {
+        if (result !== undefined && result !== null)
+            valueChosen(result)
+    }
+    function _openPage() {
+        const nav = KitRoute.navigatorOf(row)
+        if (!nav || !page || pageOpen)
+            return
+        // The view's width at the tap decides how the page opens.
+        if (FrameRules.isMobileWidth(nav.width)) {
+            const measure = () => {
+                const p = row.mapToItem(nav, 0, 0)
+                return Qt.rect(p.x, p.y, row.width, row.height)
+            }
+            _containerRoute = nav.showContainer(page, pageProps, measure(), closedCopy, measure, (result) => {
+                row._containerRoute = -1
+                row.pageClosed(result)
+            })
+        } else {
+            nav.showExtend(page, pageProps, (result) => row.pageClosed(result), maxWidth, blur)
+        }
+    }
+    function activate() {
+        const nav = kind === "input" || kind === "options" ? KitRoute.navigatorOf(row) : null
+        if (kind === "switch")
+            switchToggled(!checkedValue)
+        else if (kind === "input" && nav)
+            nav.showDialog(inputDialog, {}, true, _answer)
+        else if (kind === "options" && nav)
+            nav.showDialog(optionsDialog, {}, true, _answer)
+        else if (kind === "open")
+            _openPage()
+    }
+
+    Component {
+        id: inputDialog
+        InputDialog {
+            title: row.dialogTitle !== "" ? row.dialogTitle : row.title
+            value: row.value !== undefined && row.value !== null ? String(row.value) : ""
+            suffixText: row.suffixText
+            resetValue: row.resetValue
+            validator: row.validator
+            maxLength: row.maxLength
+        }
+    }
+    Component {
+        id: optionsDialog
+        OptionsDialog {
+            title: row.dialogTitle !== "" ? row.dialogTitle : row.title
+            options: row.options
+            value: row.value
+            textOf: row.textOf
+        }
+    }
+    // What the page grows out of.
+    Component {
+        id: closedCopy
+        Rectangle {
+            color: Theme.colors.surface
+            KitText {
+                x: row.sidePadding
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.title
+                font: Theme.bodyLarge
+            }
+        }
+    }
+
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     leftPadding: sidePadding
@@ -28,10 +122,11 @@ T.ItemDelegate {
     Accessible.role: kind === "switch" ? Accessible.CheckBox : kind === "radio" ? Accessible.RadioButton : Accessible.Button
     Accessible.name: title
     Accessible.checked: checkedValue
-    Accessible.checkable: kind !== ""
+    Accessible.checkable: kind === "switch" || kind === "radio"
     Keys.onReturnPressed: clicked()
     Keys.onSpacePressed: clicked()
-    onClicked: if (kind === "switch") switchToggled(!checkedValue)
+    onClicked: activate()
+    opacity: pageOpen ? 0 : 1
 
     background: Rectangle { color: row.hovered || row.visualFocus ? ColorExt.opacity(Theme.colors.onSurface, 8) : "transparent" }
     contentItem: RowLayout {
