@@ -3,16 +3,18 @@ import Qor.Kit
 import Qor.L10n
 
 // The list input page with a few entries, one of them selected.
-Item {
-    Rectangle { anchors.fill: parent; color: Theme.colors.surface }
-    ListInputPage {
-        id: page
-        anchors.fill: parent
-        title: L10n.t.fallbackFilter
-        Component.onCompleted: {
-            model.setList(["geosite:cn", "1.1.1.1/32", "example.com", "localhost"])
-            model.move(3, 0)
-            model.toggleSelected(1)
+Navigator {
+    id: nav
+    Component {
+        id: listPage
+        ListInputPage {
+            title: L10n.t.fallbackFilter
+            Component.onCompleted: {
+                model.setList(["geosite:cn", "1.1.1.1/32", "example.com", "localhost"])
+                model.move(3, 0)
+                model.toggleSelected(1)
+            }
         }
     }
+    Component.onCompleted: nav.resetPages([listPage])
 }

@@ -1,32 +1,67 @@
 import QtQuick
-import QtQuick.Layouts
-import QtQuick.Controls.Basic
 import Qor.Kit
 import Qor.L10n
 
 // Edits a list of texts (or, with `mapMode`, an ordered map) on a copy; `done` hands
-// the result back when the user leaves. Add and edit use the inline editor below.
-PageFocusScope {
+// the result back when the user leaves. Add and edit ask in the kit's add dialog, a
+// reset asks for confirmation first; both open on the page's navigator.
+CommonScaffold {
     id: page
-    property string title
     property alias model: entries
     property alias mapMode: entries.mapMode
     property alias readOnly: entries.readOnly
     property int keyMaxLength: 2048
     property int valueMaxLength: 2048
     signal done(var result)
-    Accessible.name: title
 
+    // True when the page may go: selection mode ends first.
+    function leave() {
+        if (!entries.back())
+            return false
+        page.done(entries.mapMode ? entries.pairList() : entries.list())
+        return true
+    }
+    // Outside a navigator the page ends itself; inside, Back goes through its guard.
     function goBack() {
-        if (entries.back())
-            page.done(entries.mapMode ? entries.pairList() : entries.list())
+        const nav = KitRoute.navigatorOf(page)
+        if (nav)
+            nav.back()
+        else
+            leave()
+    }
+    function _textAt(row, role) {
+        return row < 0 ? "" : entries.data(entries.index(row, 0), role)
     }
     function openEditor(row) {
-        editor.row = row
-        keyField.text = row < 0 ? "" : entries.data(entries.index(row, 0), ListInputModel.KeyRole)
-        valueField.text = row < 0 ? "" : entries.data(entries.index(row, 0), ListInputModel.ValueRole)
-        editor.visible = true
-        keyField.forceActiveFocus()
+        const nav = KitRoute.navigatorOf(page)
+        if (!nav)
+            return
+        const check = (error) => error !== "" ? error : null
+        const key = { label: page.mapMode ? L10n.t.key : L10n.t.value, value: _textAt(row, ListInputModel.KeyRole),
+                      validator: (t) => check(entries.checkKey(t, row)) }
+        const props = {
+            title: row < 0 ? L10n.t.add : L10n.t.edit,
+            keyField: page.mapMode ? key : null,
+            valueField: page.mapMode
+                        ? { label: L10n.t.value, value: _textAt(row, ListInputModel.ValueRole),
+                            validator: (t) => check(entries.checkValue(t)) }
+                        : key,
+            keyMaxLength: page.keyMaxLength,
+            valueMaxLength: page.mapMode ? page.valueMaxLength : page.keyMaxLength
+        }
+        nav.showDialog(addDialog, props, true, (result) => {
+            if (result === undefined || result === null)
+                return
+            if (page.mapMode)
+                entries.commit(row, result.key, result.value)
+            else
+                entries.commit(row, result, "")
+        })
+    }
+    function confirmReset() {
+        const nav = KitRoute.navigatorOf(page)
+        if (nav)
+            nav.showDialog(resetDialog, {}, true, (yes) => { if (yes === true) entries.reset() })
     }
     property int liftedRow: -1
     function lift(row, key, value, y) {
@@ -36,53 +71,52 @@ PageFocusScope {
         follow(y)
     }
     function follow(y) {
-        lifted.x = list.mapToItem(page, 0, 0).x
-        lifted.y = list.mapToItem(page, 0, y).y - lifted.height / 2
+        lifted.x = list.mapToItem(lifted.parent, 0, 0).x
+        lifted.y = list.mapToItem(lifted.parent, 0, y).y - lifted.height / 2
     }
     function drop() {
-        const centre = page.mapToItem(list, 0, lifted.y + lifted.height / 2).y
+        const centre = lifted.parent.mapToItem(list, 0, lifted.y + lifted.height / 2).y
         let to = list.indexAt(list.width / 2, list.contentY + centre)
         if (to < 0) to = centre < 0 ? 0 : entries.count - 1
         entries.move(liftedRow, to)
         liftedRow = -1
     }
-    Keys.onEscapePressed: editor.visible ? editor.visible = false : goBack()
+    Keys.onEscapePressed: (event) => {
+        if (KitRoute.navigatorOf(page))
+            event.accepted = false
+        else
+            leave()
+    }
 
     ListInputModel { id: entries }
+    CommonPopScope { canClose: () => page.leave() }
+    Component { id: addDialog; AddDialog { title: "" } }
+    Component { id: resetDialog; MessageDialog { title: L10n.t.reset; message: L10n.t.resetPageChangesTip } }
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 56
-            spacing: 2
-            IconButton { iconName: "arrow_back"; text: L10n.t.confirmReturn; onClicked: page.goBack() }
-            KitText { Layout.fillWidth: true; text: page.title; font: Theme.titleLarge; elide: Text.ElideRight; wrapMode: Text.NoWrap }
-            IconButton {
-                objectName: "deleteButton"
-                visible: !page.readOnly && entries.selectionMode
-                iconName: "delete"; text: L10n.t.text("delete")
-                onClicked: entries.deleteSelected()
-            }
-            IconButton {
-                objectName: "resetButton"
-                visible: !page.readOnly && !entries.selectionMode && entries.modified
-                iconName: "replay"; text: L10n.t.reset
-                onClicked: confirmReset.visible = true
-            }
-            KitButton {
-                objectName: "addButton"
-                visible: !page.readOnly
-                kind: entries.selectionMode ? "filled" : "tonal"
-                text: entries.selectionMode ? L10n.t.selectAll : L10n.t.add
-                onClicked: entries.selectionMode ? entries.selectAll() : page.openEditor(-1)
-                Layout.rightMargin: 8
-            }
+    actions: [
+        IconButton {
+            objectName: "deleteButton"
+            visible: !page.readOnly && entries.selectionMode
+            iconName: "delete"; text: L10n.t.text("delete")
+            onClicked: entries.deleteSelected()
+        },
+        IconButton {
+            objectName: "resetButton"
+            visible: !page.readOnly && !entries.selectionMode && entries.modified
+            iconName: "replay"; text: L10n.t.reset
+            onClicked: page.confirmReset()
+        },
+        KitButton {
+            objectName: "addButton"
+            visible: !page.readOnly
+            kind: entries.selectionMode ? "filled" : "tonal"
+            text: entries.selectionMode ? L10n.t.selectAll : L10n.t.add
+            onClicked: entries.selectionMode ? entries.selectAll() : page.openEditor(-1)
         }
-        Item {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+    ]
+
+    Item {
+        anchors.fill: parent
             NullStatus {
                 anchors.fill: parent
                 visible: entries.count === 0
@@ -130,7 +164,6 @@ PageFocusScope {
                 }
             }
         }
-    }
 
     // The lifted copy of a dragged row.
     SelectedInputListItem {
@@ -142,67 +175,5 @@ PageFocusScope {
         decorator: true
         position: 3
         pressable: false
-    }
-
-    // The local stand-ins for the confirmation and the add/edit dialog.
-    Rectangle {
-        id: confirmReset
-        objectName: "resetConfirm"
-        visible: false
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 32, 360); height: confirmColumn.implicitHeight + 32
-        radius: 28; color: Theme.colors.surfaceContainerHigh
-        ColumnLayout {
-            id: confirmColumn
-            anchors { fill: parent; margins: 16 }
-            KitText { Layout.fillWidth: true; text: L10n.t.resetPageChangesTip }
-            RowLayout {
-                Layout.alignment: Qt.AlignRight
-                KitButton { kind: "text"; text: L10n.t.cancel; onClicked: confirmReset.visible = false }
-                KitButton { kind: "text"; text: L10n.t.confirm; onClicked: { entries.reset(); confirmReset.visible = false } }
-            }
-        }
-    }
-    Rectangle {
-        id: editor
-        objectName: "editor"
-        property int row: -1
-        readonly property string keyError: entries.checkKey(keyField.text, row)
-        readonly property string valueError: page.mapMode ? entries.checkValue(valueField.text) : ""
-        visible: false
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 32, 400); height: editorColumn.implicitHeight + 32
-        radius: 28; color: Theme.colors.surfaceContainerHigh
-        ColumnLayout {
-            id: editorColumn
-            anchors { fill: parent; margins: 16 }
-            KitText { text: editor.row < 0 ? L10n.t.add : L10n.t.edit; font: Theme.headlineSmall }
-            TextField {
-                id: keyField
-                objectName: "keyField"
-                Layout.fillWidth: true
-                placeholderText: page.mapMode ? L10n.t.key : L10n.t.value
-                maximumLength: page.mapMode ? page.keyMaxLength : page.valueMaxLength
-                Accessible.name: placeholderText
-            }
-            KitText { visible: editor.keyError !== "" && keyField.text !== ""; text: editor.keyError; color: Theme.colors.error; font: Theme.bodySmall }
-            TextField {
-                id: valueField
-                visible: page.mapMode
-                Layout.fillWidth: true
-                placeholderText: L10n.t.value
-                maximumLength: page.valueMaxLength
-                Accessible.name: placeholderText
-            }
-            RowLayout {
-                Layout.alignment: Qt.AlignRight
-                KitButton { kind: "text"; text: L10n.t.cancel; onClicked: editor.visible = false }
-                KitButton {
-                    kind: "text"; text: L10n.t.confirm
-                    enabled: editor.keyError === "" && editor.valueError === ""
-                    onClicked: if (entries.commit(editor.row, keyField.text, valueField.text)) editor.visible = false
-                }
-            }
-        }
     }
 }

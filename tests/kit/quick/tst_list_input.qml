@@ -8,6 +8,8 @@ Item {
     height: 700
 
     Component { id: pageComponent; ListInputPage { anchors.fill: parent; title: "Page" } }
+    Component { id: navComponent; Navigator {} }
+    Component { id: navPage; ListInputPage { title: "Page" } }
 
     TestCase {
         name: "ListInputPage"
@@ -43,19 +45,96 @@ Item {
             compare(spy.signalArguments[0][0], ["a", "b", "c"])
         }
 
-        function test_tap_edits_and_refuses_an_existing_text() {
-            const page = createTemporaryObject(pageComponent, root)
-            page.model.setList(["a", "b", "c"])
+        // The page on a navigator, so that its dialogs can open.
+        function placed(items, mapMode) {
+            const nav = createTemporaryObject(navComponent, root, { width: root.width, height: root.height })
+            nav.resetPages([navPage])
+            const page = nav.routeItem(nav.currentPageRoute).content
+            page.mapMode = mapMode === true
+            if (mapMode) page.model.setPairList(items)
+            else page.model.setList(items)
             const list = findChild(page, "pageScroller")
-            waitForRendering(list)
-            mouseClick(list.itemAtIndex(1), 40, 10)
-            const editor = findChild(page, "editor")
-            verify(editor.visible)
-            compare(editor.row, 1)
-            findChild(editor, "keyField").text = "c"
-            compare(editor.keyError, "Current Value already exists")
-            findChild(editor, "keyField").text = "b"
-            compare(editor.keyError, "")
+            if (items.length > 0) waitForRendering(list)
+            return { nav: nav, page: page, list: list }
+        }
+        // App-bar actions: their row lays them out again when one shows or hides.
+        function press(page, name) {
+            const button = findChild(page, name)
+            verify(button.visible)
+            waitForItemPolished(button.parent)
+            mouseClick(button)
+        }
+        function frontDialog(nav) {
+            tryVerify(() => nav.model.top !== nav.currentPageRoute)
+            const layer = nav.routeItem(nav.model.top)
+            tryCompare(layer, "shown", true)
+            return layer.content
+        }
+
+        function test_tap_edits_and_refuses_an_existing_text() {
+            const s = placed(["a", "b", "c"])
+            mouseClick(s.list.itemAtIndex(1), 40, 10)
+            const d = frontDialog(s.nav)
+            compare(d.objectName, "addDialog")
+            compare(d.title, "Edit")
+            compare(d.valueInput.text, "b")
+            d.valueInput.text = "c"
+            d.submit()
+            compare(d.valueError, "Current Value already exists")
+            compare(s.page.model.list(), ["a", "b", "c"])
+            d.valueInput.text = "d"
+            d.submit()
+            compare(s.page.model.list(), ["a", "d", "c"])
+        }
+
+        function test_add_through_the_add_dialog() {
+            const s = placed([])
+            press(s.page, "addButton")
+            let d = frontDialog(s.nav)
+            compare(d.title, "Add")
+            compare(d.keyField, null)
+            d.valueInput.text = "example.com"
+            mouseClick(findChild(d, "confirmButton"))
+            compare(s.page.model.list(), ["example.com"])
+            verify(findChild(s.page, "resetButton").visible)
+
+            // A dismissed dialog adds nothing (once the closed one has faded out).
+            wait(300)
+            press(s.page, "addButton")
+            d = frontDialog(s.nav)
+            d.valueInput.text = "other"
+            s.nav.back()
+            tryCompare(s.nav.model, "top", s.nav.currentPageRoute)
+            compare(s.page.model.list(), ["example.com"])
+        }
+
+        function test_map_mode_adds_key_and_value() {
+            const s = placed([{ key: "k", value: "v" }], true)
+            press(s.page, "addButton")
+            const d = frontDialog(s.nav)
+            verify(d.keyField !== null)
+            d.keyInput.text = "k"
+            d.valueInput.text = "w"
+            d.submit()
+            verify(d.keyError !== "")
+            d.keyInput.text = "k2"
+            d.submit()
+            compare(s.page.model.pairList(), [{ key: "k", value: "v" }, { key: "k2", value: "w" }])
+        }
+
+        function test_reset_asks_first() {
+            const s = placed(["a", "b"])
+            s.page.model.move(0, 1)
+            press(s.page, "resetButton")
+            let d = frontDialog(s.nav)
+            compare(d.objectName, "messageDialog")
+            mouseClick(findChild(d, "cancelButton"))
+            compare(s.page.model.list(), ["b", "a"])
+            wait(300)
+            press(s.page, "resetButton")
+            d = frontDialog(s.nav)
+            mouseClick(findChild(d, "confirmButton"))
+            compare(s.page.model.list(), ["a", "b"])
         }
 
         function test_long_press_drag_reorders() {
