@@ -122,6 +122,18 @@ Item {
             compare(s.page.model.pairList(), [{ key: "k", value: "v" }, { key: "k2", value: "w" }])
         }
 
+        function test_back_on_a_navigator_ends_selection_first() {
+            const s = placed(["a", "b"])
+            const spy = createTemporaryObject(spyComponent, root, { target: s.page, signalName: "done" })
+            s.page.model.toggleSelected(0)
+            s.nav.back()
+            compare(spy.count, 0)
+            compare(s.page.model.selectionMode, false)
+            s.nav.back()
+            compare(spy.count, 1)
+            compare(spy.signalArguments[0][0], ["a", "b"])
+        }
+
         function test_reset_asks_first() {
             const s = placed(["a", "b"])
             s.page.model.move(0, 1)
