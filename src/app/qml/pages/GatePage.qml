@@ -1,8 +1,9 @@
 import QtQuick
 import QtQuick.Controls
+import Qor.Kit
 
 // Placeholder until the page's own work lands.
 Page {
-    Label { anchors.centerIn: parent; text: "QOR"; font.pixelSize: 24 }
+    KitText { anchors.centerIn: parent; text: "QOR"; font: Theme.headlineSmall }
     Component.onCompleted: App.openGate()
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qor.Kit
 import Qor.App
 
 // Placeholder until the page's own work lands; it already keeps the panel
@@ -12,6 +13,6 @@ Page {
     }
     Component.onCompleted: Qt.callLater(subscription.firstFrame)
 
-    Label { anchors.centerIn: parent; text: "QOR"; font.pixelSize: 24 }
+    KitText { anchors.centerIn: parent; text: "QOR"; font: Theme.headlineSmall }
     BusyIndicator { anchors.centerIn: parent; running: subscription.loading; visible: running }
 }
