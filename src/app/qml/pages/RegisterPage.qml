@@ -1,8 +1,0 @@
-import QtQuick
-import QtQuick.Controls
-
-// Placeholder until the page's own work lands.
-Page {
-    Label { anchors.centerIn: parent; text: "/register"; font.pixelSize: 24 }
-
-}
