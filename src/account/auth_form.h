@@ -2,6 +2,7 @@
 // The part every sign-in form backend shares: the banner text, the busy flag,
 // whether its page is shown, and the notices it raises.
 
+#include <functional>
 #include <optional>
 
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <QCoro/QCoroTask>
 
 #include "account/account_context.h"
+#include "account/auth_rules.h"
 #include "account/email_countdown.h"
 #include "base/async.h"
 
@@ -96,6 +98,24 @@ class AuthForm : public QObject {
     sender.setSending = std::move(setSending);
     sender.toast = [this](QString t) { emit toast(t); };
     co_await sendAuthEmailVerificationCode(std::move(sender), std::move(email), std::move(emptyEmailMessage), forPasswordReset);
+  }
+  // Runs a submission with the form busy and its banner cleared; a failure shows in
+  // the banner while the page is shown. True when it succeeded and the page is
+  // still shown; the form may be gone when this returns false.
+  QCoro::Task<bool> attempt(std::function<QCoro::Task<>()> op) {
+    QPointer<AuthForm> self = this;
+    setBusy(true);
+    setError(std::nullopt);
+    std::exception_ptr failure;
+    try {
+      co_await op();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!self) co_return false;
+    if (failure && shown_) setError(formatPanelError(failure));
+    setBusy(false);
+    co_return !failure && shown_;
   }
   // Whether a form that started async work is still there and shown.
   static bool alive(const QPointer<AuthForm>& form) { return form && form->shown_; }

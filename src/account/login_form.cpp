@@ -230,18 +230,8 @@ void LoginForm::login() {
 
 QCoro::Task<> LoginForm::runLogin() {
   if (!validate()) co_return;
-  QPointer<AuthForm> self = this;
-  setBusy(true);
-  setError(std::nullopt);
-  std::exception_ptr failure;
-  try {
-    co_await signIn();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self) co_return;
-  if (failure && shown()) setError(formatPanelError(failure));
-  setBusy(false);
+  std::function<QCoro::Task<>()> op = [this] { return signIn(); };
+  co_await attempt(std::move(op));
 }
 
 QCoro::Task<> LoginForm::signIn() {

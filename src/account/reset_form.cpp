@@ -49,23 +49,12 @@ void ResetForm::submit() {
 
 QCoro::Task<> ResetForm::runReset() {
   if (!validate()) co_return;
-  QPointer<AuthForm> self = this;
-  setBusy(true);
-  setError(std::nullopt);
-  std::exception_ptr failure;
-  try {
-    co_await panel::ApiService::instance().resetPassword(email_, emailCode_, newPassword_);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!alive(self)) co_return;
-  if (failure) {
-    setError(formatPanelError(failure));
-    setBusy(false);
-    co_return;
-  }
+  std::function<QCoro::Task<>()> op = [this] {
+    return panel::ApiService::instance().resetPassword(email_, emailCode_, newPassword_);
+  };
+  const bool done = co_await attempt(std::move(op));
+  if (!done) co_return;
   emit toast(l10n().resetPasswordSuccess());
-  setBusy(false);
   back();
 }
 
