@@ -1,5 +1,7 @@
 #include "stand_in.h"
 
+#include <cstdio>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTimer>
@@ -279,6 +281,30 @@ void StandIn::testDelay(const Json& id, const Json& args) {
   sock->connectToHost(host, port);
 }
 
+void StandIn::setupConfig(const Json& id, const Json& args) {
+  QFile f(homeDir_ + QStringLiteral("/config.yaml"));
+  if (!f.open(QIODevice::ReadOnly)) return reply(id, f.errorString().toStdString());
+  try {
+    config_ = readConfig(storedConfigText(f.readAll()));
+  } catch (const std::exception& e) {
+    return reply(id, e.what());
+  }
+  loaded_ = true;
+  if (const QString error = controller_.configure(config_.externalController, config_.secret); !error.isEmpty())
+    return reply(id, error.toStdString());
+  selected_.clear();
+  if (args.is_object() && args.contains("selected-map") && args["selected-map"].is_object())
+    for (const auto& [g, p] : args["selected-map"].items())
+      if (p.is_string()) selected_.insert(QString::fromStdString(g), QString::fromStdString(p.get<std::string>()));
+  if (args.is_object() && args.value("test-url", Json()).is_string())
+    testUrl_ = QString::fromStdString(args["test-url"].get<std::string>());
+  if (listenerWanted_ && mixed_.port() != config_.mixedPort)
+    if (const QString error = openListener(); !error.isEmpty()) return reply(id, error.toStdString());
+  logLine(QStringLiteral("info"), QStringLiteral("configuration loaded: %1 proxies, %2 groups")
+                                      .arg(config_.proxies.size()).arg(config_.groups.size()));
+  return reply(id, "");
+}
+
 void StandIn::handle(const Json& msg) {
   static const Json none;
   static const std::string noName;
@@ -316,27 +342,16 @@ void StandIn::handle(const Json& msg) {
   }
   if (method == "setupConfig") {
     if (needsInit()) return;
-    QFile f(homeDir_ + QStringLiteral("/config.yaml"));
-    if (!f.open(QIODevice::ReadOnly)) return reply(id, f.errorString().toStdString());
-    try {
-      config_ = readConfig(storedConfigText(f.readAll()));
-    } catch (const std::exception& e) {
-      return reply(id, e.what());
+    // For tests that stop the application while a load is under way: the answer
+    // comes this many milliseconds late, announced on standard output.
+    static const int holdMs = qEnvironmentVariableIntValue("QOR_STANDIN_SETUP_HOLD_MS");
+    if (holdMs > 0) {
+      std::printf("setupConfig held %d ms\n", holdMs);
+      std::fflush(stdout);
+      QTimer::singleShot(holdMs, this, [this, id, args] { setupConfig(id, args); });
+      return;
     }
-    loaded_ = true;
-    if (const QString error = controller_.configure(config_.externalController, config_.secret); !error.isEmpty())
-      return reply(id, error.toStdString());
-    selected_.clear();
-    if (args.is_object() && args.contains("selected-map") && args["selected-map"].is_object())
-      for (const auto& [g, p] : args["selected-map"].items())
-        if (p.is_string()) selected_.insert(QString::fromStdString(g), QString::fromStdString(p.get<std::string>()));
-    if (args.is_object() && args.value("test-url", Json()).is_string())
-      testUrl_ = QString::fromStdString(args["test-url"].get<std::string>());
-    if (listenerWanted_ && mixed_.port() != config_.mixedPort)
-      if (const QString error = openListener(); !error.isEmpty()) return reply(id, error.toStdString());
-    logLine(QStringLiteral("info"), QStringLiteral("configuration loaded: %1 proxies, %2 groups")
-                                        .arg(config_.proxies.size()).arg(config_.groups.size()));
-    return reply(id, "");
+    return setupConfig(id, args);
   }
   if (method == "updateConfig") {
     if (needsInit()) return;

@@ -43,6 +43,7 @@ class StandIn : public QObject {
   qor::Json connectionsJson() const;
   qor::Json traffic(bool perSecond, bool onlyProxy);
   void testDelay(const qor::Json& id, const qor::Json& args);
+  void setupConfig(const qor::Json& id, const qor::Json& args);
   // Opens the mixed port of the loaded configuration; the error text, or "" when listening.
   QString openListener();
 
