@@ -115,9 +115,28 @@ QCoro::Task<std::optional<QString>> AppRoot::start() {
 QCoro::Task<> AppRoot::attach() {
   const bool first = !global_->isAttached();
   co_await global_->attach();
-  if (first) CommonPrint::log(QStringLiteral("attached: engine %1, run %2")
-                                  .arg(actions_->core().isInitialized() ? QStringLiteral("connected") : QStringLiteral("not connected"),
-                                       container().read(state::isStartProvider) ? QStringLiteral("on") : QStringLiteral("off")));
+  if (!first) co_return;
+  CommonPrint::log(QStringLiteral("attached: engine %1, run %2")
+                       .arg(actions_->core().isInitialized() ? QStringLiteral("connected") : QStringLiteral("not connected"),
+                            container().read(state::isStartProvider) ? QStringLiteral("on") : QStringLiteral("off")));
+  reportDamagedStores();
+}
+
+void AppRoot::reportDamagedStores() {
+  // A store the start could not read was kept aside and a new one started; a
+  // preference store that could not be started at all is the global state's
+  // question, which ends the application.
+  if (!global_->preferencesOpened()) return;
+  QStringList kept;
+  if (const auto p = Preferences::instance().damagedFileKeptAt()) kept << *p;
+  if (const auto d = options_.database->damagedFileKeptAt()) kept << *d;
+  if (kept.isEmpty()) return;
+  CommonPrint::log(QStringLiteral("damaged stores kept aside: ") + kept.join(QStringLiteral(", ")), LogLevel::warning);
+  // Only a confirmation: the new store is already in place and nothing is deleted.
+  async::spawn([global = global_]() -> QCoro::Task<> {
+    const QString text = AppLocalizations::current().cacheCorrupt();
+    co_await global->showMessage(text, QString(), QString(), false);
+  });
 }
 
 void AppRoot::wireServices() {

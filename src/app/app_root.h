@@ -109,6 +109,8 @@ class AppRoot : public QObject {
   void wirePanelSession();
   void wireAccount();
   void wireEngine();
+  // Tells the user that a store found damaged at start was kept aside.
+  void reportDamagedStores();
   QCoro::Task<> restorePanelSession();
   QCoro::Task<bool> saveFile(QByteArray bytes, QString suggestedName);
 

@@ -96,7 +96,10 @@ std::optional<QString> movePreferenceFileAside(const QString& path) {
 
 Preferences::Preferences(QString filePath, Opener opener) : filePath_(std::move(filePath)) {
   std::shared_ptr<PreferenceFile> file = opener(filePath_);
-  if (!file && movePreferenceFileAside(filePath_)) file = opener(filePath_);
+  if (!file) {
+    damagedFileKeptAt_ = movePreferenceFileAside(filePath_);
+    if (damagedFileKeptAt_) file = opener(filePath_);
+  }
   opened_.resolve(std::move(file));
 }
 

@@ -68,6 +68,10 @@ class Preferences {
 
   // The process-wide store in the application home folder, made on first use.
   static Preferences& instance();
+
+  // Where a file that could not be read was kept when the opening set it aside and
+  // started a new one; none when the file opened as it was.
+  std::optional<QString> damagedFileKeptAt() const { return damagedFileKeptAt_; }
   // Drops the process-wide store, so the next use opens the file of the current
   // home folder again.
   static void resetInstanceForTests();
@@ -106,6 +110,7 @@ class Preferences {
   QCoro::Task<std::optional<Json>> getJsonObject(QString key);
 
   QString filePath_;
+  std::optional<QString> damagedFileKeptAt_;
   async::Shared<std::shared_ptr<PreferenceFile>> opened_;
 };
 

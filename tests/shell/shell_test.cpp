@@ -22,25 +22,14 @@
 #include "storage/preferences.h"
 #include "storage/profiles_dao.h"
 #include "support/async_test.h"
+#include "support/fake_presenter.h"
 
 namespace qor::shell {
 namespace {
 
 using test::runTask;
 
-// Records what the global state shows; answers messages with a fixed answer.
-struct FakePresenter : Presenter {
-  std::vector<QString> notices;
-  std::vector<MessageRequest> messages;
-  std::optional<bool> answer;
-  void notice(const QString& t) override { notices.push_back(t); }
-  QCoro::Task<std::optional<bool>> message(MessageRequest r) override {
-    messages.push_back(r);
-    co_return answer;
-  }
-  QCoro::Task<QVariant> dialog(QUrl, bool, bool) override { co_return QVariant(); }
-  void setLoading(bool) override {}
-};
+using test::FakePresenter;
 
 // A temporary application home with its preference file and database.
 struct Home {
