@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "base/clock.h"
+
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
 #endif
@@ -89,6 +91,13 @@ void setWriteHookForTests(std::function<void(qint64)> hook) {
 
 void safeDelete(const QString& path) {
   if (QFileInfo::exists(path)) QFile::remove(path);
+}
+
+std::optional<QString> keepDamagedFileAside(const QString& path) {
+  if (!QFileInfo::exists(path)) return std::nullopt;
+  const QString aside = path + QStringLiteral(".corrupt-") + QString::number(clock().nowMillis());
+  if (!QFile::rename(path, aside)) return std::nullopt;
+  return aside;
 }
 
 }  // namespace qor

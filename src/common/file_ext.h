@@ -3,6 +3,7 @@
 // temporary file beside the target, which then replaces the target in one rename.
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include <QByteArray>
@@ -38,5 +39,10 @@ void setWriteHookForTests(std::function<void(qint64 written)> hook);
 
 // Deletes the file when it exists; failures are ignored.
 void safeDelete(const QString& path);
+
+// Renames a file found damaged to "<path>.corrupt-<Unix ms>" so that nothing of it is
+// lost while a new one takes its place; the new path, or none when there was no file
+// or it could not be moved.
+std::optional<QString> keepDamagedFileAside(const QString& path);
 
 }  // namespace qor

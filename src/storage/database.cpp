@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "base/clock.h"
+#include "common/file_ext.h"
 #include "common/print.h"
 #include "models/profile.h"
 #include "models/proxy_group.h"
@@ -300,11 +301,11 @@ void checkIntact(sql::Connection& c) {
 // Renames the file and the journal files beside it to "<name>.corrupt-<ms>...";
 // the new name of the database file, or none when it cannot be moved.
 std::optional<QString> moveDamagedFileAside(const QString& path) {
-  const QString aside = path + QStringLiteral(".corrupt-") + QString::number(clock().nowMillis());
-  if (!QFile::rename(path, aside)) return std::nullopt;
+  const auto aside = keepDamagedFileAside(path);
+  if (!aside) return std::nullopt;
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     const QString side = path + QLatin1String(suffix);
-    if (QFileInfo::exists(side)) QFile::rename(side, aside + QLatin1String(suffix));
+    if (QFileInfo::exists(side)) QFile::rename(side, *aside + QLatin1String(suffix));
   }
   return aside;
 }

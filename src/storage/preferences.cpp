@@ -87,10 +87,9 @@ bool PreferenceFile::commit(Json values) {
 // Opening
 
 std::optional<QString> movePreferenceFileAside(const QString& path) {
-  if (!QFileInfo::exists(path)) return std::nullopt;
-  const QString aside = path + QStringLiteral(".corrupt-") + QString::number(clock().nowMillis());
-  if (!QFile::rename(path, aside)) return std::nullopt;
-  CommonPrint::log(QStringLiteral("preferences: unreadable store moved aside to ") + aside, LogLevel::warning);
+  const auto aside = keepDamagedFileAside(path);
+  if (!aside) return std::nullopt;
+  CommonPrint::log(QStringLiteral("preferences: unreadable store moved aside to ") + *aside, LogLevel::warning);
   return aside;
 }
 

@@ -105,4 +105,54 @@ TEST_F(DamagedStores, AStoreDamagedBeforeTheStartIsKeptAsideAndTheUserTold) {
   EXPECT_TRUE(presenter.messages.empty());
 }
 
+// A profile file read when the profile is applied.
+TEST_F(DamagedStores, ADamagedProfileFileIsKeptAsideAndTheUserTold) {
+  startApp();
+  signInWithProfile();
+  root->global().setPresenter(&presenter);
+  const QString path = AppPath::getProfilePath(QString::number(kSubscriptionProfileId));
+  for (const Damage& damage : kDamages) {
+    SCOPED_TRACE(damage.name);
+    const QByteArray bad = damage.make(readAll(path));
+    writeAll(path, bad);
+    const QStringList before = keptAside(path);
+    presenter.notices.clear();
+
+    EXPECT_FALSE(runTask(root->actions().setup().applyProfile(true)));
+    EXPECT_EQ(presenter.notices, std::vector<QString>{AppLocalizations::current().profileParseErrorDesc()});
+    QStringList kept = keptAside(path);
+    for (const QString& k : before) kept.removeAll(k);
+    ASSERT_EQ(kept.size(), 1) << kept.join(u' ').toStdString();
+    EXPECT_EQ(readAll(kept.front()), bad);
+
+    // The subscription brings a good file again; it applies and connects.
+    expectUsable();
+  }
+}
+
+// The engine configuration is made whole from the profile and the settings before
+// each load, and the engine reads it only after that: a damaged one costs nothing
+// and needs no word to the user.
+TEST_F(DamagedStores, ADamagedConfigurationFileIsWrittenAgainBeforeTheEngineReadsIt) {
+  startApp();
+  signInWithProfile();
+  const QString path = engine::ConfigSetup::configPath();
+  const QByteArray good = readAll(path);
+  ASSERT_FALSE(good.isEmpty());
+  freshProcess();
+  for (const Damage& damage : kDamages) {
+    SCOPED_TRACE(damage.name);
+    const QByteArray bad = damage.make(good);
+    writeAll(path, bad);
+    startApp();
+    presenter.messages.clear();
+    root->global().setPresenter(&presenter);
+    runTask(root->attach());
+    expectUsable();
+    EXPECT_TRUE(presenter.messages.empty());
+    EXPECT_NE(readAll(path), bad);
+    freshProcess();
+  }
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 #include "engine/config/config_setup.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoro/QCoroFuture>
 
 #include "common/app_path.h"
+#include "common/file_ext.h"
 #include "common/print.h"
 #include "engine/config/landing_proxy.h"
 #include "engine/config/override_script.h"
@@ -42,9 +44,29 @@ QString ConfigSetup::controllerSecret() {
   return secret;
 }
 
+QCoro::Task<Json> ConfigSetup::readProfile(QString path) {
+  std::optional<QString> refusal;
+  try {
+    co_return co_await engine_.getConfig(path);
+  } catch (const CoreMethodException& e) {
+    // An engine that could not be reached or is not ready says nothing of the file.
+    if (e.code() == CoreMethodException::transportDisconnected || e.code() == CoreMethodException::transportError ||
+        e.code() == CoreMethodException::notInitialized || !QFileInfo::exists(path))
+      throw;
+    refusal = QString::fromUtf8(e.what());
+  }
+  // The engine cannot read the file: it is kept as it is, out of the way, so that
+  // the next download or import writes a new one, and the user hears of it.
+  const auto kept = keepDamagedFileAside(path);
+  CommonPrint::log(QStringLiteral("profile file unreadable (%1), kept at %2")
+                       .arg(*refusal, kept.value_or(QStringLiteral("its place"))),
+                   LogLevel::warning);
+  throw SetupError(AppLocalizations::current().profileParseErrorDesc().toStdString());
+}
+
 QCoro::Task<Json> ConfigSetup::generate(ProfileSetupInput input, SetupReport* report) {
   const QString profilePath = AppPath::getProfilePath(QString::number(input.profile.id));
-  Json raw = co_await engine_.getConfig(profilePath);
+  Json raw = co_await readProfile(profilePath);
   if (!raw.is_object()) raw = Json::object();
 
   if (input.profile.overwriteType == OverwriteType::script && input.scriptText && !input.scriptText->isEmpty()) {

@@ -87,13 +87,18 @@ class ConfigSetup {
   // The generated document, before it is written (the steps up to encoding); the
   // notices of what it left out go to report when one is given.
   QCoro::Task<Json> generate(ProfileSetupInput input, SetupReport* report = nullptr);
-  // The whole setup. Throws SetupError with the engine's text, a script's error or
-  // a write failure.
+  // The whole setup. Throws SetupError with the engine's text, a script's error, a
+  // write failure, or the profile parse message for a profile file the engine
+  // cannot read (that file is kept aside).
   QCoro::Task<SetupReport> apply(ProfileSetupInput input);
 
   void setScriptWatchdogMs(int ms) { watchdogMs_ = ms; }
 
  private:
+  // The profile file as the engine reads it. A file the engine refuses is kept
+  // aside and a SetupError with the profile parse message is thrown.
+  QCoro::Task<Json> readProfile(QString path);
+
   ConfigEngine& engine_;
   LandingSource landing_;
   int watchdogMs_;
