@@ -252,6 +252,41 @@ TEST_F(ManagerTest, AutoSystemDnsAddsOnlyWhenBothHold) {
   }
 }
 
+TEST_F(ManagerTest, OurResolverLeftByAKilledRunIsTakenOutAtTheNextStart) {
+  // With TUN the resolver goes into the DNS servers; the run dies without a word.
+  runTask(manager.onAutoSystemDnsState({true, true}));
+  ASSERT_EQ(dns, (QStringList{"198.18.0.2", "192.168.1.1"}));
+  EXPECT_TRUE(QFile::exists(markerPath()));
+
+  // The next process knows nothing of what the first one saved.
+  MacSystemProxy nextDriver(runner, "198.18.0.2");
+  ProxyManager next(nextDriver, SystemProxyMarker(markerPath()));
+  EXPECT_TRUE(runTask(next.recoverStaleMarker()));
+  EXPECT_EQ(dns, QStringList{"192.168.1.1"});
+  EXPECT_FALSE(QFile::exists(markerPath()));
+}
+
+TEST_F(ManagerTest, TheMarkerStaysWhileEitherTheProxyOrOurResolverIsSet) {
+  runTask(manager.onProxyState(ProxyState{true, true, {}, 7892}));
+  runTask(manager.onAutoSystemDnsState({true, true}));
+  runTask(manager.onProxyState(ProxyState{false, true, {}, 7892}));
+  EXPECT_TRUE(QFile::exists(markerPath()));
+  runTask(manager.onAutoSystemDnsState({false, true}));
+  EXPECT_FALSE(QFile::exists(markerPath()));
+
+  // The other order, and the exit's restore.
+  runTask(manager.onAutoSystemDnsState({true, true}));
+  runTask(manager.onProxyState(ProxyState{true, true, {}, 7892}));
+  runTask(manager.onAutoSystemDnsState({false, true}));
+  EXPECT_TRUE(QFile::exists(markerPath()));
+  runTask(manager.onAutoSystemDnsState({true, true}));
+  runTask(manager.stopProxyAndFlushDns());
+  EXPECT_TRUE(QFile::exists(markerPath()));
+  runTask(manager.restoreDns());
+  EXPECT_FALSE(QFile::exists(markerPath()));
+  EXPECT_EQ(dns, QStringList{"192.168.1.1"});
+}
+
 TEST_F(ManagerTest, SigtermClearsTheProxyBeforeTheProcessQuits) {
   runTask(manager.onProxyState(ProxyState{true, true, {}, 7892}));
   dns = {"198.18.0.2", "192.168.1.1"};

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "base/deployment.h"
 #include "base/record.h"
 #include "panel/panel_fixture.h"
 #include "support/async_test.h"
@@ -159,23 +160,31 @@ TEST_F(KillRoad, EveryStepKilledComesBackRestoredWithItsStoresIntact) {
 
   QProcessEnvironment road = env;
   road.insert(QStringLiteral("QOR_ROAD_MODE"), QStringLiteral("road"));
+  QProcessEnvironment tunRoad = road;
+  tunRoad.insert(QStringLiteral("QOR_ROAD_TUN"), QStringLiteral("1"));
+  const std::string resolver = deploymentText("engineSystem.tunDnsResolver").toStdString();
   struct Step {
     const char* name;
     bool proxyOnAtKill;  // what the settings hold at the moment of the kill
+    bool resolverAtKill;
+    bool tun = false;    // TUN with the system proxy off
   };
   // In the order the road reaches them: the marker written before the first proxy
   // is set; all set; the profile loading after the listener opened; the first proxy
-  // about to be turned off; all off but the marker not yet removed.
-  const Step steps[] = {{"marker", false},
-                        {"proxy-set", true},
-                        {"setup-config", true},
-                        {"disconnect", true},
-                        {"disconnect-cleared", false}};
+  // about to be turned off; all off but the marker not yet removed. Then a TUN run
+  // without the system proxy, killed with our resolver in the DNS servers.
+  const Step steps[] = {{"marker", false, false},
+                        {"proxy-set", true, false},
+                        {"setup-config", true, false},
+                        {"disconnect", true, false},
+                        {"disconnect-cleared", false, false},
+                        {"tun-dns", false, true, true}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
+    const QProcessEnvironment& stepEnv = step.tun ? tunRoad : road;
     qint64 enginePid = 0;
     {
-      Child child(road, QString::fromLatin1(step.name));
+      Child child(stepEnv, QString::fromLatin1(step.name));
       const auto held = child.waitFor(QStringLiteral("HOLD "));
       ASSERT_EQ(held, QString::fromLatin1(step.name)) << child.lines().join(u'\n').toStdString();
       enginePid = child.waitFor(QStringLiteral("ENGINE ")).value_or(QString()).toLongLong();
@@ -183,13 +192,14 @@ TEST_F(KillRoad, EveryStepKilledComesBackRestoredWithItsStoresIntact) {
     }
     // Killed: the marker is there whenever a proxy may be on.
     EXPECT_EQ(anyProxyOn(service()), step.proxyOnAtKill) << service().dump();
+    EXPECT_EQ(service()["dns"].front() == resolver, step.resolverAtKill) << service().dump();
     EXPECT_TRUE(QFile::exists(marker()));
     // The engine leaves when its application's connection closes.
     if (enginePid > 0) {
       EXPECT_TRUE(spinUntil([&] { return ::kill(pid_t(enginePid), 0) != 0; }, 5000));
     }
 
-    Child again(road, {});
+    Child again(stepEnv, {});
     const auto started = again.waitFor(QStringLiteral("STARTED "));
     ASSERT_TRUE(started.has_value()) << again.lines().join(u'\n').toStdString();
     const Json snapshot = again.json(QStringLiteral("STARTED "));
@@ -197,12 +207,19 @@ TEST_F(KillRoad, EveryStepKilledComesBackRestoredWithItsStoresIntact) {
     EXPECT_EQ(snapshot["profiles"], Json::array({999999}));
     EXPECT_EQ(snapshot["current"], Json(999999));
 
-    // It connects as before: every proxy on the mixed port, the user's DNS kept.
+    // It connects as before: every proxy on the mixed port and the user's DNS kept,
+    // or with TUN our resolver first and no proxy.
     ASSERT_TRUE(again.waitFor(QStringLiteral("CONNECTED ")).has_value()) << again.lines().join(u'\n').toStdString();
     const Json connected = again.json(QStringLiteral("CONNECTED "))["system"]["Wi-Fi"];
-    for (const char* kind : {"web", "secureweb", "socks"}) {
-      EXPECT_TRUE(connected[kind].value("on", false)) << kind;
-      EXPECT_EQ(connected[kind].value("port", 0), env.value(QStringLiteral("QOR_ROAD_PORT")).toInt()) << kind;
+    if (step.tun) {
+      EXPECT_EQ(connected["dns"], Json::array({resolver, toStd(kUserDns)}));
+      EXPECT_FALSE(anyProxyOn(connected));
+    } else {
+      for (const char* kind : {"web", "secureweb", "socks"}) {
+        EXPECT_TRUE(connected[kind].value("on", false)) << kind;
+        EXPECT_EQ(connected[kind].value("port", 0), env.value(QStringLiteral("QOR_ROAD_PORT")).toInt()) << kind;
+      }
+      EXPECT_EQ(connected["dns"], Json::array({toStd(kUserDns)}));
     }
     ASSERT_EQ(again.finish(), 0) << again.lines().join(u'\n').toStdString();
     expectRestored(again.json(QStringLiteral("DISCONNECTED ")));

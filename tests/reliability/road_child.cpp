@@ -7,8 +7,9 @@
 //
 // Environment: QOR_ROAD_MODE (seed | road), QOR_ROAD_HOME, QOR_ROAD_PANEL (the
 // panel's origin), QOR_ROAD_PORT (the mixed port), QOR_ROAD_SYSTEM (the network
-// settings file), QOR_KILL_AT (marker | proxy-set | setup-config | disconnect |
-// disconnect-cleared), QOR_BIN_DIR (where QorCore is).
+// settings file), QOR_ROAD_TUN (1: TUN with the system proxy off, our resolver in
+// the DNS servers while connected), QOR_KILL_AT (marker | proxy-set | setup-config
+// | disconnect | disconnect-cleared | tun-dns), QOR_BIN_DIR (where QorCore is).
 
 #include <csignal>
 #include <cstdio>
@@ -141,6 +142,7 @@ class NetworkSettings final : public engine::CommandRunner {
       return R::failure(4, QStringLiteral("** Error: unknown option."));
     }
     FileExt::safeWriteBytes(path_, QByteArray::fromStdString(state.dump()));
+    if (option == QLatin1String("-setdnsservers")) holdAt(QStringLiteral("tun-dns"), phase);
     if (option == QLatin1String("-setproxybypassdomains")) holdAt(QStringLiteral("proxy-set"), phase);
     if (option == QLatin1String("-setsocksfirewallproxystate")) holdAt(QStringLiteral("disconnect-cleared"), phase);
     return R::success();
@@ -207,10 +209,20 @@ int main(int argc, char** argv) {
   auto root = std::make_unique<app::AppRoot>(std::move(o));
   if (const auto failure = runTask(root->start())) fail(QStringLiteral("start: ") + *failure);
   auto& c = root->container();
-  c.update(state::patchClashConfigProvider, [mixedPort](ClashConfig p) {
+  const bool tun = qEnvironmentVariable("QOR_ROAD_TUN") == QLatin1String("1");
+  c.update(state::patchClashConfigProvider, [mixedPort, tun](ClashConfig p) {
     p.mixedPort = mixedPort;
+    p.tun.enable = tun;
     return p;
   });
+  if (tun) {
+    c.update(state::networkSettingProvider, [](NetworkProps p) {
+      p.systemProxy = false;
+      p.autoSetSystemDns = true;
+      return p;
+    });
+    c.set(state::authorizedTunEnableProvider, TunAuthorizationState::authorized);
+  }
   runTask(root->attach());
   runTask(root->startupChecksDone());
   // What an earlier run left set is put back before anything else happens.
@@ -230,14 +242,19 @@ int main(int argc, char** argv) {
     say(QStringLiteral("ENGINE %1").arg(a.manager().process().processId()));
     gPhase = Phase::connecting;
     runTask(a.setup().updateStatus(true));
-    if (!spinUntil([&] { return c.read(state::isStartProvider) && engine::SystemProxyMarker().exists(); }, 10000))
-      fail(QStringLiteral("not connected"));
+    const auto settled = [&] {
+      if (!tun) return engine::SystemProxyMarker().exists();
+      const Json dns = readJsonFile(systemPath)["Wi-Fi"]["dns"];
+      return !dns.empty() && dns.front() == deploymentValue("engineSystem.tunDnsResolver");
+    };
+    if (!spinUntil([&] { return c.read(state::isStartProvider) && settled(); }, 10000)) fail(QStringLiteral("not connected"));
     // The profile load that follows the listener (after its debounce) settles too.
     spinUntil([] { return false; }, 1500);
     say(QStringLiteral("CONNECTED ") + snapshot(*root, systemPath));
     gPhase = Phase::disconnecting;
     runTask(a.setup().updateStatus(false));
-    if (!spinUntil([] { return !engine::SystemProxyMarker().exists(); }, 10000)) fail(QStringLiteral("still connected"));
+    if (!spinUntil([&] { return !engine::SystemProxyMarker().exists() && (!tun || !settled()); }, 10000))
+      fail(QStringLiteral("still connected"));
     say(QStringLiteral("DISCONNECTED ") + snapshot(*root, systemPath));
   }
   runTask(root->exit().exit());

@@ -17,19 +17,41 @@ void SystemProxyMarker::remove() const { safeDelete(path_); }
 
 ProxyManager::ProxyManager(SystemProxyDriver& driver, SystemProxyMarker marker) : driver_(driver), marker_(std::move(marker)) {}
 
-QCoro::Task<bool> ProxyManager::setSystemProxy(int port, std::vector<QString> bypass) {
+void ProxyManager::markOurs() {
   try {
     marker_.write();
   } catch (const std::exception& e) {
     CommonPrint::log(QStringLiteral("system proxy marker not written: %1").arg(QString::fromUtf8(e.what())), LogLevel::warning);
   }
+}
+
+void ProxyManager::releaseIfNothingOurs() {
+  if (!proxyOurs_ && !dnsOurs_) marker_.remove();
+}
+
+QCoro::Task<bool> ProxyManager::setSystemProxy(int port, std::vector<QString> bypass) {
+  proxyOurs_ = true;
+  markOurs();
   co_return co_await driver_.setProxy(port, std::move(bypass));
 }
 
 QCoro::Task<bool> ProxyManager::clearSystemProxy() {
   const bool ok = co_await driver_.clearProxy();
   // A proxy that could not be cleared keeps its marker for the next start.
-  if (ok) marker_.remove();
+  if (ok) {
+    proxyOurs_ = false;
+    releaseIfNothingOurs();
+  }
+  co_return ok;
+}
+
+QCoro::Task<bool> ProxyManager::restoreOurDns() {
+  const bool ok = co_await driver_.updateDns(true);
+  // Servers that could not be put back keep the marker for the next start.
+  if (ok) {
+    dnsOurs_ = false;
+    releaseIfNothingOurs();
+  }
   co_return ok;
 }
 
@@ -60,15 +82,23 @@ void ProxyManager::onGuardParams(std::optional<ProxyGuardParams> params) {
 }
 
 QCoro::Task<bool> ProxyManager::onAutoSystemDnsState(std::pair<bool, bool> state) {
-  co_return co_await driver_.updateDns(!(state.first && state.second));
+  if (!(state.first && state.second)) co_return co_await restoreOurDns();
+  // A run killed while our resolver is in the list must leave the marker behind,
+  // or nothing would ever take the resolver out again.
+  dnsOurs_ = true;
+  markOurs();
+  co_return co_await driver_.updateDns(false);
 }
 
 QCoro::Task<bool> ProxyManager::recoverStaleMarker() {
   if (!marker_.exists()) co_return false;
   CommonPrint::log(QStringLiteral("stale system proxy marker found, recovering"), LogLevel::warning);
+  // The earlier run may have left either set; the marker goes once both are undone.
+  proxyOurs_ = true;
+  dnsOurs_ = true;
   const bool cleared = co_await serial_.run([this] { return clearSystemProxy(); });
   co_await driver_.flushDns();
-  const bool restored = co_await driver_.updateDns(true);
+  const bool restored = co_await restoreOurDns();
   CommonPrint::log(QStringLiteral("system proxy recovery: proxy %1, dns %2")
                        .arg(cleared ? QStringLiteral("cleared") : QStringLiteral("not cleared"),
                             restored ? QStringLiteral("restored") : QStringLiteral("not restored")));
@@ -82,6 +112,6 @@ QCoro::Task<> ProxyManager::stopProxyAndFlushDns() {
   co_await driver_.flushDns();
 }
 
-QCoro::Task<> ProxyManager::restoreDns() { co_await driver_.updateDns(true); }
+QCoro::Task<> ProxyManager::restoreDns() { co_await restoreOurDns(); }
 
 }  // namespace qor::engine

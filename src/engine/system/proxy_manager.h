@@ -2,8 +2,9 @@
 // Keeps the system proxy in step with the engine: set while the engine runs with
 // the system-proxy setting on, removed otherwise; set again by the guard timer;
 // DNS added and restored with TUN. The marker file `system_proxy_active.marker`
-// is written before the proxy is set and removed once it is cleared, so a start
-// that finds it knows an earlier run left the proxy on.
+// is written before the proxy is set or our resolver is added to the DNS servers,
+// and removed once neither is left, so a start that finds it knows an earlier run
+// left the proxy or the DNS servers changed.
 
 #include <cstdint>
 #include <optional>
@@ -66,8 +67,15 @@ class ProxyManager {
   const SystemProxyMarker& marker() const { return marker_; }
 
  private:
+  void markOurs();
+  void releaseIfNothingOurs();
+  QCoro::Task<bool> restoreOurDns();
+
   SystemProxyDriver& driver_;
   SystemProxyMarker marker_;
+  // Whether the system proxy or the DNS servers may hold what this application set.
+  bool proxyOurs_ = false;
+  bool dnsOurs_ = false;
   async::SerialScheduler serial_;
   ClockTimer guard_;
 };
