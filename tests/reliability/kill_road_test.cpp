@@ -42,6 +42,15 @@ QByteArray fileHash(const QString& path) {
   return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
+// Whether the process has ended (a zombie no one has reaped yet has).
+bool processGone(qint64 pid) {
+  if (::kill(pid_t(pid), 0) != 0) return true;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray text = stat.readAll();
+  return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
+}
+
 // Whether any of the service's proxies is on.
 bool anyProxyOn(const Json& service) {
   for (const char* kind : {"web", "secureweb", "socks"})
@@ -196,7 +205,7 @@ TEST_F(KillRoad, EveryStepKilledComesBackRestoredWithItsStoresIntact) {
     EXPECT_TRUE(QFile::exists(marker()));
     // The engine leaves when its application's connection closes.
     if (enginePid > 0) {
-      EXPECT_TRUE(spinUntil([&] { return ::kill(pid_t(enginePid), 0) != 0; }, 5000));
+      EXPECT_TRUE(spinUntil([&] { return processGone(enginePid); }, 5000));
     }
 
     Child again(stepEnv, {});

@@ -248,8 +248,9 @@ int main(int argc, char** argv) {
       return !dns.empty() && dns.front() == deploymentValue("engineSystem.tunDnsResolver");
     };
     if (!spinUntil([&] { return c.read(state::isStartProvider) && settled(); }, 10000)) fail(QStringLiteral("not connected"));
-    // The profile load that follows the listener (after its debounce) settles too.
-    spinUntil([] { return false; }, 1500);
+    // The profile load that follows the listener (after its debounce) settles too;
+    // a run that is to be killed in that load waits for it however late it comes.
+    spinUntil([] { return false; }, gKillAt == QLatin1String("setup-config") ? 20000 : 1500);
     say(QStringLiteral("CONNECTED ") + snapshot(*root, systemPath));
     gPhase = Phase::disconnecting;
     runTask(a.setup().updateStatus(false));
