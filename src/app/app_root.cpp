@@ -128,7 +128,8 @@ void AppRoot::reportDamagedStores() {
   // question, which ends the application.
   if (!global_->preferencesOpened()) return;
   QStringList kept;
-  if (const auto p = Preferences::instance().damagedFileKeptAt()) kept << *p;
+  Preferences& prefs = options_.startup.preferences ? *options_.startup.preferences : Preferences::instance();
+  if (const auto p = prefs.damagedFileKeptAt()) kept << *p;
   if (const auto d = options_.database->damagedFileKeptAt()) kept << *d;
   if (kept.isEmpty()) return;
   CommonPrint::log(QStringLiteral("damaged stores kept aside: ") + kept.join(QStringLiteral(", ")), LogLevel::warning);

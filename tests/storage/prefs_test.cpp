@@ -132,7 +132,13 @@ TEST_F(PrefsTest, DamagedFileIsRenamedAsideAndAFreshStoreOpens) {
     const QStringList aside = QDir(home.path()).entryList({"shared_preferences.json.corrupt-*"}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(readAll(home.filePath(aside.first())), content);
+    EXPECT_EQ(prefs.damagedFileKeptAt(), home.filePath(aside.first()));
   }
+  // A file that opens as it is was kept nowhere.
+  QTemporaryDir home;
+  const QString file = home.filePath(QString(Preferences::kFileName));
+  writeRaw(file, R"({"version": 1})");
+  EXPECT_EQ(Preferences(file).damagedFileKeptAt(), std::nullopt);
 }
 
 TEST_F(PrefsTest, StoreThatNeverOpensIsUnavailableForGood) {
