@@ -5,7 +5,9 @@
 #include "l10n/app_localizations.h"
 #include <yaml-cpp/yaml.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -263,6 +265,7 @@ class FakeEngine final : public ConfigEngine {
  public:
   QCoro::Task<Json> getConfig(QString path) override {
     paths << path;
+    if (refusal) throw *refusal;
     Json copy = profile;  // a member handed to co_return would be moved from
     co_return copy;
   }
@@ -277,6 +280,8 @@ class FakeEngine final : public ConfigEngine {
     "rules": ["DOMAIN,own.example,Main", "MATCH,Main"],
     "hosts": {"own.example": "10.0.0.1"}})");
   QString answer;
+  // The engine's failure for every getConfig, when set.
+  std::optional<CoreMethodException> refusal;
   QStringList paths;
   std::vector<SetupParams> setups;
 };
@@ -320,6 +325,44 @@ class GenerationTest : public ::testing::Test {
   FakeEngine engine;
   std::optional<QString> landingText;
 };
+
+TEST_F(GenerationTest, AProfileFileTheEngineCannotReadIsKeptAsideAndNamedAParseError) {
+  struct Case {
+    const char* code;
+    bool fileExists;
+    bool keptAside;
+  };
+  // Only a refusal of a file that is there speaks of the file; an engine that is
+  // not reached or not ready leaves it where it is, with the engine's failure.
+  for (const Case& c : {Case{"parse_error", true, true}, Case{"parse_error", false, false},
+                        Case{"transport_disconnected", true, false}, Case{"transport_error", true, false},
+                        Case{"not_initialized", true, false}}) {
+    SCOPED_TRACE(std::string(c.code) + (c.fileExists ? " with file" : " without file"));
+    const QString path = AppPath::getProfilePath(QStringLiteral("7"));
+    QDir(QFileInfo(path).path()).removeRecursively();
+    QDir().mkpath(QFileInfo(path).path());
+    if (c.fileExists) {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("not: [a profile");
+    }
+    engine.refusal = CoreMethodException(QString::fromLatin1(c.code), QStringLiteral("cannot read"));
+    ConfigSetup setup(engine, landing());
+    try {
+      runTask(setup.generate(input(OverwriteType::standard)));
+      ADD_FAILURE() << "generated from a refused file";
+    } catch (const SetupError& e) {
+      EXPECT_TRUE(c.keptAside);
+      EXPECT_EQ(QString::fromUtf8(e.what()), AppLocalizations::current().profileParseErrorDesc());
+    } catch (const CoreMethodException& e) {
+      EXPECT_FALSE(c.keptAside);
+      EXPECT_EQ(e.code(), QString::fromLatin1(c.code));
+    }
+    const QStringList aside = QFileInfo(path).dir().entryList({QStringLiteral("7.yaml.corrupt-*")}, QDir::Files);
+    EXPECT_EQ(aside.size(), c.keptAside ? 1 : 0);
+    EXPECT_EQ(QFile::exists(path), c.fileExists && !c.keptAside);
+  }
+}
 
 TEST_F(GenerationTest, RulesFollowTheOverwriteType) {
   struct Case {
