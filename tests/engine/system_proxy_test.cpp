@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "common/file_ext.h"
 #include "engine/system/authorize_core.h"
 #include "engine/system/proxy_manager.h"
 #include "engine/system/system_proxy.h"
@@ -259,56 +258,12 @@ TEST_F(ManagerTest, OurResolverLeftByAKilledRunIsTakenOutAtTheNextStart) {
   ASSERT_EQ(dns, (QStringList{"198.18.0.2", "192.168.1.1"}));
   EXPECT_TRUE(QFile::exists(markerPath()));
 
-  // The next process knows nothing of what the first one saved. The proxy was
-  // never ours in that run: whatever the user set there stays.
+  // The next process knows nothing of what the first one saved.
   MacSystemProxy nextDriver(runner, "198.18.0.2");
   ProxyManager next(nextDriver, SystemProxyMarker(markerPath()));
-  runner.clear();
   EXPECT_TRUE(runTask(next.recoverStaleMarker()));
   EXPECT_EQ(dns, QStringList{"192.168.1.1"});
-  EXPECT_EQ(count("-setwebproxystate"), 0);
   EXPECT_FALSE(QFile::exists(markerPath()));
-}
-
-TEST_F(ManagerTest, TheMarkerSaysWhatTheRecoveryUndoes) {
-  struct Case {
-    const char* name;
-    std::function<void()> leave;  // what the killed run did
-    int proxyClears;              // per service option, two services
-  };
-  const Case cases[] = {
-      {"proxy", [&] { runTask(manager.onProxyState(ProxyState{true, true, {}, 7892})); }, 2},
-      {"proxy and dns",
-       [&] {
-         runTask(manager.onProxyState(ProxyState{true, true, {}, 7892}));
-         runTask(manager.onAutoSystemDnsState({true, true}));
-       },
-       2},
-      {"dns after the proxy was cleared",
-       [&] {
-         runTask(manager.onProxyState(ProxyState{true, true, {}, 7892}));
-         runTask(manager.onAutoSystemDnsState({true, true}));
-         runTask(manager.onProxyState(ProxyState{false, true, {}, 7892}));
-       },
-       0},
-      {"an older run's marker, which names nothing", [&] { FileExt::safeWriteAsString(markerPath(), "1766000000000"); }, 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    c.leave();
-    ASSERT_TRUE(QFile::exists(markerPath()));
-    MacSystemProxy nextDriver(runner, "198.18.0.2");
-    ProxyManager next(nextDriver, SystemProxyMarker(markerPath()));
-    runner.clear();
-    EXPECT_TRUE(runTask(next.recoverStaleMarker()));
-    EXPECT_EQ(count("-setwebproxystate"), c.proxyClears);
-    EXPECT_EQ(dns, QStringList{"192.168.1.1"});
-    EXPECT_FALSE(QFile::exists(markerPath()));
-    // The first process is gone with the marker; its manager starts clean.
-    runTask(manager.onAutoSystemDnsState({false, true}));
-    runTask(manager.onProxyState(ProxyState{false, true, {}, 7892}));
-    SystemProxyMarker(markerPath()).remove();
-  }
 }
 
 TEST_F(ManagerTest, TheMarkerStaysWhileEitherTheProxyOrOurResolverIsSet) {

@@ -12,38 +12,21 @@ SystemProxyMarker::SystemProxyMarker(QString path)
     : path_(path.isEmpty() ? AppPath::home() + u'/' + kFileName : std::move(path)) {}
 
 bool SystemProxyMarker::exists() const { return QFile::exists(path_); }
-void SystemProxyMarker::write(bool proxy, bool dns) const {
-  QString text = QString::number(qor::clock().nowMillis());
-  if (proxy) text += QStringLiteral(" proxy");
-  if (dns) text += QStringLiteral(" dns");
-  FileExt::safeWriteAsString(path_, text);
-}
-
-SystemProxyMarker::Held SystemProxyMarker::read() const {
-  QFile f(path_);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QStringList words = QString::fromUtf8(f.read(256)).split(u' ', Qt::SkipEmptyParts);
-  const Held named{words.contains(QStringLiteral("proxy")), words.contains(QStringLiteral("dns"))};
-  if (!named.proxy && !named.dns) return {};
-  return named;
-}
+void SystemProxyMarker::write() const { FileExt::safeWriteAsString(path_, QString::number(qor::clock().nowMillis())); }
 void SystemProxyMarker::remove() const { safeDelete(path_); }
 
 ProxyManager::ProxyManager(SystemProxyDriver& driver, SystemProxyMarker marker) : driver_(driver), marker_(std::move(marker)) {}
 
 void ProxyManager::markOurs() {
   try {
-    marker_.write(proxyOurs_, dnsOurs_);
+    marker_.write();
   } catch (const std::exception& e) {
     CommonPrint::log(QStringLiteral("system proxy marker not written: %1").arg(QString::fromUtf8(e.what())), LogLevel::warning);
   }
 }
 
 void ProxyManager::releaseIfNothingOurs() {
-  if (!proxyOurs_ && !dnsOurs_)
-    marker_.remove();
-  else
-    markOurs();  // what is still ours
+  if (!proxyOurs_ && !dnsOurs_) marker_.remove();
 }
 
 QCoro::Task<bool> ProxyManager::setSystemProxy(int port, std::vector<QString> bypass) {
@@ -110,18 +93,14 @@ QCoro::Task<bool> ProxyManager::onAutoSystemDnsState(std::pair<bool, bool> state
 QCoro::Task<bool> ProxyManager::recoverStaleMarker() {
   if (!marker_.exists()) co_return false;
   CommonPrint::log(QStringLiteral("stale system proxy marker found, recovering"), LogLevel::warning);
-  // What the earlier run left set; the marker goes once all of it is undone. A run
-  // that changed only the DNS servers never touched the proxy: a proxy of the
-  // user's own stays as it is.
-  const SystemProxyMarker::Held held = marker_.read();
-  proxyOurs_ = held.proxy;
+  // The earlier run may have left either set; the marker goes once both are undone.
+  proxyOurs_ = true;
   dnsOurs_ = true;
-  bool cleared = true;
-  if (held.proxy) cleared = co_await serial_.run([this] { return clearSystemProxy(); });
+  const bool cleared = co_await serial_.run([this] { return clearSystemProxy(); });
   co_await driver_.flushDns();
   const bool restored = co_await restoreOurDns();
   CommonPrint::log(QStringLiteral("system proxy recovery: proxy %1, dns %2")
-                       .arg(!held.proxy ? QStringLiteral("not ours") : cleared ? QStringLiteral("cleared") : QStringLiteral("not cleared"),
+                       .arg(cleared ? QStringLiteral("cleared") : QStringLiteral("not cleared"),
                             restored ? QStringLiteral("restored") : QStringLiteral("not restored")));
   co_return true;
 }

@@ -32,16 +32,8 @@ class SystemProxyMarker {
   explicit SystemProxyMarker(QString path = {});
   const QString& path() const { return path_; }
   bool exists() const;
-  // The time of writing, then what was set: "proxy", "dns" or both. Throws
-  // FileError when it cannot be written.
-  void write(bool proxy = true, bool dns = true) const;
-  // What the marker says was set; a marker of an older run names nothing and counts
-  // as both.
-  struct Held {
-    bool proxy = true;
-    bool dns = true;
-  };
-  Held read() const;
+  // Throws FileError when it cannot be written.
+  void write() const;
   void remove() const;
 
  private:
