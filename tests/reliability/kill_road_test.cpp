@@ -64,7 +64,7 @@ class Child {
   Child(const QProcessEnvironment& env, const QString& killAt) {
     QProcessEnvironment e = env;
     if (!killAt.isEmpty()) e.insert(QStringLiteral("QOR_KILL_AT"), killAt);
-    if (killAt == QLatin1String("setup-config")) e.insert(QStringLiteral("QOR_STANDIN_SETUP_HOLD_MS"), QStringLiteral("1500"));
+    if (killAt.startsWith(QLatin1String("setup-config"))) e.insert(QStringLiteral("QOR_STANDIN_SETUP_HOLD_MS"), QStringLiteral("1500"));
     proc_.setProcessEnvironment(e);
     proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proc_.start(qEnvironmentVariable("QOR_BIN_DIR") + QStringLiteral("/qor_road_child"), QStringList());
@@ -172,43 +172,52 @@ TEST_F(KillRoad, EveryStepKilledComesBackRestoredWithItsStoresIntact) {
   QProcessEnvironment tunRoad = road;
   tunRoad.insert(QStringLiteral("QOR_ROAD_TUN"), QStringLiteral("1"));
   const std::string resolver = deploymentText("engineSystem.tunDnsResolver").toStdString();
+  QProcessEnvironment coldRoad = road;
+  coldRoad.insert(QStringLiteral("QOR_ROAD_COLD"), QStringLiteral("1"));
   struct Step {
     const char* name;
-    bool proxyOnAtKill;  // what the settings hold at the moment of the kill
-    bool resolverAtKill;
-    bool tun = false;    // TUN with the system proxy off
+    // What the settings and the home hold at the moment of the kill.
+    bool proxyOn = false;
+    bool resolver = false;
+    bool marker = true;
+    const QProcessEnvironment* killed = nullptr;  // the killed run's road; none: the plain one
+    const QProcessEnvironment* next = nullptr;    // the next run's road; none: the plain one
   };
   // In the order the road reaches them: the marker written before the first proxy
   // is set; all set; the profile loading after the listener opened; the first proxy
-  // about to be turned off; all off but the marker not yet removed. Then a TUN run
-  // without the system proxy, killed with our resolver in the DNS servers.
-  const Step steps[] = {{"marker", false, false},
-                        {"proxy-set", true, false},
-                        {"setup-config", true, false},
-                        {"disconnect", true, false},
-                        {"disconnect-cleared", false, false},
-                        {"tun-dns", false, true, true}};
+  // about to be turned off; all off but the marker not yet removed. Then the first
+  // load of an engine started by the connect itself, before anything is set; and a
+  // TUN run without the system proxy, killed with our resolver in the DNS servers.
+  const Step steps[] = {
+      {.name = "marker"},
+      {.name = "proxy-set", .proxyOn = true},
+      {.name = "setup-config", .proxyOn = true},
+      {.name = "disconnect", .proxyOn = true},
+      {.name = "disconnect-cleared"},
+      {.name = "setup-config", .marker = false, .killed = &coldRoad},
+      {.name = "tun-dns", .resolver = true, .killed = &tunRoad, .next = &tunRoad},
+  };
   for (const Step& step : steps) {
-    SCOPED_TRACE(step.name);
-    const QProcessEnvironment& stepEnv = step.tun ? tunRoad : road;
+    SCOPED_TRACE(std::string(step.name) + (step.killed == &coldRoad ? " (engine started by the connect)" : ""));
+    const bool tun = step.next == &tunRoad;
     qint64 enginePid = 0;
     {
-      Child child(stepEnv, QString::fromLatin1(step.name));
+      Child child(step.killed ? *step.killed : road, QString::fromLatin1(step.name));
       const auto held = child.waitFor(QStringLiteral("HOLD "));
       ASSERT_EQ(held, QString::fromLatin1(step.name)) << child.lines().join(u'\n').toStdString();
       enginePid = child.waitFor(QStringLiteral("ENGINE ")).value_or(QString()).toLongLong();
       child.killHard();
     }
-    // Killed: the marker is there whenever a proxy may be on.
-    EXPECT_EQ(anyProxyOn(service()), step.proxyOnAtKill) << service().dump();
-    EXPECT_EQ(service()["dns"].front() == resolver, step.resolverAtKill) << service().dump();
-    EXPECT_TRUE(QFile::exists(marker()));
+    // Killed: the marker is there whenever a proxy or our resolver may be set.
+    EXPECT_EQ(anyProxyOn(service()), step.proxyOn) << service().dump();
+    EXPECT_EQ(service()["dns"].front() == resolver, step.resolver) << service().dump();
+    EXPECT_EQ(QFile::exists(marker()), step.marker);
     // The engine leaves when its application's connection closes.
     if (enginePid > 0) {
       EXPECT_TRUE(spinUntil([&] { return processGone(enginePid); }, 5000));
     }
 
-    Child again(stepEnv, {});
+    Child again(step.next ? *step.next : road, {});
     const auto started = again.waitFor(QStringLiteral("STARTED "));
     ASSERT_TRUE(started.has_value()) << again.lines().join(u'\n').toStdString();
     const Json snapshot = again.json(QStringLiteral("STARTED "));
@@ -220,7 +229,7 @@ TEST_F(KillRoad, EveryStepKilledComesBackRestoredWithItsStoresIntact) {
     // or with TUN our resolver first and no proxy.
     ASSERT_TRUE(again.waitFor(QStringLiteral("CONNECTED ")).has_value()) << again.lines().join(u'\n').toStdString();
     const Json connected = again.json(QStringLiteral("CONNECTED "))["system"]["Wi-Fi"];
-    if (step.tun) {
+    if (tun) {
       EXPECT_EQ(connected["dns"], Json::array({resolver, toStd(kUserDns)}));
       EXPECT_FALSE(anyProxyOn(connected));
     } else {

@@ -8,7 +8,8 @@
 // Environment: QOR_ROAD_MODE (seed | road), QOR_ROAD_HOME, QOR_ROAD_PANEL (the
 // panel's origin), QOR_ROAD_PORT (the mixed port), QOR_ROAD_SYSTEM (the network
 // settings file), QOR_ROAD_TUN (1: TUN with the system proxy off, our resolver in
-// the DNS servers while connected), QOR_KILL_AT (marker | proxy-set | setup-config
+// the DNS servers while connected), QOR_ROAD_COLD (1: the engine is first started
+// by the connect), QOR_KILL_AT (marker | proxy-set | setup-config
 // | disconnect | disconnect-cleared | tun-dns), QOR_BIN_DIR (where QorCore is).
 
 #include <csignal>
@@ -223,6 +224,10 @@ int main(int argc, char** argv) {
     });
     c.set(state::authorizedTunEnableProvider, TunAuthorizationState::authorized);
   }
+  // A cold road: the engine is not started after the first frame, so that the
+  // connect starts it and loads the profile before anything else.
+  const bool cold = qEnvironmentVariable("QOR_ROAD_COLD") == QLatin1String("1");
+  if (cold) root->global().hooks().connectEngine = nullptr;
   runTask(root->attach());
   runTask(root->startupChecksDone());
   // What an earlier run left set is put back before anything else happens.
@@ -237,7 +242,7 @@ int main(int argc, char** argv) {
     const Profile profile = runTask(panel::SubscriptionProfileSync::importOrUpdateNodes());
     if (profile.id != actions::kSubscriptionProfileId) fail(QStringLiteral("no subscription profile"));
   } else {
-    if (!spinUntil([&] { return a.core().isInitialized() && !a.isRestoringEngine(); }, 10000))
+    if (!cold && !spinUntil([&] { return a.core().isInitialized() && !a.isRestoringEngine(); }, 10000))
       fail(QStringLiteral("engine not ready"));
     say(QStringLiteral("ENGINE %1").arg(a.manager().process().processId()));
     gPhase = Phase::connecting;
