@@ -59,19 +59,25 @@ void HomeShell::apply(const NavigationState& next) {
   updateAlive();
 }
 
-void HomeShell::updateAlive() {
-  const QString current = currentPage();
-  if (!current.isEmpty()) visited_.insert(current);
-  QStringList alive;
-  for (const auto& item : state_.navigationItems) {
-    const QString page = nameOf(item.label);
-    if (page == current || (item.keep && visited_.contains(page))) alive << page;
+QStringList livePages(const std::vector<NavigationItem>& items, std::optional<PageLabel> current,
+                      std::set<PageLabel>& visited) {
+  QStringList live;
+  for (const auto& item : items) {
+    const bool isCurrent = current && item.label == *current;
+    if (isCurrent && item.keep) visited.insert(item.label);
+    if (!item.keep) visited.erase(item.label);
+    if (isCurrent || visited.count(item.label)) live << nameOf(item.label);
   }
-  // A page that is not kept starts afresh when it is selected again.
-  for (const auto& item : state_.navigationItems)
-    if (!item.keep && nameOf(item.label) != current) visited_.remove(nameOf(item.label));
+  return live;
+}
+
+void HomeShell::updateAlive() {
+  std::optional<PageLabel> current;
+  if (state_.currentIndex >= 0 && std::size_t(state_.currentIndex) < state_.navigationItems.size())
+    current = state_.navigationItems[std::size_t(state_.currentIndex)].label;
+  QStringList alive = livePages(state_.navigationItems, current, visited_);
   if (alive == alive_) return;
-  alive_ = alive;
+  alive_ = std::move(alive);
   emit alivePagesChanged();
 }
 

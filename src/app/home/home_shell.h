@@ -3,8 +3,10 @@
 // layout offers, which one is selected, which pages stay alive, and the switch to
 // another one. The shell's QML binds to it; the decisions are made here.
 
+#include <optional>
+#include <set>
+
 #include <QObject>
-#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -17,6 +19,12 @@ namespace qor::home {
 // The container the home shell reads; the composition root (or a test) attaches it once.
 void attachContainer(state::Container* container);
 state::Container* attachedContainer();
+
+// The pages whose views exist once `current` is shown: the current one and every
+// visited one whose item keeps it. `visited` remembers the kept pages seen so far;
+// a page whose item does not keep it starts afresh each time it is selected.
+QStringList livePages(const std::vector<NavigationItem>& items, std::optional<PageLabel> current,
+                      std::set<PageLabel>& visited);
 
 class HomeShell : public QObject {
   Q_OBJECT
@@ -61,7 +69,7 @@ class HomeShell : public QObject {
   state::Container* container_ = nullptr;
   NavigationState state_;
   QVariantList items_;
-  QSet<QString> visited_;
+  std::set<PageLabel> visited_;
   QStringList alive_;
   state::Subscription watch_;
 };
