@@ -14,6 +14,8 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include "account/account_context.h"
+#include "account/start_gate.h"
+#include "storage/secure_preferences.h"
 #include "account/turnstile.h"
 #include "panel/panel_cells.h"
 #include "base/deployment.h"
@@ -93,6 +95,46 @@ TEST(LoginPageScene, TypingAndPressingLoginOpensHome) {
   panel::testing::pumpUntil([] { return !panel::UserInfoState::isFetching(); });
   window.reset();
   AccountContext::instance().attach(nullptr, nullptr);
+}
+
+TEST(GatePageScene, LeavesOnceForHomeWithASavedTokenElseForLogin) {
+  for (const bool saved : {false, true}) {
+    panel::testing::TestPanelProcess panel{QStringLiteral("v2board")};
+    panel::testing::PanelEnvironment env({panel.origin() + QStringLiteral("/oss/config/qor.json")}, panel.origin());
+    panel::resetPanelStateForTests();
+    if (saved) {
+      ASSERT_TRUE(panel::testing::await(
+          SecurePreferences::instance().setString(QStringLiteral("auth_token"), QStringLiteral("saved-token"))));
+    }
+    state::Container container;
+    shell::RootNavigator navigator;
+    AccountContext::instance().attach(&container, &navigator);
+    QSignalSpy moves(&navigator, &shell::RootNavigator::stackChanged);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent host(&engine);
+    host.setData(QByteArrayLiteral("import QtQuick\n"
+                                   "Window { width: 420; height: 800; visible: true\n"
+                                   "  Loader { anchors.fill: parent; source: \"qrc:/qt/qml/Qor/Account/qml/GatePage.qml\" } }\n"),
+                 QUrl(QStringLiteral("qrc:/tests/GateHost.qml")));
+    std::unique_ptr<QObject> window(host.create());
+    ASSERT_TRUE(window) << host.errorString().toStdString();
+    const QString target = saved ? QStringLiteral("/home") : QStringLiteral("/login");
+    ASSERT_TRUE(panel::testing::pumpUntil([&] { return navigator.current() == target; })) << saved;
+    // The page stays (the root view would replace it); its redraws and the warm-up
+    // that goes on move nothing more.
+    if (saved) {
+      EXPECT_TRUE(panel::testing::pumpUntil([&] {
+        return container.read(panel::panelRefreshSignalProvider).kind == panel::PanelRefreshKind::startup;
+      }));
+    }
+    window->setProperty("width", 1000);
+    panel::testing::pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(moves.count(), 1) << saved;
+    EXPECT_EQ(navigator.stack(), QStringList{target});
+    window.reset();
+    AccountContext::instance().attach(nullptr, nullptr);
+  }
 }
 
 }  // namespace
