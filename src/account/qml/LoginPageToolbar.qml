@@ -22,7 +22,7 @@ Row {
     Frame {
         CommonPopupBox {
             id: languageBox
-            anchors.fill: parent
+            anchors.centerIn: parent
             items: toolbar.languageEntries.map((e) => ({
                 label: L10n.t.text(e.labelKey),
                 icon: e.checked ? "check" : "",
@@ -30,18 +30,17 @@ Row {
             }))
             IconButton {
                 objectName: "languageButton"
-                anchors.centerIn: parent
                 iconName: "translate"
                 iconColor: root.ink
                 text: L10n.t.language
-                onClicked: languageBox.open(0, parent.height + Theme.gapXs)
+                onClicked: languageBox.open(0, height + Theme.gapXs)
             }
         }
     }
     Frame {
         CommonPopupBox {
             id: themeBox
-            anchors.fill: parent
+            anchors.centerIn: parent
             items: toolbar.themeEntries.map((e) => ({
                 label: L10n.t.text(e.labelKey),
                 icon: e.checked ? "check" : e.icon,
@@ -54,11 +53,10 @@ Row {
             IconButton {
                 id: themeButton
                 objectName: "themeButton"
-                anchors.centerIn: parent
                 iconName: "palette"
                 iconColor: root.ink
                 text: L10n.t.themeMode
-                onClicked: themeBox.open(0, parent.height + Theme.gapXs)
+                onClicked: themeBox.open(0, height + Theme.gapXs)
                 Rectangle {
                     objectName: "themeDot"
                     width: 8; height: 8; radius: 4
