@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
@@ -86,8 +87,19 @@ TEST(LoginPageScene, TypingAndPressingLoginOpensHome) {
   EXPECT_TRUE(panel::testing::pumpUntil([&] { return email->hasActiveFocus(); }))
       << (quickWindow->activeFocusItem() ? quickWindow->activeFocusItem()->metaObject()->className() : "none") << " "
       << (quickWindow->activeFocusItem() ? quickWindow->activeFocusItem()->objectName().toStdString() : "");
-  email->setProperty("text", QStringLiteral("demo@qor.test"));
-  password->setProperty("text", QStringLiteral("demo123456"));
+  // A press on a field's box and typed keys reach the input, as a user's do.
+  const auto typeInto = [&](QQuickItem* field, const QString& text) {
+    const QPointF centre = field->mapToScene(QPointF(field->width() / 2, field->height() / 2));
+    QTest::mouseClick(quickWindow, Qt::LeftButton, {}, centre.toPoint());
+    EXPECT_TRUE(panel::testing::pumpUntil([&] { return field->hasActiveFocus(); })) << field->objectName().toStdString();
+    for (const QChar c : text) QTest::keyClick(quickWindow, c.toLatin1());
+  };
+  EXPECT_GT(email->height(), 0);
+  EXPECT_GT(password->height(), 0);
+  typeInto(password, QStringLiteral("demo123456"));
+  typeInto(email, QStringLiteral("demo@qor.test"));
+  EXPECT_EQ(email->property("text").toString(), QStringLiteral("demo@qor.test"));
+  EXPECT_EQ(password->property("text").toString(), QStringLiteral("demo123456"));
   ASSERT_TRUE(panel::testing::pumpUntil([&] { return button->isEnabled(); }));
   QMetaObject::invokeMethod(button, "clicked");
   ASSERT_TRUE(panel::testing::pumpUntil([&] { return navigator.current() == QLatin1String("/home"); }, 15000));
