@@ -53,9 +53,8 @@ QVariantList SignInToolbar::themeEntries() const {
                            {ThemeMode::dark, "dark", "dark_mode"}};
   QVariantList out;
   for (const auto& entry : entries) {
-    const auto name = enumName(entry.mode);
     QVariantMap e;
-    e[QStringLiteral("value")] = QString::fromUtf8(name.data(), qsizetype(name.size()));
+    e[QStringLiteral("value")] = enumNameText(entry.mode);
     e[QStringLiteral("labelKey")] = QString::fromUtf8(entry.labelKey);
     e[QStringLiteral("icon")] = QString::fromUtf8(entry.icon);
     e[QStringLiteral("checked")] = entry.mode == mode;

@@ -69,8 +69,7 @@ std::vector<NavigationItem> getItems(bool hasStore, bool openLogs) {
 
 QString labelKey(const NavigationItem& item) {
   if (item.label == PageLabel::profile && item.description) return *item.description;
-  const auto name = enumName(item.label);
-  return QString::fromUtf8(name.data(), qsizetype(name.size()));
+  return enumNameText(item.label);
 }
 }  // namespace Navigation
 

@@ -22,6 +22,7 @@
 #include "base/deployment.h"
 #include "l10n/l10n_qml.h"
 #include "panel/panel_fixture.h"
+#include "support/page_host.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
@@ -67,23 +68,17 @@ TEST(LoginPageScene, TypingAndPressingLoginOpensHome) {
   shell::RootNavigator navigator;
   navigator.replaceAll(QStringLiteral("/login"));
   AccountContext::instance().attach(&container, &navigator);
-  QQmlEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-  QQmlComponent host(&engine);
-  host.setData(QByteArrayLiteral("import QtQuick\n"
-                                 "Window { width: 1000; height: 700; visible: true\n"
-                                 "  Loader { anchors.fill: parent; source: \"qrc:/qt/qml/Qor/Account/qml/LoginPage.qml\" } }\n"),
-               QUrl(QStringLiteral("qrc:/tests/LoginHost.qml")));
-  std::unique_ptr<QObject> window(host.create());
-  ASSERT_TRUE(window) << host.errorString().toStdString();
-  ASSERT_TRUE(panel::testing::pumpUntil([&] { return child(window.get(), "loginButton") != nullptr; }));
-  auto* email = child(window.get(), "loginEmailInput");
-  auto* password = child(window.get(), "loginPasswordInput");
-  auto* button = child(window.get(), "loginButton");
+  test::PageHost page(QStringLiteral("qrc:/qt/qml/Qor/Account/qml/LoginPage.qml"), 1000, 700);
+  QQuickWindow* window = page.window();
+  ASSERT_TRUE(window) << page.error().toStdString();
+  ASSERT_TRUE(panel::testing::pumpUntil([&] { return child(window, "loginButton") != nullptr; }));
+  auto* email = child(window, "loginEmailInput");
+  auto* password = child(window, "loginPasswordInput");
+  auto* button = child(window, "loginButton");
   ASSERT_TRUE(email && password && button);
   // The wide layout puts the focus into the e-mail field.
-  qobject_cast<QQuickWindow*>(window.get())->requestActivate();
-  auto* quickWindow = qobject_cast<QQuickWindow*>(window.get());
+  window->requestActivate();
+  QQuickWindow* quickWindow = window;
   EXPECT_TRUE(panel::testing::pumpUntil([&] { return email->hasActiveFocus(); }))
       << (quickWindow->activeFocusItem() ? quickWindow->activeFocusItem()->metaObject()->className() : "none") << " "
       << (quickWindow->activeFocusItem() ? quickWindow->activeFocusItem()->objectName().toStdString() : "");
@@ -105,7 +100,7 @@ TEST(LoginPageScene, TypingAndPressingLoginOpensHome) {
   ASSERT_TRUE(panel::testing::pumpUntil([&] { return navigator.current() == QLatin1String("/home"); }, 15000));
   EXPECT_EQ(navigator.stack(), QStringList{QStringLiteral("/home")});
   panel::testing::pumpUntil([] { return !panel::UserInfoState::isFetching(); });
-  window.reset();
+  page.close();
   AccountContext::instance().attach(nullptr, nullptr);
 }
 
@@ -122,15 +117,9 @@ TEST(GatePageScene, LeavesOnceForHomeWithASavedTokenElseForLogin) {
     shell::RootNavigator navigator;
     AccountContext::instance().attach(&container, &navigator);
     QSignalSpy moves(&navigator, &shell::RootNavigator::stackChanged);
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent host(&engine);
-    host.setData(QByteArrayLiteral("import QtQuick\n"
-                                   "Window { width: 420; height: 800; visible: true\n"
-                                   "  Loader { anchors.fill: parent; source: \"qrc:/qt/qml/Qor/Account/qml/GatePage.qml\" } }\n"),
-                 QUrl(QStringLiteral("qrc:/tests/GateHost.qml")));
-    std::unique_ptr<QObject> window(host.create());
-    ASSERT_TRUE(window) << host.errorString().toStdString();
+    test::PageHost page(QStringLiteral("qrc:/qt/qml/Qor/Account/qml/GatePage.qml"), 420, 800);
+    QQuickWindow* window = page.window();
+    ASSERT_TRUE(window) << page.error().toStdString();
     const QString target = saved ? QStringLiteral("/home") : QStringLiteral("/login");
     ASSERT_TRUE(panel::testing::pumpUntil([&] { return navigator.current() == target; })) << saved;
     // The page stays (the root view would replace it); its redraws and the warm-up
@@ -144,7 +133,7 @@ TEST(GatePageScene, LeavesOnceForHomeWithASavedTokenElseForLogin) {
     panel::testing::pumpUntil([] { return false; }, 300);
     EXPECT_EQ(moves.count(), 1) << saved;
     EXPECT_EQ(navigator.stack(), QStringList{target});
-    window.reset();
+    page.close();
     AccountContext::instance().attach(nullptr, nullptr);
   }
 }

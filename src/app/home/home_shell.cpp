@@ -10,11 +10,6 @@ namespace qor::home {
 
 namespace {
 state::Container* gContainer = nullptr;
-
-QString nameOf(PageLabel label) {
-  const auto name = enumName(label);
-  return QString::fromUtf8(name.data(), qsizetype(name.size()));
-}
 }  // namespace
 
 void attachContainer(state::Container* container) { gContainer = container; }
@@ -33,7 +28,7 @@ HomeShell::HomeShell(state::Container& container, QObject* parent) : QObject(par
 
 QString HomeShell::currentPage() const {
   if (state_.currentIndex < 0 || std::size_t(state_.currentIndex) >= state_.navigationItems.size()) return {};
-  return nameOf(state_.navigationItems[std::size_t(state_.currentIndex)].label);
+  return enumNameText(state_.navigationItems[std::size_t(state_.currentIndex)].label);
 }
 
 void HomeShell::apply(const NavigationState& next) {
@@ -45,7 +40,7 @@ void HomeShell::apply(const NavigationState& next) {
     items_.clear();
     for (const auto& item : state_.navigationItems) {
       QVariantMap entry;
-      entry[QStringLiteral("page")] = nameOf(item.label);
+      entry[QStringLiteral("page")] = enumNameText(item.label);
       entry[QStringLiteral("labelKey")] = actions::Navigation::labelKey(item);
       entry[QStringLiteral("icon")] = item.icon;
       entry[QStringLiteral("builder")] = item.builder;
@@ -66,7 +61,7 @@ QStringList livePages(const std::vector<NavigationItem>& items, std::optional<Pa
     const bool isCurrent = current && item.label == *current;
     if (isCurrent && item.keep) visited.insert(item.label);
     if (!item.keep) visited.erase(item.label);
-    if (isCurrent || visited.count(item.label)) live << nameOf(item.label);
+    if (isCurrent || visited.count(item.label)) live << enumNameText(item.label);
   }
   return live;
 }

@@ -15,6 +15,7 @@
 #include "l10n/l10n_qml.h"
 #include "panel/panel_fixture.h"
 #include "state/cells/app_state_cells.h"
+#include "support/page_host.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_HomePlugin)
@@ -24,17 +25,9 @@ namespace {
 
 using panel::testing::pumpUntil;
 
-// Searched in the visual tree: the delegates of a repeater are not its QObject children.
-QQuickItem* find(QQuickItem* item, const QString& name) {
-  if (item->objectName() == name) return item;
-  for (auto* c : item->childItems())
-    if (auto* found = find(c, name)) return found;
-  return nullptr;
-}
-
 QQuickItem* child(QObject* root, const QString& name) {
-  if (auto* window = qobject_cast<QQuickWindow*>(root)) return find(window->contentItem(), name);
-  if (auto* item = qobject_cast<QQuickItem*>(root)) return find(item, name);
+  if (auto* window = qobject_cast<QQuickWindow*>(root)) return test::PageHost::find(window->contentItem(), name);
+  if (auto* item = qobject_cast<QQuickItem*>(root)) return test::PageHost::find(item, name);
   return nullptr;
 }
 
@@ -46,46 +39,40 @@ bool loaded(QObject* root, const char* page) {
 TEST(HomePageScene, PressesSwitchPagesAndVisitedPagesStayAlive) {
   state::Container container;
   attachContainer(&container);
-  QQmlEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-  QQmlComponent host(&engine);
-  host.setData(QByteArrayLiteral("import QtQuick\n"
-                                 "Window { width: 1000; height: 700; visible: true\n"
-                                 "  Loader { anchors.fill: parent; source: \"qrc:/qt/qml/Qor/Home/qml/HomePage.qml\" } }\n"),
-               QUrl(QStringLiteral("qrc:/tests/HomeHost.qml")));
-  std::unique_ptr<QObject> window(host.create());
-  ASSERT_TRUE(window) << host.errorString().toStdString();
-  ASSERT_TRUE(pumpUntil([&] { return child(window.get(), QStringLiteral("sideItem_plans")) != nullptr; }));
+  test::PageHost page(QStringLiteral("qrc:/qt/qml/Qor/Home/qml/HomePage.qml"), 1000, 700);
+  QQuickWindow* window = page.window();
+  ASSERT_TRUE(window) << page.error().toStdString();
+  ASSERT_TRUE(pumpUntil([&] { return child(window, QStringLiteral("sideItem_plans")) != nullptr; }));
   // The view reports its size once the window has laid it out.
   EXPECT_TRUE(pumpUntil([&] { return container.read(state::viewSizeProvider) == QSizeF(1000, 700); }));
   EXPECT_GT(container.read(state::sideWidthProvider), 0.0);
-  EXPECT_TRUE(loaded(window.get(), "dashboard"));
-  EXPECT_FALSE(loaded(window.get(), "plans"));
+  EXPECT_TRUE(loaded(window, "dashboard"));
+  EXPECT_FALSE(loaded(window, "plans"));
 
-  auto* plans = child(window.get(), QStringLiteral("sideItem_plans"));
+  auto* plans = child(window, QStringLiteral("sideItem_plans"));
   EXPECT_EQ(plans->property("text").toString(), l10n().plans());
   QMetaObject::invokeMethod(plans, "clicked");
-  ASSERT_TRUE(pumpUntil([&] { return loaded(window.get(), "plans"); }));
+  ASSERT_TRUE(pumpUntil([&] { return loaded(window, "plans"); }));
   EXPECT_EQ(container.read(state::currentPageLabelProvider), PageLabel::plans);
-  EXPECT_TRUE(child(window.get(), QStringLiteral("homePage_plans"))->isVisible());
-  EXPECT_FALSE(child(window.get(), QStringLiteral("homePage_dashboard"))->isVisible());
-  EXPECT_TRUE(loaded(window.get(), "dashboard"));  // kept
+  EXPECT_TRUE(child(window, QStringLiteral("homePage_plans"))->isVisible());
+  EXPECT_FALSE(child(window, QStringLiteral("homePage_dashboard"))->isVisible());
+  EXPECT_TRUE(loaded(window, "dashboard"));  // kept
 
   // The mobile width: the tab bar replaces the side bar and takes no width from the pages.
   window->setProperty("width", 420);
   window->setProperty("height", 800);
-  auto* tabBar = child(window.get(), QStringLiteral("liquidTabBar"));
+  auto* tabBar = child(window, QStringLiteral("liquidTabBar"));
   ASSERT_TRUE(tabBar);
   ASSERT_TRUE(pumpUntil([&] { return tabBar->isVisible(); }));
-  EXPECT_FALSE(child(window.get(), QStringLiteral("homeSideBar"))->isVisible());
+  EXPECT_FALSE(child(window, QStringLiteral("homeSideBar"))->isVisible());
   EXPECT_EQ(tabBar->property("currentIndex").toInt(), 2);
   auto* profileTab = child(tabBar, QStringLiteral("tab3"));
   ASSERT_TRUE(profileTab);
   QMetaObject::invokeMethod(profileTab, "clicked");
   ASSERT_TRUE(pumpUntil([&] { return container.read(state::currentPageLabelProvider) == PageLabel::profile; }));
-  EXPECT_TRUE(pumpUntil([&] { return loaded(window.get(), "profile"); }));
-  EXPECT_TRUE(loaded(window.get(), "plans"));
-  window.reset();
+  EXPECT_TRUE(pumpUntil([&] { return loaded(window, "profile"); }));
+  EXPECT_TRUE(loaded(window, "plans"));
+  page.close();
   attachContainer(nullptr);
 }
 
