@@ -20,6 +20,8 @@ Row {
     }
 
     Frame {
+        // A chosen language's name follows the icon.
+        width: Math.max(44, languageRow.implicitWidth + (languageName.visible ? Theme.gapS : 0))
         CommonPopupBox {
             id: languageBox
             anchors.centerIn: parent
@@ -28,12 +30,29 @@ Row {
                 icon: e.checked ? "check" : "",
                 onPressed: () => toolbar.setLocale(e.value)
             }))
-            IconButton {
-                objectName: "languageButton"
-                iconName: "translate"
-                iconColor: root.ink
-                text: L10n.t.language
-                onClicked: languageBox.open(0, height + Theme.gapXs)
+            Row {
+                id: languageRow
+                IconButton {
+                    id: languageButton
+                    objectName: "languageButton"
+                    iconName: "translate"
+                    iconColor: root.ink
+                    text: L10n.t.language
+                    onClicked: languageBox.open(0, height + Theme.gapXs)
+                }
+                KitText {
+                    id: languageName
+                    objectName: "languageName"
+                    visible: toolbar.locale.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: toolbar.localeName(toolbar.locale, "")
+                    font.family: Theme.labelSmall.family
+                    font.pixelSize: Theme.labelSmall.pixelSize
+                    font.bold: true
+                    wrapMode: Text.NoWrap
+                    color: root.ink
+                    Accessible.ignored: true
+                }
             }
         }
     }
