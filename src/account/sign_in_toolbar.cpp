@@ -1,11 +1,21 @@
 #include "account/sign_in_toolbar.h"
 
-#include <QLocale>
+#include <QVariantMap>
 
 #include "account/account_context.h"
+#include "l10n/app_localizations.h"
 #include "state/cells/settings_cells.h"
 
 namespace qor::account {
+
+SignInToolbar::SignInToolbar(QObject* parent) : QObject(parent) {
+  auto* c = AccountContext::instance().container();
+  if (!c) return;
+  settingsWatch_ = c->cell(state::appSettingProvider)
+                       .select([](const AppSettingProps& p) { return p.locale; },
+                               [this](const std::optional<QString>&) { emit localeChanged(); });
+  themeWatch_ = c->watch(state::themeSettingProvider, [this](const ThemeProps&) { emit themeChanged(); });
+}
 
 QStringList SignInToolbar::locales() const {
   return {QString(), QStringLiteral("en"), QStringLiteral("ja"), QStringLiteral("ko"), QStringLiteral("ru"),
@@ -17,12 +27,60 @@ QString SignInToolbar::locale() const {
   return c ? c->read(state::appSettingProvider).locale.value_or(QString()) : QString();
 }
 
+QVariantList SignInToolbar::languageEntries() const {
+  const QString current = locale();
+  QVariantList out;
+  for (const QString& code : locales()) {
+    QVariantMap e;
+    e[QStringLiteral("value")] = code;
+    e[QStringLiteral("labelKey")] = code.isEmpty() ? QStringLiteral("defaultText") : code;
+    e[QStringLiteral("checked")] = code == current;
+    out << e;
+  }
+  return out;
+}
+
+QVariantList SignInToolbar::themeEntries() const {
+  auto* c = AccountContext::instance().container();
+  const ThemeMode mode = c ? c->read(state::themeSettingProvider).themeMode : ThemeMode::system;
+  struct Entry {
+    ThemeMode mode;
+    const char* labelKey;
+    const char* icon;
+  };
+  const Entry entries[] = {{ThemeMode::system, "auto", "brightness_auto"},
+                           {ThemeMode::light, "light", "light_mode"},
+                           {ThemeMode::dark, "dark", "dark_mode"}};
+  QVariantList out;
+  for (const auto& entry : entries) {
+    QVariantMap e;
+    e[QStringLiteral("value")] = enumNameText(entry.mode);
+    e[QStringLiteral("labelKey")] = QString::fromUtf8(entry.labelKey);
+    e[QStringLiteral("icon")] = QString::fromUtf8(entry.icon);
+    e[QStringLiteral("checked")] = entry.mode == mode;
+    out << e;
+  }
+  return out;
+}
+
+bool SignInToolbar::pureBlack() const {
+  auto* c = AccountContext::instance().container();
+  return c && c->read(state::themeSettingProvider).pureBlack;
+}
+
+QString SignInToolbar::themeDot() const {
+  auto* c = AccountContext::instance().container();
+  switch (c ? c->read(state::themeSettingProvider).themeMode : ThemeMode::system) {
+    case ThemeMode::light: return QStringLiteral("#FFC107");
+    case ThemeMode::dark: return QStringLiteral("#3F51B5");
+    case ThemeMode::system: break;
+  }
+  return QStringLiteral("transparent");
+}
+
 QString SignInToolbar::localeName(const QString& code, const QString& systemText) const {
   if (code.isEmpty()) return systemText;
-  const QLocale l(code);
-  QString name = l.nativeLanguageName();
-  if (code.contains(QLatin1Char('_'))) name += QStringLiteral(" (") + l.nativeTerritoryName() + QStringLiteral(")");
-  return name;
+  return l10n().text(code);
 }
 
 void SignInToolbar::setLocale(const QString& code) {
@@ -33,7 +91,6 @@ void SignInToolbar::setLocale(const QString& code) {
     next.locale = code.isEmpty() ? std::nullopt : std::optional<QString>(code);
     return next;
   });
-  emit localeChanged();
 }
 
 }  // namespace qor::account

@@ -1,10 +1,14 @@
 #pragma once
-// The sign-in toolbar's choices: the interface language (the system's, or one of
-// the seven catalogues) written to the application settings.
+// The sign-in toolbar's menus: the interface language (the system's, or one of the
+// seven catalogues) written to the application settings, and the theme entries the
+// kit's theme writes; each entry says whether it is the current choice.
 
 #include <QObject>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include "state/cell.h"
 
 namespace qor::account {
 
@@ -13,18 +17,34 @@ class SignInToolbar : public QObject {
   QML_ELEMENT
   Q_PROPERTY(QStringList locales READ locales CONSTANT)
   Q_PROPERTY(QString locale READ locale NOTIFY localeChanged)
+  // { value ("" for the system's language), labelKey, checked }, in menu order.
+  Q_PROPERTY(QVariantList languageEntries READ languageEntries NOTIFY localeChanged)
+  // { value ("system", "light", "dark"), labelKey, icon, checked }, in menu order.
+  Q_PROPERTY(QVariantList themeEntries READ themeEntries NOTIFY themeChanged)
+  Q_PROPERTY(bool pureBlack READ pureBlack NOTIFY themeChanged)
+  // The dot on the theme button: amber for light, indigo for dark, none (transparent) for system.
+  Q_PROPERTY(QString themeDot READ themeDot NOTIFY themeChanged)
 
  public:
-  explicit SignInToolbar(QObject* parent = nullptr) : QObject(parent) {}
+  explicit SignInToolbar(QObject* parent = nullptr);
   // "" stands for the system's language, then the catalogues.
   QStringList locales() const;
   QString locale() const;
-  // The language's own name; the system entry gets the given text.
+  QVariantList languageEntries() const;
+  QVariantList themeEntries() const;
+  bool pureBlack() const;
+  QString themeDot() const;
+  // The language's own name (its message); the system entry gets the given text.
   Q_INVOKABLE QString localeName(const QString& code, const QString& systemText) const;
   Q_INVOKABLE void setLocale(const QString& code);
 
  signals:
   void localeChanged();
+  void themeChanged();
+
+ private:
+  state::Subscription settingsWatch_;
+  state::Subscription themeWatch_;
 };
 
 }  // namespace qor::account

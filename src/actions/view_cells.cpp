@@ -66,6 +66,11 @@ std::vector<NavigationItem> getItems(bool hasStore, bool openLogs) {
                        openLogs ? std::vector<M>{M::desktop, M::more} : std::vector<M>{}));
   return items;
 }
+
+QString labelKey(const NavigationItem& item) {
+  if (item.label == PageLabel::profile && item.description) return *item.description;
+  return enumNameText(item.label);
+}
 }  // namespace Navigation
 
 const state::StateDef<bool> windowFocusedProvider{"windowFocusedProvider", [] { return false; }};
@@ -133,6 +138,21 @@ const state::DerivedDef<MoreToolsSelectorState> moreToolsSelectorStateProvider{
       }
       return s;
     }};
+
+const state::DerivedDef<NavigationItemsState> currentNavigationItemsStateProvider{
+    "currentNavigationItemsStateProvider", [](state::Reader& r) {
+      const NavigationItemMode mode =
+          r.watch(state::viewSizeProvider).width() > 600 ? NavigationItemMode::desktop : NavigationItemMode::mobile;
+      NavigationItemsState s;
+      for (const auto& item : r.watch(navigationItemsStateProvider).value)
+        if (std::find(item.modes.begin(), item.modes.end(), mode) != item.modes.end()) s.value.push_back(item);
+      return s;
+    }};
+
+const state::DerivedDef<NavigationState> navigationStateProvider{"navigationStateProvider", [](state::Reader& r) {
+  return NavigationState::of(r.watch(state::currentPageLabelProvider), r.watch(currentNavigationItemsStateProvider).value,
+                             r.watch(viewModeProvider), r.watch(state::appSettingProvider).locale);
+}};
 
 const state::DerivedDef<std::optional<Argb>> effectivePrimaryColorProvider{
     "effectivePrimaryColorProvider", [](state::Reader& r) -> std::optional<Argb> {

@@ -39,6 +39,11 @@ extern const state::DerivedDef<ProxiesTabState> proxiesTabStateProvider;
 extern const state::StateDef<NetworkDetectionState> networkDetectionProvider;
 extern const state::DerivedDef<NavigationItemsState> navigationItemsStateProvider;
 extern const state::DerivedDef<MoreToolsSelectorState> moreToolsSelectorStateProvider;
+// The navigation items the current layout offers: those for the desktop above 600
+// logical pixels of view width, else those for the mobile view.
+extern const state::DerivedDef<NavigationItemsState> currentNavigationItemsStateProvider;
+// The home shell's navigation: the current page among the offered items.
+extern const state::DerivedDef<NavigationState> navigationStateProvider;
 // The seed colour in effect (ARGB), none when there is none.
 extern const state::DerivedDef<std::optional<Argb>> effectivePrimaryColorProvider;
 extern const state::StateDef<WifiSsidPermission> locationPermissionsProvider;
@@ -56,6 +61,9 @@ namespace Navigation {
 // The home shell's destinations; `plans` only with the store, `logs` only with the
 // in-app log on.
 std::vector<NavigationItem> getItems(bool hasStore = true, bool openLogs = false);
+// The message key of an item's navigation label: the profile page's description when
+// it has one, else the name of the item's page label.
+QString labelKey(const NavigationItem& item);
 }  // namespace Navigation
 
 }  // namespace qor::actions

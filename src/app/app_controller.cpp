@@ -1,22 +1,12 @@
 #include "app_controller.h"
 
 #include "base/async.h"
-#include "shell/routes.h"
-#include "storage/secure_preferences.h"
 
 namespace qor::app {
 
 AppController::AppController(shell::GlobalState& global, shell::QmlPresenter& presenter, QString startupError,
                              QObject* parent)
     : QObject(parent), global_(global), presenter_(presenter), startupError_(std::move(startupError)) {}
-
-void AppController::openGate() {
-  QPointer<AppController> self(this);
-  async::spawn([self]() -> QCoro::Task<> {
-    const auto token = co_await SecurePreferences::instance().getString(QStringLiteral("auth_token"));
-    if (self) self->global_.navigator().replaceAll(shell::gateTarget(token.value_or(QString())));
-  });
-}
 
 void AppController::handleBack() {
   if (global_.navigator().pop()) return;

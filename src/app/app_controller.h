@@ -1,6 +1,6 @@
 #pragma once
 // What the root QML reaches of the shell: the navigator, the presenter, the Back and
-// close handling, window geometry and the gate.
+// close handling and window geometry.
 
 #include <QObject>
 #include <QPointer>
@@ -34,8 +34,6 @@ class AppController : public QObject {
   QString startupError() const { return startupError_; }
   QString version() const { return global_.packageInfo().version; }
 
-  // The gate: /home with a saved session token, else /login.
-  Q_INVOKABLE void openGate();
   // The outermost Back: pops the navigator when it can, else closes like the window.
   Q_INVOKABLE void handleBack();
   Q_INVOKABLE void handleClose();

@@ -3,6 +3,8 @@
 #include "account/account_context.h"
 #include "account/currency_symbol.h"
 #include "account/login_completion.h"
+#include "account/start_gate.h"
+#include "app/home/home_shell.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +93,8 @@ AppRoot::~AppRoot() {
   panel::sessionHooks() = panel::SessionHooks{};
   panel::panelRefreshHooks() = panel::PanelRefreshHooks{};
   account::AccountContext::instance().attach(nullptr, nullptr);
+  home::attachContainer(nullptr);
+  account::gateHooks() = account::GateHooks{};
   account::AccountContext::instance().notify = nullptr;
   account::currencyHooks() = account::CurrencyHooks{};
   account::loginCompletionHooks() = account::LoginCompletionHooks{};
@@ -249,6 +253,9 @@ void AppRoot::wireAccount() {
   auto& c = container();
   auto& context = account::AccountContext::instance();
   context.attach(&c, &global_->navigator());
+  home::attachContainer(&c);
+  // The gate's warm-up joins the availability check and renewal that start() began.
+  account::gateHooks().startupChecks = [this] { return startupChecksDone(); };
   context.notify = [this](const QString& text) { global_->showNotifier(text); };
   account::currencyHooks().hasToken = [] {
     const auto token = panel::ApiService::instance().token();

@@ -32,6 +32,7 @@
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_HomePlugin)
 
 using namespace qor;
 

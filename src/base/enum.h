@@ -76,6 +76,13 @@ constexpr std::string_view enumJsonName(E value) {
   return {};
 }
 
+// The value's identifier as text: "info".
+template <NamedEnum E>
+QString enumNameText(E value) {
+  const auto name = enumName(value);
+  return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
 // "LogLevel.info"
 template <NamedEnum E>
 QString enumText(E value) {

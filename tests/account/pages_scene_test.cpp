@@ -10,15 +10,19 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include "account/account_context.h"
+#include "account/start_gate.h"
+#include "storage/secure_preferences.h"
 #include "account/turnstile.h"
 #include "panel/panel_cells.h"
 #include "base/deployment.h"
 #include "l10n/l10n_qml.h"
 #include "panel/panel_fixture.h"
+#include "support/page_host.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
@@ -64,35 +68,74 @@ TEST(LoginPageScene, TypingAndPressingLoginOpensHome) {
   shell::RootNavigator navigator;
   navigator.replaceAll(QStringLiteral("/login"));
   AccountContext::instance().attach(&container, &navigator);
-  QQmlEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-  QQmlComponent host(&engine);
-  host.setData(QByteArrayLiteral("import QtQuick\n"
-                                 "Window { width: 1000; height: 700; visible: true\n"
-                                 "  Loader { anchors.fill: parent; source: \"qrc:/qt/qml/Qor/Account/qml/LoginPage.qml\" } }\n"),
-               QUrl(QStringLiteral("qrc:/tests/LoginHost.qml")));
-  std::unique_ptr<QObject> window(host.create());
-  ASSERT_TRUE(window) << host.errorString().toStdString();
-  ASSERT_TRUE(panel::testing::pumpUntil([&] { return child(window.get(), "loginButton") != nullptr; }));
-  auto* email = child(window.get(), "loginEmailInput");
-  auto* password = child(window.get(), "loginPasswordInput");
-  auto* button = child(window.get(), "loginButton");
+  test::PageHost page(QStringLiteral("qrc:/qt/qml/Qor/Account/qml/LoginPage.qml"), 1000, 700);
+  QQuickWindow* window = page.window();
+  ASSERT_TRUE(window) << page.error().toStdString();
+  ASSERT_TRUE(panel::testing::pumpUntil([&] { return child(window, "loginButton") != nullptr; }));
+  auto* email = child(window, "loginEmailInput");
+  auto* password = child(window, "loginPasswordInput");
+  auto* button = child(window, "loginButton");
   ASSERT_TRUE(email && password && button);
   // The wide layout puts the focus into the e-mail field.
-  qobject_cast<QQuickWindow*>(window.get())->requestActivate();
-  auto* quickWindow = qobject_cast<QQuickWindow*>(window.get());
+  window->requestActivate();
+  QQuickWindow* quickWindow = window;
   EXPECT_TRUE(panel::testing::pumpUntil([&] { return email->hasActiveFocus(); }))
       << (quickWindow->activeFocusItem() ? quickWindow->activeFocusItem()->metaObject()->className() : "none") << " "
       << (quickWindow->activeFocusItem() ? quickWindow->activeFocusItem()->objectName().toStdString() : "");
-  email->setProperty("text", QStringLiteral("demo@qor.test"));
-  password->setProperty("text", QStringLiteral("demo123456"));
+  // A press on a field's box and typed keys reach the input, as a user's do.
+  const auto typeInto = [&](QQuickItem* field, const QString& text) {
+    const QPointF centre = field->mapToScene(QPointF(field->width() / 2, field->height() / 2));
+    QTest::mouseClick(quickWindow, Qt::LeftButton, {}, centre.toPoint());
+    EXPECT_TRUE(panel::testing::pumpUntil([&] { return field->hasActiveFocus(); })) << field->objectName().toStdString();
+    for (const QChar c : text) QTest::keyClick(quickWindow, c.toLatin1());
+  };
+  EXPECT_GT(email->height(), 0);
+  EXPECT_GT(password->height(), 0);
+  typeInto(password, QStringLiteral("demo123456"));
+  typeInto(email, QStringLiteral("demo@qor.test"));
+  EXPECT_EQ(email->property("text").toString(), QStringLiteral("demo@qor.test"));
+  EXPECT_EQ(password->property("text").toString(), QStringLiteral("demo123456"));
   ASSERT_TRUE(panel::testing::pumpUntil([&] { return button->isEnabled(); }));
   QMetaObject::invokeMethod(button, "clicked");
   ASSERT_TRUE(panel::testing::pumpUntil([&] { return navigator.current() == QLatin1String("/home"); }, 15000));
   EXPECT_EQ(navigator.stack(), QStringList{QStringLiteral("/home")});
   panel::testing::pumpUntil([] { return !panel::UserInfoState::isFetching(); });
-  window.reset();
+  page.close();
   AccountContext::instance().attach(nullptr, nullptr);
+}
+
+TEST(GatePageScene, LeavesOnceForHomeWithASavedTokenElseForLogin) {
+  for (const bool saved : {false, true}) {
+    panel::testing::TestPanelProcess panel{QStringLiteral("v2board")};
+    panel::testing::PanelEnvironment env({panel.origin() + QStringLiteral("/oss/config/qor.json")}, panel.origin());
+    panel::resetPanelStateForTests();
+    if (saved) {
+      ASSERT_TRUE(panel::testing::await(
+          SecurePreferences::instance().setString(QStringLiteral("auth_token"), QStringLiteral("saved-token"))));
+    }
+    state::Container container;
+    shell::RootNavigator navigator;
+    AccountContext::instance().attach(&container, &navigator);
+    QSignalSpy moves(&navigator, &shell::RootNavigator::stackChanged);
+    test::PageHost page(QStringLiteral("qrc:/qt/qml/Qor/Account/qml/GatePage.qml"), 420, 800);
+    QQuickWindow* window = page.window();
+    ASSERT_TRUE(window) << page.error().toStdString();
+    const QString target = saved ? QStringLiteral("/home") : QStringLiteral("/login");
+    ASSERT_TRUE(panel::testing::pumpUntil([&] { return navigator.current() == target; })) << saved;
+    // The page stays (the root view would replace it); its redraws and the warm-up
+    // that goes on move nothing more.
+    if (saved) {
+      EXPECT_TRUE(panel::testing::pumpUntil([&] {
+        return container.read(panel::panelRefreshSignalProvider).kind == panel::PanelRefreshKind::startup;
+      }));
+    }
+    window->setProperty("width", 1000);
+    panel::testing::pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(moves.count(), 1) << saved;
+    EXPECT_EQ(navigator.stack(), QStringList{target});
+    page.close();
+    AccountContext::instance().attach(nullptr, nullptr);
+  }
 }
 
 }  // namespace

@@ -79,6 +79,61 @@ TEST(ViewCells, NavigationItemsFollowTheStoreAndTheLogSetting) {
   EXPECT_EQ(more, (std::vector<PageLabel>{PageLabel::connections, PageLabel::resources, PageLabel::logs}));
 }
 
+TEST(ViewCells, TheLayoutOffersItsItemsAndThePageItsIndex) {
+  struct Case {
+    double width;
+    bool openLogs;
+    PageLabel page;
+    std::vector<PageLabel> offered;
+    int index;
+  };
+  using P = PageLabel;
+  const Case cases[] = {
+      {1000, false, P::profile, {P::dashboard, P::proxies, P::plans, P::profile}, 3},
+      {601, true, P::logs, {P::dashboard, P::proxies, P::plans, P::profile, P::logs}, 4},
+      // Logs are not offered on the mobile layout: the index falls back to the first item.
+      {600, true, P::logs, {P::dashboard, P::proxies, P::plans, P::profile}, 0},
+      {420, false, P::connections, {P::dashboard, P::proxies, P::plans, P::profile}, 0},
+  };
+  for (const auto& k : cases) {
+    state::Container c;
+    c.set(state::viewSizeProvider, QSizeF(k.width, 700));
+    c.update(state::appSettingProvider, [&](AppSettingProps p) {
+      p.openLogs = k.openLogs;
+      return p;
+    });
+    c.set(state::currentPageLabelProvider, k.page);
+    const NavigationState s = c.read(navigationStateProvider);
+    std::vector<PageLabel> offered;
+    for (const auto& i : s.navigationItems) offered.push_back(i.label);
+    EXPECT_EQ(offered, k.offered) << k.width << " " << k.openLogs;
+    EXPECT_EQ(s.currentIndex, k.index) << k.width << " " << k.openLogs;
+    EXPECT_EQ(s.viewMode == ViewMode::mobile, k.width <= 600);
+  }
+}
+
+TEST(ViewCells, TheNavigationLabelIsTheProfileDescriptionElseThePageName) {
+  struct Case {
+    PageLabel label;
+    std::optional<QString> description;
+    QString key;
+  };
+  const Case cases[] = {
+      {PageLabel::profile, QStringLiteral("profileDesc"), QStringLiteral("profileDesc")},
+      {PageLabel::profile, std::nullopt, QStringLiteral("profile")},
+      {PageLabel::plans, QStringLiteral("plansDesc"), QStringLiteral("plans")},
+      {PageLabel::dashboard, std::nullopt, QStringLiteral("dashboard")},
+  };
+  for (const auto& k : cases) {
+    NavigationItem item;
+    item.label = k.label;
+    item.description = k.description;
+    EXPECT_EQ(Navigation::labelKey(item), k.key);
+    // Every label key is worded in the catalogue.
+    EXPECT_FALSE(l10n().text(k.key).isEmpty()) << k.key.toStdString();
+  }
+}
+
 TEST(ViewCells, TheSeedColourIsTheRemoteOneOnlyForAFactoryTheme) {
   state::Container c;
   RemoteConfig remote;

@@ -39,11 +39,13 @@
 #include "pages.h"
 #include "screens_content.h"
 #include "panel_setup.h"
+#include "app/home/home_shell.h"
 #include "state/cells/settings_cells.h"
 #include "state/container.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_HomePlugin)
 
 namespace {
 
@@ -171,6 +173,7 @@ int main(int argc, char** argv) {
   qor::screens::useLocalPanels(panelPorts);
   qor::shell::RootNavigator navigator;
   qor::account::AccountContext::instance().attach(&container, &navigator);
+  qor::home::attachContainer(&container);
   auto* theme = qor::kit::Theme::instance();
   theme->attach(container);
   QQmlEngine engine;

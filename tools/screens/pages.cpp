@@ -15,6 +15,7 @@ const std::vector<Page>& pages() {
       {QStringLiteral("register-v2board"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Account/qml/RegisterPage.qml")), QStringLiteral("v2board")},
       {QStringLiteral("register-ppanel"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Account/qml/RegisterPage.qml")), QStringLiteral("ppanel")},
       {QStringLiteral("reset-password"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Account/qml/ResetPasswordPage.qml")), QStringLiteral("v2board")},
+      {QStringLiteral("home"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Home/qml/HomePage.qml"))},
   };
   return all;
 }

@@ -43,7 +43,10 @@ FocusScope {
                 objectName: root.objectName.length > 0 ? root.objectName + "Input" : ""
                 anchors.left: parent.left
                 anchors.right: trailingSlot.left
-                anchors.verticalCenter: parent.verticalCenter
+                // The template has no size of its own: the input fills the box's height,
+                // so its text shows and a press anywhere on the box reaches it.
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
                 leftPadding: Theme.gapM
                 rightPadding: Theme.gapS
                 focus: true

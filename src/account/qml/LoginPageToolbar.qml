@@ -1,10 +1,10 @@
 import QtQuick
-import QtQuick.Templates as T
 import Qor.Kit
 import Qor.L10n
 import Qor.Account
 
-// Language and theme for a user who has not signed in yet, in framed buttons.
+// Language and theme for a user who has not signed in yet, in framed buttons whose
+// menus open below them.
 Row {
     id: root
     property bool desktop: true
@@ -18,66 +18,72 @@ Row {
         radius: Theme.radiusL
         color: root.desktop ? AuthKit.onHeader(0.18) : (root.ink === Theme.colors.primary ? Theme.colors.surface : AuthKit.onHeader(0.18))
     }
-    component ChoiceMenu: T.Popup {
-        id: menu
-        property alias model: repeater.model
-        property var label: function(v) { return v }
-        property var current
-        signal chosen(var value)
-        y: 48
-        padding: Theme.gapXs
-        background: Rectangle {
-            radius: 16
-            color: Theme.colors.surfaceContainer
-            border.color: Theme.colors.outlineVariant
-        }
-        contentItem: Column {
-            Repeater {
-                id: repeater
-                KitButton {
-                    required property var modelData
-                    kind: "text"
-                    width: 200
-                    text: menu.label(modelData)
-                    iconName: modelData === menu.current ? "check" : ""
-                    onClicked: { menu.chosen(modelData); menu.close() }
+
+    Frame {
+        // A chosen language's name follows the icon.
+        width: Math.max(44, languageRow.implicitWidth + (languageName.visible ? Theme.gapS : 0))
+        CommonPopupBox {
+            id: languageBox
+            anchors.centerIn: parent
+            items: toolbar.languageEntries.map((e) => ({
+                label: L10n.t.text(e.labelKey),
+                icon: e.checked ? "check" : "",
+                onPressed: () => toolbar.setLocale(e.value)
+            }))
+            Row {
+                id: languageRow
+                IconButton {
+                    id: languageButton
+                    objectName: "languageButton"
+                    iconName: "translate"
+                    iconColor: root.ink
+                    text: L10n.t.language
+                    onClicked: languageBox.open(0, height + Theme.gapXs)
+                }
+                KitText {
+                    id: languageName
+                    objectName: "languageName"
+                    visible: toolbar.locale.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: toolbar.localeName(toolbar.locale, "")
+                    font.family: Theme.labelSmall.family
+                    font.pixelSize: Theme.labelSmall.pixelSize
+                    font.bold: true
+                    wrapMode: Text.NoWrap
+                    color: root.ink
+                    Accessible.ignored: true
                 }
             }
         }
     }
-
     Frame {
-        IconButton {
-            objectName: "languageButton"
+        CommonPopupBox {
+            id: themeBox
             anchors.centerIn: parent
-            iconName: "translate"
-            iconColor: root.ink
-            text: L10n.t.language
-            onClicked: languageMenu.open()
-        }
-        ChoiceMenu {
-            id: languageMenu
-            model: toolbar.locales
-            current: toolbar.locale
-            label: function(code) { return toolbar.localeName(code, L10n.t.defaultText) }
-            onChosen: function(code) { toolbar.setLocale(code) }
-        }
-    }
-    Frame {
-        IconButton {
-            objectName: "themeButton"
-            anchors.centerIn: parent
-            iconName: Theme.dark ? "dark_mode" : "light_mode"
-            iconColor: root.ink
-            text: L10n.t.theme
-            onClicked: themeMenu.open()
-        }
-        ChoiceMenu {
-            id: themeMenu
-            model: ["system", "light", "dark"]
-            current: Theme.themeMode
-            label: function(mode) { return mode === "system" ? L10n.t.auto : mode === "light" ? L10n.t.light : L10n.t.dark }
-            onChosen: function(mode) { Theme.setThemeMode(mode) }
+            items: toolbar.themeEntries.map((e) => ({
+                label: L10n.t.text(e.labelKey),
+                icon: e.checked ? "check" : e.icon,
+                onPressed: () => Theme.setThemeMode(e.value)
+            })).concat([{
+                label: L10n.t.pureBlackMode,
+                icon: toolbar.pureBlack ? "check" : "contrast",
+                onPressed: () => Theme.setPureBlack(!toolbar.pureBlack)
+            }])
+            IconButton {
+                id: themeButton
+                objectName: "themeButton"
+                iconName: "palette"
+                iconColor: root.ink
+                text: L10n.t.themeMode
+                onClicked: themeBox.open(0, height + Theme.gapXs)
+                Rectangle {
+                    objectName: "themeDot"
+                    width: 8; height: 8; radius: 4
+                    x: parent.width / 2 + 4
+                    y: parent.height / 2 + 4
+                    color: toolbar.themeDot
+                }
+            }
         }
     }
 }

@@ -14,8 +14,8 @@ ApplicationWindow {
     color: Theme.colors.surface
 
     readonly property var routePages: ({
-        "/": "pages/GatePage.qml",
-        "/home": "pages/HomePage.qml",
+        "/": "qrc:/qt/qml/Qor/Account/qml/GatePage.qml",
+        "/home": "qrc:/qt/qml/Qor/Home/qml/HomePage.qml",
         "/login": "qrc:/qt/qml/Qor/Account/qml/LoginPage.qml",
         "/register": "qrc:/qt/qml/Qor/Account/qml/RegisterPage.qml",
         "/reset_password": "qrc:/qt/qml/Qor/Account/qml/ResetPasswordPage.qml",

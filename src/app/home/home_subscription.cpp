@@ -1,15 +1,15 @@
-#include "home_subscription.h"
+#include "app/home/home_subscription.h"
 
-#include "app/app_root.h"
+#include "app/home/home_shell.h"
 #include "panel/home_loader.h"
 
-namespace qor::app {
+namespace qor::home {
 
 HomeSubscription::HomeSubscription(QObject* parent) : QObject(parent) {
-  AppRoot* root = AppRoot::current();
-  if (!root) return;
+  state::Container* container = attachedContainer();
+  if (!container) return;
   page_ = std::make_unique<panel::HomePageLoader>(
-      root->container(), [this] { return shown_; },
+      *container, [this] { return shown_; },
       [this](bool on) {
         if (loading_ == on) return;  // redrawn only on a change
         loading_ = on;
@@ -29,4 +29,4 @@ void HomeSubscription::firstFrame() {
   if (page_) page_->firstFrame();
 }
 
-}  // namespace qor::app
+}  // namespace qor::home

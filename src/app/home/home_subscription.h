@@ -12,7 +12,7 @@ namespace qor::panel {
 class HomePageLoader;
 }
 
-namespace qor::app {
+namespace qor::home {
 
 class HomeSubscription : public QObject {
   Q_OBJECT
@@ -39,4 +39,4 @@ class HomeSubscription : public QObject {
   std::unique_ptr<panel::HomePageLoader> page_;
 };
 
-}  // namespace qor::app
+}  // namespace qor::home

@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+import Qor.Kit
+import Qor.L10n
+import Qor.Home
+
+// The home shell of route "/home": the destinations of the navigation items, in a
+// side bar on the desktop layout and in the floating tab bar on the mobile layout.
+// Visited pages stay alive as their items ask; the panel subscription profile is kept
+// in step while the shell is shown.
+Page {
+    id: page
+    objectName: "homePage"
+    Accessible.role: Accessible.Pane
+    Accessible.name: shell.currentIndex >= 0 && shell.items.length > shell.currentIndex
+                     ? L10n.t.text(shell.items[shell.currentIndex].labelKey) : ""
+    background: Rectangle { color: Theme.colors.surface }
+
+    HomeShell { id: shell }
+    HomeSubscription {
+        id: subscription
+        shown: page.visible
+    }
+    Component.onCompleted: {
+        shell.setViewSize(width, height)
+        Qt.callLater(subscription.firstFrame)
+    }
+    onWidthChanged: shell.setViewSize(width, height)
+    onHeightChanged: shell.setViewSize(width, height)
+
+    HomeSideBar {
+        id: sideBar
+        visible: !shell.mobile
+        width: visible ? implicitWidth : 0
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        items: shell.items
+        currentIndex: shell.currentIndex
+        onTapped: (index) => shell.select(index)
+        onWidthChanged: shell.setSideWidth(width)
+        Component.onCompleted: shell.setSideWidth(width)
+    }
+
+    Item {
+        id: pages
+        objectName: "homePages"
+        anchors.left: sideBar.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        Repeater {
+            model: shell.items
+            Loader {
+                required property var modelData
+                required property int index
+                readonly property bool selected: index === shell.currentIndex
+                objectName: "homePage_" + modelData.page
+                anchors.fill: parent
+                anchors.bottomMargin: shell.mobile ? tabBar.height : 0
+                active: shell.alivePages.indexOf(modelData.page) >= 0
+                visible: selected
+                sourceComponent: HomePlaceholder {
+                    title: L10n.t.text(modelData.labelKey)
+                    pageActive: selected
+                }
+            }
+        }
+    }
+
+    LiquidTabBar {
+        id: tabBar
+        visible: shell.mobile
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        items: shell.items.map((item) => ({ label: L10n.t.text(item.labelKey), icon: item.icon }))
+        currentIndex: shell.currentIndex
+        onTapped: (index) => shell.select(index)
+    }
+
+    BusyIndicator { anchors.centerIn: parent; running: subscription.loading; visible: running }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import Qor.Kit
+import Qor.L10n
+
+// The side bar of the desktop layout: one destination per item, icon over label,
+// the selected one on a tonal pill. A press on the selected one does nothing.
+Rectangle {
+    id: bar
+    objectName: "homeSideBar"
+    // Items: { page, labelKey, icon }.
+    property var items: []
+    property int currentIndex: 0
+    signal tapped(int index)
+
+    implicitWidth: 96
+    color: Theme.colors.surfaceContainer
+
+    Column {
+        id: column
+        objectName: "sideBarItems"
+        anchors.top: parent.top
+        anchors.topMargin: Theme.gapL
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: Theme.gapS
+        Repeater {
+            model: bar.items
+            InkTarget {
+                id: entry
+                required property var modelData
+                required property int index
+                readonly property bool selected: index === bar.currentIndex
+                objectName: "sideItem_" + modelData.page
+                width: bar.width - 2 * Theme.gapS
+                height: content.implicitHeight + 2 * Theme.gapS
+                radius: Theme.radiusM
+                text: L10n.t.text(modelData.labelKey)
+                Accessible.role: Accessible.PageTab
+                Accessible.selected: selected
+                onClicked: if (!selected) bar.tapped(index)
+                Column {
+                    id: content
+                    anchors.centerIn: parent
+                    spacing: Theme.gapXs
+                    Rectangle {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 56
+                        height: 32
+                        radius: 16
+                        color: entry.selected ? Theme.colors.secondaryContainer : "transparent"
+                        Icon {
+                            anchors.centerIn: parent
+                            name: entry.modelData.icon
+                            size: 24
+                            color: entry.selected ? Theme.colors.onSecondaryContainer : Theme.colors.onSurfaceVariant
+                        }
+                    }
+                    KitText {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(implicitWidth, entry.width - Theme.gapXs)
+                        text: entry.text
+                        font: Theme.labelMedium
+                        wrapMode: Text.NoWrap
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignHCenter
+                        color: entry.selected ? Theme.colors.onSurface : Theme.colors.onSurfaceVariant
+                    }
+                }
+            }
+        }
+    }
+}
