@@ -9,10 +9,6 @@ QStringList routes::all() {
 
 bool routes::isKnown(const QString& route) { return all().contains(route); }
 
-QString gateTarget(const QString& savedToken) {
-  return savedToken.trimmed().isEmpty() ? QString(routes::login) : QString(routes::home);
-}
-
 RootNavigator::RootNavigator(QObject* parent) : QObject(parent), stack_{QString(routes::gate)} {}
 
 bool RootNavigator::push(const QString& route) {

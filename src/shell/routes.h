@@ -19,9 +19,6 @@ QStringList all();
 bool isKnown(const QString& route);
 }  // namespace routes
 
-// Where the gate sends the user: home with a saved session token, else the login page.
-QString gateTarget(const QString& savedToken);
-
 // The root navigator: a stack of routes, the gate at the bottom at first.
 class RootNavigator : public QObject {
   Q_OBJECT

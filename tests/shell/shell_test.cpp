@@ -260,14 +260,6 @@ TEST(UpdateTimers, RunEverySecondAndTwoSecondsOrFiveInLowPower) {
   EXPECT_EQ(runTime, 12);
 }
 
-TEST(Routes, GateChoosesByTheSavedToken) {
-  const struct {
-    const char* token;
-    QLatin1StringView route;
-  } cases[] = {{"", routes::login}, {"   ", routes::login}, {"abc", routes::home}};
-  for (const auto& tc : cases) EXPECT_EQ(gateTarget(QString::fromUtf8(tc.token)), QString(tc.route)) << tc.token;
-}
-
 TEST(Routes, NavigatorKeepsItsStackAndRefusesUnknownRoutes) {
   RootNavigator nav;
   EXPECT_FALSE(nav.canPop());
