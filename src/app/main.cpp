@@ -5,7 +5,6 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include "account/turnstile.h"
 #include "action_objects.h"
@@ -62,9 +61,9 @@ std::optional<actions::AppLifecycleState> lifecycleOf(Qt::ApplicationState s) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // The security challenge's web view: set up before the application object.
+  // The security challenge's web view: set up before the application object; the
+  // web engine itself loads with the first challenge.
   account::prepareWebViews();
-  QtWebEngineQuick::initialize();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("qor"));
   QApplication::setOrganizationName(QStringLiteral("qor"));
