@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -11,6 +12,7 @@
 #include "actions/action_cells.h"
 #include "actions/view_cells.h"
 #include "app/app_root.h"
+#include "app/first_page_probe.h"
 #include "app_controller.h"
 #include "common/app_path.h"
 #include "common/debouncer.h"
@@ -68,6 +70,10 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("qor"));
   QApplication::setOrganizationName(QStringLiteral("qor"));
   QApplication::setQuitOnLastWindowClosed(false);
+  // The kit draws its own controls from the templates and takes its tooltips from
+  // the basic style; naming that style keeps the platform's default style (two more
+  // plugins and their types) out of the start.
+  QQuickStyle::setStyle(QStringLiteral("Basic"));
 
   shell::SingleInstance instance;
   if (!instance.acquire()) return 0;
@@ -181,17 +187,16 @@ int main(int argc, char* argv[]) {
     if (container.read(state::appSettingProvider).silentLaunch) {
       QMetaObject::invokeMethod(&controller, attach, Qt::QueuedConnection);
     } else {
-      // The start-up benchmark times a launch to the first frame.
-      const bool exitAfterFirstFrame = qEnvironmentVariableIsSet("QOR_EXIT_AFTER_FIRST_FRAME");
-      auto once = std::make_shared<QMetaObject::Connection>();
-      *once = QObject::connect(window, &QQuickWindow::frameSwapped, &controller, [attach, once, exitAfterFirstFrame] {
-        QObject::disconnect(*once);
-        if (exitAfterFirstFrame) {
-          QCoreApplication::exit(0);
-          return;
-        }
-        attach();
-      });
+      // The start-up benchmark times a launch to the first frame of the first page.
+      if (qEnvironmentVariableIsSet("QOR_EXIT_AFTER_FIRST_FRAME")) {
+        app::exitAfterFirstPageFrame(window);
+      } else {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(window, &QQuickWindow::frameSwapped, &controller, [attach, once] {
+          QObject::disconnect(*once);
+          attach();
+        });
+      }
       window->show();
     }
   }

@@ -20,7 +20,7 @@ Row {
     }
     component ChoiceMenu: T.Popup {
         id: menu
-        property alias model: repeater.model
+        property var model
         property var label: function(v) { return v }
         property var current
         signal chosen(var value)
@@ -32,8 +32,10 @@ Row {
             border.color: Theme.colors.outlineVariant
         }
         contentItem: Column {
+            // The entries exist while the menu is shown: the language names need
+            // fonts of their own scripts, loaded only when someone looks.
             Repeater {
-                id: repeater
+                model: menu.visible ? menu.model : []
                 KitButton {
                     required property var modelData
                     kind: "text"
