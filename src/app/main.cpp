@@ -185,6 +185,8 @@ int main(int argc, char* argv[]) {
     // window hidden and attaches at once.
     auto attach = [&root] { async::spawn([&root]() -> QCoro::Task<> { co_await root.attach(); }); };
     if (container.read(state::appSettingProvider).silentLaunch) {
+      // Never shown yet: as hidden as a window that was.
+      renderTriggers->windowHidden();
       QMetaObject::invokeMethod(&controller, attach, Qt::QueuedConnection);
     } else {
       // The start-up benchmark times a launch to the first frame of the first page.
