@@ -136,10 +136,10 @@ AuthScaffold {
         Loader {
             id: registerTurnstile
             readonly property string siteKey: page.form.turnstileOn ? page.form.turnstileSiteKey : ""
-            visible: siteKey.length > 0
-            active: visible
+            active: siteKey.length > 0
+            visible: active
             width: parent.width
-            height: visible ? 72 : 0
+            height: active ? 72 : 0
             function load() { setSource(Qt.resolvedUrl("TurnstileView.qml"), { objectName: "registerTurnstile", siteKey: siteKey }) }
             onActiveChanged: {
                 if (active) load()
