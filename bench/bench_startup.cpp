@@ -1,20 +1,55 @@
-// Cold start of the application to its first frame, against a bare QML window of the
-// same size started the same way. Both run as fresh processes on the offscreen
-// platform with an empty home, so each launch pays the whole start-up.
+// Cold start of the application to the first frame of its first page, against a
+// bare QML window of the same size started the same way. Both run as fresh
+// processes on the offscreen platform, each in a home of its own, so each launch
+// pays the whole start-up; each reports the moment its frame was swapped on the
+// monotonic clock, and the time is counted from just before the process started.
+// The time to the process's end (its teardown included) is reported beside it.
+//
+// Signed out (an empty home) the first page is the sign-in page; signed in (a home
+// holding a session token) it is the home shell.
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
+#include <QCoro/QCoroTask>
+
+#include "common/app_path.h"
+#include "storage/preferences.h"
+#include "storage/secure_preferences.h"
 #include "support/ratio.h"
 
 namespace {
 
 QString binDir() { return QCoreApplication::applicationDirPath(); }
 
-void launch(const QString& program) {
+// Where the application keeps its files under a home (its data location).
+const QString kAppHome = QStringLiteral("data/qor/qor");
+
+double nowNs() {
+  return double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                    .count());
+}
+
+struct Launch {
+  double toFrameNs = 0;
+  double toExitNs = 0;
+};
+
+// One cold start in a copy of `seed` (empty when none); the route its frame shows
+// must be `route`.
+Launch launch(const QString& program, const QString& seed, const QString& route) {
   QTemporaryDir home;
+  if (!seed.isEmpty()) {
+    QDir().mkpath(home.filePath(kAppHome));
+    for (const QString& name : QDir(seed).entryList(QDir::Files))
+      QFile::copy(QDir(seed).filePath(name), QDir(home.filePath(kAppHome)).filePath(name));
+  }
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -24,19 +59,65 @@ void launch(const QString& program) {
   env.insert("XDG_RUNTIME_DIR", home.path());
   env.insert("QOR_EXIT_AFTER_FIRST_FRAME", "1");
   p.setProcessEnvironment(env);
+  const double start = nowNs();
   p.start(program, {});
-  if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-    std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), p.readAllStandardError().constData());
+  const bool finished = p.waitForFinished(30000);
+  const double end = nowNs();
+  const QList<QByteArray> report = p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+  if (!finished || p.exitCode() != 0 || report.size() != 3 || report[0] != "first-page-frame" ||
+      report[1] != route.toUtf8()) {
+    std::fprintf(stderr, "%s failed (wanted the frame of %s): %s\n%s\n", qPrintable(program), qPrintable(route),
+                 report.join(' ').constData(), p.readAllStandardError().constData());
     std::abort();
   }
+  return {report[2].toDouble() - start, end - start};
 }
 
-void BM_ColdStartToFirstFrame(benchmark::State& state) {
+// A home holding a session token, as a signed-in user's is.
+const QString& signedInSeed() {
+  static QTemporaryDir dir;
+  static const bool seeded = [] {
+    qor::AppPath::setHomeForTests(dir.path());
+    qor::Preferences::resetInstanceForTests();
+    const bool ok = QCoro::waitFor(qor::SecurePreferences::instance().setString(QStringLiteral("auth_token"),
+                                                                                 QStringLiteral("bench-session-token")));
+    qor::Preferences::resetInstanceForTests();
+    qor::AppPath::setHomeForTests(std::nullopt);
+    return ok;
+  }();
+  if (!seeded) std::abort();
+  static const QString path = dir.path();
+  return path;
+}
+
+void coldStart(benchmark::State& state, const QString& seed, const QString& route) {
   const QString app = binDir() + "/qor";
   const QString floor = binDir() + "/bench_minimal_window";
-  qor::bench::ratioAgainstFloor(state, [&] { launch(app); }, [&] { launch(floor); });
+  double appExit = 0, floorExit = 0;
+  qor::bench::ratioOfMeasured(
+      state,
+      [&] {
+        const Launch l = launch(app, seed, route);
+        appExit += l.toExitNs;
+        return l.toFrameNs;
+      },
+      [&] {
+        const Launch l = launch(floor, QString(), QStringLiteral("/"));
+        floorExit += l.toExitNs;
+        return l.toFrameNs;
+      });
+  const double n = double(state.iterations());
+  state.counters["subject_exit_ns"] = appExit / n;
+  state.counters["floor_exit_ns"] = floorExit / n;
 }
+
+void BM_ColdStartToFirstFrame(benchmark::State& state) { coldStart(state, QString(), QStringLiteral("/login")); }
 QOR_RATIO_BENCHMARK(BM_ColdStartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_ColdStartSignedInToFirstFrame(benchmark::State& state) {
+  coldStart(state, signedInSeed(), QStringLiteral("/home"));
+}
+QOR_RATIO_BENCHMARK(BM_ColdStartSignedInToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,24 +11,33 @@
 
 namespace qor::bench {
 
+// Each side measures its own time (in nanoseconds): for a subject whose time is
+// not the whole of the call, such as a process timed to an event it reports.
 template <class Subject, class Floor>
-void ratioAgainstFloor(benchmark::State& state, Subject&& subject, Floor&& floor) {
-  using clock = std::chrono::steady_clock;
+void ratioOfMeasured(benchmark::State& state, Subject&& subject, Floor&& floor) {
   double subjectNs = 0, floorNs = 0;
   for (auto _ : state) {
-    const auto t0 = clock::now();
-    subject();
-    const auto t1 = clock::now();
-    floor();
-    const auto t2 = clock::now();
-    subjectNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    floorNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    const double s = subject();
+    floorNs += floor();
+    subjectNs += s;
+    state.SetIterationTime(s / 1e9);
   }
   const double n = double(state.iterations());
   state.counters["subject_ns"] = subjectNs / n;
   state.counters["floor_ns"] = floorNs / n;
   state.counters["ratio"] = floorNs > 0 ? subjectNs / floorNs : 0;
+}
+
+// Each side is timed as a whole call.
+template <class Subject, class Floor>
+void ratioAgainstFloor(benchmark::State& state, Subject&& subject, Floor&& floor) {
+  using clock = std::chrono::steady_clock;
+  const auto timed = [](auto& fn) {
+    const auto t0 = clock::now();
+    fn();
+    return std::chrono::duration<double, std::nano>(clock::now() - t0).count();
+  };
+  ratioOfMeasured(state, [&] { return timed(subject); }, [&] { return timed(floor); });
 }
 
 }  // namespace qor::bench

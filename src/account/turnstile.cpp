@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QQuickWindow>
+
 #include "base/deployment.h"
 
 namespace qor::account {
@@ -76,6 +79,11 @@ void prepareWebViews() {
   if (::geteuid() == 0) flags += " --no-sandbox";
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
   if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  // What the web engine needs from the application object, set here so that the
+  // engine itself (a very large library) is loaded only by the first challenge
+  // view, through its QML import, and not at every start.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 }
 
 }  // namespace qor::account

@@ -59,8 +59,9 @@ class TurnstileBridge : public QObject {
   bool detached_ = false;
 };
 
-// Chromium's switches for the embedded views, set before the application object
-// exists: its sandbox off only when running as root, no background traffic.
+// Chromium's switches for the embedded views and the shared OpenGL contexts they
+// render with, set before the application object exists: its sandbox off only when
+// running as root, no background traffic. The web engine is not loaded here.
 void prepareWebViews();
 
 }  // namespace qor::account

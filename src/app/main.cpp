@@ -3,15 +3,16 @@
 #include <QFileDialog>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include "account/turnstile.h"
 #include "action_objects.h"
 #include "actions/action_cells.h"
 #include "actions/view_cells.h"
 #include "app/app_root.h"
+#include "app/first_page_probe.h"
 #include "app_controller.h"
 #include "common/app_path.h"
 #include "common/debouncer.h"
@@ -63,13 +64,17 @@ std::optional<actions::AppLifecycleState> lifecycleOf(Qt::ApplicationState s) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // The security challenge's web view: set up before the application object.
+  // The security challenge's web view: set up before the application object; the
+  // web engine itself loads with the first challenge.
   account::prepareWebViews();
-  QtWebEngineQuick::initialize();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("qor"));
   QApplication::setOrganizationName(QStringLiteral("qor"));
   QApplication::setQuitOnLastWindowClosed(false);
+  // The kit draws its own controls from the templates and takes its tooltips from
+  // the basic style; naming that style keeps the platform's default style (two more
+  // plugins and their types) out of the start.
+  QQuickStyle::setStyle(QStringLiteral("Basic"));
 
   shell::SingleInstance instance;
   if (!instance.acquire()) return 0;
@@ -181,19 +186,20 @@ int main(int argc, char* argv[]) {
     // window hidden and attaches at once.
     auto attach = [&root] { async::spawn([&root]() -> QCoro::Task<> { co_await root.attach(); }); };
     if (container.read(state::appSettingProvider).silentLaunch) {
+      // Never shown yet: as hidden as a window that was.
+      renderTriggers->windowHidden();
       QMetaObject::invokeMethod(&controller, attach, Qt::QueuedConnection);
     } else {
-      // The start-up benchmark times a launch to the first frame.
-      const bool exitAfterFirstFrame = qEnvironmentVariableIsSet("QOR_EXIT_AFTER_FIRST_FRAME");
-      auto once = std::make_shared<QMetaObject::Connection>();
-      *once = QObject::connect(window, &QQuickWindow::frameSwapped, &controller, [attach, once, exitAfterFirstFrame] {
-        QObject::disconnect(*once);
-        if (exitAfterFirstFrame) {
-          QCoreApplication::exit(0);
-          return;
-        }
-        attach();
-      });
+      // The start-up benchmark times a launch to the first frame of the first page.
+      if (qEnvironmentVariableIsSet("QOR_EXIT_AFTER_FIRST_FRAME")) {
+        app::exitAfterFirstPageFrame(window);
+      } else {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(window, &QQuickWindow::frameSwapped, &controller, [attach, once] {
+          QObject::disconnect(*once);
+          attach();
+        });
+      }
       window->show();
     }
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -12,7 +13,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include "account/account_context.h"
 #include "account/start_gate.h"
@@ -138,13 +138,55 @@ TEST(GatePageScene, LeavesOnceForHomeWithASavedTokenElseForLogin) {
   }
 }
 
+bool webEngineLoaded() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+// Run alone (its own process): the web engine must not be in the process before
+// the challenge, and nothing else may have loaded it.
+TEST(ChallengeOnDemand, TheLoginPageLoadsTheWebEngineOnlyForAChallenge) {
+  panel::testing::TestPanelProcess panel{QStringLiteral("ppanel")};
+  Json doc = deployment();
+  doc["panel"]["turnstileScriptOrigin"] = toStd(panel.origin());
+  setDeploymentForTests(doc);
+  state::Container container;
+  shell::RootNavigator navigator;
+  navigator.replaceAll(QStringLiteral("/login"));
+  AccountContext::instance().attach(&container, &navigator);
+  QQmlEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  QQmlComponent host(&engine);
+  host.setData(QByteArrayLiteral("import QtQuick\n"
+                                 "Window { width: 1000; height: 700; visible: true\n"
+                                 "  property alias page: loader.item\n"
+                                 "  Loader { id: loader; anchors.fill: parent; source: \"qrc:/qt/qml/Qor/Account/qml/LoginPage.qml\" } }\n"),
+               QUrl(QStringLiteral("qrc:/tests/LoginHost.qml")));
+  std::unique_ptr<QObject> window(host.create());
+  ASSERT_TRUE(window) << host.errorString().toStdString();
+  ASSERT_TRUE(panel::testing::pumpUntil([&] { return child(window.get(), "loginButton") != nullptr; }));
+  ASSERT_TRUE(panel::testing::pumpUntil([&] { return qobject_cast<QQuickWindow*>(window.get())->isExposed(); }));
+  EXPECT_FALSE(webEngineLoaded());
+
+  auto* form = window->property("page").value<QObject*>()->property("form").value<QObject*>();
+  ASSERT_TRUE(form);
+  QMetaObject::invokeMethod(form, "turnstileRequested", Q_ARG(QString, QStringLiteral("key-a")));
+  ASSERT_TRUE(panel::testing::pumpUntil([&] { return child(window.get(), "turnstileWebView") != nullptr; }));
+  EXPECT_TRUE(webEngineLoaded());
+  // The challenge's token closes the dialog, and its view goes with it.
+  ASSERT_TRUE(panel::testing::pumpUntil([&] { return child(window.get(), "turnstileWebView") == nullptr; }, 30000));
+  EXPECT_FALSE(panel.requests(QStringLiteral("/turnstile/v0/api.js")).empty());
+  window.reset();
+  AccountContext::instance().attach(nullptr, nullptr);
+  setDeploymentForTests(Json::object());
+}
+
 }  // namespace
 }  // namespace qor::account
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   qor::account::prepareWebViews();
-  QtWebEngineQuick::initialize();
   QGuiApplication app(argc, argv);
   qor::lang::registerL10nQml();
   return RUN_ALL_TESTS();

@@ -24,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <algorithm>
 #include <functional>
@@ -109,7 +108,6 @@ bool render(QQmlEngine& engine, const qor::screens::Page& page, Size size,
 
 int main(int argc, char** argv) {
   qor::account::prepareWebViews();
-  QtWebEngineQuick::initialize();
   QGuiApplication app(argc, argv);
   QCommandLineParser cli;
   cli.addHelpOption();

@@ -44,14 +44,18 @@ Rectangle {
                 onClicked: root.detailShown = !root.detailShown
             }
         }
-        Text {
-            visible: root.detailShown && root.hostDetail.length > 0
-            text: root.hostDetail
-            font.family: Theme.monoFamily
-            font.pixelSize: Theme.bodySmall.pixelSize
-            color: Theme.colors.onErrorContainer
-            wrapMode: Text.WrapAnywhere
+        // Made when shown: a hidden text still loads its font.
+        Loader {
+            active: root.detailShown && root.hostDetail.length > 0
+            visible: active
             Layout.fillWidth: true
+            sourceComponent: Text {
+                text: root.hostDetail
+                font.family: Theme.monoFamily
+                font.pixelSize: Theme.bodySmall.pixelSize
+                color: Theme.colors.onErrorContainer
+                wrapMode: Text.WrapAnywhere
+            }
         }
     }
 }

@@ -131,13 +131,32 @@ AuthScaffold {
             font: Theme.labelLarge
             color: Theme.colors.onSurfaceVariant
         }
-        TurnstileView {
-            objectName: "registerTurnstile"
-            visible: page.form.turnstileOn && page.form.turnstileSiteKey.length > 0
+        // By address, not by type: the web engine loads only when the site asks for
+        // the challenge.
+        Loader {
+            id: registerTurnstile
+            readonly property string siteKey: page.form.turnstileOn ? page.form.turnstileSiteKey : ""
+            active: siteKey.length > 0
+            visible: active
             width: parent.width
-            height: visible ? 72 : 0
-            siteKey: page.form.turnstileOn ? page.form.turnstileSiteKey : ""
-            onToken: function(t) { page.form.setTurnstileToken(t) }
+            height: active ? 72 : 0
+            function load() { setSource(Qt.resolvedUrl("TurnstileView.qml"), { objectName: "registerTurnstile", siteKey: siteKey }) }
+            onActiveChanged: {
+                if (active) load()
+                else source = ""
+            }
+            Component.onCompleted: if (active) load()
+        }
+        Binding {
+            target: registerTurnstile.item
+            when: registerTurnstile.status === Loader.Ready
+            property: "siteKey"
+            value: registerTurnstile.siteKey
+        }
+        Connections {
+            target: registerTurnstile.item
+            ignoreUnknownSignals: true
+            function onToken(t) { page.form.setTurnstileToken(t) }
         }
         EmailCodeField {
             objectName: "registerEmailCode"

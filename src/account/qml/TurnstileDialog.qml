@@ -28,15 +28,28 @@ T.Popup {
             font: Theme.titleLarge
             Accessible.role: Accessible.Heading
         }
+        // By address, not by type: the web view, and the web engine behind it, load
+        // only when a challenge is open.
         Loader {
+            id: view
             width: 320
             height: 120
             active: root.opened
-            sourceComponent: TurnstileView {
-                siteKey: root.siteKey
-                once: true
-                onToken: function(t) { root.close(); root.finished(t) }
+            onActiveChanged: {
+                if (active) setSource(Qt.resolvedUrl("TurnstileView.qml"), { siteKey: root.siteKey, once: true })
+                else source = ""
             }
+        }
+        Binding {
+            target: view.item
+            when: view.status === Loader.Ready
+            property: "siteKey"
+            value: root.siteKey
+        }
+        Connections {
+            target: view.item
+            ignoreUnknownSignals: true
+            function onToken(t) { root.close(); root.finished(t) }
         }
         KitButton {
             objectName: "turnstileCancel"

@@ -12,6 +12,8 @@ ApplicationWindow {
     visible: false
     title: "QOR"
     color: Theme.colors.surface
+    // The route of the front page placed last (the start-up benchmark waits for it).
+    property string shownRoute
 
     readonly property var routePages: ({
         "/": "qrc:/qt/qml/Qor/Account/qml/GatePage.qml",
@@ -50,6 +52,7 @@ ApplicationWindow {
             for (let i = 0; i < routes.length; ++i)
                 pages.push(Qt.createComponent(Qt.resolvedUrl(window.routePages[routes[i]])))
             nav.resetPages(pages)
+            window.shownRoute = routes.length > 0 ? routes[routes.length - 1] : ""
         }
         Component.onCompleted: follow()
         onPopRequested: App.handleBack()

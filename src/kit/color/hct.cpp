@@ -1,6 +1,7 @@
 #include "kit/color/hct.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -20,9 +21,22 @@ double labInvf(double ft) {
 }
 }  // namespace
 
-double linearized(int component) {
+namespace {
+double linearizedByFormula(int component) {
   const double n = component / 255.0;
   return n <= 0.040449936 ? n / 12.92 * 100.0 : std::pow((n + 0.055) / 1.055, 2.4) * 100.0;
+}
+}  // namespace
+
+double linearized(int component) {
+  // A channel has 256 values: the table holds the formula's own results, and the
+  // solvers below read it tens of thousands of times for one scheme.
+  static const std::array<double, 256> table = [] {
+    std::array<double, 256> t{};
+    for (int i = 0; i < 256; ++i) t[std::size_t(i)] = linearizedByFormula(i);
+    return t;
+  }();
+  return component >= 0 && component <= 255 ? table[std::size_t(component)] : linearizedByFormula(component);
 }
 
 int delinearized(double component) {
@@ -71,6 +85,7 @@ double signum(double v) { return v < 0 ? -1.0 : v > 0 ? 1.0 : 0.0; }
 // at 200 lux, background L* 50, average surround, illuminant not discounted.
 struct ViewingConditions {
   double n, aw, nbb, ncb, c, nc, fl, fLRoot, z;
+  double chromaFactor;  // (1.64 - 0.29^n)^0.73
   double rgbD[3];
 
   static const ViewingConditions& standard() {
@@ -106,6 +121,7 @@ struct ViewingConditions {
     vc.z = 1.48 + std::sqrt(vc.n);
     vc.nbb = 0.725 / std::pow(vc.n, 0.2);
     vc.ncb = vc.nbb;
+    vc.chromaFactor = std::pow(1.64 - std::pow(0.29, vc.n), 0.73);
     double rgbA[3];
     const double white[3] = {rW, gW, bW};
     for (int i = 0; i < 3; ++i) {
@@ -157,7 +173,7 @@ Cam16 Cam16::fromArgb(Argb argb) {
   const double eHue = 0.25 * (std::cos(toRadians(huePrime) + 2.0) + 3.8);
   const double p1 = 50000.0 / 13.0 * eHue * vc.nc * vc.ncb;
   const double t = p1 * std::hypot(a, bb) / (u + 0.305);
-  const double alpha = std::pow(t, 0.9) * std::pow(1.64 - std::pow(0.29, vc.n), 0.73);
+  const double alpha = std::pow(t, 0.9) * vc.chromaFactor;
   cam.chroma = alpha * std::sqrt(cam.j / 100.0);
   cam.m = cam.chroma * vc.fLRoot;
   cam.s = 50.0 * std::sqrt(alpha * vc.c / (vc.aw + 4.0));
@@ -179,10 +195,13 @@ Cam16 Cam16::fromJch(double j, double c, double h) {
   return cam;
 }
 
-Argb Cam16::viewed() const {
+namespace {
+// The colour of lightness j, chroma and hue in the standard viewing conditions
+// (what `Cam16::viewed` gives), without the rest of the appearance model.
+Argb argbOfJch(double j, double chroma, double hue) {
   const auto& vc = ViewingConditions::standard();
   const double alpha = (chroma == 0.0 || j == 0.0) ? 0.0 : chroma / std::sqrt(j / 100.0);
-  const double t = std::pow(alpha / std::pow(1.64 - std::pow(0.29, vc.n), 0.73), 1.0 / 0.9);
+  const double t = std::pow(alpha / vc.chromaFactor, 1.0 / 0.9);
   const double hRad = toRadians(hue);
   const double eHue = 0.25 * (std::cos(hRad + 2.0) + 3.8);
   const double ac = vc.aw * std::pow(j / 100.0, 1.0 / vc.c / vc.z);
@@ -205,6 +224,9 @@ Argb Cam16::viewed() const {
   const double z = -0.01584150 * f[0] - 0.03412294 * f[1] + 1.04996444 * f[2];
   return argbFromXyz(x, y, z);
 }
+}  // namespace
+
+Argb Cam16::viewed() const { return argbOfJch(j, chroma, hue); }
 
 double Cam16::distance(const Cam16& o) const {
   const double dJ = jstar - o.jstar, dA = astar - o.astar, dB = bstar - o.bstar;
@@ -221,7 +243,7 @@ bool findByJ(double hue, double chroma, double tone, Argb& out) {
   bool found = false;
   while (std::abs(low - high) > 0.01) {
     const double mid = low + (high - low) / 2.0;
-    const Argb clipped = Cam16::fromJch(mid, chroma, hue).viewed();
+    const Argb clipped = argbOfJch(mid, chroma, hue);
     const double clippedTone = lstarFromArgb(clipped);
     const double dL = std::abs(tone - clippedTone);
     if (dL < 0.2) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace qor::kit {
 
@@ -41,8 +42,18 @@ double TemperatureCache::rawTemperature(const Hct& hct) {
 }
 
 TemperatureCache::TemperatureCache(Hct input) : input_(input) {
-  byHue_.reserve(361);
-  for (int hue = 0; hue <= 360; ++hue) byHue_.push_back(Hct::from(hue, input.chroma(), input.tone()));
+  // 361 independent solves, the bulk of a scheme's cost: shared among a few threads.
+  byHue_.assign(361, input);
+  const auto solveRange = [this, &input](int from, int to) {
+    for (int hue = from; hue < to; ++hue) byHue_[std::size_t(hue)] = Hct::from(hue, input.chroma(), input.tone());
+  };
+  const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+  const int share = (361 + workers - 1) / workers;
+  {
+    std::vector<std::jthread> helpers;
+    for (int w = 1; w < workers; ++w) helpers.emplace_back(solveRange, w * share, std::min(361, (w + 1) * share));
+    solveRange(0, std::min(361, share));
+  }
   inputTemp_ = rawTemperature(input);
   coldestTemp_ = warmestTemp_ = inputTemp_;
   coldestHue_ = warmestHue_ = input.hue();

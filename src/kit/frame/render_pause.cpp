@@ -2,6 +2,10 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QQuickItem>
+
+#include <unordered_set>
+#include <utility>
 
 #include "base/clock.h"
 #include "common/debouncer.h"
@@ -72,7 +76,86 @@ WindowFrameGate::WindowFrameGate(QQuickWindow* window, QObject* parent) : QObjec
   if (window_) window_->installEventFilter(this);
 }
 
-void WindowFrameGate::setFramesEnabled(bool enabled) { enabled_ = enabled; }
+void WindowFrameGate::setFramesEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (enabled)
+    releaseAnimations();
+  else
+    holdAnimations();
+}
+
+namespace {
+enum class AnimationRole { none, root, grouped, changeOfValue };
+
+// How the gate treats an animation: a root one it pauses; one of a group follows its
+// group; one that a behaviour or a transition runs (and that refuses to be paused
+// from outside) it completes, since it only carries a value to where it lands anyway
+// and, run by an animator in a window that draws nothing, it would never end.
+AnimationRole roleOf(const QObject* o) {
+  if (!o->inherits("QQuickAbstractAnimation")) return AnimationRole::none;
+  const QObject* owner = o->parent();
+  if (!owner) return AnimationRole::root;
+  if (owner->inherits("QQuickAnimationGroup")) return AnimationRole::grouped;
+  if (owner->inherits("QQuickBehavior") || owner->inherits("QQuickTransition")) return AnimationRole::changeOfValue;
+  return AnimationRole::root;
+}
+
+// Every object of the window: its object tree and its item tree, which differ where
+// an item was given a visual parent only (the pages of a stack view, the contents of
+// popups).
+template <class Visit>
+void visitWindow(QObject* o, std::unordered_set<QObject*>& seen, Visit& visit) {
+  if (!o || !seen.insert(o).second) return;
+  visit(o);
+  for (QObject* child : o->children()) visitWindow(child, seen, visit);
+  if (auto* item = qobject_cast<QQuickItem*>(o))
+    for (QQuickItem* child : item->childItems()) visitWindow(child, seen, visit);
+}
+}  // namespace
+
+void WindowFrameGate::holdAnimations() {
+  if (!window_) return;
+  std::unordered_set<QObject*> seen;
+  auto visit = [this](QObject* o) {
+    // Behaviours and transitions: off, so that a value changed while frames are off
+    // takes its place at once.
+    if ((o->inherits("QQuickBehavior") || o->inherits("QQuickTransition")) && o->property("enabled").toBool()) {
+      o->setProperty("enabled", false);
+      disabled_.emplace_back(o);
+    }
+    const AnimationRole role = roleOf(o);
+    if (role == AnimationRole::none || role == AnimationRole::grouped) return;
+    if (o->property("running").toBool()) hold(o);
+    // One that starts while frames are off is held as it starts.
+    watches_.push_back(connect(o, SIGNAL(runningChanged(bool)), this, SLOT(animationRunningChanged(bool))));
+  };
+  visitWindow(window_, seen, visit);
+  visitWindow(window_->contentItem(), seen, visit);
+}
+
+void WindowFrameGate::animationRunningChanged(bool running) {
+  if (running && !enabled_ && sender()) hold(sender());
+}
+
+void WindowFrameGate::hold(QObject* animation) {
+  if (roleOf(animation) == AnimationRole::changeOfValue) {
+    QMetaObject::invokeMethod(animation, "complete");
+    return;
+  }
+  if (animation->property("paused").toBool()) return;  // paused by its owner: stays so
+  animation->setProperty("paused", true);
+  held_.emplace_back(animation);
+}
+
+void WindowFrameGate::releaseAnimations() {
+  for (const auto& c : watches_) disconnect(c);
+  watches_.clear();
+  for (const auto& changer : std::exchange(disabled_, {}))
+    if (changer) changer->setProperty("enabled", true);
+  for (const auto& animation : std::exchange(held_, {}))
+    if (animation && animation->property("paused").toBool()) animation->setProperty("paused", false);
+}
 
 void WindowFrameGate::scheduleFrame() {
   if (window_) window_->update();

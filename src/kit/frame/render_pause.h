@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QObject>
 #include <QPointer>
@@ -55,7 +56,13 @@ Render* render();
 void setRender(Render* render);
 
 // A gate on a Qt Quick window: while frames are off its update requests are held, and
-// the first frame after is asked for explicitly.
+// the first frame after is asked for explicitly. Its animations are held too: Qt Quick
+// keeps advancing the animations of a hidden window on a timer of its own, every
+// binding they drive included, though nothing is drawn. The animations running when
+// frames go off, and those of the window that start while they are off, are paused
+// and carry on from where they were when frames come back; behaviours and
+// transitions are off meanwhile (a changed value takes its place at once) and those
+// of their animations still running are completed.
 class WindowFrameGate : public QObject, public FrameGate {
   Q_OBJECT
  public:
@@ -64,9 +71,19 @@ class WindowFrameGate : public QObject, public FrameGate {
   void scheduleFrame() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+ private slots:
+  void animationRunningChanged(bool running);
+
  private:
+  void holdAnimations();
+  void releaseAnimations();
+  void hold(QObject* animation);
+
   QPointer<QQuickWindow> window_;
   bool enabled_ = true;
+  std::vector<QPointer<QObject>> held_;
+  std::vector<QPointer<QObject>> disabled_;
+  std::vector<QMetaObject::Connection> watches_;
 };
 
 // What the window, tray and application-state managers tell the render control.

@@ -44,7 +44,7 @@ QString nameOf(auto value) {
 
 TextRoleStyle textRoleStyle(TextRole role) { return kTypeScale[std::size_t(role)]; }
 
-Theme::Theme(QObject* parent) : QObject(parent) { rebuild(); }
+Theme::Theme(QObject* parent) : QObject(parent) {}
 
 Theme* Theme::instance() {
   static Theme* theme = new Theme();
@@ -125,6 +125,7 @@ void Theme::rebuild() {
   derived_.clear();
   measured_ = 0;
   colors_.setScheme(scheme);
+  built_ = true;
   emit changed();
 }
 

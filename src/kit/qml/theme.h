@@ -97,9 +97,18 @@ class Theme : public QObject {
   void setSystemAccent(Argb accent);
   void setRemoteColor(std::optional<Argb> color);
 
-  SchemeColors* colors() { return &colors_; }
-  const ColorScheme& scheme() const { return colors_.scheme(); }
-  bool dark() const { return colors_.dark(); }
+  SchemeColors* colors() {
+    ensureBuilt();
+    return &colors_;
+  }
+  const ColorScheme& scheme() const {
+    ensureBuilt();
+    return colors_.scheme();
+  }
+  bool dark() const {
+    ensureBuilt();
+    return colors_.dark();
+  }
   bool pureBlack() const { return settings_.pureBlack; }
   QColor seedColor() const;
   QString schemeVariant() const;
@@ -165,6 +174,11 @@ class Theme : public QObject {
  private:
   explicit Theme(QObject* parent = nullptr);
   void rebuild();
+  // The application attaches its container before any colour is read, so the
+  // scheme of the defaults is made only when something reads it unattached.
+  void ensureBuilt() const {
+    if (!built_) const_cast<Theme*>(this)->rebuild();
+  }
   qreal lineHeight(const QString& key, TextRole role) const;
   QColor cachedColor(const QString& key, Argb (*build)(const ColorScheme&)) const;
   template <class F>
@@ -179,6 +193,7 @@ class Theme : public QObject {
   Argb accent_ = kFactoryPrimaryColor;
   std::optional<Argb> remote_;
   double scale_ = 1.0;
+  bool built_ = false;
   state::Cell<ColorScheme>* schemeCell_ = nullptr;
   state::Subscription schemeSubscription_;
   Brightness schemeBrightness_ = Brightness::light;
