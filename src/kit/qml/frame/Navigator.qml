@@ -96,16 +96,16 @@ FocusScope {
     // tap outside; one that is not waits for its answer. With blur the page behind is
     // blurred.
     function showDialog(component, props, dismissible, onResult, blur) {
-        return _open("dialog", dialogLayer, component, props,
+        return _open("dialog", _layer("DialogRoute.qml"), component, props,
                      { dismissible: dismissible !== false, blur: blur === true }, onResult)
     }
 
     // Short content: a bottom sheet up to width 600, else a side sheet at most 360 wide.
     function showSheet(component, props, onResult, scrollControlled) {
         if (FrameRules.isMobileWidth(nav.width))
-            return _open("bottomSheet", bottomSheetLayer, component, props,
+            return _open("bottomSheet", _layer("BottomSheetRoute.qml"), component, props,
                          { sheetType: "bottomSheet", scrollControlled: scrollControlled === true }, onResult)
-        return _open("sideSheet", sideSheetLayer, component, props,
+        return _open("sideSheet", _layer("SideSheetRoute.qml"), component, props,
                      { sheetType: "sideSheet", maxWidth: 360, blur: true }, onResult)
     }
 
@@ -114,7 +114,7 @@ FocusScope {
     function showExtend(component, props, onResult, maxWidth, blur) {
         if (FrameRules.isMobileWidth(nav.width))
             return push(component, props, onResult)
-        return _open("sideSheet", sideSheetLayer, component, props,
+        return _open("sideSheet", _layer("SideSheetRoute.qml"), component, props,
                      { sheetType: "sideSheet", maxWidth: maxWidth > 0 ? maxWidth : 360, blur: blur !== false }, onResult)
     }
 
@@ -122,13 +122,13 @@ FocusScope {
     // measure() gives the element's rectangle again when the page closes.
     function showContainer(component, props, begin, closedComponent, measure, onResult) {
         const kind = "desktopPage"
-        return _open(kind, containerLayer, component, props,
+        return _open(kind, _layer("OpenContainerRoute.qml"), component, props,
                      { begin: begin, closedComponent: closedComponent, measure: measure, fillContent: true }, onResult)
     }
 
     // A menu: a transparent layer whose barrier closes it.
     function showPopup(component, props, onResult) {
-        return _open("popup", popupLayer, component, props, {}, onResult)
+        return _open("popup", _layer("PopupRoute.qml"), component, props, {}, onResult)
     }
 
     // The visual of an open route (its layer or page frame).
@@ -239,9 +239,19 @@ FocusScope {
             StackView.onActivated: forceActiveFocus()
         }
     }
-    Component { id: dialogLayer; DialogRoute {} }
-    Component { id: sideSheetLayer; SideSheetRoute {} }
-    Component { id: bottomSheetLayer; BottomSheetRoute {} }
-    Component { id: popupLayer; PopupRoute {} }
-    Component { id: containerLayer; OpenContainerRoute {} }
+
+    // The layers are made from their files when one of their kind first opens: their
+    // imports (the blur's shader effects and the shader compiler under them) then load
+    // with the first dialog, sheet or menu instead of with the first page.
+    property var _layerComponents: ({})
+    function _layer(file) {
+        let c = _layerComponents[file]
+        if (!c) {
+            c = Qt.createComponent(Qt.resolvedUrl(file))
+            if (c.status === Component.Error)
+                console.warn(c.errorString())
+            _layerComponents[file] = c
+        }
+        return c
+    }
 }
