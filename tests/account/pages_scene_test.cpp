@@ -154,29 +154,21 @@ TEST(ChallengeOnDemand, TheLoginPageLoadsTheWebEngineOnlyForAChallenge) {
   shell::RootNavigator navigator;
   navigator.replaceAll(QStringLiteral("/login"));
   AccountContext::instance().attach(&container, &navigator);
-  QQmlEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-  QQmlComponent host(&engine);
-  host.setData(QByteArrayLiteral("import QtQuick\n"
-                                 "Window { width: 1000; height: 700; visible: true\n"
-                                 "  property alias page: loader.item\n"
-                                 "  Loader { id: loader; anchors.fill: parent; source: \"qrc:/qt/qml/Qor/Account/qml/LoginPage.qml\" } }\n"),
-               QUrl(QStringLiteral("qrc:/tests/LoginHost.qml")));
-  std::unique_ptr<QObject> window(host.create());
-  ASSERT_TRUE(window) << host.errorString().toStdString();
-  ASSERT_TRUE(panel::testing::pumpUntil([&] { return child(window.get(), "loginButton") != nullptr; }));
-  ASSERT_TRUE(panel::testing::pumpUntil([&] { return qobject_cast<QQuickWindow*>(window.get())->isExposed(); }));
+  test::PageHost page(QStringLiteral("qrc:/qt/qml/Qor/Account/qml/LoginPage.qml"), 1000, 700);
+  ASSERT_TRUE(page.window()) << page.error().toStdString();
+  ASSERT_TRUE(panel::testing::pumpUntil([&] { return page.find(QStringLiteral("loginButton")) != nullptr; }));
+  ASSERT_TRUE(panel::testing::pumpUntil([&] { return page.window()->isExposed(); }));
   EXPECT_FALSE(webEngineLoaded());
 
-  auto* form = window->property("page").value<QObject*>()->property("form").value<QObject*>();
+  auto* form = page.page()->property("form").value<QObject*>();
   ASSERT_TRUE(form);
   QMetaObject::invokeMethod(form, "turnstileRequested", Q_ARG(QString, QStringLiteral("key-a")));
-  ASSERT_TRUE(panel::testing::pumpUntil([&] { return child(window.get(), "turnstileWebView") != nullptr; }));
+  ASSERT_TRUE(panel::testing::pumpUntil([&] { return page.find(QStringLiteral("turnstileWebView")) != nullptr; }));
   EXPECT_TRUE(webEngineLoaded());
   // The challenge's token closes the dialog, and its view goes with it.
-  ASSERT_TRUE(panel::testing::pumpUntil([&] { return child(window.get(), "turnstileWebView") == nullptr; }, 30000));
+  ASSERT_TRUE(panel::testing::pumpUntil([&] { return page.find(QStringLiteral("turnstileWebView")) == nullptr; }, 30000));
   EXPECT_FALSE(panel.requests(QStringLiteral("/turnstile/v0/api.js")).empty());
-  window.reset();
+  page.close();
   AccountContext::instance().attach(nullptr, nullptr);
   setDeploymentForTests(Json::object());
 }

@@ -19,7 +19,8 @@ class PageHost {
     QQmlComponent host(&engine_);
     host.setData(QStringLiteral("import QtQuick\n"
                                 "Window { width: %1; height: %2; visible: true\n"
-                                "  Loader { anchors.fill: parent; source: \"%3\" } }\n")
+                                "  property alias page: loader.item\n"
+                                "  Loader { id: loader; anchors.fill: parent; source: \"%3\" } }\n")
                      .arg(width)
                      .arg(height)
                      .arg(pageUrl)
@@ -31,6 +32,8 @@ class PageHost {
 
   QQuickWindow* window() const { return window_.get(); }
   QString error() const { return error_; }
+  // The page's root object once loaded, or none.
+  QObject* page() const { return window_ ? window_->property("page").value<QObject*>() : nullptr; }
   void close() { window_.reset(); }
 
   // The item of that name in the window's visual tree (a repeater's delegates are
