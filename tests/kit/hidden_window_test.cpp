@@ -43,14 +43,17 @@ bool spinUntil(const std::function<bool()>& done, int ms = 5000) {
 constexpr auto kScene = R"(import QtQuick
 import Qor.Kit
 Window {
+  id: win
   width: 320; height: 240
   property int ticks: 0
   property alias lateShown: late.visible
+  property alias madeLate: made.active
   property alias faded: fader.opacity
   property bool fading: fade.running
   Rectangle { id: fader; width: 10; height: 10; Behavior on opacity { OpacityAnimator { id: fade; duration: 250 } } }
   CommonCircleLoading { onPointsChanged: ticks++ }
   CommonCircleLoading { id: late; visible: false; onPointsChanged: ticks++ }
+  Loader { id: made; active: false; sourceComponent: CommonCircleLoading { onPointsChanged: win.ticks++ } }
   Item {
     property real t
     onTChanged: ticks++
@@ -94,12 +97,21 @@ TEST(HiddenWindow, RendersNoFrameAndRunsNoAnimationUntilShownAgain) {
   spinFor(600);
   EXPECT_EQ(frames - framesHidden, 0);
   EXPECT_EQ(ticks() - ticksHidden, 0);
+  // One made while hidden (a page opened behind the window) stops at the next look.
+  window->setProperty("madeLate", true);
+  clock->advance(WindowFrameGate::kRescanMs);
+  spinFor(100);
+  const int ticksMade = ticks();
+  spinFor(600);
+  EXPECT_EQ(ticks() - ticksMade, 0);
+  EXPECT_EQ(frames - framesHidden, 0);
 
   // Shown again: frames and animations come back at once.
   window->show();
   EXPECT_FALSE(render.isPaused());
-  EXPECT_TRUE(spinUntil([&] { return frames > framesHidden + 2 && ticks() > ticksHidden + 10; }))
-      << "frames " << frames - framesHidden << " ticks " << ticks() - ticksHidden;
+  const int ticksShown = ticks();
+  EXPECT_TRUE(spinUntil([&] { return frames > framesHidden + 2 && ticks() > ticksShown + 10; }))
+      << "frames " << frames - framesHidden << " ticks " << ticks() - ticksShown;
 }
 
 }  // namespace

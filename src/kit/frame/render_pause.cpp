@@ -115,23 +115,35 @@ void visitWindow(QObject* o, std::unordered_set<QObject*>& seen, Visit& visit) {
 }  // namespace
 
 void WindowFrameGate::holdAnimations() {
+  watchWindow();
+  // What is made while frames are off (a page opened behind the hidden window, a
+  // loader's item, a delegate) joins the object tree without a signal anyone can
+  // follow: the tree is looked at again now and then.
+  rescan_.start(kRescanMs, [this] { watchWindow(); });
+}
+
+void WindowFrameGate::watchWindow() {
   if (!window_) return;
   std::unordered_set<QObject*> seen;
-  auto visit = [this](QObject* o) {
-    // Behaviours and transitions: off, so that a value changed while frames are off
-    // takes its place at once.
-    if ((o->inherits("QQuickBehavior") || o->inherits("QQuickTransition")) && o->property("enabled").toBool()) {
-      o->setProperty("enabled", false);
-      disabled_.emplace_back(o);
-    }
-    const AnimationRole role = roleOf(o);
-    if (role == AnimationRole::none || role == AnimationRole::grouped) return;
-    if (o->property("running").toBool()) hold(o);
-    // One that starts while frames are off is held as it starts.
-    watches_.push_back(connect(o, SIGNAL(runningChanged(bool)), this, SLOT(animationRunningChanged(bool))));
-  };
+  auto visit = [this](QObject* o) { watch(o); };
   visitWindow(window_, seen, visit);
   visitWindow(window_->contentItem(), seen, visit);
+}
+
+// Behaviours and transitions go off, so that a value changed while frames are off
+// takes its place at once; a root animation is held if it runs, and held as it
+// starts if it starts later.
+void WindowFrameGate::watch(QObject* o) {
+  if ((o->inherits("QQuickBehavior") || o->inherits("QQuickTransition")) && o->property("enabled").toBool()) {
+    o->setProperty("enabled", false);
+    disabled_.emplace_back(o);
+  }
+  const AnimationRole role = roleOf(o);
+  if (role == AnimationRole::none || role == AnimationRole::grouped) return;
+  if (o->property("running").toBool()) hold(o);
+  const auto watching =
+      connect(o, SIGNAL(runningChanged(bool)), this, SLOT(animationRunningChanged(bool)), Qt::UniqueConnection);
+  if (watching) watches_.push_back(watching);
 }
 
 void WindowFrameGate::animationRunningChanged(bool running) {
@@ -149,6 +161,7 @@ void WindowFrameGate::hold(QObject* animation) {
 }
 
 void WindowFrameGate::releaseAnimations() {
+  rescan_.stop();
   for (const auto& c : watches_) disconnect(c);
   watches_.clear();
   for (const auto& changer : std::exchange(disabled_, {}))

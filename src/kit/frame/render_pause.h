@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QQuickWindow>
 
+#include "base/clock.h"
+
 namespace qor {
 class Throttler;
 }
@@ -66,6 +68,10 @@ void setRender(Render* render);
 class WindowFrameGate : public QObject, public FrameGate {
   Q_OBJECT
  public:
+  // How often the tree of a window whose frames are off is looked at again for
+  // what was made since.
+  static constexpr int kRescanMs = 2000;
+
   explicit WindowFrameGate(QQuickWindow* window, QObject* parent = nullptr);
   void setFramesEnabled(bool enabled) override;
   void scheduleFrame() override;
@@ -76,14 +82,17 @@ class WindowFrameGate : public QObject, public FrameGate {
 
  private:
   void holdAnimations();
+  void watchWindow();
   void releaseAnimations();
   void hold(QObject* animation);
+  void watch(QObject* o);
 
   QPointer<QQuickWindow> window_;
   bool enabled_ = true;
   std::vector<QPointer<QObject>> held_;
   std::vector<QPointer<QObject>> disabled_;
   std::vector<QMetaObject::Connection> watches_;
+  ClockTimer rescan_;
 };
 
 // What the window, tray and application-state managers tell the render control.

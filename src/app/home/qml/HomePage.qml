@@ -78,5 +78,5 @@ Page {
         onTapped: (index) => shell.select(index)
     }
 
-    BusyIndicator { anchors.centerIn: parent; running: subscription.loading; visible: running }
+    CommonCircleLoading { anchors.centerIn: parent; visible: subscription.loading }
 }
