@@ -1,0 +1,8 @@
+import QtQuick
+import QtQuick.Controls
+
+// The spinner the home page shows while the subscription loads.
+BusyIndicator {
+    objectName: "homeBusyIndicator"
+    running: true
+}
