@@ -78,10 +78,12 @@ T.Page {
         onTapped: (index) => shell.select(index)
     }
 
-    // Made while loading only: the controls style it comes from stays out of the start.
+    // Made while loading only, and beside the page's first frame rather than before
+    // it: the controls style it comes from stays out of the start.
     Loader {
         anchors.centerIn: parent
         active: subscription.loading
+        asynchronous: true
         source: "HomeBusyIndicator.qml"
     }
 }
