@@ -15,7 +15,7 @@ PACKAGES=(
   qt6-svg-dev qt6-httpserver-dev qt6-shadertools-dev qt6-shader-baker
   qcoro-qt6-dev nlohmann-json3-dev libyaml-cpp-dev libssl-dev libsqlite3-dev
   libcmark-gfm-dev libcmark-gfm-extensions-dev libqrencode-dev libicu-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev libgl-dev libxkbcommon-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libgl-dev libxkbcommon-dev libfontconfig-dev
   xvfb xauth x11-utils openssl
   clang libclang-rt-14-dev
   microsocks tinyproxy

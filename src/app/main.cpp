@@ -13,6 +13,7 @@
 #include "actions/view_cells.h"
 #include "app/app_root.h"
 #include "app/first_page_probe.h"
+#include "app/font_warm_up.h"
 #include "app_controller.h"
 #include "common/app_path.h"
 #include "common/debouncer.h"
@@ -64,6 +65,7 @@ std::optional<actions::AppLifecycleState> lifecycleOf(Qt::ApplicationState s) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  const app::FontWarmUp fontWarmUp;
   // The security challenge's web view: set up before the application object; the
   // web engine itself loads with the first challenge.
   account::prepareWebViews();

@@ -1,9 +1,9 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Qor.Kit
 import Qor.L10n
 
-ApplicationWindow {
+T.ApplicationWindow {
     id: window
     width: initialWidth
     height: initialHeight

@@ -1,6 +1,5 @@
 import QtQuick
 import Qor.Kit
-import QtQuick.Controls
 import QtQuick.Templates as T
 
 // A button that shows only a picture. Its text is required: it is the accessible
@@ -21,9 +20,9 @@ T.Button {
     Accessible.ignored: !visible
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
-    ToolTip.visible: hovered || visualFocus
-    ToolTip.text: text
-    ToolTip.delay: 500
+    T.ToolTip.visible: hovered || visualFocus
+    T.ToolTip.text: text
+    T.ToolTip.delay: 500
 
     contentItem: Icon {
         name: control.iconName

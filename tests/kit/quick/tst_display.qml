@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import QtQuick.Templates as T
 import Qor.Kit
 
 Item {
@@ -61,6 +62,19 @@ Item {
             verify(!t.cut)
             t.width = 30
             verify(t.cut)
+        }
+
+        // The shared tooltip is made on first use, in the application's style.
+        function test_icon_button_shows_its_text_as_a_styled_tooltip_on_keyboard_focus() {
+            const b = createTemporaryObject(iconButtonComponent, root)
+            verify(!b.tip.visible)
+            b.forceActiveFocus(Qt.TabFocusReason)
+            tryVerify(() => b.tip.visible, 2000)
+            compare(b.tip.text, "Close the page")
+            verify(b.tip.background !== null)
+            verify(b.tip.contentItem !== null)
+            b.focus = false
+            tryVerify(() => !b.tip.visible, 2000)
         }
 
         function test_decorator_row_cannot_be_pressed_but_its_check_box_toggles() {
@@ -162,6 +176,10 @@ Item {
     Component { id: signalSpyComponent; SignalSpy {} }
     Component { id: donutComponent; DonutChart { width: 100; height: 100; strokeWidth: 10; segments: [{ value: 3, color: "red" }, { value: 1, color: "blue" }] } }
     Component { id: nullComponent; NullStatus { width: 400; height: 600; label: "Nothing" } }
+    Component {
+        id: iconButtonComponent
+        IconButton { iconName: "close"; text: "Close the page"; readonly property var tip: T.ToolTip.toolTip }
+    }
     Component { id: tooltipComponent; TooltipText { text: "A rather long text" } }
     Component { id: rowComponent; SelectedInputListItem { width: 300; title: "row"; decorator: true } }
     Component {

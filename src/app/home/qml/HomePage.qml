@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Qor.Kit
 import Qor.L10n
 import Qor.Home
@@ -8,7 +8,7 @@ import Qor.Home
 // side bar on the desktop layout and in the floating tab bar on the mobile layout.
 // Visited pages stay alive as their items ask; the panel subscription profile is kept
 // in step while the shell is shown.
-Page {
+T.Page {
     id: page
     objectName: "homePage"
     Accessible.role: Accessible.Pane

@@ -1,8 +1,8 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 
 // Placeholder until the page's own work lands.
-Page {
+T.Page {
     Label { anchors.centerIn: parent; text: "/change_password"; font.pixelSize: 24 }
 
 }

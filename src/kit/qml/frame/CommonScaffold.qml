@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Qor.Kit
 import "Routes.js" as Routes
@@ -94,7 +94,7 @@ PageFocusScope {
             anchors.fill: parent
             sourceComponent: scaffold.appBar ? scaffold.appBar : builtBar
         }
-        ProgressBar {
+        T.ProgressBar {
             id: loadingBar
             objectName: "loadingBar"
             anchors.left: parent.left

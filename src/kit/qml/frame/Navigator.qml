@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Qor.Kit
 
 // The navigator: full pages in a stack, and over them the sheets, dialogs and menus
@@ -59,12 +59,12 @@ FocusScope {
                 model.remove(Number(ids[i]))
             }
         }
-        stack.clear(StackView.Immediate)
+        stack.clear(T.StackView.Immediate)
         for (let i = 0; i < components.length; ++i) {
             const id = model.insertPage(nav.width)
             const frame = stack.push(pageFrame, {
                 routeId: id, navigator: nav, contentComponent: components[i], kind: model.kindOf(id), sheetType: "page"
-            }, StackView.Immediate)
+            }, T.StackView.Immediate)
             _routes[id] = { item: frame, onResult: null, page: true }
             model.setPopGuard(id, true)
         }
@@ -159,12 +159,12 @@ FocusScope {
             return
         delete _routes[id]
         if (r.page) {
-            const index = r.item ? r.item.StackView.index : -1
+            const index = r.item ? r.item.stackIndex : -1
             _motion = r.item ? r.item.kind : _motion
             if (index > 0)
                 stack.pop(stack.get(index - 1))
             else if (index === 0)
-                stack.clear(StackView.Immediate)
+                stack.clear(T.StackView.Immediate)
         } else if (r.item) {
             r.item.leave()
         }
@@ -183,7 +183,7 @@ FocusScope {
         }
     }
 
-    StackView {
+    T.StackView {
         id: stack
         anchors.fill: parent
         focus: true
@@ -228,7 +228,7 @@ FocusScope {
         id: pageFrame
         RouteLayer {
             property string kind
-            readonly property int stackIndex: StackView.index
+            readonly property int stackIndex: T.StackView.index
             openDuration: 0
             fillContent: true
             Rectangle {
@@ -236,7 +236,7 @@ FocusScope {
                 color: Theme.colors.surface
                 z: -1
             }
-            StackView.onActivated: forceActiveFocus()
+            T.StackView.onActivated: forceActiveFocus()
         }
     }
 
