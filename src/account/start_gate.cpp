@@ -30,10 +30,12 @@ QCoro::Task<bool> prepareSession(state::Container& c) {
   co_await SecurePreferences::instance().migrateLegacyPlaintext();
   system().initPlatformKind();
   panel::setExtraUserAgentTag(QString());
-  co_await panel::ConfigService::instance().loadCachedRemoteConfig();
-  auto& api = panel::ApiService::instance();
-  co_await api.loadSavedApiBaseUrl();
-  co_await api.loadSavedToken();
+  if (const auto& restored = gateHooks().sessionRestored; !restored || !restored()) {
+    co_await panel::ConfigService::instance().loadCachedRemoteConfig();
+    auto& api = panel::ApiService::instance();
+    co_await api.loadSavedApiBaseUrl();
+    co_await api.loadSavedToken();
+  }
   const bool token = holdsToken();
   if (token) {
     // The home page shows the last known account at once.

@@ -37,6 +37,9 @@ GateSteps applicationGateSteps(state::Container& container);
 // the application already runs them from its start; empty: the warm-up runs them.
 struct GateHooks {
   std::function<QCoro::Task<>()> startupChecks;
+  // True when the application restored the cached remote configuration, the saved
+  // API base and the token at its start: the preparation does not read them again.
+  std::function<bool()> sessionRestored;
 };
 GateHooks& gateHooks();
 

@@ -256,6 +256,7 @@ void AppRoot::wireAccount() {
   home::attachContainer(&c);
   // The gate's warm-up joins the availability check and renewal that start() began.
   account::gateHooks().startupChecks = [this] { return startupChecksDone(); };
+  account::gateHooks().sessionRestored = [this] { return startupChecks_.has_value(); };
   context.notify = [this](const QString& text) { global_->showNotifier(text); };
   account::currencyHooks().hasToken = [] {
     const auto token = panel::ApiService::instance().token();

@@ -126,5 +126,20 @@ TEST(StartGate, ThePreparationFindsASavedTokenAndEncryptsOneLeftInPlainText) {
   EXPECT_TRUE(raw->startsWith(QLatin1String("enc1:")));
 }
 
+// When the application restored the session at its start, the gate uses what it
+// holds: a token saved since is not read again.
+TEST(StartGate, ThePreparationTakesTheSessionTheApplicationRestored) {
+  PanelEnvironment env({QStringLiteral("http://127.0.0.1:9/config.json")}, QStringLiteral("http://127.0.0.1:9"));
+  panel::resetPanelStateForTests();
+  ASSERT_TRUE(panel::testing::await(
+      SecurePreferences::instance().setString(QStringLiteral("auth_token"), QStringLiteral("tok-2"))));
+  state::Container c;
+  gateHooks().sessionRestored = [] { return true; };
+  const GateSteps steps = applicationGateSteps(c);
+  EXPECT_FALSE(panel::testing::await(steps.prepare()));
+  EXPECT_FALSE(panel::ApiService::instance().token().has_value());
+  gateHooks() = GateHooks{};
+}
+
 }  // namespace
 }  // namespace qor::account
