@@ -15,20 +15,24 @@ state::Container* gContainer = nullptr;
 void attachContainer(state::Container* container) { gContainer = container; }
 state::Container* attachedContainer() { return gContainer; }
 
-HomeShell::HomeShell(QObject* parent) : QObject(parent), container_(gContainer) {
+HomeShell::HomeShell(QObject* parent) : HomeShell(gContainer, parent) {}
+
+HomeShell::HomeShell(state::Container& container, QObject* parent) : HomeShell(&container, parent) {}
+
+HomeShell::HomeShell(state::Container* container, QObject* parent) : QObject(parent), container_(container) {
   if (!container_) return;
   watch_ = container_->watch(actions::navigationStateProvider, [this](const NavigationState& s) { apply(s); });
   apply(container_->read(actions::navigationStateProvider));
 }
 
-HomeShell::HomeShell(state::Container& container, QObject* parent) : QObject(parent), container_(&container) {
-  watch_ = container_->watch(actions::navigationStateProvider, [this](const NavigationState& s) { apply(s); });
-  apply(container_->read(actions::navigationStateProvider));
+const NavigationItem* HomeShell::currentItem() const {
+  if (state_.currentIndex < 0 || std::size_t(state_.currentIndex) >= state_.navigationItems.size()) return nullptr;
+  return &state_.navigationItems[std::size_t(state_.currentIndex)];
 }
 
 QString HomeShell::currentPage() const {
-  if (state_.currentIndex < 0 || std::size_t(state_.currentIndex) >= state_.navigationItems.size()) return {};
-  return enumNameText(state_.navigationItems[std::size_t(state_.currentIndex)].label);
+  const auto* item = currentItem();
+  return item ? enumNameText(item->label) : QString();
 }
 
 void HomeShell::apply(const NavigationState& next) {
@@ -68,8 +72,7 @@ QStringList livePages(const std::vector<NavigationItem>& items, std::optional<Pa
 
 void HomeShell::updateAlive() {
   std::optional<PageLabel> current;
-  if (state_.currentIndex >= 0 && std::size_t(state_.currentIndex) < state_.navigationItems.size())
-    current = state_.navigationItems[std::size_t(state_.currentIndex)].label;
+  if (const auto* item = currentItem()) current = item->label;
   QStringList alive = livePages(state_.navigationItems, current, visited_);
   if (alive == alive_) return;
   alive_ = std::move(alive);

@@ -63,6 +63,8 @@ class HomeShell : public QObject {
   void alivePagesChanged();
 
  private:
+  HomeShell(state::Container* container, QObject* parent);
+  const NavigationItem* currentItem() const;
   void apply(const NavigationState& next);
   void updateAlive();
 
