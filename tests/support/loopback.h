@@ -5,13 +5,23 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 namespace qor::test {
 
+// A port a test hands to another process to listen on. It is taken below the
+// system's range of ephemeral ports (32768 and up on Linux): a port from that range,
+// free when asked, can be taken by any outgoing connection of the machine before the
+// other process binds it.
 inline quint16 freePort() {
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const auto port = quint16(20000 + QRandomGenerator::global()->bounded(12000));
+    QTcpServer s;
+    if (s.listen(QHostAddress::LocalHost, port)) return port;
+  }
   QTcpServer s;
   s.listen(QHostAddress::LocalHost, 0);
   return s.serverPort();
