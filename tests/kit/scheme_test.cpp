@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/theme_ext.h"
 #include "kit/color/color_ext.h"
 #include "kit/color/scheme.h"
 #include "kit/color/temperature.h"
@@ -29,6 +30,21 @@ TEST(ColorScheme, PrimaryIsToneFortyLightAndEightyDarkForEveryVariant) {
       EXPECT_GT(std::abs(Hct::fromArgb(light.onPrimary).tone() - Hct::fromArgb(light.primary).tone()), 50);
       EXPECT_GT(std::abs(Hct::fromArgb(dark.onSurface).tone() - Hct::fromArgb(dark.surface).tone()), 70);
     }
+}
+
+TEST(ColorScheme, FactorySeedsComeFromTheBuildExactlyAsComputed) {
+  // Every factory seed, variant and brightness: the scheme the build wrote down is
+  // the one the rules compute, role by role and brightness included.
+  for (Argb seed : kFactoryPrimaryColors)
+    for (auto v : kVariants)
+      for (auto b : {Brightness::light, Brightness::dark})
+        EXPECT_EQ(generateColorScheme(seed, v, b), computeColorScheme(seed, v, b)) << std::hex << seed << " " << int(v);
+  // A seed outside the factory list is computed (and kept): the same answer twice.
+  const Argb other = 0xFF00AA00;
+  EXPECT_EQ(generateColorScheme(other, DynamicSchemeVariant::content, Brightness::dark),
+            computeColorScheme(other, DynamicSchemeVariant::content, Brightness::dark));
+  EXPECT_EQ(generateColorScheme(other, DynamicSchemeVariant::content, Brightness::dark),
+            computeColorScheme(other, DynamicSchemeVariant::content, Brightness::dark));
 }
 
 TEST(ColorScheme, MonochromeHasNoChroma) {

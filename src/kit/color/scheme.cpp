@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <deque>
-#include <mutex>
 
 #include "kit/color/color_ext.h"
 #include "kit/color/temperature.h"
@@ -97,36 +95,6 @@ SchemePalettes palettesFor(Argb seed, DynamicSchemeVariant variant) {
   return p;
 }
 
-namespace {
-ColorScheme computeColorScheme(Argb seed, DynamicSchemeVariant variant, Brightness brightness);
-}  // namespace
-
-ColorScheme generateColorScheme(Argb seed, DynamicSchemeVariant variant, Brightness brightness) {
-  // One scheme costs tens of milliseconds (the seed's temperatures are solved for
-  // every hue) and the same few are asked for again and again: at start-up, on every
-  // brightness change, by each preview of a seed. The last few are kept.
-  struct Entry {
-    Argb seed;
-    DynamicSchemeVariant variant;
-    Brightness brightness;
-    ColorScheme scheme;
-  };
-  static std::mutex mutex;
-  static std::deque<Entry> recent;
-  constexpr std::size_t kKept = 8;
-  {
-    const std::lock_guard lock(mutex);
-    for (const Entry& e : recent)
-      if (e.seed == seed && e.variant == variant && e.brightness == brightness) return e.scheme;
-  }
-  ColorScheme scheme = computeColorScheme(seed, variant, brightness);
-  const std::lock_guard lock(mutex);
-  recent.push_front(Entry{seed, variant, brightness, scheme});
-  if (recent.size() > kKept) recent.pop_back();
-  return scheme;
-}
-
-namespace {
 ColorScheme computeColorScheme(Argb seed, DynamicSchemeVariant variant, Brightness brightness) {
   const SchemePalettes p = palettesFor(seed, variant);
   const bool dark = brightness == Brightness::dark;
@@ -181,7 +149,6 @@ ColorScheme computeColorScheme(Argb seed, DynamicSchemeVariant variant, Brightne
   }
   return s;
 }
-}  // namespace
 
 ColorScheme toPureBlack(const ColorScheme& scheme, bool pureBlack) {
   if (!pureBlack) return scheme;

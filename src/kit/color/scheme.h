@@ -38,8 +38,14 @@ struct SchemePalettes {
 SchemePalettes palettesFor(Argb seed, DynamicSchemeVariant variant);
 
 // The scheme of one seed, variant and brightness. The same arguments always give
-// the same scheme.
+// the same scheme. The factory seeds' schemes are computed when the application is
+// built, and the last few others are kept.
 ColorScheme generateColorScheme(Argb seed, DynamicSchemeVariant variant, Brightness brightness);
+
+// The same scheme solved afresh, neither looked up nor kept: what the build computes
+// the factory seeds' schemes with. A seed of the content or fidelity variant costs
+// tens of milliseconds (its temperatures are solved for every hue).
+ColorScheme computeColorScheme(Argb seed, DynamicSchemeVariant variant, Brightness brightness);
 
 // The pure-black change of a dark scheme: opaque black surface and the surface
 // container darkened by 5; every other role as it was. Without the flag the very
