@@ -3,7 +3,6 @@
 #include <QFileDialog>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -69,14 +68,16 @@ int main(int argc, char* argv[]) {
   // The security challenge's web view: set up before the application object; the
   // web engine itself loads with the first challenge.
   account::prepareWebViews();
+  // The kit draws its own controls from the templates and takes its tooltips from
+  // the basic style; naming that style keeps the platform's default style (two more
+  // plugins and their types) out of the start. Named through the environment, which
+  // the controls read when a style is first asked for, so the executable does not
+  // link the controls library only to name it.
+  qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("qor"));
   QApplication::setOrganizationName(QStringLiteral("qor"));
   QApplication::setQuitOnLastWindowClosed(false);
-  // The kit draws its own controls from the templates and takes its tooltips from
-  // the basic style; naming that style keeps the platform's default style (two more
-  // plugins and their types) out of the start.
-  QQuickStyle::setStyle(QStringLiteral("Basic"));
 
   shell::SingleInstance instance;
   if (!instance.acquire()) return 0;
