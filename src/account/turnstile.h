@@ -61,7 +61,8 @@ class TurnstileBridge : public QObject {
 
 // Chromium's switches for the embedded views and the shared OpenGL contexts they
 // render with, set before the application object exists: its sandbox off only when
-// running as root, no background traffic. The web engine is not loaded here.
+// running as root, no background traffic. The web engine is not loaded here. It
+// writes the process environment, so it runs before any other thread starts.
 void prepareWebViews();
 
 }  // namespace qor::account

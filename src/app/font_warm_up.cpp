@@ -4,7 +4,10 @@
 
 namespace qor::app {
 
-FontWarmUp::FontWarmUp() : thread_([] { FcInit(); }) {}
+FontWarmUp::FontWarmUp(const std::function<void()>& writeEnvironment) {
+  if (writeEnvironment) writeEnvironment();
+  thread_ = std::thread([] { FcInit(); });
+}
 
 FontWarmUp::~FontWarmUp() {
   if (thread_.joinable()) thread_.join();

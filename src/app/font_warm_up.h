@@ -5,14 +5,20 @@
 // modules load; fontconfig publishes its configuration atomically, so the text that
 // comes later finds it ready (or, if it comes first, the two reads race harmlessly and
 // one result is kept).
+//
+// Fontconfig and expat read the process environment as they start, and reading it
+// while another thread writes it (setenv) can crash: every change the process makes
+// to its environment is made before the warm-up starts, by `writeEnvironment`.
 
+#include <functional>
 #include <thread>
 
 namespace qor::app {
 
 class FontWarmUp {
  public:
-  FontWarmUp();
+  // Runs `writeEnvironment` on the calling thread, then starts the warm-up.
+  explicit FontWarmUp(const std::function<void()>& writeEnvironment = {});
   ~FontWarmUp();  // waits for the thread
   FontWarmUp(const FontWarmUp&) = delete;
   FontWarmUp& operator=(const FontWarmUp&) = delete;

@@ -64,16 +64,19 @@ std::optional<actions::AppLifecycleState> lifecycleOf(Qt::ApplicationState s) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const app::FontWarmUp fontWarmUp;
-  // The security challenge's web view: set up before the application object; the
-  // web engine itself loads with the first challenge.
-  account::prepareWebViews();
-  // The kit draws its own controls from the templates and takes its tooltips from
-  // the basic style; naming that style keeps the platform's default style (two more
-  // plugins and their types) out of the start. Named through the environment, which
-  // the controls read when a style is first asked for, so the executable does not
-  // link the controls library only to name it.
-  qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+  // The environment is written here and nowhere later: the font warm-up starts
+  // after it, and reading the environment while it is written can crash.
+  const app::FontWarmUp fontWarmUp([] {
+    // The security challenge's web view: set up before the application object; the
+    // web engine itself loads with the first challenge.
+    account::prepareWebViews();
+    // The kit draws its own controls from the templates and takes its tooltips from
+    // the basic style; naming that style keeps the platform's default style (two
+    // more plugins and their types) out of the start. Named through the environment,
+    // which the controls read when a style is first asked for, so the executable
+    // does not link the controls library only to name it.
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+  });
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("qor"));
   QApplication::setOrganizationName(QStringLiteral("qor"));
