@@ -2,8 +2,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "account/turnstile.h"
@@ -120,12 +122,27 @@ int main(int argc, char* argv[]) {
     if (path.isEmpty()) co_return std::nullopt;
     co_return path;
   };
+  // The window's QML (its imports, their plugins and the types of its tree) is
+  // loaded on the engine's loader thread while the services start; the window is
+  // made from it once they have.
+  std::optional<QQmlApplicationEngine> qml(std::in_place);
+  qml->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  auto mainWindow = std::make_unique<QQmlComponent>(&*qml, QUrl(QStringLiteral("qrc:/Qor/App/qml/Main.qml")),
+                                                    QQmlComponent::Asynchronous);
+  std::unique_ptr<QObject> mainWindowObject;
+
   app::AppRoot root(std::move(options));
   const std::optional<QString> startupError = QCoro::waitFor(root.start());
 
   app::AppController controller(global, presenter, startupError.value_or(QString()));
-  QQmlApplicationEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  // The window and the engine go here, before what they use (the controller above)
+  // and after everything made below, which may still hold the window.
+  const auto releaseQml = qScopeGuard([&] {
+    mainWindowObject.reset();
+    mainWindow.reset();
+    qml.reset();
+  });
+  QQmlApplicationEngine& engine = *qml;
   QObject::connect(
       &engine, &QQmlApplicationEngine::objectCreationFailed, &app, []() { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
@@ -135,6 +152,7 @@ int main(int argc, char* argv[]) {
 
   if (startupError) {
     // The error screen: the failure and nothing else.
+    mainWindow.reset();
     engine.load(QUrl(QStringLiteral("qrc:/Qor/App/qml/ErrorScreen.qml")));
     return QApplication::exec();
   }
@@ -169,9 +187,16 @@ int main(int argc, char* argv[]) {
   });
   controller.setSystem(&root.system(), &windows);
 
-  engine.load(QUrl(QStringLiteral("qrc:/Qor/App/qml/Main.qml")));
-  if (engine.rootObjects().isEmpty()) return 1;
-  window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+  // Nothing from the network or the engine is handled before the window exists, as
+  // when it was made at once.
+  while (mainWindow->isLoading())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeSocketNotifiers);
+  if (mainWindow->isReady()) mainWindowObject.reset(mainWindow->create());
+  if (!mainWindowObject) {
+    qWarning().noquote() << "the window could not be made:" << mainWindow->errorString();
+    return 1;
+  }
+  window = qobject_cast<QQuickWindow*>(mainWindowObject.get());
   controller.setWindow(window);
   auto focusChanged = [&](bool focused) {
     controller.windowActiveChanged(focused);
