@@ -1,8 +1,9 @@
 import QtQuick
-import QtQuick.Templates as T
+import Qor.Kit
+import Qor.L10n
 
-// Placeholder until the page's own work lands.
-T.Page {
-    Label { anchors.centerIn: parent; text: "/change_password"; font.pixelSize: 24 }
-
+// Placeholder until the page's own work lands: a page frame with its title.
+CommonScaffold {
+    objectName: "changePasswordPage"
+    title: L10n.t.changePassword
 }
