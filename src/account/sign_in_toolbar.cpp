@@ -17,7 +17,7 @@ SignInToolbar::SignInToolbar(QObject* parent) : QObject(parent) {
   themeWatch_ = c->watch(state::themeSettingProvider, [this](const ThemeProps&) { emit themeChanged(); });
 }
 
-QStringList SignInToolbar::locales() const {
+QStringList SignInToolbar::locales() {
   return {QString(), QStringLiteral("en"), QStringLiteral("ja"), QStringLiteral("ko"), QStringLiteral("ru"),
           QStringLiteral("vi"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
 }

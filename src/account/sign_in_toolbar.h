@@ -15,7 +15,6 @@ namespace qor::account {
 class SignInToolbar : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QStringList locales READ locales CONSTANT)
   Q_PROPERTY(QString locale READ locale NOTIFY localeChanged)
   // { value ("" for the system's language), labelKey, checked }, in menu order.
   Q_PROPERTY(QVariantList languageEntries READ languageEntries NOTIFY localeChanged)
@@ -27,8 +26,6 @@ class SignInToolbar : public QObject {
 
  public:
   explicit SignInToolbar(QObject* parent = nullptr);
-  // "" stands for the system's language, then the catalogues.
-  QStringList locales() const;
   QString locale() const;
   QVariantList languageEntries() const;
   QVariantList themeEntries() const;
@@ -43,6 +40,8 @@ class SignInToolbar : public QObject {
   void themeChanged();
 
  private:
+  // "" stands for the system's language, then the catalogues.
+  static QStringList locales();
   state::Subscription settingsWatch_;
   state::Subscription themeWatch_;
 };
