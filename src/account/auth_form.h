@@ -12,7 +12,8 @@
 
 #include <QCoro/QCoroTask>
 
-#include "account/account_context.h"
+#include "account/login_completion.h"
+#include "view/view_context.h"
 #include "account/auth_rules.h"
 #include "account/email_countdown.h"
 #include "base/async.h"
@@ -30,7 +31,7 @@ class AuthForm : public QObject {
   explicit AuthForm(QObject* parent = nullptr) : QObject(parent) {
     // Every form's notices reach the user through the application's notifier.
     connect(this, &AuthForm::toast, this, [](const QString& text) {
-      if (const auto& notify = AccountContext::instance().notify) notify(text);
+      view::ViewContext::instance().notify(text);
     });
   }
   QString errorText() const { return error_.value_or(QString()); }
@@ -45,7 +46,7 @@ class AuthForm : public QObject {
     finishTurnstile(QString());
   }
   // Closes the page's route (back to the page below).
-  Q_INVOKABLE void back() { AccountContext::instance().navigation().pop(); }
+  Q_INVOKABLE void back() { rootNavigation().pop(); }
   // The page's Turnstile dialog hands back its token; an empty one means cancelled.
   Q_INVOKABLE void finishTurnstile(const QString& token) {
     auto pending = std::exchange(turnstile_, std::nullopt);

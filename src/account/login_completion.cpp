@@ -1,5 +1,7 @@
 #include "account/login_completion.h"
 
+#include "view/view_context.h"
+
 #include "account/currency_symbol.h"
 #include "base/async.h"
 #include "common/print.h"
@@ -26,6 +28,12 @@ bool AuthNavigation::replace(const QString& route) {
 bool AuthNavigation::resetTo(const QString& route) { return navigator_ && navigator_->replaceAll(route); }
 
 bool AuthNavigation::pop() { return navigator_ && navigator_->pop(); }
+
+AuthNavigation& rootNavigation() {
+  static AuthNavigation navigation;
+  navigation.setNavigator(view::ViewContext::instance().navigator());
+  return navigation;
+}
 
 LoginCompletionHooks& loginCompletionHooks() {
   static LoginCompletionHooks hooks;

@@ -35,6 +35,9 @@ class AuthNavigation {
   QPointer<shell::RootNavigator> navigator_;
 };
 
+// The root navigator of the view context, for the forms and the gate.
+AuthNavigation& rootNavigation();
+
 // What the completion reaches outside the panel client; each left empty is skipped.
 struct LoginCompletionHooks {
   std::function<void()> updateTray;

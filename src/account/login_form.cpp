@@ -8,6 +8,7 @@
 #include "panel/ppanel_adapters.h"
 #include "shell/routes.h"
 #include "storage/secure_preferences.h"
+#include "view/view_context.h"
 
 namespace qor::account {
 
@@ -212,9 +213,9 @@ void LoginForm::retryNow() {
   async::spawn([this]() -> QCoro::Task<> { co_await loadConfig(true, false); });
 }
 
-void LoginForm::toRegister() { AccountContext::instance().navigation().push(QString(shell::routes::registerPage)); }
+void LoginForm::toRegister() { rootNavigation().push(QString(shell::routes::registerPage)); }
 
-void LoginForm::toResetPassword() { AccountContext::instance().navigation().push(QString(shell::routes::resetPassword)); }
+void LoginForm::toResetPassword() { rootNavigation().push(QString(shell::routes::resetPassword)); }
 
 bool LoginForm::validate() {
   emailError_ = email_.isEmpty() ? l10n().pleaseInputEmail() : QString();
@@ -280,10 +281,10 @@ QCoro::Task<> LoginForm::signIn() {
   } catch (...) {
   }
   if (!alive(self)) co_return;
-  auto* c = AccountContext::instance().container();
+  auto* c = view::ViewContext::instance().container();
   if (!c) co_return;
   auto shownNow = [self] { return alive(self); };
-  co_await completePanelLogin(*c, AccountContext::instance().navigation(), shownNow, PanelLoginNavigation::replace);
+  co_await completePanelLogin(*c, rootNavigation(), shownNow, PanelLoginNavigation::replace);
 }
 
 }  // namespace qor::account

@@ -11,6 +11,7 @@
 #include "panel/config_service.h"
 #include "panel/profile_sync.h"
 #include "storage/secure_preferences.h"
+#include "view/view_context.h"
 
 namespace qor::account {
 
@@ -229,10 +230,10 @@ QCoro::Task<> RegisterForm::loginAfterRegister() {
   try {
     co_await ApiService::instance().login(resolvedEmail(), password_);
     if (!alive(self)) co_return;
-    auto* c = AccountContext::instance().container();
+    auto* c = view::ViewContext::instance().container();
     if (!c) co_return;
     auto shownNow = [self] { return alive(self); };
-    co_await completePanelLogin(*c, AccountContext::instance().navigation(), shownNow, PanelLoginNavigation::resetStack);
+    co_await completePanelLogin(*c, rootNavigation(), shownNow, PanelLoginNavigation::resetStack);
   } catch (...) {
     if (alive(self)) setError(formatPanelError(std::current_exception()));
   }

@@ -2,14 +2,14 @@
 
 #include <QVariantMap>
 
-#include "account/account_context.h"
+#include "view/view_context.h"
 #include "l10n/app_localizations.h"
 #include "state/cells/settings_cells.h"
 
 namespace qor::account {
 
 SignInToolbar::SignInToolbar(QObject* parent) : QObject(parent) {
-  auto* c = AccountContext::instance().container();
+  auto* c = view::ViewContext::instance().container();
   if (!c) return;
   settingsWatch_ = c->cell(state::appSettingProvider)
                        .select([](const AppSettingProps& p) { return p.locale; },
@@ -23,7 +23,7 @@ QStringList SignInToolbar::locales() {
 }
 
 QString SignInToolbar::locale() const {
-  auto* c = AccountContext::instance().container();
+  auto* c = view::ViewContext::instance().container();
   return c ? c->read(state::appSettingProvider).locale.value_or(QString()) : QString();
 }
 
@@ -41,7 +41,7 @@ QVariantList SignInToolbar::languageEntries() const {
 }
 
 QVariantList SignInToolbar::themeEntries() const {
-  auto* c = AccountContext::instance().container();
+  auto* c = view::ViewContext::instance().container();
   const ThemeMode mode = c ? c->read(state::themeSettingProvider).themeMode : ThemeMode::system;
   struct Entry {
     ThemeMode mode;
@@ -64,12 +64,12 @@ QVariantList SignInToolbar::themeEntries() const {
 }
 
 bool SignInToolbar::pureBlack() const {
-  auto* c = AccountContext::instance().container();
+  auto* c = view::ViewContext::instance().container();
   return c && c->read(state::themeSettingProvider).pureBlack;
 }
 
 QString SignInToolbar::themeDot() const {
-  auto* c = AccountContext::instance().container();
+  auto* c = view::ViewContext::instance().container();
   switch (c ? c->read(state::themeSettingProvider).themeMode : ThemeMode::system) {
     case ThemeMode::light: return QStringLiteral("#FFC107");
     case ThemeMode::dark: return QStringLiteral("#3F51B5");
@@ -84,7 +84,7 @@ QString SignInToolbar::localeName(const QString& code, const QString& systemText
 }
 
 void SignInToolbar::setLocale(const QString& code) {
-  auto* c = AccountContext::instance().container();
+  auto* c = view::ViewContext::instance().container();
   if (!c) return;
   c->update(state::appSettingProvider, [&](const AppSettingProps& p) {
     auto next = p;

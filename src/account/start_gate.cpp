@@ -3,7 +3,8 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "account/account_context.h"
+#include "account/login_completion.h"
+#include "view/view_context.h"
 #include "base/async.h"
 #include "common/system.h"
 #include "panel/api_service.h"
@@ -81,14 +82,14 @@ GateSteps applicationGateSteps(state::Container& container) {
   steps.prepare = [c]() { return prepareSession(*c); };
   steps.warmUp = [c]() { async::spawn([c]() -> QCoro::Task<> { co_await warmUpSession(c); }); };
   steps.navigate = [](const QString& route) {
-    auto& navigation = AccountContext::instance().navigation();
+    auto& navigation = rootNavigation();
     if (auto* navigator = navigation.navigator()) navigator->replaceAll(route);
   };
   return steps;
 }
 
 StartGate::StartGate(QObject* parent) : QObject(parent) {
-  if (auto* c = AccountContext::instance().container()) steps_ = applicationGateSteps(*c);
+  if (auto* c = view::ViewContext::instance().container()) steps_ = applicationGateSteps(*c);
 }
 
 StartGate::StartGate(GateSteps steps, QObject* parent) : QObject(parent), steps_(std::move(steps)) {}

@@ -54,7 +54,6 @@ std::vector<NavigationItem> getItems(bool hasStore, bool openLogs) {
   };
   std::vector<NavigationItem> items;
   items.push_back(item(QStringLiteral("space_dashboard"), PageLabel::dashboard, QStringLiteral("DashboardFragment"), both));
-  items.push_back(item(QStringLiteral("article"), PageLabel::proxies, QStringLiteral("ProxiesFragment"), both));
   if (hasStore)
     items.push_back(item(QStringLiteral("store"), PageLabel::plans, QStringLiteral("PlansFragment"), both,
                          QStringLiteral("plansDesc")));

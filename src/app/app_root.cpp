@@ -1,10 +1,8 @@
 #include "app/app_root.h"
 
-#include "account/account_context.h"
 #include "account/currency_symbol.h"
 #include "account/login_completion.h"
 #include "account/start_gate.h"
-#include "app/home/home_shell.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +26,7 @@
 #include "panel/request.h"
 #include "panel/session.h"
 #include "shell/exit_coordinator.h"
+#include "shell/presenter.h"
 #include "shell/routes.h"
 #include "shell/system_action.h"
 #include "state/cells/app_state_cells.h"
@@ -35,6 +34,7 @@
 #include "state/cells/settings_cells.h"
 #include "storage/database.h"
 #include "storage/preferences.h"
+#include "view/view_context.h"
 
 namespace qor::app {
 
@@ -74,6 +74,7 @@ AppRoot::AppRoot(Options options, QObject* parent) : QObject(parent), options_(s
     ownGlobal_ = std::make_unique<shell::GlobalState>();
     global_ = ownGlobal_.get();
   }
+  if (options_.presenter) global_->setPresenter(options_.presenter);
   if (options_.exit) {
     exit_ = options_.exit;
   } else {
@@ -92,10 +93,8 @@ AppRoot::~AppRoot() {
   panel::setEmbeddedProxyService(nullptr);
   panel::sessionHooks() = panel::SessionHooks{};
   panel::panelRefreshHooks() = panel::PanelRefreshHooks{};
-  account::AccountContext::instance().attach(nullptr, nullptr);
-  home::attachContainer(nullptr);
+  view::ViewContext::instance().detach();
   account::gateHooks() = account::GateHooks{};
-  account::AccountContext::instance().notify = nullptr;
   account::currencyHooks() = account::CurrencyHooks{};
   account::loginCompletionHooks() = account::LoginCompletionHooks{};
   if (global_) {
@@ -202,7 +201,7 @@ void AppRoot::wireServices() {
 
   wireEngine();
   wirePanelSession();
-  wireAccount();
+  wireViews();
 
   // The interface language follows the setting while the application runs.
   watches_.push_back(c.cell(state::appSettingProvider)
@@ -249,15 +248,20 @@ void AppRoot::wirePanelSession() {
   h.showLogin = [this] { global_->navigator().replaceAll(shell::routes::login); };
 }
 
-void AppRoot::wireAccount() {
+void AppRoot::wireViews() {
   auto& c = container();
-  auto& context = account::AccountContext::instance();
-  context.attach(&c, &global_->navigator());
-  home::attachContainer(&c);
+  // The views of every module reach the application through the view context.
+  view::ViewBindings views;
+  views.container = &c;
+  views.actions = actions_.get();
+  views.updateCheck = updateCheck_.get();
+  views.navigator = &global_->navigator();
+  views.presenter = options_.presenter;
+  views.notify = [this](const QString& text) { global_->showNotifier(text); };
+  view::ViewContext::instance().attach(std::move(views));
   // The gate's warm-up joins the availability check and renewal that start() began.
   account::gateHooks().startupChecks = [this] { return startupChecksDone(); };
   account::gateHooks().sessionRestored = [this] { return startupChecks_.has_value(); };
-  context.notify = [this](const QString& text) { global_->showNotifier(text); };
   account::currencyHooks().hasToken = [] {
     const auto token = panel::ApiService::instance().token();
     return token && !token->isEmpty();

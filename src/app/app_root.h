@@ -30,6 +30,7 @@ class EngineEmbeddedProxy;
 }  // namespace qor::engine
 namespace qor::shell {
 class ExitCoordinator;
+class QmlPresenter;
 class SystemAction;
 }  // namespace qor::shell
 namespace qor::state {
@@ -51,6 +52,8 @@ class AppRoot : public QObject {
     shell::StartupEnvironment startup;
     // The global state; none: the root makes its own (tests), main passes the process's.
     shell::GlobalState* global = nullptr;
+    // What shows notices, messages and dialogs: the window's; none when there is no window.
+    shell::QmlPresenter* presenter = nullptr;
     // The exit coordinator; none: the root makes its own that calls `quit`.
     shell::ExitCoordinator* exit = nullptr;
     std::function<void()> quit;
@@ -107,7 +110,7 @@ class AppRoot : public QObject {
   class Campus;
   void wireServices();
   void wirePanelSession();
-  void wireAccount();
+  void wireViews();
   void wireEngine();
   // Tells the user that a store found damaged at start was kept aside.
   void reportDamagedStores();

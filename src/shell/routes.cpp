@@ -1,13 +1,17 @@
 #include "shell/routes.h"
 
+#include "shell/page_directory.h"
+
 namespace qor::shell {
 
 QStringList routes::all() {
-  return {routes::gate, routes::home, routes::login, routes::registerPage, routes::resetPassword,
-          routes::changePassword};
+  QStringList out;
+  for (const auto& page : pageDirectory())
+    if (page.open == PageOpen::RootRoute) out << QString(page.route);
+  return out;
 }
 
-bool routes::isKnown(const QString& route) { return all().contains(route); }
+bool routes::isKnown(const QString& route) { return pageForRoute(route) != nullptr; }
 
 RootNavigator::RootNavigator(QObject* parent) : QObject(parent), stack_{QString(routes::gate)} {}
 

@@ -5,7 +5,7 @@
 
 #include <QSignalSpy>
 
-#include "account/account_context.h"
+#include "view/view_context.h"
 #include "account/email_countdown.h"
 #include "account/login_form.h"
 #include "account/register_form.h"
@@ -62,12 +62,12 @@ class SignInPages {
     panel::resetPanelStateForTests();
     panel::installPanelSessionHooks(container);
     navigator.replaceAll(QString(shell::routes::login));
-    AccountContext::instance().attach(&container, &navigator);
+    view::ViewContext::instance().attach({.container = &container, .navigator = &navigator});
   }
   ~SignInPages() {
     // The user record fetched beside the navigation lands in this container.
     pumpUntil([] { return !panel::UserInfoState::isFetching(); });
-    AccountContext::instance().attach(nullptr, nullptr);
+    view::ViewContext::instance().detach();
     panel::sessionHooks() = {};
   }
   // The login page below has found the API host.
@@ -174,7 +174,7 @@ TEST(LoginRetries, DeadHostCountsDownTwoToThirtyTwoThenAsksForAManualRetry) {
   PanelEnvironment env({QStringLiteral("http://127.0.0.1:9/oss/config/qor.json")}, panel.origin());
   shell::RootNavigator navigator;
   state::Container container;
-  AccountContext::instance().attach(&container, &navigator);
+  view::ViewContext::instance().attach({.container = &container, .navigator = &navigator});
   LoginForm form;
   form.open();
   ASSERT_TRUE(pumpUntil([&] { return !form.configLoading(); }, 20000));
@@ -213,7 +213,7 @@ TEST(LoginRetries, DeadHostCountsDownTwoToThirtyTwoThenAsksForAManualRetry) {
   EXPECT_EQ(form.countdown(), 2);
   EXPECT_EQ(form.autoRetryCount(), 1);
   form.close();
-  AccountContext::instance().attach(nullptr, nullptr);
+  view::ViewContext::instance().detach();
 }
 
 TEST(Register, V2boardWithEmailCodeAndWhitelistEndsOnHomeAlone) {

@@ -14,17 +14,17 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include "account/account_context.h"
+#include "view/view_context.h"
 #include "account/start_gate.h"
 #include "storage/secure_preferences.h"
 #include "account/turnstile.h"
 #include "panel/panel_cells.h"
 #include "base/deployment.h"
-#include "l10n/l10n_qml.h"
 #include "panel/panel_fixture.h"
 #include "support/page_host.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
 
 namespace qor::account {
@@ -67,7 +67,7 @@ TEST(LoginPageScene, TypingAndPressingLoginOpensHome) {
   state::Container container;
   shell::RootNavigator navigator;
   navigator.replaceAll(QStringLiteral("/login"));
-  AccountContext::instance().attach(&container, &navigator);
+  view::ViewContext::instance().attach({.container = &container, .navigator = &navigator});
   test::PageHost page(QStringLiteral("qrc:/qt/qml/Qor/Account/qml/LoginPage.qml"), 1000, 700);
   QQuickWindow* window = page.window();
   ASSERT_TRUE(window) << page.error().toStdString();
@@ -101,7 +101,7 @@ TEST(LoginPageScene, TypingAndPressingLoginOpensHome) {
   EXPECT_EQ(navigator.stack(), QStringList{QStringLiteral("/home")});
   panel::testing::pumpUntil([] { return !panel::UserInfoState::isFetching(); });
   page.close();
-  AccountContext::instance().attach(nullptr, nullptr);
+  view::ViewContext::instance().detach();
 }
 
 TEST(GatePageScene, LeavesOnceForHomeWithASavedTokenElseForLogin) {
@@ -115,7 +115,7 @@ TEST(GatePageScene, LeavesOnceForHomeWithASavedTokenElseForLogin) {
     }
     state::Container container;
     shell::RootNavigator navigator;
-    AccountContext::instance().attach(&container, &navigator);
+    view::ViewContext::instance().attach({.container = &container, .navigator = &navigator});
     QSignalSpy moves(&navigator, &shell::RootNavigator::stackChanged);
     test::PageHost page(QStringLiteral("qrc:/qt/qml/Qor/Account/qml/GatePage.qml"), 420, 800);
     QQuickWindow* window = page.window();
@@ -134,7 +134,7 @@ TEST(GatePageScene, LeavesOnceForHomeWithASavedTokenElseForLogin) {
     EXPECT_EQ(moves.count(), 1) << saved;
     EXPECT_EQ(navigator.stack(), QStringList{target});
     page.close();
-    AccountContext::instance().attach(nullptr, nullptr);
+    view::ViewContext::instance().detach();
   }
 }
 
@@ -153,7 +153,7 @@ TEST(ChallengeOnDemand, TheLoginPageLoadsTheWebEngineOnlyForAChallenge) {
   state::Container container;
   shell::RootNavigator navigator;
   navigator.replaceAll(QStringLiteral("/login"));
-  AccountContext::instance().attach(&container, &navigator);
+  view::ViewContext::instance().attach({.container = &container, .navigator = &navigator});
   test::PageHost page(QStringLiteral("qrc:/qt/qml/Qor/Account/qml/LoginPage.qml"), 1000, 700);
   ASSERT_TRUE(page.window()) << page.error().toStdString();
   ASSERT_TRUE(panel::testing::pumpUntil([&] { return page.find(QStringLiteral("loginButton")) != nullptr; }));
@@ -169,7 +169,7 @@ TEST(ChallengeOnDemand, TheLoginPageLoadsTheWebEngineOnlyForAChallenge) {
   ASSERT_TRUE(panel::testing::pumpUntil([&] { return page.find(QStringLiteral("turnstileWebView")) == nullptr; }, 30000));
   EXPECT_FALSE(panel.requests(QStringLiteral("/turnstile/v0/api.js")).empty());
   page.close();
-  AccountContext::instance().attach(nullptr, nullptr);
+  view::ViewContext::instance().detach();
   setDeploymentForTests(Json::object());
 }
 
@@ -180,6 +180,5 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   qor::account::prepareWebViews();
   QGuiApplication app(argc, argv);
-  qor::lang::registerL10nQml();
   return RUN_ALL_TESTS();
 }

@@ -5,7 +5,7 @@
 
 #include <QSignalSpy>
 
-#include "account/account_context.h"
+#include "view/view_context.h"
 #include "account/sign_in_toolbar.h"
 #include "l10n/app_localizations.h"
 #include "state/cells/settings_cells.h"
@@ -22,8 +22,8 @@ QString checkedValue(const QVariantList& entries) {
 
 struct Attached {
   state::Container container;
-  Attached() { AccountContext::instance().attach(&container, nullptr); }
-  ~Attached() { AccountContext::instance().attach(nullptr, nullptr); }
+  Attached() { view::ViewContext::instance().attach({.container = &container}); }
+  ~Attached() { view::ViewContext::instance().detach(); }
 };
 
 TEST(SignInToolbar, TheLanguageMenuChecksTheCurrentChoice) {

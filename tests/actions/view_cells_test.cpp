@@ -89,11 +89,13 @@ TEST(ViewCells, TheLayoutOffersItsItemsAndThePageItsIndex) {
   };
   using P = PageLabel;
   const Case cases[] = {
-      {1000, false, P::profile, {P::dashboard, P::proxies, P::plans, P::profile}, 3},
-      {601, true, P::logs, {P::dashboard, P::proxies, P::plans, P::profile, P::logs}, 4},
+      {1000, false, P::profile, {P::dashboard, P::plans, P::profile}, 2},
+      {601, true, P::logs, {P::dashboard, P::plans, P::profile, P::logs}, 3},
       // Logs are not offered on the mobile layout: the index falls back to the first item.
-      {600, true, P::logs, {P::dashboard, P::proxies, P::plans, P::profile}, 0},
-      {420, false, P::connections, {P::dashboard, P::proxies, P::plans, P::profile}, 0},
+      {600, true, P::logs, {P::dashboard, P::plans, P::profile}, 0},
+      {420, false, P::connections, {P::dashboard, P::plans, P::profile}, 0},
+      // The proxies are reached through the dashboard's node sheet, never as a destination.
+      {1000, false, P::proxies, {P::dashboard, P::plans, P::profile}, 0},
   };
   for (const auto& k : cases) {
     state::Container c;

@@ -11,11 +11,13 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "l10n/app_localizations.h"
-#include "l10n/l10n_qml.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Qor_ViewPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_AppPlugin)
 
 namespace {
 
@@ -31,7 +33,7 @@ TEST(AppQml, EveryFileOfTheApplicationModuleCompiles) {
     EXPECT_TRUE(component.isReady()) << path.toStdString() << ": " << component.errorString().toStdString();
     ++files;
   }
-  EXPECT_GE(files, 3);  // the window, the error screen and the route placeholders
+  EXPECT_GE(files, 2);  // the window and the error screen
 }
 
 }  // namespace
@@ -39,7 +41,6 @@ TEST(AppQml, EveryFileOfTheApplicationModuleCompiles) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QGuiApplication app(argc, argv);
-  qor::lang::registerL10nQml();
   qor::AppLocalizations::load(u"en");
   return RUN_ALL_TESTS();
 }

@@ -17,9 +17,9 @@
 #include "base/clock.h"
 #include "common/debouncer.h"
 #include "kit/frame/render_pause.h"
-#include "l10n/l10n_qml.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
 
 using namespace qor;
 using namespace qor::kit;
@@ -62,7 +62,6 @@ Window {
 })";
 
 TEST(HiddenWindow, RendersNoFrameAndRunsNoAnimationUntilShownAgain) {
-  lang::registerL10nQml();
   ScopedVirtualClock clock;
   Throttler throttler;
   QQmlEngine engine;

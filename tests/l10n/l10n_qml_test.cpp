@@ -5,14 +5,15 @@
 #include <memory>
 
 #include "l10n/app_localizations.h"
-#include "l10n/l10n_qml.h"
+#include <QtQml/qqmlextensionplugin.h>
 #include "l10n/messages.h"
+
+Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
 
 // A label bound to the L10n singleton follows every change of locale, without
 // rebuilding the view.
 TEST(L10nQml, LabelsChangeLanguageWhenTheLocaleChanges) {
   qor::lang::resetMessagesForTests();
-  qor::lang::registerL10nQml();
   QQmlEngine engine;
   QQmlComponent component(&engine);
   component.setData(R"(

@@ -196,12 +196,14 @@ def generate(table, out):
     write(out / "app_localizations.cpp", b)
 
     # --- the QML view of the accessors
-    q = [header, "#pragma once\n", "#include <QObject>\n#include <QString>\n", "namespace qor::lang {\n"]
+    q = [header, "#pragma once\n", "#include <QObject>\n#include <QString>\n#include <QtQml/qqmlregistration.h>\n",
+         "namespace qor::lang {\n"]
     q.append("// The texts as QML sees them: a property per simple key, a method per parameterised")
     q.append("// key, and text(key) for run-time keys. Reached through the L10n singleton, whose")
     q.append("// change signal makes every binding that reads it evaluate again.")
     q.append("class QmlTexts : public QObject {")
     q.append("  Q_OBJECT")
+    q.append("  QML_ANONYMOUS")
     q += [f"  Q_PROPERTY(QString {ident(e['key'])} READ {ident(e['key'])} CONSTANT)" for e in table if is_property(e)]
     q.append(" public:")
     q.append("  using QObject::QObject;")

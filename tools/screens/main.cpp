@@ -30,19 +30,19 @@
 #include <cstdio>
 
 #include "common/app_path.h"
-#include "account/account_context.h"
 #include "account/turnstile.h"
 #include "kit/qml/theme.h"
 #include "l10n/app_localizations.h"
-#include "l10n/l10n_qml.h"
 #include "pages.h"
 #include "screens_content.h"
 #include "panel_setup.h"
-#include "app/home/home_shell.h"
+#include "view/view_context.h"
 #include "state/cells/settings_cells.h"
 #include "state/container.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_ViewPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_HomePlugin)
 
@@ -165,15 +165,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  qor::lang::registerL10nQml();
   qor::AppLocalizations::load(u"en");
   qor::state::Container container;
   qor::screens::useLocalPanels(panelPorts);
   qor::shell::RootNavigator navigator;
-  qor::account::AccountContext::instance().attach(&container, &navigator);
-  qor::home::attachContainer(&container);
-  auto* theme = qor::kit::Theme::instance();
-  theme->attach(container);
+  qor::view::ViewBindings views;
+  views.container = &container;
+  views.navigator = &navigator;
+  qor::view::ViewContext::instance().attach(std::move(views));
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 
@@ -203,7 +202,8 @@ int main(int argc, char** argv) {
       }
     }
   }
-  theme->detach();
+  qor::view::ViewContext::instance().detach();
+  qor::kit::Theme::instance()->detach();
   qor::AppPath::setHomeForTests(std::nullopt);
   if (engineLink) engineLink->disconnectFromServer();
   if (engineProcess.state() != QProcess::NotRunning && !engineProcess.waitForFinished(3000)) engineProcess.kill();

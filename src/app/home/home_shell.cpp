@@ -4,18 +4,71 @@
 
 #include "actions/app_actions.h"
 #include "actions/view_cells.h"
+#include "shell/page_directory.h"
 #include "state/cells/app_state_cells.h"
+#include "view/view_context.h"
 
 namespace qor::home {
 
-namespace {
-state::Container* gContainer = nullptr;
-}  // namespace
+QVariant HomeItemsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= int(items_.size())) return {};
+  const auto& item = items_[std::size_t(index.row())];
+  switch (role) {
+    case pageRole: return enumNameText(item.label);
+    case labelKeyRole: return actions::Navigation::labelKey(item);
+    case iconRole: return item.icon;
+    case keepRole: return item.keep;
+    case urlRole: {
+      const auto* page = shell::pageForDestination(item.label);
+      return page ? QUrl(QString(page->url)) : QUrl();
+    }
+    default: return {};
+  }
+}
 
-void attachContainer(state::Container* container) { gContainer = container; }
-state::Container* attachedContainer() { return gContainer; }
+QHash<int, QByteArray> HomeItemsModel::roleNames() const {
+  return {{pageRole, "page"}, {labelKeyRole, "labelKey"}, {iconRole, "icon"}, {keepRole, "keep"}, {urlRole, "url"}};
+}
 
-HomeShell::HomeShell(QObject* parent) : HomeShell(gContainer, parent) {}
+void HomeItemsModel::setItems(const std::vector<NavigationItem>& next) {
+  auto indexIn = [](const std::vector<NavigationItem>& list, PageLabel label) -> int {
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (list[i].label == label) return int(i);
+    return -1;
+  };
+  // Rows whose page went, from the end so the indexes stay right.
+  for (int row = int(items_.size()) - 1; row >= 0; --row) {
+    if (indexIn(next, items_[std::size_t(row)].label) >= 0) continue;
+    beginRemoveRows({}, row, row);
+    items_.erase(items_.begin() + row);
+    endRemoveRows();
+  }
+  // The rows that stay keep their order; the new ones go where the items put them.
+  for (int row = 0; row < int(next.size()); ++row) {
+    const auto& item = next[std::size_t(row)];
+    const int at = indexIn(items_, item.label);
+    if (at == row) {
+      if (!(items_[std::size_t(row)] == item)) {
+        items_[std::size_t(row)] = item;
+        emit dataChanged(index(row), index(row));
+      }
+      continue;
+    }
+    if (at > row) {  // a kept page listed later than before: move it here
+      beginMoveRows({}, at, at, {}, row);
+      items_.erase(items_.begin() + at);
+      items_.insert(items_.begin() + row, item);
+      endMoveRows();
+      if (!(items_[std::size_t(row)] == item)) emit dataChanged(index(row), index(row));
+      continue;
+    }
+    beginInsertRows({}, row, row);
+    items_.insert(items_.begin() + row, item);
+    endInsertRows();
+  }
+}
+
+HomeShell::HomeShell(QObject* parent) : HomeShell(view::ViewContext::instance().container(), parent) {}
 
 HomeShell::HomeShell(state::Container& container, QObject* parent) : HomeShell(&container, parent) {}
 
@@ -51,6 +104,7 @@ void HomeShell::apply(const NavigationState& next) {
       entry[QStringLiteral("keep")] = item.keep;
       items_ << entry;
     }
+    model_.setItems(state_.navigationItems);
     emit itemsChanged();
   }
   if (itemsDiffer || indexDiffers) emit currentIndexChanged();

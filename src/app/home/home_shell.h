@@ -6,8 +6,10 @@
 #include <optional>
 #include <set>
 
+#include <QAbstractListModel>
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,9 +18,23 @@
 
 namespace qor::home {
 
-// The container the home shell reads; the composition root (or a test) attaches it once.
-void attachContainer(state::Container* container);
-state::Container* attachedContainer();
+// The destinations as rows, one per page label. A change of the items inserts and
+// removes only the rows that came and went, so the views made for the others (a
+// destination's loader and the page in it) stay as they are.
+class HomeItemsModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ANONYMOUS
+ public:
+  enum Role { pageRole = Qt::UserRole + 1, labelKeyRole, iconRole, keepRole, urlRole };
+  using QAbstractListModel::QAbstractListModel;
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(items_.size()); }
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+  void setItems(const std::vector<NavigationItem>& items);
+
+ private:
+  std::vector<NavigationItem> items_;
+};
 
 // The pages whose views exist once `current` is shown: the current one and every
 // visited one whose item keeps it. `visited` remembers the kept pages seen so far;
@@ -32,6 +48,9 @@ class HomeShell : public QObject {
   // Each entry: { page (the page label's name), labelKey (message key of its label),
   // icon (picture name), builder, keep }.
   Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
+  // The same destinations as rows (roles page, labelKey, icon, keep, url: the page's
+  // QML from the page directory), for views that must outlive item changes.
+  Q_PROPERTY(qor::home::HomeItemsModel* itemsModel READ itemsModel CONSTANT)
   Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
   Q_PROPERTY(QString currentPage READ currentPage NOTIFY currentIndexChanged)
   // The mobile layout (a view of at most 600 logical pixels): the tab bar, else the side bar.
@@ -40,11 +59,12 @@ class HomeShell : public QObject {
   Q_PROPERTY(QStringList alivePages READ alivePages NOTIFY alivePagesChanged)
 
  public:
-  // Reads the attached container.
+  // Reads the view context's container.
   explicit HomeShell(QObject* parent = nullptr);
   HomeShell(state::Container& container, QObject* parent = nullptr);
 
   QVariantList items() const { return items_; }
+  HomeItemsModel* itemsModel() { return &model_; }
   int currentIndex() const { return state_.currentIndex; }
   QString currentPage() const;
   bool mobile() const { return state_.viewMode == ViewMode::mobile; }
@@ -71,6 +91,7 @@ class HomeShell : public QObject {
   state::Container* container_ = nullptr;
   NavigationState state_;
   QVariantList items_;
+  HomeItemsModel model_;
   std::set<PageLabel> visited_;
   QStringList alive_;
   state::Subscription watch_;

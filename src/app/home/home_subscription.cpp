@@ -2,11 +2,12 @@
 
 #include "app/home/home_shell.h"
 #include "panel/home_loader.h"
+#include "view/view_context.h"
 
 namespace qor::home {
 
 HomeSubscription::HomeSubscription(QObject* parent) : QObject(parent) {
-  state::Container* container = attachedContainer();
+  state::Container* container = view::ViewContext::instance().container();
   if (!container) return;
   page_ = std::make_unique<panel::HomePageLoader>(
       *container, [this] { return shown_; },

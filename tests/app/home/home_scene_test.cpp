@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -10,14 +12,16 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "actions/action_cells.h"
 #include "app/home/home_shell.h"
+#include "view/view_context.h"
 #include "l10n/app_localizations.h"
-#include "l10n/l10n_qml.h"
 #include "panel/panel_fixture.h"
 #include "state/cells/app_state_cells.h"
 #include "support/page_host.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_HomePlugin)
 
 namespace qor::home {
@@ -38,7 +42,7 @@ bool loaded(QObject* root, const char* page) {
 
 TEST(HomePageScene, PressesSwitchPagesAndVisitedPagesStayAlive) {
   state::Container container;
-  attachContainer(&container);
+  view::ViewContext::instance().attach({.container = &container});
   test::PageHost page(QStringLiteral("qrc:/qt/qml/Qor/Home/qml/HomePage.qml"), 1000, 700);
   QQuickWindow* window = page.window();
   ASSERT_TRUE(window) << page.error().toStdString();
@@ -65,15 +69,50 @@ TEST(HomePageScene, PressesSwitchPagesAndVisitedPagesStayAlive) {
   ASSERT_TRUE(tabBar);
   ASSERT_TRUE(pumpUntil([&] { return tabBar->isVisible(); }));
   EXPECT_FALSE(child(window, QStringLiteral("homeSideBar"))->isVisible());
-  EXPECT_EQ(tabBar->property("currentIndex").toInt(), 2);
-  auto* profileTab = child(tabBar, QStringLiteral("tab3"));
+  EXPECT_EQ(tabBar->property("currentIndex").toInt(), 1);
+  auto* profileTab = child(tabBar, QStringLiteral("tab2"));
   ASSERT_TRUE(profileTab);
   QMetaObject::invokeMethod(profileTab, "clicked");
   ASSERT_TRUE(pumpUntil([&] { return container.read(state::currentPageLabelProvider) == PageLabel::profile; }));
   EXPECT_TRUE(pumpUntil([&] { return loaded(window, "profile"); }));
   EXPECT_TRUE(loaded(window, "plans"));
   page.close();
-  attachContainer(nullptr);
+  view::ViewContext::instance().detach();
+}
+
+QObject* pageIn(QObject* root, const char* page) {
+  auto* loader = child(root, QStringLiteral("homePage_") + QLatin1String(page));
+  return loader ? loader->property("item").value<QObject*>() : nullptr;
+}
+
+// The store's destination comes and goes with the remote configuration; the pages of
+// the other destinations are the same objects before and after.
+TEST(HomePageScene, AStoreChangeKeepsTheOtherDestinationsPages) {
+  state::Container container;
+  view::ViewContext::instance().attach({.container = &container});
+  test::PageHost page(QStringLiteral("qrc:/qt/qml/Qor/Home/qml/HomePage.qml"), 1000, 700);
+  QQuickWindow* window = page.window();
+  ASSERT_TRUE(window) << page.error().toStdString();
+  ASSERT_TRUE(pumpUntil([&] { return loaded(window, "dashboard"); }));
+  QMetaObject::invokeMethod(child(window, QStringLiteral("sideItem_profile")), "clicked");
+  ASSERT_TRUE(pumpUntil([&] { return loaded(window, "profile"); }));
+  const QPointer<QObject> dashboard = pageIn(window, "dashboard");
+  const QPointer<QObject> profile = pageIn(window, "profile");
+  auto store = [&](int on) {
+    RemoteConfig remote;
+    remote.store = on;
+    container.set(actions::remoteConfigProvider, std::make_shared<const RemoteConfig>(remote));
+  };
+  store(0);
+  ASSERT_TRUE(pumpUntil([&] { return child(window, QStringLiteral("homePage_plans")) == nullptr; }));
+  store(1);
+  ASSERT_TRUE(pumpUntil([&] { return child(window, QStringLiteral("sideItem_plans")) != nullptr; }));
+  EXPECT_TRUE(dashboard && profile);
+  EXPECT_EQ(pageIn(window, "dashboard"), dashboard.data());
+  EXPECT_EQ(pageIn(window, "profile"), profile.data());
+  EXPECT_EQ(container.read(state::currentPageLabelProvider), PageLabel::profile);
+  page.close();
+  view::ViewContext::instance().detach();
 }
 
 }  // namespace
@@ -82,7 +121,6 @@ TEST(HomePageScene, PressesSwitchPagesAndVisitedPagesStayAlive) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QGuiApplication app(argc, argv);
-  qor::lang::registerL10nQml();
   qor::AppLocalizations::load(u"en");
   return RUN_ALL_TESTS();
 }

@@ -8,7 +8,9 @@
 #include "actions/action_cells.h"
 #include "actions/view_cells.h"
 #include "app/home/home_shell.h"
+#include "shell/page_directory.h"
 #include "state/cells/app_state_cells.h"
+#include "state/cells/settings_cells.h"
 
 namespace qor::home {
 namespace {
@@ -25,14 +27,14 @@ TEST(HomeShell, FollowsTheCellsAndSwitchesThroughTheNavigationAction) {
   HomeShell shell(c);
   QSignalSpy items(&shell, &HomeShell::itemsChanged);
   QSignalSpy index(&shell, &HomeShell::currentIndexChanged);
-  EXPECT_EQ(pagesOf(shell.items()), (QStringList{"dashboard", "proxies", "plans", "profile"}));
+  EXPECT_EQ(pagesOf(shell.items()), (QStringList{"dashboard", "plans", "profile"}));
   EXPECT_FALSE(shell.mobile());
   EXPECT_EQ(shell.currentPage(), QStringLiteral("dashboard"));
-  EXPECT_EQ(shell.items().at(3).toMap().value(QStringLiteral("labelKey")), QStringLiteral("profileDesc"));
+  EXPECT_EQ(shell.items().at(2).toMap().value(QStringLiteral("labelKey")), QStringLiteral("profileDesc"));
 
-  shell.select(2);
+  shell.select(1);
   EXPECT_EQ(c.read(state::currentPageLabelProvider), PageLabel::plans);
-  EXPECT_EQ(shell.currentIndex(), 2);
+  EXPECT_EQ(shell.currentIndex(), 1);
   EXPECT_EQ(index.count(), 1);
   // A switch leaves the items alone, so the views of kept pages are not rebuilt.
   EXPECT_EQ(items.count(), 0);
@@ -44,7 +46,7 @@ TEST(HomeShell, FollowsTheCellsAndSwitchesThroughTheNavigationAction) {
   RemoteConfig remote;
   remote.store = 0;
   c.set(actions::remoteConfigProvider, std::make_shared<const RemoteConfig>(remote));
-  EXPECT_EQ(pagesOf(shell.items()), (QStringList{"dashboard", "proxies", "profile"}));
+  EXPECT_EQ(pagesOf(shell.items()), (QStringList{"dashboard", "profile"}));
   EXPECT_EQ(items.count(), 1);
   EXPECT_EQ(shell.currentPage(), QStringLiteral("dashboard"));
   EXPECT_FALSE(shell.alivePages().contains(QStringLiteral("plans")));
@@ -55,6 +57,50 @@ TEST(HomeShell, FollowsTheCellsAndSwitchesThroughTheNavigationAction) {
   EXPECT_EQ(mobile.count(), 1);
   shell.setViewSize(0, 0);  // a view not laid out yet changes nothing
   EXPECT_EQ(c.read(state::viewSizeProvider), QSizeF(420, 800));
+}
+
+QStringList pagesOf(const HomeItemsModel& model) {
+  QStringList out;
+  for (int row = 0; row < model.rowCount(); ++row)
+    out << model.data(model.index(row), HomeItemsModel::pageRole).toString();
+  return out;
+}
+
+// The destinations' views live in the model's rows: a change of the items touches only
+// the rows that came and went, so the loaders of the others and their pages stay.
+TEST(HomeShell, AStoreChangeAddsOrRemovesOnlyThePlansRow) {
+  state::Container c;
+  c.set(state::viewSizeProvider, QSizeF(1000, 700));
+  c.update(state::appSettingProvider, [](AppSettingProps p) {
+    p.openLogs = true;
+    return p;
+  });
+  HomeShell shell(c);
+  auto& model = *shell.itemsModel();
+  EXPECT_EQ(pagesOf(model), (QStringList{"dashboard", "plans", "profile", "logs"}));
+  EXPECT_EQ(model.data(model.index(0), HomeItemsModel::urlRole).toUrl(), shell::pageUrl(shell::PageId::Dashboard));
+  QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+  QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  auto store = [&c](int on) {
+    RemoteConfig remote;
+    remote.store = on;
+    c.set(actions::remoteConfigProvider, std::make_shared<const RemoteConfig>(remote));
+  };
+  store(0);
+  EXPECT_EQ(pagesOf(model), (QStringList{"dashboard", "profile", "logs"}));
+  ASSERT_EQ(removed.count(), 1);
+  EXPECT_EQ(removed.at(0).at(1).toInt(), 1);
+  EXPECT_EQ(inserted.count(), 0);
+  store(1);
+  EXPECT_EQ(pagesOf(model), (QStringList{"dashboard", "plans", "profile", "logs"}));
+  ASSERT_EQ(inserted.count(), 1);
+  EXPECT_EQ(inserted.at(0).at(1).toInt(), 1);
+  // The mobile layout drops the logs row only.
+  shell.setViewSize(420, 800);
+  EXPECT_EQ(pagesOf(model), (QStringList{"dashboard", "plans", "profile"}));
+  EXPECT_EQ(removed.count(), 2);
+  EXPECT_EQ(resets.count(), 0);
 }
 
 TEST(HomeShell, KeptPagesStayAliveOnceVisited) {

@@ -14,12 +14,12 @@
 #include "kit/rich/rich_test_support.h"
 #include "kit/qml/theme.h"
 #include "l10n/app_localizations.h"
-#include "l10n/l10n_qml.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
 #include "state/container.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
 
 class TestState : public QObject {
   Q_OBJECT
@@ -74,7 +74,6 @@ class Setup : public QObject {
     // user's.
     qor::AppPath::setHomeForTests(home_.path());
     images_ = std::make_unique<ImageServer>();
-    qor::lang::registerL10nQml();
     qor::AppLocalizations::load(u"en");
     qor::kit::Theme::instance()->attach(container_);
   }

@@ -41,27 +41,44 @@ T.Page {
         Component.onCompleted: shell.setSideWidth(width)
     }
 
-    Item {
+    // One loader per destination, made from the page directory. Item changes insert
+    // and remove only the rows that came and went, so the other loaders and the pages
+    // they keep stay as they are.
+    FocusTraversalGroup {
         id: pages
         objectName: "homePages"
         anchors.left: sideBar.right
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: parent.bottom
+        focus: true
         Repeater {
-            model: shell.items
+            model: shell.itemsModel
             Loader {
-                required property var modelData
+                id: destination
+                required property string page
+                required property string labelKey
+                required property url url
                 required property int index
                 readonly property bool selected: index === shell.currentIndex
-                objectName: "homePage_" + modelData.page
+                objectName: "homePage_" + page
                 anchors.fill: parent
                 anchors.bottomMargin: shell.mobile ? tabBar.height : 0
-                active: shell.alivePages.indexOf(modelData.page) >= 0
+                active: shell.alivePages.indexOf(page) >= 0
                 visible: selected
-                sourceComponent: HomePlaceholder {
-                    title: L10n.t.text(modelData.labelKey)
-                    pageActive: selected
+                focus: selected
+                source: url
+                Binding {
+                    target: destination.item
+                    property: "labelKey"
+                    value: destination.labelKey
+                    when: destination.status === Loader.Ready
+                }
+                Binding {
+                    target: destination.item
+                    property: "pageActive"
+                    value: destination.selected
+                    when: destination.status === Loader.Ready
                 }
             }
         }

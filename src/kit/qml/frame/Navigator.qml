@@ -60,6 +60,7 @@ FocusScope {
             }
         }
         stack.clear(T.StackView.Immediate)
+        _followed = []
         for (let i = 0; i < components.length; ++i) {
             const id = model.insertPage(nav.width)
             const frame = stack.push(pageFrame, {
@@ -68,6 +69,59 @@ FocusScope {
             _routes[id] = { item: frame, onResult: null, page: true }
             model.setPopGuard(id, true)
         }
+    }
+
+    // The pages follow an outside stack of keyed pages (the root window's routes):
+    // entries [{ key, component }], bottom first. The pages the new stack shares with
+    // the shown one from the bottom stay as they are, the same objects; everything
+    // above them goes (pages pushed over them too) and the new ones are placed without
+    // motion. Open dialogs and sheets stay above. Back on these pages, once their
+    // layers are closed, is popRequested for the owner to answer.
+    property var _followed: []
+    function followPages(entries) {
+        let keep = 0
+        while (keep < _followed.length && keep < entries.length && _followed[keep].key === entries[keep].key
+               && _routes[_followed[keep].routeId])
+            ++keep
+        if (keep === _followed.length && keep === entries.length && stack.depth === keep)
+            return
+        const kept = {}
+        for (let i = 0; i < keep; ++i)
+            kept[_followed[i].routeId] = true
+        const ids = Object.keys(_routes)
+        for (let i = 0; i < ids.length; ++i) {
+            const r = _routes[ids[i]]
+            if (r.page && !kept[ids[i]]) {
+                r.onResult = null
+                r.item = null
+                delete _routes[ids[i]]
+                model.remove(Number(ids[i]))
+            }
+        }
+        if (keep > 0)
+            stack.pop(_routes[_followed[keep - 1].routeId].item, T.StackView.Immediate)
+        else
+            stack.clear(T.StackView.Immediate)
+        const followed = _followed.slice(0, keep)
+        for (let i = keep; i < entries.length; ++i) {
+            const id = model.insertPage(nav.width)
+            const frame = stack.push(pageFrame, {
+                routeId: id, navigator: nav, contentComponent: entries[i].component, kind: model.kindOf(id), sheetType: "page"
+            }, T.StackView.Immediate)
+            _routes[id] = { item: frame, onResult: null, page: true }
+            model.setPopGuard(id, true)
+            followed.push({ key: entries[i].key, routeId: id })
+        }
+        _followed = followed
+        if (stack.currentItem)
+            stack.currentItem.forceActiveFocus()
+    }
+    // The page placed for a key by followPages, or null.
+    function followedPage(key) {
+        for (let i = 0; i < _followed.length; ++i)
+            if (_followed[i].key === key && _routes[_followed[i].routeId])
+                return _routes[_followed[i].routeId].item
+        return null
     }
 
     // The front page closes with a value (its opener receives it), or without one.

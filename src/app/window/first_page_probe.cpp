@@ -1,4 +1,4 @@
-#include "app/first_page_probe.h"
+#include "app/window/first_page_probe.h"
 
 #include <QCoreApplication>
 #include <QQuickWindow>

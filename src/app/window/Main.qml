@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Templates as T
 import Qor.Kit
 import Qor.L10n
+import Qor.View
 
 T.ApplicationWindow {
     id: window
-    width: initialWidth
-    height: initialHeight
+    width: AppContext.window.initialWidth
+    height: AppContext.window.initialHeight
     minimumWidth: 380
     minimumHeight: 400
     visible: false
@@ -15,19 +16,10 @@ T.ApplicationWindow {
     // The route of the front page placed last (the start-up benchmark waits for it).
     property string shownRoute
 
-    readonly property var routePages: ({
-        "/": "qrc:/qt/qml/Qor/Account/qml/GatePage.qml",
-        "/home": "qrc:/qt/qml/Qor/Home/qml/HomePage.qml",
-        "/login": "qrc:/qt/qml/Qor/Account/qml/LoginPage.qml",
-        "/register": "qrc:/qt/qml/Qor/Account/qml/RegisterPage.qml",
-        "/reset_password": "qrc:/qt/qml/Qor/Account/qml/ResetPasswordPage.qml",
-        "/change_password": "pages/ChangePasswordPage.qml"
-    })
-
     // Closing is the shell's decision: hide with minimizeOnExit, else exit.
     onClosing: (close) => {
         close.accepted = false
-        App.handleClose()
+        AppContext.window.handleClose()
     }
     onXChanged: geometryTimer.restart()
     onYChanged: geometryTimer.restart()
@@ -36,29 +28,42 @@ T.ApplicationWindow {
     Timer {
         id: geometryTimer
         interval: 200
-        onTriggered: App.windowGeometryChanged(window.x, window.y, window.width, window.height)
+        onTriggered: AppContext.window.windowGeometryChanged(window.x, window.y, window.width, window.height)
     }
 
-    // The root routes follow the shell's navigator. Back closes the navigator's top
-    // layer (dialog, sheet, a page's temporary mode) first; on a root page it is the
-    // shell's (pop, or close like the window).
+    // The root routes follow the shell's navigator, each page made from the page
+    // directory; the pages both stacks share stay as they are. Back closes the
+    // navigator's top layer (dialog, sheet, a page's temporary mode) first; on a root
+    // page it is the shell's (pop, or close like the window).
     Navigator {
         id: nav
+        objectName: "rootNavigator"
         anchors.fill: parent
         focus: true
+        property var _components: ({})
+        function componentFor(route) {
+            let c = _components[route]
+            if (!c) {
+                c = Qt.createComponent(AppContext.routeUrl(route))
+                if (c.status === Component.Error)
+                    console.warn("page of", route, "failed:", c.errorString())
+                _components[route] = c
+            }
+            return c
+        }
         function follow() {
-            const routes = App.navigator.stack
-            const pages = []
+            const routes = AppContext.navigator.stack
+            const entries = []
             for (let i = 0; i < routes.length; ++i)
-                pages.push(Qt.createComponent(Qt.resolvedUrl(window.routePages[routes[i]])))
-            nav.resetPages(pages)
+                entries.push({ key: routes[i], component: componentFor(routes[i]) })
+            nav.followPages(entries)
             window.shownRoute = routes.length > 0 ? routes[routes.length - 1] : ""
         }
         Component.onCompleted: follow()
-        onPopRequested: App.handleBack()
-        onBackUnhandled: App.handleBack()
+        onPopRequested: AppContext.window.handleBack()
+        onBackUnhandled: AppContext.window.handleBack()
         Connections {
-            target: App.navigator
+            target: AppContext.navigator
             function onStackChanged() { Qt.callLater(nav.follow) }
         }
     }
@@ -78,26 +83,26 @@ T.ApplicationWindow {
 
     CommonCircleLoading {
         anchors.centerIn: parent
-        visible: App.presenter.loading
+        visible: AppContext.presenter !== null && AppContext.presenter.loading
         z: 50
     }
 
     Connections {
-        target: App.presenter
+        target: AppContext.presenter
         function onNoticeRequested(text) { notice.show(text) }
         function onMessageRequested(id, title, text, confirmText, cancelable) {
             nav.showDialog(messageDialog, { title: title, message: text, confirmText: confirmText,
                                             cancelable: cancelable }, true,
-                           (answer) => App.presenter.answerMessage(id, answer), true)
+                           (answer) => AppContext.presenter.answerMessage(id, answer), true)
         }
         function onDialogRequested(id, view, dismissible, filter) {
             const component = Qt.createComponent(view)
             if (component.status !== Component.Ready) {
                 console.warn("dialog view failed:", component.errorString())
-                App.presenter.closeDialog(id, undefined)
+                AppContext.presenter.closeDialog(id, undefined)
                 return
             }
-            nav.showDialog(component, {}, dismissible, (result) => App.presenter.closeDialog(id, result), filter)
+            nav.showDialog(component, {}, dismissible, (result) => AppContext.presenter.closeDialog(id, result), filter)
         }
     }
 }

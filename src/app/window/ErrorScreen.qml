@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
+import Qor.View
 
+// The start-up failure and nothing else.
 ApplicationWindow {
     width: 750
     height: 600
@@ -14,7 +16,7 @@ ApplicationWindow {
             selectByMouse: true
             wrapMode: Text.Wrap
             width: parent.width
-            text: App.startupError
+            text: AppContext.window.startupError
         }
     }
 }

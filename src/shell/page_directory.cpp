@@ -1,0 +1,65 @@
+#include "shell/page_directory.h"
+
+#include <array>
+
+#include "shell/routes.h"
+
+namespace qor::shell {
+
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+
+
+constexpr std::array<PageEntry, 12> kPages{{
+    {PageId::Gate, "qrc:/qt/qml/Qor/Account/qml/GatePage.qml"_L1, PageOpen::RootRoute, routes::gate, std::nullopt},
+    {PageId::Home, "qrc:/qt/qml/Qor/Home/qml/HomePage.qml"_L1, PageOpen::RootRoute, routes::home, std::nullopt},
+    {PageId::Login, "qrc:/qt/qml/Qor/Account/qml/LoginPage.qml"_L1, PageOpen::RootRoute, routes::login, std::nullopt},
+    {PageId::Register, "qrc:/qt/qml/Qor/Account/qml/RegisterPage.qml"_L1, PageOpen::RootRoute, routes::registerPage,
+     std::nullopt},
+    {PageId::ResetPassword, "qrc:/qt/qml/Qor/Account/qml/ResetPasswordPage.qml"_L1, PageOpen::RootRoute,
+     routes::resetPassword, std::nullopt},
+    {PageId::ChangePassword, "qrc:/qt/qml/Qor/Account/qml/ChangePasswordPage.qml"_L1, PageOpen::RootRoute,
+     routes::changePassword, std::nullopt},
+    // Destinations whose screens are not built yet show the shell's placeholder.
+    {PageId::Dashboard, "qrc:/qt/qml/Qor/Home/qml/HomePlaceholder.qml"_L1, PageOpen::Destination, {},
+     PageLabel::dashboard},
+    {PageId::Plans, "qrc:/qt/qml/Qor/Home/qml/HomePlaceholder.qml"_L1, PageOpen::Destination, {}, PageLabel::plans},
+    {PageId::Profile, "qrc:/qt/qml/Qor/Home/qml/HomePlaceholder.qml"_L1, PageOpen::Destination, {},
+     PageLabel::profile},
+    {PageId::Connections, "qrc:/qt/qml/Qor/Home/qml/HomePlaceholder.qml"_L1, PageOpen::Destination, {},
+     PageLabel::connections},
+    {PageId::Resources, "qrc:/qt/qml/Qor/Home/qml/HomePlaceholder.qml"_L1, PageOpen::Destination, {},
+     PageLabel::resources},
+    {PageId::Logs, "qrc:/qt/qml/Qor/Home/qml/HomePlaceholder.qml"_L1, PageOpen::Destination, {}, PageLabel::logs},
+}};
+
+constexpr bool inIdOrder() {
+  for (std::size_t i = 0; i < kPages.size(); ++i)
+    if (static_cast<std::size_t>(kPages[i].id) != i) return false;
+  return true;
+}
+static_assert(inIdOrder(), "the page directory lists every page in the order of PageId");
+static_assert(static_cast<std::size_t>(PageId::Logs) + 1 == kPages.size(), "every page id has an entry");
+}  // namespace
+
+std::span<const PageEntry> pageDirectory() { return kPages; }
+
+const PageEntry& pageEntry(PageId id) { return kPages[static_cast<std::size_t>(id)]; }
+
+const PageEntry* pageForRoute(const QString& route) {
+  if (route.isEmpty()) return nullptr;
+  for (const auto& p : kPages)
+    if (p.open == PageOpen::RootRoute && p.route == route) return &p;
+  return nullptr;
+}
+
+const PageEntry* pageForDestination(PageLabel label) {
+  for (const auto& p : kPages)
+    if (p.destination == label) return &p;
+  return nullptr;
+}
+
+QUrl pageUrl(PageId id) { return QUrl(QString(pageEntry(id).url)); }
+
+}  // namespace qor::shell

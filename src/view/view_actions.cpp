@@ -1,0 +1,83 @@
+#include "view/view_actions.h"
+
+#include "actions/action_cells.h"
+#include "actions/app_actions_install.h"
+#include "actions/update_check.h"
+#include "actions/view_cells.h"
+#include "base/async.h"
+#include "common/debouncer.h"
+
+namespace qor::view {
+
+void ViewActions::attach(state::Container* container, actions::AppActions* actions, actions::UpdateCheck* updateCheck) {
+  container_ = container;
+  actions_ = actions;
+  updateCheck_ = updateCheck;
+}
+
+void ViewActions::updateStatus(bool start) {
+  if (!actions_) return;
+  auto& setup = actions_->setup();
+  if (start) {
+    setup.updateStatusDebounce(true);
+    return;
+  }
+  // A stop cancels a pending start and runs at once.
+  debouncer().cancel(FunctionTag::updateStatus);
+  async::spawn([&setup]() -> QCoro::Task<> { co_await setup.updateStatus(false); });
+}
+
+void ViewActions::changeMode(const QString& mode) {
+  if (!actions_) return;
+  const auto m = enumFromName<Mode>(mode.toStdString());
+  if (!m) return;
+  auto& setup = actions_->setup();
+  const Mode value = *m;
+  async::spawn([&setup, value]() -> QCoro::Task<> { co_await setup.changeMode(value); });
+}
+
+void ViewActions::applyProfile() {
+  if (actions_) actions_->setup().applyProfileDebounce(true);
+}
+
+void ViewActions::updateSystemProxy() {
+  if (actions_) actions_->system().updateSystemProxy();
+}
+
+void ViewActions::handleClose() {
+  if (!actions_) return;
+  auto& system = actions_->system();
+  async::spawn([&system]() -> QCoro::Task<> { co_await system.handleClose(); });
+}
+
+void ViewActions::changeProxy(const QString& group, const QString& proxy) {
+  if (!actions_) return;
+  auto& proxies = actions_->proxies();
+  async::spawn([&proxies, group, proxy]() -> QCoro::Task<> {
+    const QString used = co_await proxies.updateCurrentSelectedMap(group, proxy);
+    proxies.changeProxyDebounce(group, used);
+  });
+}
+
+void ViewActions::toPage(const QString& pageLabel) {
+  if (!container_) return;
+  if (const auto label = enumFromName<PageLabel>(pageLabel.toStdString()))
+    actions::NavigationAction::toPage(*container_, *label);
+}
+
+void ViewActions::exportLogs() {
+  if (!actions_) return;
+  auto& logs = actions_->logs();
+  async::spawn([&logs]() -> QCoro::Task<> { co_await logs.exportLogs(); });
+}
+
+void ViewActions::checkUpdate() {
+  if (!updateCheck_) return;
+  auto& check = *updateCheck_;
+  async::spawn([&check]() -> QCoro::Task<> {
+    auto result = co_await check.checkForUpdate();
+    co_await check.checkUpdateResultHandle(std::move(result));
+  });
+}
+
+}  // namespace qor::view

@@ -1,0 +1,137 @@
+#include "view/view_context.h"
+
+#include <QQmlEngine>
+
+#include "actions/app_actions.h"
+#include "actions/view_cells.h"
+#include "common/print.h"
+#include "kit/frame/frame_qml.h"
+#include "kit/qml/theme.h"
+
+namespace qor::view {
+
+ViewContext::ViewContext(QObject* parent) : QObject(parent) {
+  for (QObject* o : {static_cast<QObject*>(this), static_cast<QObject*>(&actions_), static_cast<QObject*>(&links_),
+                     static_cast<QObject*>(&window_)})
+    QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
+}
+
+ViewContext& ViewContext::instance() {
+  static ViewContext* context = new ViewContext();
+  return *context;
+}
+
+ViewContext* ViewContext::create(QQmlEngine*, QJSEngine*) { return &instance(); }
+
+void ViewContext::attach(ViewBindings bindings) {
+  bindings_ = std::move(bindings);
+  actions_.attach(bindings_.container, bindings_.actions, bindings_.updateCheck);
+  if (bindings_.container) kit::Theme::instance()->attach(*bindings_.container);
+  for (QObject* o : {static_cast<QObject*>(bindings_.navigator), static_cast<QObject*>(bindings_.presenter)})
+    if (o) QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
+  emit attachedChanged();
+}
+
+void ViewContext::detach() {
+  bindings_ = ViewBindings{};
+  actions_.attach(nullptr, nullptr, nullptr);
+  window_.attach({});
+  window_.setWindow(nullptr);
+  links_.setSink(nullptr);
+  emit attachedChanged();
+}
+
+void ViewContext::notify(const QString& text) const {
+  if (bindings_.notify)
+    bindings_.notify(text);
+  else if (bindings_.presenter)
+    bindings_.presenter->notice(text);
+}
+
+namespace {
+std::optional<shell::PageId> pageIdOf(int id) {
+  if (id < 0 || std::size_t(id) >= shell::pageDirectory().size()) return std::nullopt;
+  return shell::PageId(id);
+}
+}  // namespace
+
+QUrl ViewContext::pageUrl(int id) const {
+  const auto page = pageIdOf(id);
+  return page ? shell::pageUrl(*page) : QUrl();
+}
+
+QUrl ViewContext::routeUrl(const QString& route) const {
+  const auto* page = shell::pageForRoute(route);
+  return page ? QUrl(QString(page->url)) : QUrl();
+}
+
+QUrl ViewContext::destinationUrl(const QString& pageLabel) const {
+  const auto label = enumFromName<PageLabel>(pageLabel.toStdString());
+  const auto* page = label ? shell::pageForDestination(*label) : nullptr;
+  return page ? QUrl(QString(page->url)) : QUrl();
+}
+
+QQmlComponent* ViewContext::componentFor(QQmlEngine* engine, shell::PageId id) {
+  auto& slot = components_[{engine, int(id)}];
+  if (!slot) slot = new QQmlComponent(engine, shell::pageUrl(id), engine);
+  return slot;
+}
+
+bool ViewContext::open(QObject* from, int id, const QVariantMap& props, const QJSValue& onResult) {
+  const auto pageId = pageIdOf(id);
+  if (!pageId) return false;
+  const auto& page = shell::pageEntry(*pageId);
+  using shell::PageOpen;
+  switch (page.open) {
+    case PageOpen::RootRoute:
+      return bindings_.navigator && bindings_.navigator->push(QString(page.route));
+    case PageOpen::Destination:
+      if (!bindings_.container || !page.destination) return false;
+      actions::NavigationAction::toPage(*bindings_.container, *page.destination);
+      return true;
+    case PageOpen::Push:
+    case PageOpen::Extend:
+    case PageOpen::Sheet:
+    case PageOpen::Dialog:
+      break;
+  }
+  QObject* nav = kit::KitRouteQml().navigatorOf(from);
+  QQmlEngine* engine = from ? qmlEngine(from) : nullptr;
+  if (!nav || !engine) return false;
+  QQmlComponent* component = componentFor(engine, *pageId);
+  if (component->isError()) {
+    CommonPrint::log(QStringLiteral("page %1 cannot be made: %2").arg(QString(page.url), component->errorString()),
+                     LogLevel::warning);
+    return false;
+  }
+  const QVariant c = QVariant::fromValue(static_cast<QObject*>(component));
+  const QVariant p(props);
+  const QVariant r = QVariant::fromValue(onResult);
+  QVariant routeId;
+  bool called = false;
+  switch (page.open) {
+    case PageOpen::Push:
+      called = QMetaObject::invokeMethod(nav, "push", Q_RETURN_ARG(QVariant, routeId), Q_ARG(QVariant, c),
+                                         Q_ARG(QVariant, p), Q_ARG(QVariant, r));
+      break;
+    case PageOpen::Extend:
+      called = QMetaObject::invokeMethod(nav, "showExtend", Q_RETURN_ARG(QVariant, routeId), Q_ARG(QVariant, c),
+                                         Q_ARG(QVariant, p), Q_ARG(QVariant, r), Q_ARG(QVariant, QVariant(0)),
+                                         Q_ARG(QVariant, QVariant(true)));
+      break;
+    case PageOpen::Sheet:
+      called = QMetaObject::invokeMethod(nav, "showSheet", Q_RETURN_ARG(QVariant, routeId), Q_ARG(QVariant, c),
+                                         Q_ARG(QVariant, p), Q_ARG(QVariant, r), Q_ARG(QVariant, QVariant(false)));
+      break;
+    case PageOpen::Dialog:
+      called = QMetaObject::invokeMethod(nav, "showDialog", Q_RETURN_ARG(QVariant, routeId), Q_ARG(QVariant, c),
+                                         Q_ARG(QVariant, p), Q_ARG(QVariant, QVariant(true)), Q_ARG(QVariant, r),
+                                         Q_ARG(QVariant, QVariant(true)));
+      break;
+    default:
+      break;
+  }
+  return called;
+}
+
+}  // namespace qor::view
