@@ -1,0 +1,76 @@
+// The application's own window, started as the executable starts it, against the
+// local test panel in each dialect and the stand-in engine.
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "shell/global_state.h"
+#include "shell/page_directory.h"
+#include "support/window_fixture.h"
+#include "view/view_context.h"
+
+Q_IMPORT_QML_PLUGIN(Qor_AppPlugin)
+
+namespace qor::test {
+namespace {
+
+class WindowRoad : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WindowRoad, TheSeededAccountSignsInToTheHomeShell) {
+  WindowFixture app{QString::fromLatin1(GetParam())};
+  ASSERT_TRUE(app.start());
+  app.signIn();
+  EXPECT_TRUE(app.waitForItem(QStringLiteral("homePage")));
+  EXPECT_TRUE(app.waitForItem(QStringLiteral("homePage_dashboard")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, WindowRoad, ::testing::Values("v2board", "ppanel"));
+
+QObject* destinationPage(WindowFixture& app, const char* page) {
+  auto* loader = app.find(QStringLiteral("homePage_") + QLatin1String(page));
+  return loader ? loader->property("item").value<QObject*>() : nullptr;
+}
+
+// A root route pushed over the home shell and closed again leaves the home shell and
+// the destinations it keeps as they were: the same objects, not made again.
+TEST(Window, ReturningFromAPushedRouteKeepsTheHomePageAndItsPages) {
+  WindowFixture app{QStringLiteral("v2board")};
+  ASSERT_TRUE(app.start());
+  app.signIn();
+  ASSERT_TRUE(app.waitFor([&] { return destinationPage(app, "dashboard") != nullptr; }));
+  const QPointer<QQuickItem> home = app.find(QStringLiteral("homePage"));
+  const QPointer<QObject> dashboard = destinationPage(app, "dashboard");
+  ASSERT_TRUE(home && dashboard);
+
+  // Opened through the page directory, as a page of any module opens it.
+  ASSERT_TRUE(view::ViewContext::instance().open(home, int(shell::PageId::ChangePassword)));
+  ASSERT_TRUE(app.waitForRoute(QStringLiteral("/change_password")));
+  ASSERT_TRUE(app.waitForItem(QStringLiteral("changePasswordPage")));
+  QTest::keyClick(app.window(), Qt::Key_Escape);
+  ASSERT_TRUE(app.waitForRoute(QStringLiteral("/home")));
+  ASSERT_TRUE(app.waitForItem(QStringLiteral("homePage")));
+  EXPECT_TRUE(home && dashboard);
+  EXPECT_EQ(app.find(QStringLiteral("homePage")), home.data());
+  EXPECT_EQ(destinationPage(app, "dashboard"), dashboard.data());
+  EXPECT_EQ(app.root().global().navigator().stack(), QStringList{QStringLiteral("/home")});
+}
+
+// Every page of the directory is made from its address in the window's engine.
+TEST(Window, EveryPageOfTheDirectoryIsMade) {
+  WindowFixture app{QStringLiteral("v2board")};
+  ASSERT_TRUE(app.start());
+  QQmlEngine* engine = qmlEngine(app.window());
+  ASSERT_TRUE(engine);
+  for (const auto& page : shell::pageDirectory()) {
+    QQmlComponent component(engine, shell::pageUrl(page.id));
+    ASSERT_TRUE(component.isReady()) << QString(page.url).toStdString() << ": "
+                                     << component.errorString().toStdString();
+    std::unique_ptr<QObject> made(component.create());
+    EXPECT_TRUE(made) << QString(page.url).toStdString() << ": " << component.errorString().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace qor::test

@@ -1,0 +1,161 @@
+#pragma once
+// The application's real window for road tests: the composition root started as
+// main starts it, against the local test panel (either dialect) and the stand-in
+// engine, with a temporary home and the recording command runner, and the window
+// made around it by the same AppWindow the executable uses. Tests drive it as a user
+// does: find a control by its accessible name or objectName, press it through the
+// accessibility press action (what a screen reader does), type into a field, wait
+// for a route.
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/app_root.h"
+#include "app/window/app_window.h"
+#include "engine/system/command_runner.h"
+#include "engine/system/system_proxy.h"
+#include "l10n/app_localizations.h"
+#include "panel/panel_fixture.h"
+#include "panel/panel_cells.h"
+#include "shell/presenter.h"
+#include "storage/database.h"
+#include "support/async_test.h"
+#include "support/loopback.h"
+
+namespace qor::test {
+
+class WindowFixture {
+ public:
+  explicit WindowFixture(const QString& dialect)
+      : panel_(dialect),
+        env_({panel_.origin() + QStringLiteral("/oss/config/qor.json")}, panel_.origin()) {
+    setCurrentPlatformForTests(SupportPlatform::Linux);
+    engine::setCommandRunner(&recorder_);
+    driver_ = std::make_unique<engine::GnomeSystemProxy>(recorder_);
+    engine::setSystemProxyDriver(driver_.get());
+    panel::resetPanelStateForTests();
+  }
+  ~WindowFixture() { stop(); }
+
+  // Starts the application and opens its window; false (with the reason logged by
+  // the test) when either failed.
+  bool start() {
+    const QString path = dbDir_.filePath(QStringLiteral("database.sqlite"));
+    database_ = std::make_unique<Database>(DatabaseOptions{[path]() -> QCoro::Task<QString> { co_return path; },
+                                                           []() -> QCoro::Task<bool> { co_return true; },
+                                                           []() -> QCoro::Task<void> { co_return; }});
+    window_ = std::make_unique<app::AppWindow>();
+    app::AppRoot::Options o;
+    o.coreExecutable = binDir() + QStringLiteral("/QorCore");
+    o.socketBaseDir = dbDir_.path();
+    o.database = database_.get();
+    o.presenter = &presenter_;
+    o.quit = [] {};
+    o.startup.loadLocale = [](const std::optional<QString>&) { AppLocalizations::load(u"en"); };
+    root_ = std::make_unique<app::AppRoot>(std::move(o));
+    const auto failure = runTask(root_->start());
+    EXPECT_FALSE(failure.has_value()) << failure.value_or(QString()).toStdString();
+    app::AppWindow::Options w;
+    w.tray = false;
+    if (!window_->open(*root_, failure, std::move(w))) return false;
+    return window() != nullptr;
+  }
+
+  void stop() {
+    if (window_) window_->close();
+    if (root_) {
+      runTask(root_->startupChecksDone());
+      runTask(root_->actions().closeEngine());
+    }
+    window_.reset();
+    root_.reset();
+    if (database_) {
+      runTask(database_->close());
+      database_.reset();
+    }
+    engine::setSystemProxyDriver(nullptr);
+    engine::setCommandRunner(nullptr);
+    setCurrentPlatformForTests(std::nullopt);
+  }
+
+  app::AppRoot& root() { return *root_; }
+  app::AppWindow& appWindow() { return *window_; }
+  QQuickWindow* window() const { return window_ ? window_->window() : nullptr; }
+  panel::testing::TestPanelProcess& panel() { return panel_; }
+  QString route() const { return window() ? window()->property("shownRoute").toString() : QString(); }
+
+  bool waitFor(const std::function<bool()>& done, int ms = 10000) { return panel::testing::pumpUntil(done, ms); }
+  bool waitForRoute(const QString& route, int ms = 15000) {
+    return waitFor([&] { return this->route() == route; }, ms);
+  }
+
+  // The visible item whose objectName or accessible name is `name`, or none.
+  QQuickItem* find(const QString& name) const { return window() ? find(window()->contentItem(), name) : nullptr; }
+  static QString accessibleName(QQuickItem* item) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(item);
+    return a ? a->text(QAccessible::Name) : QString();
+  }
+  static QQuickItem* find(QQuickItem* item, const QString& name) {
+    if (!item->isVisible()) return nullptr;
+    if (item->objectName() == name || accessibleName(item) == name) return item;
+    for (auto* c : item->childItems())
+      if (auto* found = find(c, name)) return found;
+    return nullptr;
+  }
+  QQuickItem* waitForItem(const QString& name, int ms = 10000) {
+    QQuickItem* found = nullptr;
+    waitFor([&] { return (found = find(name)) != nullptr; }, ms);
+    return found;
+  }
+
+  // A press through the accessibility press action, as a screen reader presses.
+  static bool press(QQuickItem* item) {
+    QAccessibleInterface* a = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    QAccessibleActionInterface* actions = a ? a->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) return false;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+  }
+  // Focus on the field, then the keys a user types.
+  bool type(QQuickItem* field, const QString& text) {
+    field->forceActiveFocus(Qt::TabFocusReason);
+    if (!waitFor([&] { return field->hasActiveFocus(); }, 3000)) return false;
+    for (const QChar c : text) QTest::keyClick(window(), c.toLatin1());
+    return true;
+  }
+
+  // The seeded account signed in through the sign-in page, by accessible names only.
+  void signIn() {
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/login")));
+    QQuickItem* email = waitForItem(l10n().email());
+    QQuickItem* password = waitForItem(l10n().password());
+    ASSERT_TRUE(email && password) << "no e-mail or password field by name";
+    ASSERT_TRUE(type(email, QStringLiteral("demo@qor.test")));
+    ASSERT_TRUE(type(password, QStringLiteral("demo123456")));
+    QQuickItem* login = waitForItem(l10n().login());
+    ASSERT_TRUE(login);
+    ASSERT_TRUE(waitFor([&] { return login->isEnabled(); }));
+    ASSERT_TRUE(press(login)) << "the Login button has no press action";
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/home")));
+  }
+
+ private:
+  static QString binDir() { return qEnvironmentVariable("QOR_BIN_DIR", QCoreApplication::applicationDirPath()); }
+
+  panel::testing::TestPanelProcess panel_;
+  panel::testing::PanelEnvironment env_;
+  QTemporaryDir dbDir_;
+  engine::RecordingRunner recorder_;
+  std::unique_ptr<engine::GnomeSystemProxy> driver_;
+  std::unique_ptr<Database> database_;
+  shell::QmlPresenter presenter_;
+  std::unique_ptr<app::AppWindow> window_;
+  std::unique_ptr<app::AppRoot> root_;
+};
+
+}  // namespace qor::test
