@@ -112,13 +112,37 @@ class WindowFixture {
     waitFor([&] { return (found = find(name)) != nullptr; }, ms);
     return found;
   }
+  // The visible control of that name that can be pressed (a heading of the same
+  // name is not), or none.
+  static bool pressable(QQuickItem* item) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(item);
+    QAccessibleActionInterface* actions = a ? a->actionInterface() : nullptr;
+    return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+  }
+  static bool editable(QQuickItem* item) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(item);
+    return a && a->role() == QAccessible::EditableText;
+  }
+  static QQuickItem* findWhere(QQuickItem* item, const QString& name, bool (*kind)(QQuickItem*)) {
+    if (!item->isVisible()) return nullptr;
+    if ((item->objectName() == name || accessibleName(item) == name) && kind(item)) return item;
+    for (auto* c : item->childItems())
+      if (auto* found = findWhere(c, name, kind)) return found;
+    return nullptr;
+  }
+  QQuickItem* waitWhere(const QString& name, bool (*kind)(QQuickItem*), int ms) {
+    QQuickItem* found = nullptr;
+    waitFor([&] { return window() && (found = findWhere(window()->contentItem(), name, kind)) != nullptr; }, ms);
+    return found;
+  }
+  // A control that can be pressed, and a text field, by name.
+  QQuickItem* waitForControl(const QString& name, int ms = 10000) { return waitWhere(name, pressable, ms); }
+  QQuickItem* waitForField(const QString& name, int ms = 10000) { return waitWhere(name, editable, ms); }
 
   // A press through the accessibility press action, as a screen reader presses.
   static bool press(QQuickItem* item) {
-    QAccessibleInterface* a = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    QAccessibleActionInterface* actions = a ? a->actionInterface() : nullptr;
-    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) return false;
-    actions->doAction(QAccessibleActionInterface::pressAction());
+    if (!item || !pressable(item)) return false;
+    QAccessible::queryAccessibleInterface(item)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     return true;
   }
   // Focus on the field, then the keys a user types.
@@ -132,13 +156,13 @@ class WindowFixture {
   // The seeded account signed in through the sign-in page, by accessible names only.
   void signIn() {
     ASSERT_TRUE(waitForRoute(QStringLiteral("/login")));
-    QQuickItem* email = waitForItem(l10n().email());
-    QQuickItem* password = waitForItem(l10n().password());
+    QQuickItem* email = waitForField(l10n().email());
+    QQuickItem* password = waitForField(l10n().password());
     ASSERT_TRUE(email && password) << "no e-mail or password field by name";
     ASSERT_TRUE(type(email, QStringLiteral("demo@qor.test")));
     ASSERT_TRUE(type(password, QStringLiteral("demo123456")));
-    QQuickItem* login = waitForItem(l10n().login());
-    ASSERT_TRUE(login);
+    QQuickItem* login = waitForControl(l10n().login());
+    ASSERT_TRUE(login) << "no Login button by name";
     ASSERT_TRUE(waitFor([&] { return login->isEnabled(); }));
     ASSERT_TRUE(press(login)) << "the Login button has no press action";
     ASSERT_TRUE(waitForRoute(QStringLiteral("/home")));
