@@ -28,14 +28,15 @@ FocusScope {
         const target = FrameRules.clampTabIndex(index, items.length)
         if (target < 0)
             return
-        if (target !== selectedIndex) {
-            currentIndex = target
-            activated(target)
-        }
+        // The focus moves first: a tab that holds it cannot leave the Tab order.
         if (byKeyboard) {
             const tab = tabs.itemAt(target)
             if (tab)
                 tab.forceActiveFocus(Qt.TabFocusReason)
+        }
+        if (target !== selectedIndex) {
+            currentIndex = target
+            activated(target)
         }
     }
     function move(step) {
@@ -131,7 +132,8 @@ FocusScope {
         color: Theme.colors.surfaceVariant
     }
 
-    component Tab: T.AbstractButton {
+    // A tab button, so that assistive technology is told it is a tab.
+    component Tab: T.TabButton {
         id: tab
         required property var modelData
         required property int index
@@ -142,6 +144,7 @@ FocusScope {
         text: modelData.label
         width: Math.max(72, content.implicitWidth + 32)
         height: strip.height
+        checkable: false
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus
         activeFocusOnTab: selected

@@ -55,10 +55,13 @@ FocusScope {
     Rectangle {
         id: frame
         objectName: "textAreaFrame"
-        readonly property real _padding: area.topPadding + area.bottomPadding
+        // The padding, and the outline's pixel above and below the scrolling area.
+        readonly property real _padding: area.topPadding + area.bottomPadding + 2
+        // One line as the text lays it out.
+        readonly property real _row: area.lineCount > 0 ? area.contentHeight / area.lineCount : metrics.height
         width: parent.width
-        height: Math.max(56, Math.min(Math.max(area.implicitHeight, root.minRows * metrics.lineSpacing + _padding),
-                                      root.maxRows * metrics.lineSpacing + _padding))
+        height: Math.max(56, Math.min(Math.max(area.implicitHeight + 2, root.minRows * _row + _padding),
+                                      root.maxRows * _row + _padding))
         radius: 4
         color: "transparent"
         border.width: area.activeFocus ? 2 : 1
@@ -78,6 +81,8 @@ FocusScope {
             T.TextArea.flickable: T.TextArea {
                 id: area
                 objectName: "textArea"
+                implicitWidth: flick.width
+                implicitHeight: contentHeight + topPadding + bottomPadding
                 leftPadding: 15
                 rightPadding: 15
                 topPadding: 15
