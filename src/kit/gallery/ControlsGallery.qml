@@ -153,12 +153,14 @@ PageFocusScope {
                 Item { Layout.preferredHeight: 1 }
                 KitTextArea {
                     Layout.fillWidth: true
+                    labelBackground: Theme.colors.surface
                     labelText: L10n.t.ticketContent
                     placeholderText: L10n.t.pleaseInputTicketContent
                     maxLength: 500
                 }
                 KitTextArea {
                     Layout.fillWidth: true
+                    labelBackground: Theme.colors.surface
                     labelText: L10n.t.inputReplyContent
                     text: L10n.t.renewalTrafficNotice + "\n\n" + L10n.t.advanceNextPeriodMessage
                     minRows: 2
@@ -166,6 +168,7 @@ PageFocusScope {
                 }
                 KitTextArea {
                     Layout.fillWidth: true
+                    labelBackground: Theme.colors.surface
                     labelText: L10n.t.content
                     errorText: L10n.t.contentNotEmpty
                     minRows: 2

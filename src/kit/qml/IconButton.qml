@@ -41,10 +41,9 @@ T.Button {
     Accessible.description: ControlRules.badgeDescription(badgeCount, badgeDot, badgeLabel)
     // Made only for a button that shows a badge.
     Loader {
-        anchors.fill: control.contentItem
         active: control.badgeCount > 0 || control.badgeDot
         sourceComponent: KitBadge {
-            target: parent
+            target: control.contentItem
             count: control.badgeCount
             dot: control.badgeDot
         }

@@ -3,8 +3,8 @@ import Qor.Kit
 
 // A count ("99+" above 99) or, without a count, a dot, on the error colours. It is
 // not read on its own: its owner adds `description` to its Accessible.description.
-// Placed with `target` (the owner's icon, a parent or sibling of the badge) it sits
-// over the target's top-right corner; without a target the owner places it.
+// Placed with `target` (the owner's icon) it sits over the target's top-right
+// corner; without a target the owner places it.
 Rectangle {
     id: badge
     objectName: "badge"
@@ -31,14 +31,21 @@ Rectangle {
     z: 1
     Accessible.ignored: true
 
+    // Where the target's top-left corner lies in the badge's parent: the target may be
+    // the parent, a sibling, or any item above or beside them.
+    function _origin() {
+        if (!target || !parent || target === parent)
+            return Qt.point(0, 0)
+        if (target.parent === parent)
+            return Qt.point(target.x, target.y)
+        return parent.mapFromItem(target, 0, 0)
+    }
+    // Reading the target's geometry makes the place follow it.
+    readonly property point _at: target ? (target.x, target.y, target.width, target.height, _origin()) : Qt.point(0, 0)
     // A dot inside the target's corner; a count from the target's middle, over its
     // top edge.
-    anchors.right: target && !_isCount ? target.right : undefined
-    anchors.top: target && !_isCount ? target.top : undefined
-    anchors.left: target && _isCount ? target.horizontalCenter : undefined
-    anchors.leftMargin: 2
-    anchors.bottom: target && _isCount ? target.verticalCenter : undefined
-    anchors.bottomMargin: 2
+    x: !target ? 0 : _isCount ? _at.x + target.width / 2 + 2 : _at.x + target.width - width
+    y: !target ? 0 : _isCount ? _at.y + target.height / 2 - 2 - height : _at.y
 
     Text {
         id: countText

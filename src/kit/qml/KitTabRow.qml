@@ -111,7 +111,7 @@ FocusScope {
         Rectangle {
             id: indicator
             objectName: "tabRowIndicator"
-            readonly property Item tab: tabs.made >= 0 && tabs.count > 0 ? tabs.itemAt(row.selectedIndex) : null
+            readonly property Tab tab: tabs.made >= 0 && tabs.count > 0 ? tabs.itemAt(row.selectedIndex) : null
             visible: tab !== null
             x: tab ? tab.x + tab.width / 2 - width / 2 : 0
             y: flick.height - height

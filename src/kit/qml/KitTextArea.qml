@@ -19,6 +19,8 @@ FocusScope {
     property int minRows: 3
     property int maxRows: 6
     property alias readOnly: area.readOnly
+    // Behind the label on the outline: the colour of what the field lies on.
+    property color labelBackground: Theme.colors.surfaceContainerHigh
     readonly property alias area: area
     readonly property alias flickable: flick
     readonly property int length: FrameRules.graphemeCount(area.text)
@@ -134,7 +136,7 @@ FocusScope {
             y: -height / 2
             width: label.implicitWidth + 8
             height: label.implicitHeight
-            color: Theme.colors.surfaceContainerHigh
+            color: root.labelBackground
             Text {
                 id: label
                 anchors.centerIn: parent

@@ -66,7 +66,7 @@ FocusScope {
     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
     anchors.bottom: parent ? parent.bottom : undefined
     anchors.bottomMargin: 24
-    width: Math.min(_maxWidth, layout.implicitWidth + layout.anchors.leftMargin + layout.anchors.rightMargin)
+    width: Math.min(_maxWidth, Math.ceil(layout.implicitWidth) + layout.anchors.leftMargin + layout.anchors.rightMargin)
     height: Math.max(48, layout.implicitHeight + layout.anchors.topMargin + layout.anchors.bottomMargin)
     visible: _shown
     z: 100
@@ -104,8 +104,11 @@ FocusScope {
         KitText {
             id: label
             objectName: "noticeText"
+            // Whole pixels: a layout that gives the text a fraction less than it needs
+            // wraps it.
             Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
+            Layout.preferredWidth: Math.ceil(implicitWidth)
+            Layout.maximumWidth: Math.ceil(implicitWidth)
             Layout.alignment: Qt.AlignVCenter
             Layout.topMargin: 8
             Layout.bottomMargin: 8

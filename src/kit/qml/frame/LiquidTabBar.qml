@@ -80,6 +80,7 @@ Item {
             anchors.centerIn: parent
             spacing: 2
             Icon {
+                id: tabIcon
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: tab.modelData.icon || ""
                 size: tab.selected ? 23 : 21
@@ -87,10 +88,9 @@ Item {
                 scale: tab.selected ? 1.05 : 1.0
                 Behavior on scale { NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
                 Loader {
-                    anchors.fill: parent
                     active: (tab.modelData.badgeCount || 0) > 0 || !!tab.modelData.badgeDot
                     sourceComponent: KitBadge {
-                        target: parent
+                        target: tabIcon
                         count: tab.modelData.badgeCount || 0
                         dot: !!tab.modelData.badgeDot
                     }
