@@ -3,7 +3,8 @@ import QtQuick.Templates as T
 import Qor.Kit
 
 // A row of tabs that scrolls sideways when the tabs are wider than the row. The
-// selected tab is scrolled into view whenever the selection or the width changes.
+// selected tab is scrolled into view whenever the selection or the width changes, on
+// every key move and when it takes the focus.
 // A press, Enter or Space on a tab selects it; Left and Right (mirrored right to
 // left), Home and End move the selection and the focus. Only the selected tab is in
 // the Tab order. `activated(index)` comes for each choice of the user.
@@ -39,8 +40,11 @@ FocusScope {
             activated(target)
         }
     }
+    // A key move shows the selected tab even when it stays (at either end) and the
+    // row was flicked away from it.
     function move(step) {
         select(ControlRules.moveTab(selectedIndex, items.length, step), true)
+        Qt.callLater(reveal, false)
     }
     // Scrolls the selected tab into view; animated unless `now`.
     function reveal(now) {
@@ -157,6 +161,8 @@ FocusScope {
         Keys.onReturnPressed: row.select(index, false)
         Keys.onEnterPressed: row.select(index, false)
         onClicked: row.select(index, false)
+        // Tabbing into the row shows the tab that takes the focus.
+        onActiveFocusChanged: if (activeFocus && selected) Qt.callLater(row.reveal, false)
 
         background: Rectangle {
             color: tab.down ? ColorExt.opacity(tab.ink, 15)

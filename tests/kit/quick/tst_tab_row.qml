@@ -89,6 +89,16 @@ Item {
             compare(s.spy.count, root.manyTabs.length + 2)  // the selected one: nothing new
         }
 
+        function test_aKeyShowsTheSelectedTabAfterTheRowWasFlickedAway() {
+            const s = make({ currentIndex: 0 })
+            findChild(s.row, "tab0").forceActiveFocus()
+            s.flick.contentX = s.flick.contentWidth - s.flick.width
+            verify(!inView(s, 0))
+            keyClick(Qt.Key_Left)  // stays on the first tab
+            compare(s.row.currentIndex, 0)
+            tryVerify(() => inView(s, 0))
+        }
+
         function test_onlyTheSelectedTabIsInTheTabOrder() {
             const s = make({ currentIndex: 3 })
             for (let i = 0; i < root.manyTabs.length; ++i)
