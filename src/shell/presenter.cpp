@@ -1,6 +1,44 @@
 #include "shell/presenter.h"
 
+#include <QMetaMethod>
+
 namespace qor::shell {
+
+void QmlPresenter::endPendingNotice() {
+  if (!pendingNotice_) return;
+  auto shared = pendingNotice_->second;
+  pendingNotice_.reset();
+  shared.resolve(false);
+}
+
+void QmlPresenter::notice(const QString& text) {
+  emit noticeRequested(text);
+  endPendingNotice();
+}
+
+QCoro::Task<bool> QmlPresenter::showNotice(NoticeRequest request) {
+  static const QMetaMethod full = QMetaMethod::fromSignal(&QmlPresenter::fullNoticeRequested);
+  if (!isSignalConnected(full)) {
+    notice(request.text);
+    co_return false;
+  }
+  const int id = nextId_++;
+  async::Shared<bool> answer;
+  // The one shown before is replaced: its wait ends once the new one is out, so a
+  // caller that reacts at once with a notice of its own replaces this one in turn.
+  std::optional<std::pair<int, async::Shared<bool>>> replaced = std::move(pendingNotice_);
+  pendingNotice_.emplace(id, answer);
+  emit fullNoticeRequested(id, request.text, request.actionLabel, request.sticky, request.error);
+  if (replaced) replaced->second.resolve(false);
+  co_return co_await answer;
+}
+
+void QmlPresenter::answerNotice(int id, bool actionPressed) {
+  if (!pendingNotice_ || pendingNotice_->first != id) return;
+  auto shared = pendingNotice_->second;
+  pendingNotice_.reset();
+  shared.resolve(actionPressed);
+}
 
 QCoro::Task<std::optional<bool>> QmlPresenter::message(MessageRequest request) {
   const int id = nextId_++;

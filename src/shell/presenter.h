@@ -3,7 +3,9 @@
 // views and the loading mask. The window's QML implements it (QmlPresenter); tests
 // record what is shown.
 
+#include <map>
 #include <optional>
+#include <utility>
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -14,6 +16,15 @@
 #include "base/async.h"
 
 namespace qor::shell {
+
+// A notice that may carry an action button, stay until it is closed (sticky) and
+// take the error colours. An empty actionLabel means no action.
+struct NoticeRequest {
+  QString text;
+  QString actionLabel;
+  bool sticky = false;
+  bool error = false;
+};
 
 struct MessageRequest {
   QString text;
@@ -26,6 +37,12 @@ class Presenter {
  public:
   virtual ~Presenter() = default;
   virtual void notice(const QString& text) = 0;
+  // True once the notice's action is pressed; false when it is closed, times out or
+  // is replaced by a later notice. A presenter without actions shows the text only.
+  virtual QCoro::Task<bool> showNotice(NoticeRequest request) {
+    notice(request.text);
+    co_return false;
+  }
   // True for confirm, false for cancel, none when dismissed.
   virtual QCoro::Task<std::optional<bool>> message(MessageRequest request) = 0;
   // The value the view closes with, or none when the barrier dismisses it.
@@ -40,7 +57,11 @@ class QmlPresenter : public QObject, public Presenter {
  public:
   using QObject::QObject;
 
-  void notice(const QString& text) override { emit noticeRequested(text); }
+  // One notice shows at a time: a new one ends the wait of the one it replaces.
+  void notice(const QString& text) override;
+  // Without a receiver of fullNoticeRequested it falls back to noticeRequested and
+  // gives false at once.
+  QCoro::Task<bool> showNotice(NoticeRequest request) override;
   QCoro::Task<std::optional<bool>> message(MessageRequest request) override;
   QCoro::Task<QVariant> dialog(QUrl view, bool dismissible, bool filter) override;
   void setLoading(bool loading) override;
@@ -49,9 +70,14 @@ class QmlPresenter : public QObject, public Presenter {
   // answer: true, false, or undefined for dismissed.
   Q_INVOKABLE void answerMessage(int id, const QVariant& answer);
   Q_INVOKABLE void closeDialog(int id, const QVariant& result);
+  // How notice id ended: true when its action was pressed. Unknown or already
+  // ended ids are ignored.
+  Q_INVOKABLE void answerNotice(int id, bool actionPressed);
 
  signals:
   void noticeRequested(const QString& text);
+  // actionLabel empty: no action. The window answers through answerNotice(id, ...).
+  void fullNoticeRequested(int id, const QString& text, const QString& actionLabel, bool sticky, bool error);
   void messageRequested(int id, const QString& title, const QString& text, const QString& confirmText,
                         bool cancelable);
   void dialogRequested(int id, const QUrl& view, bool dismissible, bool filter);
@@ -61,7 +87,11 @@ class QmlPresenter : public QObject, public Presenter {
   int nextId_ = 1;
   std::map<int, async::Shared<std::optional<bool>>> messages_;
   std::map<int, async::Shared<QVariant>> dialogs_;
+  // The notice on screen that someone awaits, if any.
+  std::optional<std::pair<int, async::Shared<bool>>> pendingNotice_;
   bool loading_ = false;
+
+  void endPendingNotice();
 };
 
 }  // namespace qor::shell

@@ -3,7 +3,8 @@ import Qor.Kit
 import QtQuick.Templates as T
 
 // A button that shows only a picture. Its text is required: it is the accessible
-// name and the tooltip.
+// name and the tooltip. badgeCount or badgeDot mark the picture with a KitBadge,
+// read as the button's description (badgeLabel: what it counts).
 T.Button {
     id: control
     required property string iconName
@@ -32,5 +33,19 @@ T.Button {
         radius: width / 2
         color: control.iconColor
         opacity: !control.enabled ? 0 : control.down ? 0.12 : (control.hovered || control.visualFocus) ? 0.08 : 0
+    }
+
+    property int badgeCount: 0
+    property bool badgeDot: false
+    property string badgeLabel
+    Accessible.description: ControlRules.badgeDescription(badgeCount, badgeDot, badgeLabel)
+    // Made only for a button that shows a badge.
+    Loader {
+        active: control.badgeCount > 0 || control.badgeDot
+        sourceComponent: KitBadge {
+            target: control.contentItem
+            count: control.badgeCount
+            dot: control.badgeDot
+        }
     }
 }

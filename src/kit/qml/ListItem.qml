@@ -8,7 +8,8 @@ import Qor.Kit
 // "input" asks for a text and "options" for one of `options` in a dialog, and
 // valueChosen carries the answer (a dismissed dialog changes nothing); "open" opens
 // `page`, grown out of the row up to width 600, else as a side sheet of `maxWidth`,
-// and pageClosed carries the page's result.
+// and pageClosed carries the page's result. badgeCount or badgeDot show a KitBadge
+// before the trailing part, read as the row's description (badgeLabel: what it counts).
 T.ItemDelegate {
     id: row
     property string title
@@ -42,6 +43,10 @@ T.ItemDelegate {
     readonly property bool pageOpen: _containerRoute > 0
     signal pageClosed(var result)
     property int _containerRoute: -1
+    property int badgeCount: 0
+    property bool badgeDot: false
+    property string badgeLabel
+    Accessible.description: ControlRules.badgeDescription(badgeCount, badgeDot, badgeLabel)
 
     function _answer(result) {
         if (result !== undefined && result !== null)
@@ -163,6 +168,12 @@ T.ItemDelegate {
                 font: Theme.bodyMedium
                 color: Theme.colors.onSurfaceVariant
             }
+        }
+        Loader {
+            active: row.badgeCount > 0 || row.badgeDot
+            visible: active
+            Layout.alignment: Qt.AlignVCenter
+            sourceComponent: KitBadge { count: row.badgeCount; dot: row.badgeDot }
         }
         Row { id: trailingRow; spacing: 8; Layout.alignment: Qt.AlignVCenter }
         T.Switch {

@@ -10,6 +10,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
+#include "accessibility_probe.h"
 #include "common/app_path.h"
 #include "kit/rich/rich_test_support.h"
 #include "kit/qml/theme.h"
@@ -81,6 +82,7 @@ class Setup : public QObject {
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     qmlRegisterSingletonInstance("Qor.KitTest", 1, 0, "TestState", &state_);
     qmlRegisterSingletonInstance("Qor.KitTest", 1, 0, "ImageServer", images_.get());
+    qmlRegisterSingletonInstance("Qor.KitTest", 1, 0, "Accessibility", &accessibility_);
   }
   void cleanupTestCase() {
     qor::kit::Theme::instance()->detach();
@@ -91,6 +93,7 @@ class Setup : public QObject {
  private:
   qor::state::Container container_;
   TestState state_{container_};
+  AccessibilityProbe accessibility_;
   QTemporaryDir home_;
   std::unique_ptr<ImageServer> images_;  // once the application exists
 };

@@ -42,6 +42,20 @@ T.TextField {
         _last = text
     }
 
+    // The templates draw no placeholder: shown while the field is empty, also when a
+    // page replaces the background.
+    Text {
+        objectName: "placeholder"
+        x: field.leftPadding
+        width: field.width - field.leftPadding - field.rightPadding
+        anchors.verticalCenter: parent.verticalCenter
+        visible: field.length === 0 && field.preeditText.length === 0
+        text: field.placeholderText
+        font: field.font
+        color: field.placeholderTextColor
+        elide: Text.ElideRight
+        Accessible.ignored: true
+    }
     background: Rectangle {
         radius: 4
         color: "transparent"

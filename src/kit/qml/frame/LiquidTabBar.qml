@@ -7,7 +7,8 @@ import Qor.Kit
 Item {
     id: bar
     objectName: "liquidTabBar"
-    // Items: { label, icon }.
+    // Items: { label, icon }, optionally badgeCount, badgeDot and badgeLabel (a
+    // KitBadge on the icon, read as the tab's description).
     property var items: []
     property int currentIndex: 0
     property real bottomInset: 0
@@ -72,17 +73,28 @@ Item {
         Accessible.role: Accessible.PageTab
         Accessible.name: modelData.label
         Accessible.selected: selected
+        Accessible.description: ControlRules.badgeDescription(modelData.badgeCount || 0, !!modelData.badgeDot,
+                                                              modelData.badgeLabel || "")
         onClicked: if (!selected) bar.tapped(index)
         Column {
             anchors.centerIn: parent
             spacing: 2
             Icon {
+                id: tabIcon
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: tab.modelData.icon || ""
                 size: tab.selected ? 23 : 21
                 color: tab.ink
                 scale: tab.selected ? 1.05 : 1.0
                 Behavior on scale { NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
+                Loader {
+                    active: (tab.modelData.badgeCount || 0) > 0 || !!tab.modelData.badgeDot
+                    sourceComponent: KitBadge {
+                        target: tabIcon
+                        count: tab.modelData.badgeCount || 0
+                        dot: !!tab.modelData.badgeDot
+                    }
+                }
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -1,0 +1,125 @@
+import QtQuick
+import QtTest
+import Qor.Kit
+import Qor.KitTest
+
+Item {
+    id: root
+    width: 600
+    height: 300
+
+    readonly property var manyTabs: [
+        { label: "Dashboard" }, { label: "Proxies" }, { label: "Profiles" }, { label: "Connections" },
+        { label: "Requests" }, { label: "Logs" }, { label: "Resources" }, { label: "Settings" },
+        { label: "Tickets" }, { label: "About" }
+    ]
+    Component { id: rowComponent; KitTabRow { width: 300; items: root.manyTabs } }
+    Component { id: spyComponent; SignalSpy {} }
+
+    TestCase {
+        name: "KitTabRow"
+        when: windowShown
+
+        function make(props) {
+            const row = createTemporaryObject(rowComponent, root, props || {})
+            const spy = createTemporaryObject(spyComponent, root, { target: row, signalName: "activated" })
+            waitForRendering(row)
+            return { row: row, spy: spy, flick: findChild(row, "tabScroller") }
+        }
+        // Whether tab i lies fully inside the row's view.
+        function inView(s, i) {
+            const tab = findChild(s.row, "tab" + i)
+            return tab.x >= s.flick.contentX - 0.5 && tab.x + tab.width <= s.flick.contentX + s.flick.width + 0.5
+        }
+
+        function test_tabsAreWiderThanTheRowAndScroll() {
+            const s = make()
+            verify(s.flick.contentWidth > s.flick.width)
+            verify(s.flick.interactive)
+            compare(s.flick.contentX, 0)
+        }
+
+        function test_eachTabIsATabWithItsLabelAndThePressAction() {
+            const s = make()
+            const tab = findChild(s.row, "tab2")
+            compare(Accessibility.role(tab), Accessible.PageTab)
+            compare(Accessibility.name(tab), "Profiles")
+            verify(Accessibility.press(tab))
+            compare(s.row.currentIndex, 2)
+            compare(s.spy.count, 1)
+            compare(s.spy.signalArguments[0][0], 2)
+            verify(tab.Accessible.selected)
+            // Pressing the selected tab again is no new choice.
+            verify(Accessibility.press(tab))
+            compare(s.spy.count, 1)
+        }
+
+        function test_aPressSelectsAndScrollsTheTabIntoView() {
+            const s = make()
+            // The third tab is cut by the right edge at first.
+            let last = 0
+            while (inView(s, last + 1)) ++last
+            const cut = findChild(s.row, "tab" + (last + 1))
+            mouseClick(cut, 4, cut.height / 2)
+            compare(s.row.currentIndex, last + 1)
+            tryVerify(() => inView(s, last + 1))
+            verify(s.flick.contentX > 0)
+        }
+
+        function test_leftAndRightMoveTheSelectionAndTheFocus() {
+            const s = make({ currentIndex: 0 })
+            findChild(s.row, "tab0").forceActiveFocus()
+            for (let i = 1; i < root.manyTabs.length; ++i) {
+                keyClick(Qt.Key_Right)
+                compare(s.row.currentIndex, i)
+                verify(findChild(s.row, "tab" + i).activeFocus)
+                tryVerify(() => inView(s, i), 1000, "tab " + i + " scrolled into view")
+            }
+            keyClick(Qt.Key_Right)  // no wrapping at the end
+            compare(s.row.currentIndex, root.manyTabs.length - 1)
+            keyClick(Qt.Key_Left)
+            compare(s.row.currentIndex, root.manyTabs.length - 2)
+            keyClick(Qt.Key_Home)
+            compare(s.row.currentIndex, 0)
+            tryVerify(() => inView(s, 0))
+            keyClick(Qt.Key_End)
+            compare(s.row.currentIndex, root.manyTabs.length - 1)
+            compare(s.spy.count, root.manyTabs.length - 1 + 1 + 1 + 1)
+            keyClick(Qt.Key_Space)
+            compare(s.spy.count, root.manyTabs.length + 2)  // the selected one: nothing new
+        }
+
+        function test_aKeyShowsTheSelectedTabAfterTheRowWasFlickedAway() {
+            const s = make({ currentIndex: 0 })
+            findChild(s.row, "tab0").forceActiveFocus()
+            s.flick.contentX = s.flick.contentWidth - s.flick.width
+            verify(!inView(s, 0))
+            keyClick(Qt.Key_Left)  // stays on the first tab
+            compare(s.row.currentIndex, 0)
+            tryVerify(() => inView(s, 0))
+        }
+
+        function test_onlyTheSelectedTabIsInTheTabOrder() {
+            const s = make({ currentIndex: 3 })
+            for (let i = 0; i < root.manyTabs.length; ++i)
+                compare(findChild(s.row, "tab" + i).activeFocusOnTab, i === 3)
+        }
+
+        function test_aSelectionSetFromOutsideIsScrolledIntoView() {
+            const s = make()
+            s.row.currentIndex = 8
+            tryVerify(() => inView(s, 8))
+            compare(s.spy.count, 0)  // not a choice of the user
+            s.row.currentIndex = 1
+            tryVerify(() => inView(s, 1))
+        }
+
+        function test_theSelectedTabShowsAtOnceWhenTheRowOpensOnIt() {
+            const s = make({ currentIndex: 9 })
+            tryVerify(() => inView(s, 9))
+            const indicator = findChild(s.row, "tabRowIndicator")
+            const tab = findChild(s.row, "tab9")
+            tryCompare(indicator, "x", tab.x + tab.width / 2 - indicator.width / 2)
+        }
+    }
+}
