@@ -2,6 +2,7 @@
 // state container of its own; TestState lets a test change the platform brightness.
 #include <memory>
 
+#include <QAccessible>
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QQmlContext>
@@ -66,6 +67,27 @@ class ImageServer : public QObject {
   int requests_ = 0;
 };
 
+// Reaches items through the accessibility interface a screen reader uses: the press
+// action, the role and the name as assistive technology sees them.
+class AccessibleProbe : public QObject {
+  Q_OBJECT
+ public:
+  Q_INVOKABLE bool press(QObject* item) const {
+    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    if (!iface || !iface->actionInterface()) return false;
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+  }
+  Q_INVOKABLE int role(QObject* item) const {
+    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return iface ? int(iface->role()) : -1;
+  }
+  Q_INVOKABLE QString name(QObject* item) const {
+    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return iface ? iface->text(QAccessible::Name) : QString();
+  }
+};
+
 class Setup : public QObject {
   Q_OBJECT
  public slots:
@@ -82,6 +104,7 @@ class Setup : public QObject {
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     qmlRegisterSingletonInstance("Qor.KitTest", 1, 0, "TestState", &state_);
     qmlRegisterSingletonInstance("Qor.KitTest", 1, 0, "ImageServer", images_.get());
+    qmlRegisterSingletonInstance("Qor.KitTest", 1, 0, "AccessibleProbe", &probe_);
   }
   void cleanupTestCase() {
     qor::kit::Theme::instance()->detach();
@@ -92,6 +115,7 @@ class Setup : public QObject {
  private:
   qor::state::Container container_;
   TestState state_{container_};
+  AccessibleProbe probe_;
   QTemporaryDir home_;
   std::unique_ptr<ImageServer> images_;  // once the application exists
 };
