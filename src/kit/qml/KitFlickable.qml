@@ -4,12 +4,14 @@ import QtQuick.Templates as T
 
 // A scrolling area with the application's scrolling (see KitListView). With
 // `keepFocusVisible`, an item inside that takes focus is scrolled into view whole,
-// `revealMargin` clear of the edges (ScrollRules.revealY); KitPage turns it on.
+// `revealMargin` clear of the edges (ScrollRules.revealY), moving there over
+// `revealDuration` ms; KitPage turns it on.
 Flickable {
     id: view
     property bool hiddenBar: false
     property bool keepFocusVisible: false
     property real revealMargin: Theme.gapL
+    property int revealDuration: 150
     boundsBehavior: Flickable.StopAtBounds
     clip: true
     T.ScrollBar.vertical: CommonScrollBar {
@@ -47,7 +49,7 @@ Flickable {
         id: revealMove
         target: view
         property: "contentY"
-        duration: 150
+        duration: view.revealDuration
         easing.type: Easing.OutCubic
     }
 }
