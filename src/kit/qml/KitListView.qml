@@ -23,6 +23,8 @@ ListView {
     T.ScrollBar.vertical: CommonScrollBar {
         policy: view.orientation === ListView.Vertical && !view.hiddenBar ? T.ScrollBar.AsNeeded : T.ScrollBar.AlwaysOff
     }
+    // A row to hold focus as soon as there are rows (a reset model leaves none current).
+    onCountChanged: if (tabByRow && currentIndex < 0 && count > 0) currentIndex = 0
     RowKeyNavigation {
         view: view
         enabled: view.tabByRow

@@ -68,21 +68,26 @@ class ImageServer : public QObject {
 };
 
 // Reaches items through the accessibility interface a screen reader uses: the press
-// action, the role and the name as assistive technology sees them.
+// action, the role and the name as assistive technology sees them. Each call tells
+// the controls that accessibility came on, as a screen reader connecting does: they
+// set up their accessible side only then (the offscreen platform has none of its own).
 class AccessibleProbe : public QObject {
   Q_OBJECT
  public:
   Q_INVOKABLE bool press(QObject* item) const {
+    QAccessible::setActive(true);
     QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
     if (!iface || !iface->actionInterface()) return false;
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     return true;
   }
   Q_INVOKABLE int role(QObject* item) const {
+    QAccessible::setActive(true);
     QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
     return iface ? int(iface->role()) : -1;
   }
   Q_INVOKABLE QString name(QObject* item) const {
+    QAccessible::setActive(true);
     QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
     return iface ? iface->text(QAccessible::Name) : QString();
   }
