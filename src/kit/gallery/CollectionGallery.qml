@@ -29,7 +29,7 @@ KitPage {
             anchors.centerIn: parent
             text: parent.modelData.text
             font: Theme.headlineSmall
-            color: Theme.colors["on" + parent.modelData.role.charAt(0).toUpperCase() + parent.modelData.role.slice(1)]
+            color: Theme.colors[parent.modelData.ink]
         }
     }
     component SampleRow: ListItem {
@@ -94,15 +94,16 @@ KitPage {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 160
                 title: L10n.t.preview
-                model: [{ role: "primaryContainer", text: L10n.t.proxies }, { role: "secondaryContainer", text: L10n.t.rule },
-                        { role: "tertiaryContainer", text: L10n.t.logs }]
+                model: [{ role: "primaryContainer", ink: "onPrimaryContainer", text: L10n.t.proxies },
+                        { role: "secondaryContainer", ink: "onSecondaryContainer", text: L10n.t.rule },
+                        { role: "tertiaryContainer", ink: "onTertiaryContainer", text: L10n.t.logs }]
                 delegate: Banner {}
             }
             KitCarousel {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 120
                 title: L10n.t.preview
-                model: [{ role: "surfaceContainerHigh", text: L10n.t.script }]
+                model: [{ role: "surfaceContainerHigh", ink: "onSurface", text: L10n.t.script }]
                 delegate: Banner {}
             }
         }

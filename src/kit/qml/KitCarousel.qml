@@ -25,6 +25,7 @@ Item {
     Accessible.role: Accessible.PageTabList
     Accessible.name: title
     Accessible.description: count > 0 ? carousel.dotName(carousel.currentIndex) : ""
+    Accessible.onPressAction: if (count > 0) activated(carousel.currentIndex)
 
     CarouselState {
         id: carousel

@@ -32,6 +32,7 @@ GridView {
     activeFocusOnTab: count > 0
     Accessible.role: Accessible.List
     Accessible.name: title
+    Accessible.onPressAction: if (currentIndex >= 0 && currentIndex < count) activated(currentIndex)
     T.ScrollBar.vertical: CommonScrollBar {
         policy: grid.hiddenBar ? T.ScrollBar.AlwaysOff : T.ScrollBar.AsNeeded
     }
