@@ -88,8 +88,13 @@ void RowKeyNavigation::makeCurrent(int index, bool forward) {
   const int modes = meta->indexOfEnumerator("PositionMode");
   const int contain = modes >= 0 ? meta->enumerator(modes).keyToValue("Contain") : -1;
   if (contain >= 0) QMetaObject::invokeMethod(view_, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, contain));
-  if (auto* item = view_->property("currentItem").value<QQuickItem*>())
-    item->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+  if (auto* item = view_->property("currentItem").value<QQuickItem*>()) item->forceActiveFocus(reason);
+  // The view focused the new current row as it became current, for no reason it could
+  // name; a control shows its keyboard focus only for a key's reason.
+  QQuickItem* focused = window_ ? window_->activeFocusItem() : nullptr;
+  if (focused && inside(focused) && focused->metaObject()->indexOfProperty("focusReason") >= 0)
+    focused->setProperty("focusReason", static_cast<int>(reason));
   emit moved(index);
 }
 

@@ -122,15 +122,15 @@ KitPage {
                 model: 500
                 minCellWidth: 140
                 cellHeight: 96
-                delegate: Item {
+                delegate: FocusScope {
                     id: cell
                     required property int index
                     width: GridView.view.cellWidth
                     height: GridView.view.cellHeight
                     CommonCard {
+                        focus: true
                         anchors.fill: parent
                         anchors.margins: Theme.gapXs
-                        type: "filled"
                         infoLabel: L10n.t.proxies + " " + (cell.index + 1)
                         infoIcon: "bolt"
                         onClicked: cell.GridView.view.currentIndex = cell.index

@@ -7,7 +7,8 @@ import Qor.L10n
 // ticks (BarChartState); bars in the primary colour on the scheme's surface. A
 // pointer over a bar, a press on it, or Left/Right while the chart has focus select
 // a bar and show its label and value above it. Its accessible name summarises the
-// chart (title, total, every bar); the selected bar is its description.
+// chart (title, total, every bar); the selected bar is its description. Without
+// bars it says there is no data.
 Item {
     id: chart
     property var values: []
@@ -110,6 +111,14 @@ Item {
                     color: slotItem.selected ? Theme.colors.onSurface : Theme.colors.onSurfaceVariant
                 }
             }
+        }
+        KitText {
+            objectName: "noBars"
+            visible: chartData.count === 0
+            anchors.centerIn: parent
+            text: L10n.t.noData
+            font: Theme.bodyMedium
+            color: Theme.colors.onSurfaceVariant
         }
         MouseArea {
             id: pointer

@@ -6,7 +6,8 @@ import QtQuick.Templates as T
 // the cells on screen, and a row beyond, exist as delegates. The columns follow the
 // width (as many as fit `minCellWidth`, at most `maxColumns` when set); the caller
 // gives `cellHeight`, and its delegate fills `GridView.view.cellWidth` x `cellHeight`
-// with the card inset by the spacing it wants.
+// with the card inset by the spacing it wants: a FocusScope around a card that has
+// `focus: true`, so that the focus the grid gives the cell reaches the card.
 //
 // Keys (KitGridRules through RowKeyNavigation): the arrows move the current cell
 // within the grid and pass on at its edges; Tab and Shift+Tab go to the first cell

@@ -84,8 +84,10 @@ Item {
             compare(chart.selectedIndex, 0)
             verify(AccessibleProbe.press(chart))
             compare(chart.selectedIndex, 1)
+            verify(!findChild(chart, "noBars").visible)
             chart.values = []
             compare(AccessibleProbe.name(chart), "Traffic")
+            verify(findChild(chart, "noBars").visible)
             verify(!chart.activeFocusOnTab, "nothing to step through")
         }
     }

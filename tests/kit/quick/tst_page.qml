@@ -136,6 +136,7 @@ Item {
                 keyClick(Qt.Key_Tab)
                 compare(focusedRow(s.list), i)
                 verify(rowShown(s.list, i), "row " + i + " on screen")
+                verify(s.list.Window.activeFocusItem.visualFocus, "row " + i + " shows its keyboard focus")
             }
             keyClick(Qt.Key_Tab, Qt.ShiftModifier)
             compare(focusedRow(s.list), 11)
