@@ -216,8 +216,9 @@ struct Answer {
 };
 
 // Every fetch waits until the test answers or fails it, in any order.
-class FakeList : public PanelList<QString> {
+class FakeList : public PanelListModel {
  public:
+  using PanelListModel::Page;
   struct Pending {
     int page;
     qor::async::Shared<Page> reply;
@@ -226,16 +227,17 @@ class FakeList : public PanelList<QString> {
 
   void answer(std::size_t which, Answer a) {
     Page p;
-    p.rows = std::move(a.rows);
+    for (const QString& text : a.rows) p.rows.push_back({{"text", text}});
     p.hasMore = a.hasMore;
     asked.at(which).reply.resolve(std::move(p));
   }
   void fail(std::size_t which, std::exception_ptr e) { asked.at(which).reply.reject(std::move(e)); }
   QStringList texts() const {
     QStringList out;
-    for (int i = 0; i < rowCount(); ++i) out << data(index(i), Qt::DisplayRole).toString();
+    for (int i = 0; i < rowCount(); ++i) out << data(index(i), Qt::UserRole + 1).toString();
     return out;
   }
+  QHash<int, QByteArray> roleNames() const override { return {{Qt::UserRole + 1, "text"}}; }
 
  protected:
   QCoro::Task<Page> fetchPage(int page) override {
@@ -243,7 +245,6 @@ class FakeList : public PanelList<QString> {
     asked.push_back({page, reply});
     co_return co_await reply;
   }
-  QVariant roleData(const QString& row, int role) const override { return role == Qt::DisplayRole ? row : QVariant(); }
 };
 
 std::exception_ptr failure(const char* text) { return std::make_exception_ptr(std::runtime_error(text)); }
@@ -370,6 +371,9 @@ TEST_F(PanelListTest, ResetAndAppendTellTheViews) {
   EXPECT_EQ(inserts[0][2].toInt(), 2);
   EXPECT_EQ(counts.count(), 2);
   EXPECT_EQ(list.count(), 3);
+  EXPECT_EQ(list.data(list.index(2), Qt::UserRole + 1).toString(), "c");
+  EXPECT_FALSE(list.data(list.index(2), Qt::DisplayRole).isValid()) << "a role the list does not name";
+  EXPECT_FALSE(list.data(list.index(3), Qt::UserRole + 1).isValid());
 }
 
 TEST_F(PanelListTest, AnAnswerAfterTheListIsGoneIsIgnored) {
@@ -377,8 +381,8 @@ TEST_F(PanelListTest, AnAnswerAfterTheListIsGoneIsIgnored) {
   list->refresh();
   auto reply = list->asked[0].reply;
   list.reset();
-  PanelList<QString>::Page page;
-  page.rows = {"late"};
+  FakeList::Page page;
+  page.rows = {{{"text", "late"}}};
   reply.resolve(std::move(page));  // must not touch the deleted list
   SUCCEED();
 }

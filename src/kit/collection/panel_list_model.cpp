@@ -43,6 +43,32 @@ void PanelListModel::retry() {
     refresh();
 }
 
+int PanelListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant PanelListModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+  if (roles_.isEmpty()) roles_ = roleNames();  // a class's roles do not change
+  const auto name = roles_.constFind(role);
+  if (name == roles_.constEnd()) return {};
+  return rows_[static_cast<std::size_t>(index.row())].value(QString::fromUtf8(*name));
+}
+
+void PanelListModel::place(std::vector<QVariantMap> rows, bool replace) {
+  if (replace) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+    return;
+  }
+  if (rows.empty()) return;
+  const int first = static_cast<int>(rows_.size());
+  beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+  for (auto& r : rows) rows_.push_back(std::move(r));
+  endInsertRows();
+}
+
 PanelListModel::Phase PanelListModel::phase() const {
   if (count() > 0) return Rows;
   if (refreshing_) return Loading;
@@ -67,10 +93,10 @@ QString PanelListModel::errorText(std::exception_ptr error) const {
 
 void PanelListModel::run(int page, bool replace, std::uint64_t generation) {
   async::spawn([this, page, replace, generation, alive = alive_]() -> QCoro::Task<> {
-    Fetched fetched;
+    Page fetched;
     std::exception_ptr failure;
     try {
-      fetched = co_await fetchRows(page);
+      fetched = co_await fetchPage(page);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -85,7 +111,7 @@ void PanelListModel::run(int page, bool replace, std::uint64_t generation) {
       emit stateChanged();
       co_return;
     }
-    if (fetched.apply) fetched.apply(replace);
+    place(std::move(fetched.rows), replace);
     loaded_ = true;
     hasMore_ = fetched.hasMore;
     nextPage_ = page + 1;

@@ -9,15 +9,17 @@
 // the failed fetch again. While an error stands loadMore() does nothing (a list held
 // at its end would ask again and again); retry() or a refresh go on.
 //
-// A subclass derives from PanelList<Row>, gives the page fetcher and the role data:
+// A subclass gives the page fetcher and its role names; a row is a map from role
+// name to value (a record's toVariant() form fits as it is). It names this base in
+// full, qor::kit::PanelListModel, or the QML type registrar does not find it:
 //
-//   class TicketList : public qor::kit::PanelList<Ticket> {
+//   class TicketList : public qor::kit::PanelListModel {
 //     Q_OBJECT
 //     QML_ELEMENT
+//    public:
+//     QHash<int, QByteArray> roleNames() const override;   // {Qt::UserRole + 1, "subject"}, ...
 //    protected:
-//     QCoro::Task<Page> fetchPage(int page) override;   // page 1, 2, ...
-//     QVariant roleData(const Ticket& row, int role) const override;
-//     QHash<int, QByteArray> roleNames() const override;
+//     QCoro::Task<Page> fetchPage(int page) override;       // page 1, 2, ...
 //   };
 //
 // The fetcher may outlive the model (the model can go while a request is out): it
@@ -25,14 +27,13 @@
 
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include <QAbstractListModel>
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace qor::kit {
@@ -69,7 +70,7 @@ class PanelListModel : public QAbstractListModel {
   bool empty() const { return loaded_ && !refreshing_ && error_.isEmpty() && count() == 0; }
   bool loaded() const { return loaded_; }
   bool canLoadMore() const { return loaded_ && hasMore_; }
-  int count() const { return rowCount(); }
+  int count() const { return static_cast<int>(rows_.size()); }
   Phase phase() const;
 
   Q_INVOKABLE void refresh();
@@ -81,18 +82,20 @@ class PanelListModel : public QAbstractListModel {
   // than half a viewport left asks for the next page.
   Q_INVOKABLE void loadMoreNearEnd(qreal remaining, qreal viewport);
 
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  const std::vector<QVariantMap>& rows() const { return rows_; }
+
  signals:
   void stateChanged();
   void countChanged();
 
  protected:
-  // One page's rows, ready to go into the model, and whether a page follows.
-  struct Fetched {
-    std::function<void(bool replace)> apply;
-    bool hasMore = false;
+  struct Page {
+    std::vector<QVariantMap> rows;  // role name -> value
+    bool hasMore = false;           // another page follows this one
   };
-  // The typed layer (PanelList<Row>) fetches and holds the rows.
-  virtual QCoro::Task<Fetched> fetchRows(int page) = 0;
+  virtual QCoro::Task<Page> fetchPage(int page) = 0;
   // The text a failure shows. By default the exception's message (the panel's
   // failures carry a text for the user), or "Loading failed" when it has none.
   virtual QString errorText(std::exception_ptr error) const;
@@ -101,6 +104,10 @@ class PanelListModel : public QAbstractListModel {
   enum class FailedFetch { none, refresh, loadMore };
   void startMore();
   void run(int page, bool replace, std::uint64_t generation);
+  void place(std::vector<QVariantMap> rows, bool replace);
+
+  std::vector<QVariantMap> rows_;
+  mutable QHash<int, QByteArray> roles_;
 
   std::uint64_t generation_ = 0;
   bool refreshing_ = false;
@@ -111,54 +118,6 @@ class PanelListModel : public QAbstractListModel {
   FailedFetch failed_ = FailedFetch::none;
   QString error_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-};
-
-template <class Row>
-class PanelList : public PanelListModel {
- public:
-  struct Page {
-    std::vector<Row> rows;
-    bool hasMore = false;  // another page follows this one
-  };
-
-  using PanelListModel::PanelListModel;
-
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-  }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-    return roleData(rows_[static_cast<std::size_t>(index.row())], role);
-  }
-  const std::vector<Row>& rows() const { return rows_; }
-
- protected:
-  virtual QCoro::Task<Page> fetchPage(int page) = 0;
-  virtual QVariant roleData(const Row& row, int role) const = 0;
-
- private:
-  QCoro::Task<Fetched> fetchRows(int page) override {
-    Page answer = co_await fetchPage(page);
-    auto rows = std::make_shared<std::vector<Row>>(std::move(answer.rows));
-    Fetched fetched;
-    fetched.hasMore = answer.hasMore;
-    fetched.apply = [this, rows](bool replace) { place(std::move(*rows), replace); };
-    co_return fetched;
-  }
-  void place(std::vector<Row> rows, bool replace) {
-    if (replace) {
-      beginResetModel();
-      rows_ = std::move(rows);
-      endResetModel();
-      return;
-    }
-    if (rows.empty()) return;
-    const int first = static_cast<int>(rows_.size());
-    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    for (auto& r : rows) rows_.push_back(std::move(r));
-    endInsertRows();
-  }
-  std::vector<Row> rows_;
 };
 
 }  // namespace qor::kit

@@ -15,10 +15,6 @@ void SamplePanelList::setMode(Mode m) {
 
 QHash<int, QByteArray> SamplePanelList::roleNames() const { return {{NumberRole, "number"}}; }
 
-QVariant SamplePanelList::roleData(const int& row, int role) const {
-  return role == NumberRole ? QVariant(row) : QVariant();
-}
-
 QCoro::Task<SamplePanelList::Page> SamplePanelList::fetchPage(int page) {
   // Everything the answer needs is read now: the list may be gone after the wait.
   const Mode mode = mode_;
@@ -30,7 +26,11 @@ QCoro::Task<SamplePanelList::Page> SamplePanelList::fetchPage(int page) {
   if (mode == Failing) throw std::runtime_error(l10n().loadingFailedDesc().toStdString());
   Page answer;
   if (mode == NoRows) co_return answer;
-  for (int i = 0; i < size; ++i) answer.rows.push_back((page - 1) * size + i + 1);
+  for (int i = 0; i < size; ++i) {
+    QVariantMap row;
+    row.insert(QStringLiteral("number"), (page - 1) * size + i + 1);
+    answer.rows.push_back(std::move(row));
+  }
   answer.hasMore = page < pages;
   co_return answer;
 }

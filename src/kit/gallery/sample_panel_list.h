@@ -9,7 +9,9 @@
 
 namespace qor::kit {
 
-class SamplePanelList : public PanelList<int> {
+// (The base is named in full: the type registrar does not look names up in the
+// namespace, and QML tools would not know the list for a PanelListModel.)
+class SamplePanelList : public qor::kit::PanelListModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(Mode mode READ mode WRITE setMode NOTIFY settingsChanged)
@@ -23,7 +25,7 @@ class SamplePanelList : public PanelList<int> {
   Q_ENUM(Mode)
   enum Role { NumberRole = Qt::UserRole + 1 };
 
-  using PanelList<int>::PanelList;
+  using PanelListModel::PanelListModel;
   Mode mode() const { return mode_; }
   void setMode(Mode m);
   int fetches() const { return fetches_; }
@@ -35,7 +37,6 @@ class SamplePanelList : public PanelList<int> {
 
  protected:
   QCoro::Task<Page> fetchPage(int page) override;
-  QVariant roleData(const int& row, int role) const override;
 
  private:
   Mode mode_ = Pages;
