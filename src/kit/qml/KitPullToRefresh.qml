@@ -8,7 +8,9 @@ import Qor.L10n
 // `refresh()`. Bind `refreshing` to the refresh's run: the indicator stays while it
 // runs and no second one starts. F5 and Ctrl+R, and the accessibility press action,
 // refresh too. The target's content stays put at the top while pulled (it reports
-// the pull as overshoot: DragOverBounds with StopAtBounds movement).
+// the pull as overshoot: DragOverBounds with StopAtBounds movement). The keys belong
+// to the one refreshable view shown at a time: with two enabled at once they are
+// ambiguous and neither refreshes.
 Item {
     id: root
     property Flickable target
