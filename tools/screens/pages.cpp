@@ -11,6 +11,7 @@ const std::vector<Page>& pages() {
       {QStringLiteral("kit-menu"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/gallery/FrameMenuGallery.qml"))},
       {QStringLiteral("kit-display"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/gallery/DisplayGallery.qml"))},
       {QStringLiteral("kit-controls"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/gallery/ControlsGallery.qml"))},
+      {QStringLiteral("kit-collections"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/gallery/CollectionGallery.qml"))},
       {QStringLiteral("kit-list-input"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/gallery/ListInputGallery.qml"))},
       {QStringLiteral("login"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Account/qml/LoginPage.qml")), QStringLiteral("v2board")},
       {QStringLiteral("register-v2board"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Account/qml/RegisterPage.qml")), QStringLiteral("v2board")},

@@ -17,6 +17,7 @@ T.AbstractButton {
     implicitWidth: row.implicitWidth + 16
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.onPressAction: if (chip.enabled) chip.clicked()
     enabled: kind === "delete" || pressable
     background: Rectangle {
         radius: 8

@@ -29,6 +29,8 @@ T.Button {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.ignored: !visible
+    // The templates do not press on the accessibility action by themselves.
+    Accessible.onPressAction: if (control.enabled) control.clicked()
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
 

@@ -128,12 +128,13 @@ T.ItemDelegate {
     Accessible.name: title
     Accessible.checked: checkedValue
     Accessible.checkable: kind === "switch" || kind === "radio"
+    Accessible.onPressAction: if (row.enabled) row.clicked()
     Keys.onReturnPressed: clicked()
     Keys.onSpacePressed: clicked()
     onClicked: activate()
     opacity: pageOpen ? 0 : 1
 
-    background: Rectangle { color: row.hovered || row.visualFocus ? ColorExt.opacity(Theme.colors.onSurface, 8) : "transparent" }
+    background: Rectangle { color: row.hovered || row.visualFocus ? ColorExt.withAlpha(Theme.colors.onSurface, 20) : "transparent" }
     contentItem: RowLayout {
         id: layout
         spacing: 16

@@ -90,6 +90,11 @@ qreal ScrollRulesQml::clampToExtent(qreal pixels, qreal minExtent, qreal maxExte
   return pixels;
 }
 
+qreal ScrollRulesQml::revealY(qreal contentY, qreal viewport, qreal itemStart, qreal itemEnd, qreal margin,
+                              qreal minY, qreal maxY) const {
+  return revealOffset(contentY, viewport, itemStart, itemEnd, margin, minY, maxY);
+}
+
 bool FocusTraversalQml::move(QQuickItem* focused, int direction) const {
   if (!focused || !focused->window()) return false;
   QQuickItem* root = focused->window()->contentItem();

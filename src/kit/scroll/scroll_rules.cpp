@@ -29,4 +29,24 @@ bool sameItems(const QVariantList& a, const QVariantList& b) {
   return true;
 }
 
+double revealOffset(double current, double viewport, double itemStart, double itemEnd, double margin,
+                    double minExtent, double maxExtent) {
+  for (const double v : {current, viewport, itemStart, itemEnd, margin, minExtent, maxExtent})
+    if (!std::isfinite(v)) return current;
+  maxExtent = std::max(minExtent, maxExtent);
+  margin = std::max(0.0, margin);
+  if (itemEnd < itemStart) std::swap(itemStart, itemEnd);
+  double next = current;
+  const double room = viewport - 2 * margin;
+  if (itemEnd - itemStart > room) {
+    // Too long to show whole: its start, unless the viewport already lies within it.
+    if (current < itemStart - margin || current + viewport > itemEnd + margin) next = itemStart - margin;
+  } else if (itemStart - margin < current) {
+    next = itemStart - margin;
+  } else if (itemEnd + margin > current + viewport) {
+    next = itemEnd + margin - viewport;
+  }
+  return std::clamp(next, minExtent, maxExtent);
+}
+
 }  // namespace qor::kit

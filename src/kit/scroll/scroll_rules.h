@@ -1,7 +1,8 @@
 #pragma once
 // Scrolling rules: where a released scroll position goes under clamping physics
 // that put an out-of-range position back on its edge at once, and when a list that
-// follows its end moves there.
+// follows its end moves there, and where a page scrolls to show the item that took
+// focus.
 
 #include <optional>
 
@@ -39,5 +40,13 @@ EndMove endMoveFor(bool oldEnable, bool newEnable, bool listsEqual);
 
 // Element-wise equality: same length and equal items at every index.
 bool sameItems(const QVariantList& a, const QVariantList& b);
+
+// The scroll position that shows the stretch [itemStart, itemEnd] (content
+// coordinates) whole in a viewport `viewport` long, with `margin` free on the side
+// it comes in from: unchanged when it is already shown with its margins; else the
+// nearest position that shows it; a stretch longer than the viewport (less both
+// margins) shows its start. Kept within [minExtent, maxExtent].
+double revealOffset(double current, double viewport, double itemStart, double itemEnd, double margin,
+                    double minExtent, double maxExtent);
 
 }  // namespace qor::kit

@@ -2,6 +2,7 @@
 // state container of its own; TestState lets a test change the platform brightness.
 #include <memory>
 
+#include <QAccessible>
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QQmlContext>
@@ -67,6 +68,32 @@ class ImageServer : public QObject {
   int requests_ = 0;
 };
 
+// Reaches items through the accessibility interface a screen reader uses: the press
+// action, the role and the name as assistive technology sees them. Each call tells
+// the controls that accessibility came on, as a screen reader connecting does: they
+// set up their accessible side only then (the offscreen platform has none of its own).
+class AccessibleProbe : public QObject {
+  Q_OBJECT
+ public:
+  Q_INVOKABLE bool press(QObject* item) const {
+    QAccessible::setActive(true);
+    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    if (!iface || !iface->actionInterface()) return false;
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+  }
+  Q_INVOKABLE int role(QObject* item) const {
+    QAccessible::setActive(true);
+    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return iface ? int(iface->role()) : -1;
+  }
+  Q_INVOKABLE QString name(QObject* item) const {
+    QAccessible::setActive(true);
+    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return iface ? iface->text(QAccessible::Name) : QString();
+  }
+};
+
 class Setup : public QObject {
   Q_OBJECT
  public slots:
@@ -83,6 +110,7 @@ class Setup : public QObject {
     qmlRegisterSingletonInstance("Qor.KitTest", 1, 0, "TestState", &state_);
     qmlRegisterSingletonInstance("Qor.KitTest", 1, 0, "ImageServer", images_.get());
     qmlRegisterSingletonInstance("Qor.KitTest", 1, 0, "Accessibility", &accessibility_);
+    qmlRegisterSingletonInstance("Qor.KitTest", 1, 0, "AccessibleProbe", &probe_);
   }
   void cleanupTestCase() {
     qor::kit::Theme::instance()->detach();
@@ -94,6 +122,7 @@ class Setup : public QObject {
   qor::state::Container container_;
   TestState state_{container_};
   AccessibilityProbe accessibility_;
+  AccessibleProbe probe_;
   QTemporaryDir home_;
   std::unique_ptr<ImageServer> images_;  // once the application exists
 };

@@ -1,0 +1,67 @@
+import QtQuick
+import Qor.Kit
+import QtQuick.Templates as T
+
+// A virtualised grid of equal cells for long collections (hundreds of cards): only
+// the cells on screen, and a row beyond, exist as delegates. The columns follow the
+// width (as many as fit `minCellWidth`, at most `maxColumns` when set); the caller
+// gives `cellHeight`, and its delegate fills `GridView.view.cellWidth` x `cellHeight`
+// with the card inset by the spacing it wants: a FocusScope around a card that has
+// `focus: true`, so that the focus the grid gives the cell reaches the card.
+//
+// Keys (KitGridRules through RowKeyNavigation): the arrows move the current cell
+// within the grid and pass on at its edges; Tab and Shift+Tab go to the first cell
+// of the next or previous row and leave the grid past the last or first; Tab from
+// outside comes in on the current cell. The current cell is kept on screen, also
+// when the width changes the columns. Enter or Space on a cell that does not take
+// them itself gives `activated(index)`.
+GridView {
+    id: grid
+    property string title
+    property real minCellWidth: 160
+    property int maxColumns: 0
+    property bool hiddenBar: false
+    readonly property int columns: KitGridRules.columns(width, minCellWidth, maxColumns)
+    signal activated(int index)
+
+    cellWidth: KitGridRules.cellWidth(width, columns)
+    cellHeight: 120
+    cacheBuffer: cellHeight
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+    keyNavigationEnabled: false
+    activeFocusOnTab: count > 0
+    Accessible.role: Accessible.List
+    Accessible.name: title
+    Accessible.onPressAction: if (currentIndex >= 0 && currentIndex < count) activated(currentIndex)
+    T.ScrollBar.vertical: CommonScrollBar {
+        policy: grid.hiddenBar ? T.ScrollBar.AlwaysOff : T.ScrollBar.AsNeeded
+    }
+
+    RowKeyNavigation {
+        view: grid
+        columns: grid.columns
+    }
+    function _activate(event) {
+        if (currentIndex < 0 || currentIndex >= count) return
+        event.accepted = true
+        activated(currentIndex)
+    }
+    Keys.onReturnPressed: (event) => _activate(event)
+    Keys.onEnterPressed: (event) => _activate(event)
+    Keys.onSpacePressed: (event) => _activate(event)
+
+    function _keepCurrent() {
+        if (currentIndex >= 0) positionViewAtIndex(currentIndex, GridView.Contain)
+    }
+    onColumnsChanged: Qt.callLater(_keepCurrent)
+    function _clamp() {
+        if (moving) return
+        const minY = originY - topMargin
+        const maxY = Math.max(minY, originY + contentHeight + bottomMargin - height)
+        const y = ScrollRules.clampToExtent(contentY, minY, maxY)
+        if (y !== contentY) contentY = y
+    }
+    onContentHeightChanged: _clamp()
+    onHeightChanged: _clamp()
+}

@@ -1,0 +1,164 @@
+import QtQuick
+import QtTest
+import Qor.Kit
+import Qor.KitTest
+
+Item {
+    id: root
+    width: 600
+    height: 500
+
+    Component {
+        id: sceneComponent
+        FocusTraversalGroup {
+            id: scene
+            property alias grid: grid
+            property alias before: before
+            property alias after: after
+            property var activations: []
+            width: 400
+            height: 480
+            KitButton { id: before; text: "before"; y: 0 }
+            KitGrid {
+                id: grid
+                y: 60
+                width: 400
+                height: 300
+                title: "Cards"
+                model: 500
+                minCellWidth: 100
+                cellHeight: 100
+                onActivated: (index) => scene.activations.push(index)
+                delegate: Rectangle {
+                    id: cell
+                    required property int index
+                    objectName: "cell"
+                    width: GridView.view.cellWidth
+                    height: GridView.view.cellHeight
+                    color: activeFocus ? "steelblue" : "lightgray"
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: "card " + index
+                    TapHandler { onTapped: { cell.GridView.view.currentIndex = cell.index; cell.forceActiveFocus() } }
+                }
+            }
+            KitButton { id: after; text: "after"; y: 400 }
+        }
+    }
+
+    TestCase {
+        name: "KitGrid"
+        when: windowShown
+        property var scene
+
+        function init() {
+            scene = createTemporaryObject(sceneComponent, root)
+            waitForRendering(scene)
+        }
+        function cells(grid) {
+            const out = []
+            for (let i = 0; i < grid.contentItem.children.length; ++i) {
+                const c = grid.contentItem.children[i]
+                if (c.objectName === "cell" && c.visible) out.push(c)
+            }
+            return out
+        }
+        function focusedIndex(grid) {
+            const item = grid.Window.activeFocusItem
+            return item && item.objectName === "cell" ? item.index : -1
+        }
+        function fullyShown(grid, index) {
+            const item = cells(grid).find((c) => c.index === index)
+            if (!item) return false
+            const r = item.mapToItem(grid, 0, 0, item.width, item.height)
+            return r.y >= -0.5 && r.y + r.height <= grid.height + 0.5
+        }
+
+        function test_onlyAScreenfulOfDelegatesExists() {
+            const grid = scene.grid
+            compare(grid.columns, 4)
+            compare(grid.count, 500)
+            // The rows that meet the screen or the one-row cache on each side: at the top
+            // 3 on screen and 1 below; anywhere else at most 6 (two cut by the edges).
+            const made = cells(grid).length
+            verify(made >= 12 && made <= 4 * 4, "made " + made)
+            grid.positionViewAtIndex(250, GridView.Center)
+            waitForRendering(grid)
+            const later = cells(grid)
+            verify(later.length <= 4 * 6 + 1, "made " + later.length + " (the current cell stays made)")
+            verify(later.some((c) => c.index === 250))
+        }
+
+        function test_columnsFollowTheWidth() {
+            const grid = scene.grid
+            grid.width = 250
+            compare(grid.columns, 2)
+            compare(grid.cellWidth, 125)
+            grid.maxColumns = 1
+            compare(grid.columns, 1)
+        }
+
+        function test_arrowsAndTabMoveByTheGridRule() {
+            const grid = scene.grid
+            scene.before.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            compare(focusedIndex(grid), 0, "Tab comes in on the current cell")
+            const steps = [[Qt.Key_Right, 0, 1], [Qt.Key_Down, 0, 5], [Qt.Key_Tab, 0, 8],
+                           [Qt.Key_Tab, Qt.ShiftModifier, 4], [Qt.Key_Up, 0, 0]]
+            for (const [key, mods, expected] of steps) {
+                keyClick(key, mods)
+                compare(focusedIndex(grid), expected, "key " + key)
+                compare(grid.currentIndex, expected)
+            }
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            verify(scene.before.activeFocus, "Shift+Tab on the first row leaves the grid backwards")
+        }
+
+        function test_theCurrentCellStaysOnScreen() {
+            const grid = scene.grid
+            scene.before.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            for (let i = 0; i < 20; ++i) keyClick(Qt.Key_Down)
+            compare(focusedIndex(grid), 80)
+            verify(fullyShown(grid, 80))
+            for (let i = 0; i < 30; ++i) keyClick(Qt.Key_Tab)
+            compare(grid.currentIndex, 200)
+            verify(fullyShown(grid, 200))
+            grid.width = 200   // two columns: cell 200 is far lower now
+            tryVerify(() => fullyShown(grid, 200), 1000)
+        }
+
+        function test_tabLeavesAfterTheLastRowAndComesBackOnTheCurrentCell() {
+            const grid = scene.grid
+            grid.currentIndex = 497
+            grid.positionViewAtEnd()
+            grid.forceActiveFocus()
+            compare(focusedIndex(grid), 497)
+            keyClick(Qt.Key_Tab)
+            verify(scene.after.activeFocus)
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            compare(focusedIndex(grid), 497)
+            keyClick(Qt.Key_Down)   // the last row: Down passes on to what is below
+            verify(scene.after.activeFocus)
+        }
+
+        function test_pressAndEnterActivate() {
+            const grid = scene.grid
+            const cell = cells(grid).find((c) => c.index === 6)
+            mouseClick(cell)
+            compare(grid.currentIndex, 6)
+            compare(focusedIndex(grid), 6)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Space)
+            compare(scene.activations, [6, 6])
+            keyClick(Qt.Key_Right)   // from the pressed cell, not from where the grid was
+            compare(focusedIndex(grid), 7)
+        }
+
+        function test_accessibleRoleAndName() {
+            const grid = scene.grid
+            compare(grid.Accessible.role, Accessible.List)
+            compare(AccessibleProbe.name(grid), "Cards")
+            compare(AccessibleProbe.role(grid), Accessible.List)
+        }
+    }
+}
