@@ -20,6 +20,7 @@
 #include "state/container.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_Kit_GalleryPlugin)
 
 class TestState : public QObject {
   Q_OBJECT
