@@ -1,7 +1,6 @@
 #include "app/app_root.h"
 
 #include "account/account_context.h"
-#include "account/currency_symbol.h"
 #include "account/login_completion.h"
 #include "account/start_gate.h"
 #include "app/home/home_shell.h"
@@ -23,6 +22,7 @@
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
 #include "panel/config_service.h"
+#include "panel/currency_symbol.h"
 #include "panel/http_overrides.h"
 #include "panel/panel_cells.h"
 #include "panel/request.h"
@@ -96,7 +96,7 @@ AppRoot::~AppRoot() {
   home::attachContainer(nullptr);
   account::gateHooks() = account::GateHooks{};
   account::AccountContext::instance().notify = nullptr;
-  account::currencyHooks() = account::CurrencyHooks{};
+  panel::currencyHooks() = panel::CurrencyHooks{};
   account::loginCompletionHooks() = account::LoginCompletionHooks{};
   if (global_) {
     global_->hooks() = shell::AttachHooks{};
@@ -258,15 +258,15 @@ void AppRoot::wireAccount() {
   account::gateHooks().startupChecks = [this] { return startupChecksDone(); };
   account::gateHooks().sessionRestored = [this] { return startupChecks_.has_value(); };
   context.notify = [this](const QString& text) { global_->showNotifier(text); };
-  account::currencyHooks().hasToken = [] {
+  panel::currencyHooks().hasToken = [] {
     const auto token = panel::ApiService::instance().token();
     return token && !token->isEmpty();
   };
-  account::currencyHooks().fetchWithdrawConfig = [] { return panel::ApiService::instance().fetchWithdrawConfig(); };
+  panel::currencyHooks().fetchWithdrawConfig = [] { return panel::ApiService::instance().fetchWithdrawConfig(); };
   auto& refresh = panel::panelRefreshHooks();
-  refresh.refreshCurrency = [&c] { return account::CurrencySymbolState::refresh(c); };
-  refresh.restoreCurrencyFromCache = [&c] { return account::CurrencySymbolState::restoreFromCache(c); };
-  panel::sessionHooks().clearCurrencySymbol = [&c] { return account::CurrencySymbolState::clear(c); };
+  refresh.refreshCurrency = [&c] { return panel::CurrencySymbolState::refresh(c); };
+  refresh.restoreCurrencyFromCache = [&c] { return panel::CurrencySymbolState::restoreFromCache(c); };
+  panel::sessionHooks().clearCurrencySymbol = [&c] { return panel::CurrencySymbolState::clear(c); };
   account::loginCompletionHooks().updateTray = [this] {
     if (options_.updateTray) options_.updateTray();
   };
