@@ -40,6 +40,7 @@ T.AbstractButton {
     implicitHeight: (infoLabel !== "" ? header.implicitHeight : 0) + holder.implicitHeight + topPadding + bottomPadding
     Accessible.role: Accessible.Button
     Accessible.name: infoLabel
+    Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()
 

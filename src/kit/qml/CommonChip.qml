@@ -17,6 +17,7 @@ T.AbstractButton {
     implicitWidth: row.implicitWidth + 16
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.onPressAction: if (enabled) clicked()
     enabled: kind === "delete" || pressable
     background: Rectangle {
         radius: 8

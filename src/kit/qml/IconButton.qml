@@ -17,6 +17,7 @@ T.Button {
     display: T.AbstractButton.IconOnly
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.onPressAction: if (enabled) clicked()
     Accessible.ignored: !visible
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()

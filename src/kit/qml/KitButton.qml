@@ -28,6 +28,7 @@ T.Button {
     font: Theme.labelLarge
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.onPressAction: if (enabled) clicked()
     Accessible.ignored: !visible
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
