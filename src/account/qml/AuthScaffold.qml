@@ -29,6 +29,29 @@ PageFocusScope {
         color: root.narrow ? (Theme.dark ? Theme.colors.surfaceContainerLowest : Theme.colors.surfaceContainerLowest)
                            : Theme.colors.surface
     }
+    // Wide: the background picture stretched over the whole page; the form pane covers
+    // its right part with the page colour and the brand pane shows it darkened. It is
+    // drawn off the main thread, so the page's first frame does not wait for it (the
+    // brand pane shows its own colour until then), and never in the narrow layout.
+    Image {
+        id: backdrop
+        objectName: "signInBackdrop"
+        visible: !root.narrow
+        anchors.fill: parent
+        source: !root.narrow && width > 0 && height > 0 ? Qt.resolvedUrl("../assets/sign-in-backdrop.svg") : ""
+        fillMode: Image.Stretch
+        asynchronous: true
+        // Drawn at the page's size rounded up to steps of 256 px: a window being
+        // resized draws it again now and then, not at every pixel.
+        sourceSize: Qt.size(Math.ceil(width / 256) * 256, Math.ceil(height / 256) * 256)
+    }
+    Rectangle {
+        visible: !root.narrow
+        x: pane.width
+        width: parent.width - pane.width
+        height: parent.height
+        color: Theme.colors.surface
+    }
     // Narrow: the header colour across the top 38 %.
     Rectangle {
         visible: root.narrow
@@ -42,7 +65,7 @@ PageFocusScope {
         visible: !root.narrow
         width: parent.width * 0.4
         height: parent.height
-        color: Qt.darker(root.headerColor, 1.15)
+        color: backdrop.status === Image.Ready ? Qt.rgba(0, 0, 0, 0.38) : Qt.darker(root.headerColor, 1.15)
         layer.enabled: true
         Column {
             anchors.centerIn: parent
