@@ -30,15 +30,28 @@ PageFocusScope {
                            : Theme.colors.surface
     }
     // Wide: the background picture stretched over the whole page; the form pane covers
-    // its right part with the page colour and the brand pane shows it darkened. It is
-    // drawn off the main thread, so the page's first frame does not wait for it (the
-    // brand pane shows its own colour until then), and never in the narrow layout.
+    // its right part with the page colour and the brand pane shows it darkened. The
+    // sign-in page is the application's first page: the picture is asked for only once
+    // the page has been drawn, and drawn off the main thread, so the first frame neither
+    // waits for it nor shares the processor with it (the brand pane shows its own colour
+    // until then). The narrow layout never loads it.
+    property bool _synced: false
+    property bool _drawnOnce: false
+    Connections {
+        target: root.Window.window
+        enabled: !root._drawnOnce
+        // A frame swapped before the scene took this page in (one already on its way
+        // when the page was made) does not count; the request waits for the next turn
+        // of the event loop, after everything else that follows the swap.
+        function onBeforeSynchronizing() { root._synced = true }
+        function onFrameSwapped() { if (root._synced) Qt.callLater(() => { root._drawnOnce = true }) }
+    }
     Image {
         id: backdrop
         objectName: "signInBackdrop"
         visible: !root.narrow
         anchors.fill: parent
-        source: !root.narrow && width > 0 && height > 0 ? Qt.resolvedUrl("../assets/sign-in-backdrop.svg") : ""
+        source: root._drawnOnce && !root.narrow && width > 0 && height > 0 ? Qt.resolvedUrl("../assets/sign-in-backdrop.svg") : ""
         fillMode: Image.Stretch
         asynchronous: true
         // Drawn at the page's size rounded up to steps of 256 px: a window being

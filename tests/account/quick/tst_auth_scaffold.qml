@@ -18,7 +18,9 @@ Item {
             const page = createTemporaryObject(scaffoldComponent, root, { width: 1000, height: 700 })
             const picture = findChild(page, "signInBackdrop")
             verify(picture.visible)
-            verify(picture.source.toString().endsWith("/Qor/Account/assets/sign-in-backdrop.svg"))
+            // Not before the page has been drawn once: the first frame does not wait for it.
+            compare(picture.source.toString(), "")
+            tryVerify(() => picture.source.toString().endsWith("/Qor/Account/assets/sign-in-backdrop.svg"))
             tryCompare(picture, "status", Image.Ready)
             // Stretched over the whole page, drawn at least as large as it is shown.
             compare(picture.width, 1000)
