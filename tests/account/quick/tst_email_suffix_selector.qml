@@ -130,6 +130,8 @@ Item {
             keyClick(data.key)
             waitClosed()
             compare(page.chosenSuffix, "@b.test")
+            // The focus is back on the selector.
+            tryVerify(() => button().activeFocus)
         }
 
         function test_assistivePressOpensAndChooses() {

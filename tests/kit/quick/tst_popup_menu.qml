@@ -166,6 +166,19 @@ Item {
             verify(!m.box.isOpen)
         }
 
+        function test_focusGoesBackToTheTriggerWhenTheMenuCloses() {
+            const nav = makeNav()
+            const box = createTemporaryObject(boxComponent, nav, { x: 500, y: 300, items: entries(2) })
+            const trigger = box.children[0].children[0]
+            trigger.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            const layer = nav.routeItem(nav.model.top)
+            tryVerify(() => findChild(layer, "menuEntry_Entry 0").activeFocus)
+            keyClick(Qt.Key_Escape)
+            verify(!box.isOpen)
+            tryVerify(() => trigger.activeFocus)
+        }
+
         function test_outsideTapCloses() {
             const nav = makeNav()
             const m = openAt(nav, 500, 300, entries(2))
