@@ -11,6 +11,10 @@ QColor AuthKit::headerBackground(const QColor& seed, bool dark) const { return a
 
 bool AuthKit::needsLightForeground(const QColor& c) const { return account::needsLightForeground(c); }
 
+qreal AuthKit::suffixSlotWidth(const QStringList& suffixes, const QString& fontFamily) const {
+  return whitelistSuffixSlotWidth(suffixes, fontFamily);
+}
+
 int AuthKit::year() const {
   static const int y = QDateTime::fromMSecsSinceEpoch(clock().nowMillis()).date().year();
   return y;

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 namespace qor::account {
@@ -27,6 +28,8 @@ class AuthKit : public QObject {
     c.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
     return c;
   }
+  // The width of the registration address's suffix slot (see whitelistSuffixSlotWidth).
+  Q_INVOKABLE qreal suffixSlotWidth(const QStringList& suffixes, const QString& fontFamily) const;
   // The current local year, for the footer line.
   int year() const;
 };

@@ -1,7 +1,10 @@
 #include "account/auth_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -97,6 +100,16 @@ QString usernameInputFilter(const QString& text) {
 QString whitelistResolvedEmail(const QString& localPart, const QString& suffix) {
   const QString local = localPart.trimmed();
   return local.isEmpty() ? QString() : local + suffix;
+}
+
+qreal whitelistSuffixSlotWidth(const QStringList& suffixes, const QString& fontFamily) {
+  if (suffixes.isEmpty()) return 96;
+  QFont font(fontFamily);
+  font.setPixelSize(15);
+  const QFontMetricsF metrics(font);
+  qreal widest = 0;
+  for (const QString& s : suffixes) widest = std::max(widest, metrics.horizontalAdvance(s));
+  return std::ceil(widest) + 34;
 }
 
 QString initialWhitelistSuffix(const QStringList& suffixes, const std::optional<QString>& wanted) {

@@ -46,6 +46,9 @@ QString usernameInputFilter(const QString& text);
 QString whitelistResolvedEmail(const QString& localPart, const QString& suffix);
 // The suffix a whitelist field starts with: the wanted one when listed, else the first.
 QString initialWhitelistSuffix(const QStringList& suffixes, const std::optional<QString>& wanted);
+// The width of a whitelist field's suffix slot: the widest suffix laid out in the
+// family at text size 15, plus 34 for the drop-down arrow and padding; 96 without any.
+qreal whitelistSuffixSlotWidth(const QStringList& suffixes, const QString& fontFamily);
 // The local part of a whitelist field's value.
 QString extractWhitelistUsername(const QString& value, const std::optional<QString>& initialSuffix);
 // The registration e-mail validator: none when valid.

@@ -2,7 +2,7 @@
 
 #include "view/view_context.h"
 
-#include "account/currency_symbol.h"
+#include "panel/currency_symbol.h"
 #include "base/async.h"
 #include "common/print.h"
 #include "panel/panel_cells.h"
@@ -51,7 +51,7 @@ QCoro::Task<> prefetchLoginPanelData(state::Container& c) {
   }
   if (failure) CommonPrint::log(QStringLiteral("panel login prefetch failed: ") + panel::failureTextOf(failure) + QStringLiteral("\n"));
   // The refresh never fails: it logs its own failure.
-  async::spawn([container]() -> QCoro::Task<> { co_await CurrencySymbolState::refresh(*container, true); });
+  async::spawn([container]() -> QCoro::Task<> { co_await panel::CurrencySymbolState::refresh(*container, true); });
 }
 
 QCoro::Task<> completePanelLogin(state::Container& c, AuthNavigation& navigation, std::function<bool()> stillShown,

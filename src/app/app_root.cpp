@@ -1,6 +1,6 @@
 #include "app/app_root.h"
 
-#include "account/currency_symbol.h"
+#include "panel/currency_symbol.h"
 #include "account/login_completion.h"
 #include "account/start_gate.h"
 
@@ -21,6 +21,7 @@
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
 #include "panel/config_service.h"
+#include "panel/currency_symbol.h"
 #include "panel/http_overrides.h"
 #include "panel/panel_cells.h"
 #include "panel/request.h"
@@ -95,7 +96,7 @@ AppRoot::~AppRoot() {
   panel::panelRefreshHooks() = panel::PanelRefreshHooks{};
   view::ViewContext::instance().detach();
   account::gateHooks() = account::GateHooks{};
-  account::currencyHooks() = account::CurrencyHooks{};
+  panel::currencyHooks() = panel::CurrencyHooks{};
   account::loginCompletionHooks() = account::LoginCompletionHooks{};
   if (global_) {
     global_->hooks() = shell::AttachHooks{};
@@ -262,15 +263,15 @@ void AppRoot::wireViews() {
   // The gate's warm-up joins the availability check and renewal that start() began.
   account::gateHooks().startupChecks = [this] { return startupChecksDone(); };
   account::gateHooks().sessionRestored = [this] { return startupChecks_.has_value(); };
-  account::currencyHooks().hasToken = [] {
+  panel::currencyHooks().hasToken = [] {
     const auto token = panel::ApiService::instance().token();
     return token && !token->isEmpty();
   };
-  account::currencyHooks().fetchWithdrawConfig = [] { return panel::ApiService::instance().fetchWithdrawConfig(); };
+  panel::currencyHooks().fetchWithdrawConfig = [] { return panel::ApiService::instance().fetchWithdrawConfig(); };
   auto& refresh = panel::panelRefreshHooks();
-  refresh.refreshCurrency = [&c] { return account::CurrencySymbolState::refresh(c); };
-  refresh.restoreCurrencyFromCache = [&c] { return account::CurrencySymbolState::restoreFromCache(c); };
-  panel::sessionHooks().clearCurrencySymbol = [&c] { return account::CurrencySymbolState::clear(c); };
+  refresh.refreshCurrency = [&c] { return panel::CurrencySymbolState::refresh(c); };
+  refresh.restoreCurrencyFromCache = [&c] { return panel::CurrencySymbolState::restoreFromCache(c); };
+  panel::sessionHooks().clearCurrencySymbol = [&c] { return panel::CurrencySymbolState::clear(c); };
   account::loginCompletionHooks().updateTray = [this] {
     if (options_.updateTray) options_.updateTray();
   };

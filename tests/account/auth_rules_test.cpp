@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <QFont>
+#include <QFontMetricsF>
+
 #include "account/auth_rules.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
@@ -109,6 +114,25 @@ TEST(Whitelist, LocalPartSuffixAndValidation) {
   EXPECT_EQ(validateRegistrationEmail(QStringLiteral("jo.b+1@x.test"), {}, std::nullopt), std::nullopt);
   EXPECT_EQ(whitelistSuffixesFrom(Json::parse(R"(["@a.test", null, "", "@b.test"])")), list);
   EXPECT_TRUE(whitelistSuffixesFrom(Json(0)).isEmpty());
+}
+
+TEST(Whitelist, SuffixSlotFitsTheWidestSuffixAtSize15) {
+  const QString family = QFont().family();
+  QFont at15(family);
+  at15.setPixelSize(15);
+  const qreal longest = std::ceil(QFontMetricsF(at15).horizontalAdvance(QStringLiteral("@a-much-longer-domain.test")));
+  struct Case {
+    QStringList suffixes;
+    qreal width;
+  } cases[] = {
+      {{}, 96},
+      {{QStringLiteral("@a-much-longer-domain.test")}, longest + 34},
+      // The widest wins wherever it stands in the list.
+      {{QStringLiteral("@a.test"), QStringLiteral("@a-much-longer-domain.test")}, longest + 34},
+      {{QStringLiteral("@a-much-longer-domain.test"), QStringLiteral("@a.test")}, longest + 34},
+  };
+  for (const auto& c : cases) EXPECT_EQ(whitelistSuffixSlotWidth(c.suffixes, family), c.width) << c.suffixes.join(',').toStdString();
+  EXPECT_LT(whitelistSuffixSlotWidth({QStringLiteral("@a.test")}, family), longest + 34);
 }
 
 TEST(CommSwitch, OnlyTheNumberOne) {

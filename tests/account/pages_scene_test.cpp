@@ -14,10 +14,12 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "account/register_form.h"
 #include "view/view_context.h"
 #include "account/start_gate.h"
 #include "storage/secure_preferences.h"
 #include "account/turnstile.h"
+#include "panel/config_service.h"
 #include "panel/panel_cells.h"
 #include "base/deployment.h"
 #include "panel/panel_fixture.h"
@@ -101,6 +103,60 @@ TEST(LoginPageScene, TypingAndPressingLoginOpensHome) {
   EXPECT_EQ(navigator.stack(), QStringList{QStringLiteral("/home")});
   panel::testing::pumpUntil([] { return !panel::UserInfoState::isFetching(); });
   page.close();
+  view::ViewContext::instance().detach();
+}
+
+// The registration page inside the kit's navigator, as the root window shows it: the
+// address's domain is chosen from the panel's whitelist in the selector's menu.
+TEST(RegisterPageScene, TheSuffixMenuChoosesTheAddressDomain) {
+  panel::testing::TestPanelProcess panel{QStringLiteral("v2board")};
+  panel::testing::PanelEnvironment env({panel.origin() + QStringLiteral("/oss/config/qor.json")}, panel.origin());
+  panel::resetPanelStateForTests();
+  panel.control("PUT", QStringLiteral("/_control/comm-config"),
+                QByteArrayLiteral(R"({"is_email_verify": 0, "is_invite_force": 0, "email_whitelist_suffix": ["qor.test", "mail.test"]})"));
+  ASSERT_TRUE(panel::testing::await(panel::ConfigService::instance().checkAvailability()));
+  state::Container container;
+  shell::RootNavigator navigator;
+  navigator.replaceAll(QStringLiteral("/login"));
+  view::ViewContext::instance().attach({.container = &container, .navigator = &navigator});
+  QQmlEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  QQmlComponent host(&engine);
+  host.setData(QByteArrayLiteral("import QtQuick\nimport Qor.Kit\n"
+                                 "Window { width: 1000; height: 700; visible: true\n"
+                                 "  Navigator { id: nav; anchors.fill: parent\n"
+                                 "    Component.onCompleted: nav.resetPages([Qt.createComponent(\"qrc:/qt/qml/Qor/Account/qml/RegisterPage.qml\")]) } }\n"),
+               QUrl(QStringLiteral("qrc:/tests/NavigatorHost.qml")));
+  std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(host.create()));
+  ASSERT_TRUE(window) << host.errorString().toStdString();
+  const auto find = [&](const char* name) { return test::PageHost::find(window->contentItem(), QString::fromLatin1(name)); };
+  QQuickItem* selector = nullptr;
+  ASSERT_TRUE(panel::testing::pumpUntil([&] {
+    selector = find("suffixSelector");
+    return selector && selector->isVisible() && selector->width() > 0;
+  }));
+  QObject* form = find("registerPage")->property("form").value<QObject*>();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->property("suffix").toString(), QStringLiteral("@qor.test"));
+  ASSERT_TRUE(panel::testing::pumpUntil([&] { return window->isExposed(); }));
+  const auto press = [&](QQuickItem* item) {
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+  };
+  press(selector);
+  QQuickItem* entry = nullptr;
+  ASSERT_TRUE(panel::testing::pumpUntil([&] {
+    entry = find("menuEntry_@mail.test");
+    return entry && entry->isVisible() && find("menuEntry_@qor.test") && find("menuEntry_@qor.test")->property("checked").toBool();
+  }));
+  // Let the menu finish its way in before pressing into it.
+  panel::testing::pumpUntil([] { return false; }, 300);
+  press(entry);
+  ASSERT_TRUE(panel::testing::pumpUntil([&] { return form->property("suffix").toString() == QLatin1String("@mail.test"); }));
+  auto* registration = qobject_cast<RegisterForm*>(form);
+  ASSERT_TRUE(registration);
+  registration->setEmail(QStringLiteral("neo"));
+  EXPECT_EQ(registration->resolvedEmail(), QStringLiteral("neo@mail.test"));
+  window.reset();
   view::ViewContext::instance().detach();
 }
 

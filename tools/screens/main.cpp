@@ -43,6 +43,7 @@
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_ViewPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_Kit_GalleryPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_HomePlugin)
 

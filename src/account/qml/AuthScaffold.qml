@@ -29,6 +29,42 @@ PageFocusScope {
         color: root.narrow ? (Theme.dark ? Theme.colors.surfaceContainerLowest : Theme.colors.surfaceContainerLowest)
                            : Theme.colors.surface
     }
+    // Wide: the background picture stretched over the whole page; the form pane covers
+    // its right part with the page colour and the brand pane shows it darkened. The
+    // sign-in page is the application's first page: the picture is asked for only once
+    // the page has been drawn, and drawn off the main thread, so the first frame neither
+    // waits for it nor shares the processor with it (the brand pane shows its own colour
+    // until then). The narrow layout never loads it.
+    property bool _synced: false
+    property bool _drawnOnce: false
+    Connections {
+        target: root.Window.window
+        enabled: !root._drawnOnce
+        // A frame swapped before the scene took this page in (one already on its way
+        // when the page was made) does not count; the request waits for the next turn
+        // of the event loop, after everything else that follows the swap.
+        function onBeforeSynchronizing() { root._synced = true }
+        function onFrameSwapped() { if (root._synced) Qt.callLater(() => { root._drawnOnce = true }) }
+    }
+    Image {
+        id: backdrop
+        objectName: "signInBackdrop"
+        visible: !root.narrow
+        anchors.fill: parent
+        source: root._drawnOnce && !root.narrow && width > 0 && height > 0 ? Qt.resolvedUrl("../assets/sign-in-backdrop.svg") : ""
+        fillMode: Image.Stretch
+        asynchronous: true
+        // Drawn at the page's size rounded up to steps of 256 px: a window being
+        // resized draws it again now and then, not at every pixel.
+        sourceSize: Qt.size(Math.ceil(width / 256) * 256, Math.ceil(height / 256) * 256)
+    }
+    Rectangle {
+        visible: !root.narrow
+        x: pane.width
+        width: parent.width - pane.width
+        height: parent.height
+        color: Theme.colors.surface
+    }
     // Narrow: the header colour across the top 38 %.
     Rectangle {
         visible: root.narrow
@@ -42,7 +78,7 @@ PageFocusScope {
         visible: !root.narrow
         width: parent.width * 0.4
         height: parent.height
-        color: Qt.darker(root.headerColor, 1.15)
+        color: backdrop.status === Image.Ready ? Qt.rgba(0, 0, 0, 0.38) : Qt.darker(root.headerColor, 1.15)
         layer.enabled: true
         Column {
             anchors.centerIn: parent

@@ -57,19 +57,12 @@ AuthScaffold {
             error: page.form.emailError
             text: page.form.email
             onTextChanged: { page.form.email = text; if (text !== page.form.email) text = page.form.email }
-            trailing: KitButton {
-                objectName: "suffixSelector"
+            trailing: EmailSuffixSelector {
                 visible: page.form.suffixes.length > 0
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                kind: "text"
-                text: page.form.suffix
-                iconName: "arrow_drop_down"
-                Accessible.name: L10n.t.email + " " + page.form.suffix
-                onClicked: {
-                    const list = page.form.suffixes
-                    const i = list.indexOf(page.form.suffix)
-                    page.form.suffix = list[(i + 1) % list.length]
-                }
+                suffixes: page.form.suffixes
+                current: page.form.suffix
+                onChosen: (suffix) => page.form.suffix = suffix
             }
         }
         AuthPasswordField {

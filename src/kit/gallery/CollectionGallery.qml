@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Qor.Kit
 import Qor.L10n
+import Qor.Kit.Gallery
 
 // The collections in their states: bar charts, carousels (several pages, one page),
 // the virtualised grid of 500 cards and panel lists with rows, with no rows and

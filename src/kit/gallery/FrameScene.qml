@@ -2,8 +2,8 @@ import QtQuick
 import Qor.Kit
 import Qor.L10n
 
-// A navigator with one scaffold page and the mobile tab bar, the stage on which the
-// frame galleries open their dialog, sheet or menu.
+// A navigator with one scaffold page (with the mobile tab bar floating over its list
+// when narrow), the stage on which the frame galleries open their dialog, sheet or menu.
 Item {
     id: scene
     property alias navigator: nav
@@ -28,8 +28,9 @@ Item {
                 IconButton { iconName: "more_vert"; text: L10n.t.more }
             ]
             KitListView {
+                id: list
                 anchors.fill: parent
-                model: 12
+                model: 20
                 delegate: KitText {
                     required property int index
                     width: ListView.view.width
@@ -38,17 +39,17 @@ Item {
                     font: Theme.bodyLarge
                 }
             }
+            // Narrow: the bar floats over the list, which shows blurred through it.
+            LiquidTabBar {
+                visible: scene.narrow
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                backdrop: list
+                currentIndex: 1
+                items: [{ label: L10n.t.dashboard, icon: "dashboard" }, { label: L10n.t.proxies, icon: "public" },
+                        { label: L10n.t.tools, icon: "build" }]
+            }
         }
-    }
-
-    LiquidTabBar {
-        visible: scene.narrow
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        z: -1
-        currentIndex: 1
-        items: [{ label: L10n.t.dashboard, icon: "dashboard" }, { label: L10n.t.proxies, icon: "public" },
-                { label: L10n.t.tools, icon: "build" }]
     }
 }

@@ -3,9 +3,11 @@
 #include <memory>
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QQmlContext>
+#include <QQuickItem>
 #include <QTemporaryDir>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -22,6 +24,7 @@
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_Kit_GalleryPlugin)
 
 class TestState : public QObject {
   Q_OBJECT
@@ -29,6 +32,15 @@ class TestState : public QObject {
   explicit TestState(qor::state::Container& c) : container_(c) {}
   Q_INVOKABLE void setPlatformDark(bool dark) {
     container_.set(qor::state::systemBrightnessProvider, dark ? qor::Brightness::dark : qor::Brightness::light);
+  }
+  // What a screen reader does to a control: its press action, through the item's
+  // accessibility interface. False when the item offers none.
+  Q_INVOKABLE bool pressAction(QQuickItem* item) const {
+    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) return false;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    return true;
   }
   // Back to the factory theme in the system mode, before each test.
   Q_INVOKABLE void reset() {

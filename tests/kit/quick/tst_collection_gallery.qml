@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qor.Kit
+import Qor.Kit.Gallery
 import Qor.KitTest
 
 Item {

@@ -96,6 +96,89 @@ Item {
             verify(!m.box.isOpen)
         }
 
+        function test_choiceEntriesCheckTheChosenOne() {
+            const nav = makeNav()
+            const picked = []
+            const m = openAt(nav, 500, 300, [
+                { label: "@a.test", checked: true, onPressed: () => picked.push("a") },
+                { label: "@b.test", checked: false, onPressed: () => picked.push("b") },
+                { label: "Plain", icon: "edit", onPressed: () => {} },
+            ])
+            const a = findChild(m.layer, "menuEntry_@a.test"), b = findChild(m.layer, "menuEntry_@b.test")
+            const plain = findChild(m.layer, "menuEntry_Plain")
+            const markA = findChild(m.layer, "menuMark_@a.test"), markB = findChild(m.layer, "menuMark_@b.test")
+            const markPlain = findChild(m.layer, "menuMark_Plain")
+            // The chosen entry: a check mark in the primary colour, read as checked.
+            compare(markA.name, "check")
+            compare(markA.opacity, 1)
+            compare(markA.color, Theme.colors.primary)
+            verify(a.checkable && a.checked)
+            // The others keep the mark's place without showing it, so the labels line up.
+            verify(markB.visible)
+            compare(markB.opacity, 0)
+            verify(b.checkable && !b.checked)
+            compare(markB.mapToItem(m.layer, 0, 0).x, markA.mapToItem(m.layer, 0, 0).x)
+            // An entry that is not part of a choice keeps its own icon and ink.
+            verify(!plain.checkable)
+            compare(markPlain.name, "edit")
+            compare(markPlain.color, plain.ink)
+            mouseClick(b)
+            compare(picked, ["b"])
+            verify(!m.box.isOpen)
+        }
+
+        function test_keyboardMovesThroughTheEntriesAndStaysInTheMenu() {
+            const nav = makeNav()
+            const chosen = []
+            const m = openAt(nav, 500, 300, [
+                { label: "One", onPressed: () => chosen.push(1) },
+                { label: "Off" },
+                { label: "Two", checked: true, onPressed: () => chosen.push(2) },
+                { label: "Three", checked: false, onPressed: () => chosen.push(3) },
+            ])
+            const e = (label) => findChild(m.layer, "menuEntry_" + label)
+            // The chosen entry takes the focus; the keys wrap and pass over disabled entries.
+            tryVerify(() => e("Two").activeFocus)
+            const steps = [
+                [Qt.Key_Down, "Three"], [Qt.Key_Down, "One"], [Qt.Key_Down, "Two"], [Qt.Key_Up, "One"],
+                [Qt.Key_Backtab, "Three"], [Qt.Key_Tab, "One"], [Qt.Key_Tab, "Two"],
+            ]
+            for (const [key, label] of steps) {
+                keyClick(key)
+                verify(e(label).activeFocus, "after key " + key + ": " + label)
+            }
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Return)
+            compare(chosen, [1])
+            verify(!m.box.isOpen)
+        }
+
+        function test_keyboardIntoASubMenuAndOutWithEscape() {
+            const nav = makeNav()
+            const m = openAt(nav, 500, 300, [
+                { label: "More", subItems: [{ label: "Deep", onPressed: () => {} }] },
+                { label: "Copy", onPressed: () => {} },
+            ])
+            tryVerify(() => findChild(m.layer, "menuEntry_More").activeFocus)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => findChild(m.layer, "menuEntry_Deep") && findChild(m.layer, "menuEntry_Deep").activeFocus)
+            keyClick(Qt.Key_Escape)
+            verify(!m.box.isOpen)
+        }
+
+        function test_focusGoesBackToTheTriggerWhenTheMenuCloses() {
+            const nav = makeNav()
+            const box = createTemporaryObject(boxComponent, nav, { x: 500, y: 300, items: entries(2) })
+            const trigger = box.children[0].children[0]
+            trigger.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            const layer = nav.routeItem(nav.model.top)
+            tryVerify(() => findChild(layer, "menuEntry_Entry 0").activeFocus)
+            keyClick(Qt.Key_Escape)
+            verify(!box.isOpen)
+            tryVerify(() => trigger.activeFocus)
+        }
+
         function test_outsideTapCloses() {
             const nav = makeNav()
             const m = openAt(nav, 500, 300, entries(2))

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qor.Kit
+import Qor.Kit.Gallery
 
 Item {
     id: root

@@ -28,12 +28,19 @@ Item {
     }
 
     // Opens the menu; the offset moves it by exactly that much before the edge rule.
+    // When it closes, the focus goes back to where it was (as a rule the trigger), once
+    // the navigator has handed it to the page.
     function open(dx, dy) {
         _offset = Qt.point(dx || 0, dy || 0)
         _nav = Routes.navigatorOf(box)
         if (!_nav)
             return
-        _route = _nav.showPopup(menu, { items: box.items }, () => { box._route = -1 })
+        const before = box.Window.activeFocusItem
+        _route = _nav.showPopup(menu, { items: box.items }, () => {
+            box._route = -1
+            if (before)
+                Qt.callLater(() => { if (before.visible && before.enabled) before.forceActiveFocus() })
+        })
         _follow()
     }
 

@@ -3,7 +3,8 @@ import Qor.Kit
 
 // The floating bottom bar of the mobile view: a translucent pill with one equal slot
 // per item and a glowing circle that glides to the selected one. The index is clamped
-// to the items; a tap on the selected tab does nothing.
+// to the items; a tap on the selected tab does nothing. Under its fill lies the glass:
+// the page behind the bar (`backdrop`) blurred, and the bar's shadow.
 Item {
     id: bar
     objectName: "liquidTabBar"
@@ -12,12 +13,50 @@ Item {
     property var items: []
     property int currentIndex: 0
     property real bottomInset: 0
+    // The item the bar floats over (the page area), blurred under the pill. It must not
+    // hold the bar; without one the pill is only its translucent fill.
+    property Item backdrop: null
     signal tapped(int index)
     readonly property int selectedIndex: FrameRules.clampTabIndex(currentIndex, items.length)
     readonly property real slotWidth: items.length > 0 ? pill.width / items.length : 0
     readonly property alias indicator: indicator
+    readonly property alias pill: pill
+    readonly property alias glass: glassLoader
 
     implicitHeight: 56 + 10 + bottomInset
+
+    // Whether the backdrop can be captured: a backdrop that holds the bar would capture
+    // the glass itself.
+    readonly property bool _backdropUsable: {
+        if (!backdrop)
+            return false
+        for (let p = bar; p; p = p.parent) {
+            if (p === backdrop)
+                return false
+        }
+        return true
+    }
+    readonly property bool _shaders: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
+
+    // The glass is made only while the bar shows over a usable backdrop on a scene graph
+    // that runs shaders: a hidden bar (the desktop layout) loads neither it nor its
+    // shaders.
+    Loader {
+        id: glassLoader
+        objectName: "tabGlassLoader"
+        x: pill.x
+        y: pill.y
+        width: pill.width
+        height: pill.height
+        active: bar.visible && bar._backdropUsable && bar._shaders && pill.width > 0
+        source: active ? "LiquidTabBarGlass.qml" : ""
+        onLoaded: {
+            item.bar = bar
+            item.pill = pill
+            item.radius = Qt.binding(() => pill.radius)
+            item.backdrop = Qt.binding(() => bar.backdrop)
+        }
+    }
 
     Rectangle {
         id: pill

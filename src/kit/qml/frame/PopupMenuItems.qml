@@ -7,10 +7,14 @@ import Qor.L10n
 // The entries of a menu, and in place of them the sub-menu of an entry that has
 // sub-entries: it slides in with the entry's label as its title; its back button
 // slides the list back. Pressing an entry without sub-entries closes the menu first,
-// then runs its action.
+// then runs its action. An entry of a choice (`checked` true or false) shows a check
+// mark in the primary colour when it is the chosen one, in place of its icon.
+// Keyboard: when a list shows, its chosen entry (else its first) takes the focus; Up
+// and Down, Tab and Shift+Tab move through the entries and wrap around, so the focus
+// stays in the menu until it closes (Esc, a choice or a tap outside).
 AnimatedCrossSlide {
     id: root
-    // Entries: { label, icon, onPressed, subItems }.
+    // Entries: { label, icon, onPressed, subItems, checked }.
     property var items: []
     property real minItemWidth: 200
     property real itemPadding: 16
@@ -25,6 +29,11 @@ AnimatedCrossSlide {
     firstCurve: "linear"
     secondCurve: "easeOut"
     crossSlideState: subMenuOpen ? AnimatedCrossSlide.ShowSecond : AnimatedCrossSlide.ShowFirst
+
+    onSubMenuOpenChanged: Qt.callLater(() => {
+        const front = root.subMenuOpen ? root.secondItem : root.firstItem
+        if (front) front.focusStart()
+    })
 
     function press(entry) {
         if (entry.subItems && entry.subItems.length > 0) {
@@ -42,17 +51,41 @@ AnimatedCrossSlide {
     firstComponent: Column {
         id: list
         width: implicitWidth
+        // Focuses the first entry that can take it, from `start` in steps of `step`.
+        function focusAt(start, step) {
+            const n = entries.count
+            for (let k = 0; k < n; ++k) {
+                const row = entries.itemAt((((start + k * step) % n) + n) % n)
+                if (row && row.entry.enabled) {
+                    row.entry.forceActiveFocus()
+                    return
+                }
+            }
+        }
+        function focusStart() {
+            const chosen = root.items.findIndex((e) => e.checked === true)
+            focusAt(Math.max(0, chosen), 1)
+        }
+        // After the route has taken the focus for itself.
+        Component.onCompleted: Qt.callLater(list.focusStart)
         Repeater {
+            id: entries
             model: root.items
             Column {
                 required property var modelData
                 required property int index
+                property alias entry: entry
                 T.Button {
                     id: entry
                     readonly property bool actionable: (modelData.subItems && modelData.subItems.length > 0) || !!modelData.onPressed
                     readonly property color ink: actionable ? Theme.colors.onSurface : ColorExt.opacity(Theme.colors.onSurface, 30)
+                    readonly property bool choice: modelData.checked !== undefined
                     objectName: "menuEntry_" + modelData.label
                     enabled: actionable
+                    // Assistive technology reads the chosen entry as checked; the mark
+                    // follows the entry, not the press, which closes the menu anyway.
+                    checkable: choice
+                    checked: !!modelData.checked
                     width: Math.max(root.minItemWidth, list.width)
                     implicitWidth: Math.max(root.minItemWidth, entryRow.implicitWidth + root.itemPadding + 64)
                     implicitHeight: entryRow.implicitHeight + 2 * root.itemPadding
@@ -62,6 +95,11 @@ AnimatedCrossSlide {
                     Accessible.name: text
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
+                    Accessible.onPressAction: if (enabled) clicked()
+                    Keys.onDownPressed: list.focusAt(index + 1, 1)
+                    Keys.onTabPressed: list.focusAt(index + 1, 1)
+                    Keys.onUpPressed: list.focusAt(index - 1, -1)
+                    Keys.onBacktabPressed: list.focusAt(index - 1, -1)
                     onClicked: root.press(modelData)
                     background: Rectangle {
                         // The card's own colour shows through, with its rounded corners.
@@ -79,10 +117,14 @@ AnimatedCrossSlide {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 16
                             Icon {
-                                visible: !!modelData.icon
-                                name: modelData.icon || ""
+                                objectName: "menuMark_" + modelData.label
+                                visible: entry.choice || !!modelData.icon
+                                // An entry of a choice keeps the mark's place when unchecked,
+                                // so the labels of the list line up.
+                                opacity: !entry.choice || modelData.checked ? 1 : 0
+                                name: entry.choice ? "check" : (modelData.icon || "")
                                 size: 19
-                                color: entry.ink
+                                color: entry.choice ? Theme.colors.primary : entry.ink
                                 anchors.verticalCenter: parent.verticalCenter
                             }
                             Text {
@@ -107,6 +149,9 @@ AnimatedCrossSlide {
 
     secondComponent: Column {
         width: Math.max(root.minItemWidth, subList.implicitWidth)
+        function focusStart() {
+            if (subList.item && subList.item.firstItem) subList.item.firstItem.focusStart()
+        }
         Row {
             leftPadding: 8
             topPadding: 6

@@ -13,7 +13,7 @@
 #include "base/record.h"
 #include "state/container.h"
 
-namespace qor::account {
+namespace qor::panel {
 
 inline const QString kDefaultCurrencySymbol = QStringLiteral("¥");
 inline constexpr QLatin1StringView kCachedCurrencySymbolKey{"cached_currency_symbol"};
@@ -50,4 +50,4 @@ void resetForTests();
 // The price form: the mirror's symbol and the amount in hundredths with two decimals.
 QString formatPrice(qint64 cents);
 
-}  // namespace qor::account
+}  // namespace qor::panel

@@ -5,14 +5,14 @@
 
 #include <QTemporaryDir>
 
-#include "account/currency_symbol.h"
+#include "panel/currency_symbol.h"
 #include "base/async.h"
 #include "base/clock.h"
 #include "common/app_path.h"
 #include "storage/preferences.h"
 #include "support/async_test.h"
 
-namespace qor::account {
+namespace qor::panel {
 namespace {
 
 class CurrencySymbol : public ::testing::Test {
@@ -153,4 +153,4 @@ TEST(PriceForm, Table) {
 }
 
 }  // namespace
-}  // namespace qor::account
+}  // namespace qor::panel

@@ -1,4 +1,4 @@
-#include "account/currency_symbol.h"
+#include "panel/currency_symbol.h"
 
 #include "base/async.h"
 #include "base/clock.h"
@@ -6,7 +6,7 @@
 #include "panel/profile_sync.h"
 #include "storage/preferences.h"
 
-namespace qor::account {
+namespace qor::panel {
 
 namespace {
 QString& mirror() {
@@ -46,7 +46,7 @@ QCoro::Task<> fetchSymbol(state::Container* c) {
     failure = std::current_exception();
   }
   if (failure) {
-    CommonPrint::log(QStringLiteral("刷新货币符号失败: ") + panel::failureTextOf(failure));
+    CommonPrint::log(QStringLiteral("刷新货币符号失败: ") + failureTextOf(failure));
     if (c->read(currencySymbolStateProvider).isEmpty()) setSymbol(*c, kDefaultCurrencySymbol, false);
   }
 }
@@ -105,4 +105,4 @@ QString formatPrice(qint64 cents) {
          QStringLiteral("%1").arg(v % 100, 2, 10, QLatin1Char('0'));
 }
 
-}  // namespace qor::account
+}  // namespace qor::panel
