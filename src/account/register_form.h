@@ -12,7 +12,7 @@
 
 namespace qor::account {
 
-class RegisterForm : public AuthForm {
+class RegisterForm : public qor::account::AuthForm {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY fieldsChanged)

@@ -7,7 +7,7 @@
 
 namespace qor::account {
 
-class ResetForm : public AuthForm {
+class ResetForm : public qor::account::AuthForm {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY fieldsChanged)
