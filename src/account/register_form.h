@@ -35,7 +35,7 @@ class RegisterForm : public qor::account::AuthForm {
   Q_PROPERTY(QString turnstileSiteKey READ turnstileSiteKey NOTIFY switchesChanged)
   Q_PROPERTY(QStringList suffixes READ suffixes NOTIFY switchesChanged)
   Q_PROPERTY(QString captchaImage READ captchaImage NOTIFY captchaChanged)
-  Q_PROPERTY(EmailCountdownController* countdown READ countdown CONSTANT)
+  Q_PROPERTY(qor::account::EmailCountdownController* countdown READ countdown CONSTANT)
   Q_PROPERTY(QString sendButtonText READ sendButtonText NOTIFY sendButtonChanged)
   Q_PROPERTY(bool sendButtonEnabled READ sendButtonEnabled NOTIFY sendButtonChanged)
 
