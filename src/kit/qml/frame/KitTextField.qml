@@ -42,7 +42,8 @@ T.TextField {
         _last = text
     }
 
-    background: Rectangle {
+    // No style is in play, so making this at once instead of deferred costs nothing.
+    background: Rectangle { // qmllint disable deferred-property-id
         radius: 4
         color: "transparent"
         border.width: field.activeFocus ? 2 : 1

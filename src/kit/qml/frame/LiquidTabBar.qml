@@ -51,52 +51,51 @@ Item {
             anchors.fill: parent
             Repeater {
                 model: bar.items
-                AbstractTab {}
-            }
-        }
-    }
-
-    component AbstractTab: InkTarget {
-        id: tab
-        required property var modelData
-        required property int index
-        readonly property bool selected: index === bar.selectedIndex
-        readonly property color ink: selected ? Theme.colors.primary
-            : ColorExt.withAlpha(Theme.colors.onSurfaceVariant, Math.round(255 * (Theme.dark ? 0.72 : 0.78)))
-        objectName: "tab" + index
-        radius: Math.min(width, height) / 2
-        highlightColor: ColorExt.withAlpha(Theme.colors.primary, 10)
-        splashColor: ColorExt.withAlpha(Theme.colors.primary, 26)
-        width: bar.slotWidth
-        height: pill.height
-        Accessible.role: Accessible.PageTab
-        Accessible.name: modelData.label
-        Accessible.selected: selected
-        onClicked: if (!selected) bar.tapped(index)
-        Column {
-            anchors.centerIn: parent
-            spacing: 2
-            Icon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                name: tab.modelData.icon || ""
-                size: tab.selected ? 23 : 21
-                color: tab.ink
-                scale: tab.selected ? 1.05 : 1.0
-                Behavior on scale { NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(implicitWidth, tab.width - 8)
-                text: tab.modelData.label
-                elide: Text.ElideRight
-                font.family: Theme.labelSmall.family
-                // 10.5 px, rounded: pixel sizes are whole.
-                font.pixelSize: 11
-                font.weight: tab.selected ? Font.DemiBold : Font.Medium
-                font.letterSpacing: 0.1
-                lineHeight: 1.1
-                color: tab.selected ? Theme.colors.primary
-                    : ColorExt.withAlpha(Theme.colors.onSurfaceVariant, Math.round(255 * (Theme.dark ? 0.68 : 0.74)))
+                // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
+                InkTarget {
+                    id: tab
+                    required property var modelData
+                    required property int index
+                    readonly property bool selected: index === bar.selectedIndex // qmllint disable unqualified
+                    readonly property color ink: selected ? Theme.colors.primary
+                        : ColorExt.withAlpha(Theme.colors.onSurfaceVariant, Math.round(255 * (Theme.dark ? 0.72 : 0.78)))
+                    objectName: "tab" + index
+                    radius: Math.min(width, height) / 2
+                    highlightColor: ColorExt.withAlpha(Theme.colors.primary, 10)
+                    splashColor: ColorExt.withAlpha(Theme.colors.primary, 26)
+                    width: bar.slotWidth // qmllint disable unqualified
+                    height: pill.height // qmllint disable unqualified
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: modelData.label
+                    Accessible.selected: selected
+                    onClicked: if (!selected) bar.tapped(index) // qmllint disable unqualified
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: 2
+                        Icon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            name: tab.modelData.icon || ""
+                            size: tab.selected ? 23 : 21
+                            color: tab.ink
+                            scale: tab.selected ? 1.05 : 1.0
+                            Behavior on scale { NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: Math.min(implicitWidth, tab.width - 8)
+                            text: tab.modelData.label
+                            elide: Text.ElideRight
+                            font.family: Theme.labelSmall.family
+                            // 10.5 px, rounded: pixel sizes are whole.
+                            font.pixelSize: 11
+                            font.weight: tab.selected ? Font.DemiBold : Font.Medium
+                            font.letterSpacing: 0.1
+                            lineHeight: 1.1
+                            color: tab.selected ? Theme.colors.primary
+                                : ColorExt.withAlpha(Theme.colors.onSurfaceVariant, Math.round(255 * (Theme.dark ? 0.68 : 0.74)))
+                        }
+                    }
+                }
             }
         }
     }

@@ -39,30 +39,32 @@ AnimatedCrossSlide {
         entry.onPressed()
     }
 
+    // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
     firstComponent: Column {
         id: list
         width: implicitWidth
         Repeater {
-            model: root.items
+            model: root.items // qmllint disable unqualified
             Column {
+                id: cell
                 required property var modelData
                 required property int index
                 T.Button {
                     id: entry
-                    readonly property bool actionable: (modelData.subItems && modelData.subItems.length > 0) || !!modelData.onPressed
+                    readonly property bool actionable: (cell.modelData.subItems && cell.modelData.subItems.length > 0) || !!cell.modelData.onPressed
                     readonly property color ink: actionable ? Theme.colors.onSurface : ColorExt.opacity(Theme.colors.onSurface, 30)
-                    objectName: "menuEntry_" + modelData.label
+                    objectName: "menuEntry_" + cell.modelData.label
                     enabled: actionable
-                    width: Math.max(root.minItemWidth, list.width)
-                    implicitWidth: Math.max(root.minItemWidth, entryRow.implicitWidth + root.itemPadding + 64)
-                    implicitHeight: entryRow.implicitHeight + 2 * root.itemPadding
-                    text: modelData.label
+                    width: Math.max(root.minItemWidth, list.width) // qmllint disable unqualified
+                    implicitWidth: Math.max(root.minItemWidth, entryRow.implicitWidth + root.itemPadding + 64) // qmllint disable unqualified
+                    implicitHeight: entryRow.implicitHeight + 2 * root.itemPadding // qmllint disable unqualified
+                    text: cell.modelData.label
                     focusPolicy: Qt.StrongFocus
                     Accessible.role: Accessible.MenuItem
                     Accessible.name: text
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
-                    onClicked: root.press(modelData)
+                    onClicked: root.press(cell.modelData) // qmllint disable unqualified
                     background: Rectangle {
                         // The card's own colour shows through, with its rounded corners.
                         color: "transparent"
@@ -72,15 +74,16 @@ AnimatedCrossSlide {
                             opacity: entry.down ? 0.12 : (entry.hovered || entry.visualFocus) ? 0.08 : 0
                         }
                     }
-                    contentItem: Item {
+                    // No style is in play, so making this at once instead of deferred costs nothing.
+                    contentItem: Item { // qmllint disable deferred-property-id
                         Row {
                             id: entryRow
-                            x: root.itemPadding - entry.leftPadding
+                            x: root.itemPadding - entry.leftPadding // qmllint disable unqualified
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 16
                             Icon {
-                                visible: !!modelData.icon
-                                name: modelData.icon || ""
+                                visible: !!cell.modelData.icon
+                                name: cell.modelData.icon || ""
                                 size: 19
                                 color: entry.ink
                                 anchors.verticalCenter: parent.verticalCenter
@@ -88,7 +91,7 @@ AnimatedCrossSlide {
                             Text {
                                 text: entry.text
                                 font.family: Theme.bodyMedium.family
-                                font.pixelSize: root.fontSize
+                                font.pixelSize: root.fontSize // qmllint disable unqualified
                                 color: entry.ink
                                 anchors.verticalCenter: parent.verticalCenter
                             }
@@ -96,7 +99,7 @@ AnimatedCrossSlide {
                     }
                 }
                 Rectangle {
-                    visible: index < root.items.length - 1
+                    visible: cell.index < root.items.length - 1 // qmllint disable unqualified
                     width: entry.width
                     height: 0
                     color: Theme.colors.outlineVariant
@@ -105,8 +108,9 @@ AnimatedCrossSlide {
         }
     }
 
+    // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
     secondComponent: Column {
-        width: Math.max(root.minItemWidth, subList.implicitWidth)
+        width: Math.max(root.minItemWidth, subList.implicitWidth) // qmllint disable unqualified
         Row {
             leftPadding: 8
             topPadding: 6
@@ -119,11 +123,11 @@ AnimatedCrossSlide {
                 iconName: "arrow_back"
                 iconColor: ColorExt.opacity(Theme.colors.onSurfaceVariant, 80)
                 text: L10n.t.text("back")
-                onClicked: root.subMenuOpen = false
+                onClicked: root.subMenuOpen = false // qmllint disable unqualified
             }
             KitText {
                 anchors.verticalCenter: parent.verticalCenter
-                text: root._subTitle
+                text: root._subTitle // qmllint disable unqualified
                 font: Theme.bodySmall
                 color: ColorExt.opacity(Theme.colors.onSurfaceVariant, 80)
                 wrapMode: Text.NoWrap
@@ -131,7 +135,7 @@ AnimatedCrossSlide {
         }
         Loader {
             id: subList
-            active: root._subItems.length > 0
+            active: root._subItems.length > 0 // qmllint disable unqualified
             source: "PopupMenuItems.qml"
             onLoaded: {
                 item.items = Qt.binding(() => root._subItems)
