@@ -33,8 +33,9 @@ if(count EQUAL 0)
   message(FATAL_ERROR "qmllint.cmake: ${ARGS_FILE} names no QML file")
 endif()
 
-string(RANDOM LENGTH 12 tag)
-set(report ${REPORT_DIR}/qmllint-${tag}.json)
+# One report per argument file, so tests running side by side never share one.
+get_filename_component(stem ${ARGS_FILE} NAME_WE)
+set(report ${REPORT_DIR}/${stem}.json)
 execute_process(
   COMMAND ${QMLLINT} --bare ${levels} ${args} --json ${report}
   RESULT_VARIABLE status
