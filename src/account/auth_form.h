@@ -20,6 +20,8 @@
 
 namespace qor::account {
 
+// Forms derive from it by its full name: the QML type registration finds a base class
+// by the name written, and with a short one the tools would not see the shared members.
 class AuthForm : public QObject {
   Q_OBJECT
   QML_ANONYMOUS

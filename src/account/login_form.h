@@ -11,7 +11,7 @@
 
 namespace qor::account {
 
-class LoginForm : public AuthForm {
+class LoginForm : public qor::account::AuthForm {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)

@@ -12,7 +12,7 @@
 
 namespace qor::account {
 
-class RegisterForm : public AuthForm {
+class RegisterForm : public qor::account::AuthForm {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY fieldsChanged)
@@ -35,7 +35,7 @@ class RegisterForm : public AuthForm {
   Q_PROPERTY(QString turnstileSiteKey READ turnstileSiteKey NOTIFY switchesChanged)
   Q_PROPERTY(QStringList suffixes READ suffixes NOTIFY switchesChanged)
   Q_PROPERTY(QString captchaImage READ captchaImage NOTIFY captchaChanged)
-  Q_PROPERTY(EmailCountdownController* countdown READ countdown CONSTANT)
+  Q_PROPERTY(qor::account::EmailCountdownController* countdown READ countdown CONSTANT)
   Q_PROPERTY(QString sendButtonText READ sendButtonText NOTIFY sendButtonChanged)
   Q_PROPERTY(bool sendButtonEnabled READ sendButtonEnabled NOTIFY sendButtonChanged)
 

@@ -7,7 +7,7 @@
 
 namespace qor::account {
 
-class ResetForm : public AuthForm {
+class ResetForm : public qor::account::AuthForm {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY fieldsChanged)
@@ -17,7 +17,7 @@ class ResetForm : public AuthForm {
   Q_PROPERTY(QString emailCodeError READ emailCodeError NOTIFY validationChanged)
   Q_PROPERTY(QString passwordError READ passwordError NOTIFY validationChanged)
   Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
-  Q_PROPERTY(EmailCountdownController* countdown READ countdown CONSTANT)
+  Q_PROPERTY(qor::account::EmailCountdownController* countdown READ countdown CONSTANT)
   Q_PROPERTY(QString sendButtonText READ sendButtonText NOTIFY sendButtonChanged)
   Q_PROPERTY(bool sendButtonEnabled READ sendButtonEnabled NOTIFY sendButtonChanged)
 

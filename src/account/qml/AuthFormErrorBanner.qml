@@ -49,8 +49,9 @@ Rectangle {
             active: root.detailShown && root.hostDetail.length > 0
             visible: active
             Layout.fillWidth: true
+            // Qt 6.4's linter takes this component for unbound and misses the outer ids it reads.
             sourceComponent: Text {
-                text: root.hostDetail
+                text: root.hostDetail // qmllint disable unqualified
                 font.family: Theme.monoFamily
                 font.pixelSize: Theme.bodySmall.pixelSize
                 color: Theme.colors.onErrorContainer

@@ -10,22 +10,25 @@ Row {
     property bool desktop: true
     property color ink: "white"
     spacing: Theme.gapS
+    readonly property color frameColor: root.desktop ? AuthKit.onHeader(0.18) : (root.ink === Theme.colors.primary ? Theme.colors.surface : AuthKit.onHeader(0.18))
 
     SignInToolbar { id: toolbar }
 
+    // An inline component has ids of its own, not the file's: its users give the colour.
     component Frame: Rectangle {
         width: 44; height: 44
         radius: Theme.radiusL
-        color: root.desktop ? AuthKit.onHeader(0.18) : (root.ink === Theme.colors.primary ? Theme.colors.surface : AuthKit.onHeader(0.18))
     }
 
     Frame {
+        color: root.frameColor
         // A chosen language's name follows the icon.
         width: Math.max(44, languageRow.implicitWidth + (languageName.visible ? Theme.gapS : 0))
         CommonPopupBox {
             id: languageBox
             anchors.centerIn: parent
-            items: toolbar.languageEntries.map((e) => ({
+            // A list property is a JS array; Qt 6.4's linter does not know the array methods on it.
+            items: toolbar.languageEntries.map((e) => ({ // qmllint disable type
                 label: L10n.t.text(e.labelKey),
                 icon: e.checked ? "check" : "",
                 onPressed: () => toolbar.setLocale(e.value)
@@ -57,10 +60,11 @@ Row {
         }
     }
     Frame {
+        color: root.frameColor
         CommonPopupBox {
             id: themeBox
             anchors.centerIn: parent
-            items: toolbar.themeEntries.map((e) => ({
+            items: toolbar.themeEntries.map((e) => ({ // qmllint disable type
                 label: L10n.t.text(e.labelKey),
                 icon: e.checked ? "check" : e.icon,
                 onPressed: () => Theme.setThemeMode(e.value)

@@ -106,7 +106,7 @@ AuthScaffold {
                     anchors.fill: parent
                     fillMode: Image.PreserveAspectCrop
                     source: page.form.captchaImage
-                    visible: source.toString().length > 0
+                    visible: page.form.captchaImage.length > 0
                 }
                 IconButton {
                     objectName: "captchaRefresh"

@@ -21,7 +21,8 @@ T.Popup {
     }
     T.Overlay.modal: Rectangle { color: ColorExt.withAlpha(Theme.colors.scrim, 97) }
     background: Rectangle { radius: Theme.radiusXl; color: Theme.colors.surfaceContainerHigh }
-    contentItem: Column {
+    // The templates give the dialog no content of their own, so making it at once loses nothing.
+    contentItem: Column { // qmllint disable deferred-property-id
         spacing: Theme.gapM
         KitText {
             text: L10n.t.securityVerification

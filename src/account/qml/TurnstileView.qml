@@ -1,5 +1,6 @@
 import QtQuick
-import QtWebEngine
+// Qt 6.4's own description of the web channel types is inconsistent: its warnings are not ours.
+import QtWebEngine // qmllint disable import
 import QtWebChannel
 import Qor.Account
 
@@ -18,7 +19,7 @@ Item {
         siteKey: root.siteKey
         once: root.once
         pageUrl: view.url
-        WebChannel.id: "cfToken"
+        WebChannel.id: "cfToken" // qmllint disable type
         onToken: function(t) { root.token(t) }
         onSiteKeyChanged: if (root.visible) view.loadHtml(bridge.html, bridge.baseUrl)
     }

@@ -64,13 +64,15 @@ T.ApplicationWindow {
         onBackUnhandled: AppContext.window.handleBack()
         Connections {
             target: AppContext.navigator
-            function onStackChanged() { Qt.callLater(nav.follow) }
+            // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.
+            function onStackChanged() { Qt.callLater(nav.follow) } // qmllint disable type
         }
     }
 
     // Back wherever the focus is.
     Shortcut {
-        sequences: [StandardKey.Back, "Esc"]
+        // StandardKey is QtQuick's, but Qt 6.4's linter does not find it.
+        sequences: [StandardKey.Back, "Esc"] // qmllint disable unqualified
         onActivated: nav.back()
     }
 

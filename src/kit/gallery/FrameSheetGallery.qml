@@ -17,9 +17,10 @@ FrameScene {
                 width: parent.width
                 Repeater {
                     model: ["rule", "global", "direct"]
+                    // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
                     KitText {
                         required property string modelData
-                        width: rows.width
+                        width: rows.width // qmllint disable unqualified
                         padding: 16
                         text: L10n.t.text(modelData)
                         font: Theme.bodyLarge

@@ -118,6 +118,7 @@ PageFocusScope {
                     Repeater {
                         model: page.seeds
                         InkTarget {
+                            id: seed
                             required property string modelData
                             objectName: "seed-" + modelData
                             text: L10n.t.themeColor + " " + modelData
@@ -128,8 +129,8 @@ PageFocusScope {
                                 implicitWidth: 40
                                 implicitHeight: 40
                                 radius: 20
-                                color: modelData
-                                border.width: ColorExt.hex(Theme.seedColor) === modelData ? 3 : 1
+                                color: seed.modelData
+                                border.width: ColorExt.hex(Theme.seedColor) === seed.modelData ? 3 : 1
                                 border.color: Theme.colors.outline
                             }
                         }
@@ -148,6 +149,7 @@ PageFocusScope {
                                 [Theme.colors.surfaceContainerHighest, Theme.colors.onSurfaceVariant],
                                 [Theme.darken3PrimaryContainer, Theme.colors.onPrimaryContainer]]
                         Rectangle {
+                            id: swatch
                             required property var modelData
                             width: 84
                             height: 48
@@ -156,7 +158,7 @@ PageFocusScope {
                             KitText {
                                 anchors.centerIn: parent
                                 text: L10n.t.preview
-                                color: modelData[1]
+                                color: swatch.modelData[1]
                                 font: Theme.labelLarge
                             }
                         }
@@ -213,21 +215,23 @@ PageFocusScope {
                     }
                     Repeater {
                         model: ["fadeThrough", "fadeScale", "fadeRotationScale"]
+                        // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
                         ContentSwitcher {
                             required property string modelData
                             kind: modelData
-                            key: page.boxKey
+                            key: page.boxKey // qmllint disable unqualified
                             width: 56
                             height: 56
                             alignment: Qt.AlignCenter
+                            // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
                             sourceComponent: Rectangle {
                                 implicitWidth: 48
                                 implicitHeight: 48
-                                radius: page.boxKey % 2 ? 24 : Theme.radiusM
-                                color: page.boxKey % 2 ? Theme.colors.tertiaryContainer : Theme.colors.primaryContainer
+                                radius: page.boxKey % 2 ? 24 : Theme.radiusM // qmllint disable unqualified
+                                color: page.boxKey % 2 ? Theme.colors.tertiaryContainer : Theme.colors.primaryContainer // qmllint disable unqualified
                                 Icon {
                                     anchors.centerIn: parent
-                                    name: page.boxKey % 2 ? "rocket" : "bolt"
+                                    name: page.boxKey % 2 ? "rocket" : "bolt" // qmllint disable unqualified
                                     color: Theme.colors.onPrimaryContainer
                                 }
                             }

@@ -52,7 +52,8 @@ T.AbstractButton {
         border.color: card.borderColor
         Behavior on color { ColorAnimation { duration: 150 } }
     }
-    contentItem: Item {
+    // No style is in play, so making this at once instead of deferred costs nothing.
+    contentItem: Item { // qmllint disable deferred-property-id
         Column {
             id: column
             width: parent.width

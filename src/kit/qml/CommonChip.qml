@@ -25,7 +25,8 @@ T.AbstractButton {
         border.width: 1
         border.color: Theme.colors.outlineVariant
     }
-    contentItem: Row {
+    // No style is in play, so making this at once instead of deferred costs nothing.
+    contentItem: Row { // qmllint disable deferred-property-id
         id: row
         spacing: 4
         leftPadding: 4

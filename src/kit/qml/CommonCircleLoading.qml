@@ -7,7 +7,8 @@ import Qor.L10n
 // the room its parent gives it.
 Item {
     id: root
-    property real pointsValue: 0
+    // Driven by the animation below alone (a real starts at 0).
+    property real pointsValue
     readonly property real points: 3 + 6 * Motion.curve("easeInOut", pointsValue)
     readonly property bool running: turn.running
 

@@ -47,6 +47,7 @@ Item {
         _ready = true
     }
 
+    // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
     Component {
         id: slotComponent
         Item {
@@ -59,7 +60,7 @@ Item {
             // The animation value: entering runs 0 -> 1, leaving 1 -> 0, each through
             // the curve of its direction.
             readonly property real v: {
-                if (root.kind === "fadeScale")
+                if (root.kind === "fadeScale") // qmllint disable unqualified
                     return incoming ? Motion.curve("easeInBack", f) : Motion.curve("easeOutBack", 1 - f)
                 if (root.kind === "fadeRotationScale")
                     return incoming ? Motion.curve("easeOutBack", f) : Motion.curve("easeInBack", 1 - f)
@@ -72,17 +73,17 @@ Item {
             z: incoming ? 1 : 0
             transformOrigin: Item.Center
             opacity: {
-                if (root.kind === "fadeScale") return Math.max(0, Math.min(1, v))
+                if (root.kind === "fadeScale") return Math.max(0, Math.min(1, v)) // qmllint disable unqualified
                 if (root.kind === "fadeRotationScale") return Math.max(0, Math.min(1, 0.6 + 0.4 * v))
                 // Fade through: the old content fades out in the first 35 %, the new
                 // one fades in over the rest.
                 if (incoming) return f < 0.35 ? 0 : Motion.curve("fastOutSlowIn", (f - 0.35) / 0.65)
                 return 1 - Motion.curve("fastOutSlowIn", Math.min(1, f / 0.35))
             }
-            scale: root.kind === "fadeScale" ? 0.4 + 0.6 * v
+            scale: root.kind === "fadeScale" ? 0.4 + 0.6 * v // qmllint disable unqualified
                  : root.kind === "fadeRotationScale" ? v
                  : incoming ? 0.92 + 0.08 * opacity : 1
-            rotation: root.kind === "fadeRotationScale" ? (0.8 + 0.2 * v) * 360 : 0
+            rotation: root.kind === "fadeRotationScale" ? (0.8 + 0.2 * v) * 360 : 0 // qmllint disable unqualified
             enabled: incoming
             Accessible.ignored: !incoming
 
@@ -102,9 +103,9 @@ Item {
                 property: "f"
                 from: 0
                 to: 1
-                duration: root.duration
+                duration: root.duration // qmllint disable unqualified
                 onFinished: if (!slot.incoming) {
-                    root._leaving -= 1
+                    root._leaving -= 1 // qmllint disable unqualified
                     slot.destroy()
                 }
             }

@@ -23,7 +23,7 @@ CommonScaffold {
     }
     // Outside a navigator the page ends itself; inside, Back goes through its guard.
     function goBack() {
-        const nav = KitRoute.navigatorOf(page)
+        const nav = KitRoute.navigatorOf(page) as Navigator
         if (nav)
             nav.back()
         else
@@ -33,7 +33,7 @@ CommonScaffold {
         return row < 0 ? "" : entries.data(entries.index(row, 0), role)
     }
     function openEditor(row) {
-        const nav = KitRoute.navigatorOf(page)
+        const nav = KitRoute.navigatorOf(page) as Navigator
         if (!nav)
             return
         const check = (error) => error !== "" ? error : null
@@ -59,7 +59,7 @@ CommonScaffold {
         })
     }
     function confirmReset() {
-        const nav = KitRoute.navigatorOf(page)
+        const nav = KitRoute.navigatorOf(page) as Navigator
         if (nav)
             nav.showDialog(resetDialog, {}, true, (yes) => { if (yes === true) entries.reset() })
     }
@@ -131,6 +131,7 @@ CommonScaffold {
                 bottomMargin: 80
                 model: entries
                 spacing: 0
+                // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
                 delegate: SelectedInputListItem {
                     id: rowDelegate
                     required property int index
@@ -141,25 +142,25 @@ CommonScaffold {
                     required property bool last
                     width: ListView.view.width
                     title: key
-                    subtitle: page.mapMode ? value : ""
+                    subtitle: page.mapMode ? value : "" // qmllint disable unqualified
                     position: first && last ? 3 : first ? 0 : last ? 2 : 1
                     rowSelected: selected
-                    editing: entries.selectionMode
-                    selectable: !page.readOnly
-                    editPressable: !page.readOnly
-                    onSelectToggled: entries.toggleSelected(index)
-                    onOpened: if (entries.press(index) === ListInputModel.Edit) page.openEditor(index)
+                    editing: entries.selectionMode // qmllint disable unqualified
+                    selectable: !page.readOnly // qmllint disable unqualified
+                    editPressable: !page.readOnly // qmllint disable unqualified
+                    onSelectToggled: entries.toggleSelected(index) // qmllint disable unqualified
+                    onOpened: if (entries.press(index) === ListInputModel.Edit) page.openEditor(index) // qmllint disable unqualified
                     // A long press lifts the row; the drop puts it where the pointer is.
                     // Below the row's check box, so that keeps its own presses.
                     underlay: MouseArea {
                         id: press
                         anchors.fill: parent
-                        preventStealing: page.liftedRow === rowDelegate.index
+                        preventStealing: page.liftedRow === rowDelegate.index // qmllint disable unqualified
                         onClicked: rowDelegate.clicked()
                         onPressAndHold: (m) => page.lift(rowDelegate.index, rowDelegate.key, rowDelegate.value, mapToItem(list, 0, m.y).y)
                         onPositionChanged: (m) => { if (page.liftedRow === rowDelegate.index) page.follow(mapToItem(list, 0, m.y).y) }
-                        onReleased: if (page.liftedRow === rowDelegate.index) page.drop()
-                        onCanceled: if (page.liftedRow === rowDelegate.index) page.liftedRow = -1
+                        onReleased: if (page.liftedRow === rowDelegate.index) page.drop() // qmllint disable unqualified
+                        onCanceled: if (page.liftedRow === rowDelegate.index) page.liftedRow = -1 // qmllint disable unqualified
                     }
                 }
             }

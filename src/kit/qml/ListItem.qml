@@ -71,7 +71,7 @@ T.ItemDelegate {
         }
     }
     function activate() {
-        const nav = kind === "input" || kind === "options" ? KitRoute.navigatorOf(row) : null
+        const nav = kind === "input" || kind === "options" ? KitRoute.navigatorOf(row) as Navigator : null
         if (kind === "switch")
             switchToggled(!checkedValue)
         else if (kind === "input" && nav)
@@ -84,33 +84,36 @@ T.ItemDelegate {
 
     Component {
         id: inputDialog
+        // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
         InputDialog {
-            title: row.dialogTitle !== "" ? row.dialogTitle : row.title
-            value: row.value !== undefined && row.value !== null ? String(row.value) : ""
-            suffixText: row.suffixText
-            resetValue: row.resetValue
-            validator: row.validator
-            maxLength: row.maxLength
+            title: row.dialogTitle !== "" ? row.dialogTitle : row.title // qmllint disable unqualified
+            value: row.value !== undefined && row.value !== null ? String(row.value) : "" // qmllint disable unqualified
+            suffixText: row.suffixText // qmllint disable unqualified
+            resetValue: row.resetValue // qmllint disable unqualified
+            validator: row.validator // qmllint disable unqualified
+            maxLength: row.maxLength // qmllint disable unqualified
         }
     }
     Component {
         id: optionsDialog
+        // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
         OptionsDialog {
-            title: row.dialogTitle !== "" ? row.dialogTitle : row.title
-            options: row.options
-            value: row.value
-            textOf: row.textOf
+            title: row.dialogTitle !== "" ? row.dialogTitle : row.title // qmllint disable unqualified
+            options: row.options // qmllint disable unqualified
+            value: row.value // qmllint disable unqualified
+            textOf: row.textOf // qmllint disable unqualified
         }
     }
     // What the page grows out of.
     Component {
         id: closedCopy
+        // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
         Rectangle {
             color: Theme.colors.surface
             KitText {
-                x: row.sidePadding
+                x: row.sidePadding // qmllint disable unqualified
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.title
+                text: row.title // qmllint disable unqualified
                 font: Theme.bodyLarge
             }
         }
@@ -135,7 +138,8 @@ T.ItemDelegate {
     opacity: pageOpen ? 0 : 1
 
     background: Rectangle { color: row.hovered || row.visualFocus ? ColorExt.withAlpha(Theme.colors.onSurface, 20) : "transparent" }
-    contentItem: RowLayout {
+    // No style is in play, so making this at once instead of deferred costs nothing.
+    contentItem: RowLayout { // qmllint disable deferred-property-id
         id: layout
         spacing: 16
         T.RadioButton {

@@ -40,16 +40,17 @@ Column {
         // Cards behind the rows: 4 inside, 18 at the group's outer corners.
         Repeater {
             model: sectionRoot.style === "cards" ? sectionRoot.shown.length : 0
+            // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
             Item {
                 id: back
                 required property int index
-                readonly property Item row: sectionRoot.shown[back.index]
+                readonly property Item row: sectionRoot.shown[back.index] // qmllint disable unqualified
                 x: 0; y: row.y; width: parent.width; height: row.height
                 clip: true
                 Rectangle {
                     anchors.fill: parent
                     anchors.topMargin: back.index === 0 ? 0 : -20
-                    anchors.bottomMargin: back.index === sectionRoot.shown.length - 1 ? 0 : -20
+                    anchors.bottomMargin: back.index === sectionRoot.shown.length - 1 ? 0 : -20 // qmllint disable unqualified
                     radius: 18
                     color: Theme.colors.surfaceContainerHigh
                 }
@@ -62,12 +63,13 @@ Column {
         }
         Repeater {
             model: sectionRoot.style === "plain" ? Math.max(0, sectionRoot.shown.length - 1) : 0
+            // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
             Rectangle {
                 id: divider
                 required property int index
                 width: parent.width
                 height: 1
-                y: sectionRoot.shown[divider.index].y + sectionRoot.shown[divider.index].height - 0.5
+                y: sectionRoot.shown[divider.index].y + sectionRoot.shown[divider.index].height - 0.5 // qmllint disable unqualified
                 color: Theme.colors.outlineVariant
             }
         }

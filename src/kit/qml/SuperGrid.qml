@@ -75,13 +75,14 @@ Item {
 
         Repeater {
             model: grid.items
+            // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
             delegate: Item {
                 id: entry
                 required property var modelData
                 required property int index
-                readonly property bool dragged: gridState.dragIndex === index
-                readonly property int slot: gridState.order.indexOf(index)
-                readonly property point predicted: grid.preview.length > slot && slot >= 0
+                readonly property bool dragged: gridState.dragIndex === index // qmllint disable unqualified
+                readonly property int slot: gridState.order.indexOf(index) // qmllint disable unqualified
+                readonly property point predicted: grid.preview.length > slot && slot >= 0 // qmllint disable unqualified
                                                    ? grid.preview[slot] : Qt.point(x, y)
                 property bool deleting: false
                 objectName: "gridEntry" + index
@@ -92,7 +93,7 @@ Item {
 
                 // The placeholder left where the dragged entry will land.
                 CommonCard {
-                    visible: entry.dragged && !spring.running
+                    visible: entry.dragged && !spring.running // qmllint disable unqualified
                     x: entry.predicted.x - entry.x
                     y: entry.predicted.y - entry.y
                     width: entry.width
@@ -113,7 +114,7 @@ Item {
                     Behavior on slideX { NumberAnimation { duration: 420; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.22, 0.72, 0.24, 1.08, 1, 1] } }
                     Behavior on slideY { NumberAnimation { duration: 420; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.22, 0.72, 0.24, 1.08, 1, 1] } }
                     transform: Translate { x: body.slideX; y: body.slideY }
-                    rotation: gridState.dragIndex < 0 && !gridState.busy ? shake.angle * 180 / Math.PI : 0
+                    rotation: gridState.dragIndex < 0 && !gridState.busy ? shake.angle * 180 / Math.PI : 0 // qmllint disable unqualified
                     scale: entry.deleting ? 0.4 : 1
                     opacity: entry.deleting ? 0 : 1
                     Behavior on scale { NumberAnimation { duration: 300; easing.type: Easing.InQuad } }
@@ -124,7 +125,7 @@ Item {
                     // The drop flies from where it was let go to its slot on the spring.
                     property point flyFrom
                     states: State {
-                        when: spring.running && entry.dragged
+                        when: spring.running && entry.dragged // qmllint disable unqualified
                         PropertyChanges {
                             body.x: body.flyFrom.x + (entry.predicted.x - entry.x - body.flyFrom.x) * spring.value
                             body.y: body.flyFrom.y + (entry.predicted.y - entry.y - body.flyFrom.y) * spring.value
@@ -133,21 +134,21 @@ Item {
                     Loader {
                         id: loader
                         width: parent.width
-                        sourceComponent: grid.delegate
+                        sourceComponent: grid.delegate // qmllint disable unqualified
                         property var modelData: entry.modelData
                         enabled: false  // the entries' own controls do not react while editing
                     }
                     QtObject {
                         id: shake
-                        property real t: 0
+                        property real t  // driven by the animation alone; starts at 0
                         readonly property real angle: 0.01 * Math.sin(2 * Math.PI * t + entry.index * Math.PI / 2)
-                        NumberAnimation on t { from: 0; to: 1; duration: 480; loops: Animation.Infinite; running: grid.visible }
+                        NumberAnimation on t { from: 0; to: 1; duration: 480; loops: Animation.Infinite; running: grid.visible } // qmllint disable unqualified
                     }
                 }
                 DropArea {
                     anchors.fill: parent
                     keys: ["gridEntry"]
-                    onEntered: gridState.hoverEntered(entry.index)
+                    onEntered: gridState.hoverEntered(entry.index) // qmllint disable unqualified
                 }
                 MouseArea {
                     id: dragArea
@@ -173,11 +174,11 @@ Item {
                         body.flyFrom = Qt.point(body.x, body.y)
                         spring.start()
                     }
-                    onCanceled: { edgeScroll.step = 0; body.x = 0; body.y = 0; gridState.finish() }
+                    onCanceled: { edgeScroll.step = 0; body.x = 0; body.y = 0; gridState.finish() } // qmllint disable unqualified
                 }
                 IconButton {
                     objectName: "closeButton"
-                    visible: gridState.dragIndex < 0 && !gridState.busy
+                    visible: gridState.dragIndex < 0 && !gridState.busy // qmllint disable unqualified
                     iconName: "close"
                     iconColor: Theme.colors.onPrimary
                     background: Rectangle { radius: 12; color: Theme.colors.primary }
@@ -198,7 +199,7 @@ Item {
                 Timer {
                     id: deleteFade
                     interval: 300
-                    onTriggered: { grid.refreshPreview(); deleteSlide.start() }
+                    onTriggered: { grid.refreshPreview(); deleteSlide.start() } // qmllint disable unqualified
                 }
             }
         }

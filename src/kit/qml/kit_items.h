@@ -41,7 +41,7 @@ class GridItem : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Only attached")
-  QML_ATTACHED(GridItemAttached)
+  QML_ATTACHED(qor::kit::GridItemAttached)
  public:
   static GridItemAttached* qmlAttachedProperties(QObject* object) { return new GridItemAttached(object); }
 };

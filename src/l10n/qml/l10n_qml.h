@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 #include "l10n/qml_texts.h"
@@ -10,6 +11,13 @@ class QQmlEngine;
 class QJSEngine;
 
 namespace qor::lang {
+
+// The texts object as QML knows it, so the QML tools see every key of `L10n.t`.
+struct QmlTextsForeign {
+  Q_GADGET
+  QML_FOREIGN(qor::lang::QmlTexts)
+  QML_ANONYMOUS
+};
 
 // The QML singleton `L10n` (module Qor.L10n). Views bind to `L10n.t.<key>`,
 // `L10n.t.<key>(args)` or `L10n.t.text("key")`; every load of a locale emits

@@ -23,7 +23,8 @@ T.Page {
     }
     Component.onCompleted: {
         shell.setViewSize(width, height)
-        Qt.callLater(subscription.firstFrame)
+        // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.
+        Qt.callLater(subscription.firstFrame) // qmllint disable type
     }
     onWidthChanged: shell.setViewSize(width, height)
     onHeightChanged: shell.setViewSize(width, height)
@@ -54,17 +55,18 @@ T.Page {
         focus: true
         Repeater {
             model: shell.itemsModel
+            // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
             Loader {
                 id: destination
                 required property string page
                 required property string labelKey
                 required property url url
                 required property int index
-                readonly property bool selected: index === shell.currentIndex
+                readonly property bool selected: index === shell.currentIndex // qmllint disable unqualified
                 objectName: "homePage_" + page
                 anchors.fill: parent
-                anchors.bottomMargin: shell.mobile ? tabBar.height : 0
-                active: shell.alivePages.indexOf(page) >= 0
+                anchors.bottomMargin: shell.mobile ? tabBar.height : 0 // qmllint disable unqualified
+                active: shell.alivePages.indexOf(page) >= 0 // qmllint disable unqualified
                 visible: selected
                 focus: selected
                 source: url
@@ -90,7 +92,8 @@ T.Page {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        items: shell.items.map((item) => ({ label: L10n.t.text(item.labelKey), icon: item.icon }))
+        // A list property is a JS array; Qt 6.4's linter does not know the array methods on it.
+        items: shell.items.map((item) => ({ label: L10n.t.text(item.labelKey), icon: item.icon })) // qmllint disable type
         currentIndex: shell.currentIndex
         onTapped: (index) => shell.select(index)
     }

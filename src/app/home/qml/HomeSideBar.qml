@@ -24,19 +24,20 @@ Rectangle {
         spacing: Theme.gapS
         Repeater {
             model: bar.items
+            // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
             InkTarget {
                 id: entry
                 required property var modelData
                 required property int index
-                readonly property bool selected: index === bar.currentIndex
+                readonly property bool selected: index === bar.currentIndex // qmllint disable unqualified
                 objectName: "sideItem_" + modelData.page
-                width: bar.width - 2 * Theme.gapS
+                width: bar.width - 2 * Theme.gapS // qmllint disable unqualified
                 height: content.implicitHeight + 2 * Theme.gapS
                 radius: Theme.radiusM
                 text: L10n.t.text(modelData.labelKey)
                 Accessible.role: Accessible.PageTab
                 Accessible.selected: selected
-                onClicked: if (!selected) bar.tapped(index)
+                onClicked: if (!selected) bar.tapped(index) // qmllint disable unqualified
                 Column {
                     id: content
                     anchors.centerIn: parent

@@ -26,43 +26,44 @@ Item {
 
     Component {
         id: bar
+        // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
         Rectangle {
-            color: root.type === "bottomSheet" ? "transparent" : Theme.colors.surface
+            color: root.type === "bottomSheet" ? "transparent" : Theme.colors.surface // qmllint disable unqualified
             implicitHeight: 56
             RowLayout {
                 anchors.fill: parent
                 spacing: 0
                 IconButton {
                     objectName: "sheetBackButton"
-                    visible: root.showBack
+                    visible: root.showBack // qmllint disable unqualified
                     iconName: "arrow_back"
                     text: L10n.t.text("back")
                     iconColor: Theme.colors.onSurface
-                    onClicked: Routes.dismiss(root)
+                    onClicked: Routes.dismiss(root) // qmllint disable unqualified
                 }
                 KitText {
                     objectName: "sheetTitle"
                     Layout.fillWidth: true
-                    Layout.leftMargin: root.showBack ? 4 : 16
-                    Layout.rightMargin: root.centerTitle && root.showClose ? -40 : 0
-                    horizontalAlignment: root.centerTitle ? Text.AlignHCenter : Text.AlignLeft
-                    text: root.title
+                    Layout.leftMargin: root.showBack ? 4 : 16 // qmllint disable unqualified
+                    Layout.rightMargin: root.centerTitle && root.showClose ? -40 : 0 // qmllint disable unqualified
+                    horizontalAlignment: root.centerTitle ? Text.AlignHCenter : Text.AlignLeft // qmllint disable unqualified
+                    text: root.title // qmllint disable unqualified
                     font: Theme.titleLarge
                     elide: Text.ElideRight
                     wrapMode: Text.NoWrap
                 }
                 Row {
                     spacing: 4
-                    children: root.actions
+                    children: root.actions // qmllint disable unqualified
                 }
-                Item { width: root.hasActions && root.showClose ? 4 : 0; height: 1 }
+                Item { width: root.hasActions && root.showClose ? 4 : 0; height: 1 } // qmllint disable unqualified
                 IconButton {
                     objectName: "sheetCloseButton"
-                    visible: root.showClose
+                    visible: root.showClose // qmllint disable unqualified
                     iconName: "close"
                     text: L10n.t.text("close")
                     iconColor: Theme.colors.onSurface
-                    onClicked: Routes.dismiss(root)
+                    onClicked: Routes.dismiss(root) // qmllint disable unqualified
                 }
                 Item { Layout.preferredWidth: 8 }
             }

@@ -69,7 +69,8 @@ Rectangle {
             Layout.rightMargin: 24
             spacing: 8
             visible: dialog.actions.length > 0
-            children: dialog.actions
+            // children takes this list of items; Qt 6.4's linter compares the two list types wrongly.
+            children: dialog.actions // qmllint disable type
         }
     }
 }

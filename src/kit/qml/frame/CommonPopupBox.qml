@@ -52,12 +52,13 @@ Item {
             layer.anchor = anchorPoint()
     }
 
-    onXChanged: Qt.callLater(_follow)
-    onYChanged: Qt.callLater(_follow)
+    // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.
+    onXChanged: Qt.callLater(_follow) // qmllint disable type
+    onYChanged: Qt.callLater(_follow) // qmllint disable type
     Connections {
         target: box._nav
-        function onWidthChanged() { Qt.callLater(box._follow) }
-        function onHeightChanged() { Qt.callLater(box._follow) }
+        function onWidthChanged() { Qt.callLater(box._follow) } // qmllint disable type
+        function onHeightChanged() { Qt.callLater(box._follow) } // qmllint disable type
     }
 
     Item { id: holder; anchors.fill: parent }

@@ -28,7 +28,8 @@ CommonDialog {
     property var _openedWith: (resetValue !== undefined && resetValue !== null && value !== resetValue) ? value : undefined
 
     function submit() {
-        const error = validator ? validator(field.text) : null
+        // validator holds a function; Qt 6.4's linter cannot tell a function in a var property.
+        const error = validator ? validator(field.text) : null // qmllint disable type
         errorText = error ? error : ""
         if (errorText.length === 0)
             Routes.close(root, field.text)

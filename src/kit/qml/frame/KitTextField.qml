@@ -56,7 +56,8 @@ T.TextField {
         elide: Text.ElideRight
         Accessible.ignored: true
     }
-    background: Rectangle {
+    // No style is in play, so making this at once instead of deferred costs nothing.
+    background: Rectangle { // qmllint disable deferred-property-id
         radius: 4
         color: "transparent"
         border.width: field.activeFocus ? 2 : 1

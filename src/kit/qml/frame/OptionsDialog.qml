@@ -44,24 +44,25 @@ CommonDialog {
     Repeater {
         id: rows
         model: root.options
+        // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
         T.ItemDelegate {
             id: row
             required property var modelData
             required property int index
-            readonly property bool selected: index === root.currentIndex
+            readonly property bool selected: index === root.currentIndex // qmllint disable unqualified
             objectName: "option" + index
             width: parent ? parent.width : 0
             implicitHeight: Math.max(48, label.implicitHeight + 24)
             leftPadding: 12
             rightPadding: 16
-            text: root.textOf(modelData)
+            text: root.textOf(modelData) // qmllint disable unqualified
             focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.RadioButton
             Accessible.name: text
             Accessible.checkable: true
             Accessible.checked: selected
-            onClicked: Routes.close(root, modelData)
-            onYChanged: if (selected) root._scrollToCurrent()
+            onClicked: Routes.close(root, modelData) // qmllint disable unqualified
+            onYChanged: if (selected) root._scrollToCurrent() // qmllint disable unqualified
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             background: Rectangle {
@@ -69,7 +70,8 @@ CommonDialog {
                 color: Theme.colors.onSurface
                 opacity: row.down ? 0.12 : (row.hovered || row.visualFocus) ? 0.08 : 0
             }
-            contentItem: Row {
+            // No style is in play, so making this at once instead of deferred costs nothing.
+            contentItem: Row { // qmllint disable deferred-property-id
                 spacing: 8
                 T.RadioButton {
                     id: radio
@@ -81,7 +83,7 @@ CommonDialog {
                     implicitWidth: 40
                     implicitHeight: 40
                     // A tap on the current option's radio takes the choice away.
-                    onClicked: row.selected ? Routes.dismiss(root) : Routes.close(root, row.modelData)
+                    onClicked: row.selected ? Routes.dismiss(root) : Routes.close(root, row.modelData) // qmllint disable unqualified
                     indicator: Rectangle {
                         anchors.centerIn: parent
                         width: 20; height: 20; radius: 10

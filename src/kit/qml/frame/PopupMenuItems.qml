@@ -48,6 +48,7 @@ AnimatedCrossSlide {
         entry.onPressed()
     }
 
+    // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
     firstComponent: Column {
         id: list
         width: implicitWidth
@@ -72,12 +73,13 @@ AnimatedCrossSlide {
             id: entries
             model: root.items
             Column {
+                id: cell
                 required property var modelData
                 required property int index
                 property alias entry: entry
                 T.Button {
                     id: entry
-                    readonly property bool actionable: (modelData.subItems && modelData.subItems.length > 0) || !!modelData.onPressed
+                    readonly property bool actionable: (cell.modelData.subItems && cell.modelData.subItems.length > 0) || !!cell.modelData.onPressed
                     readonly property color ink: actionable ? Theme.colors.onSurface : ColorExt.opacity(Theme.colors.onSurface, 30)
                     readonly property bool choice: modelData.checked !== undefined
                     objectName: "menuEntry_" + modelData.label
@@ -110,10 +112,11 @@ AnimatedCrossSlide {
                             opacity: entry.down ? 0.12 : (entry.hovered || entry.visualFocus) ? 0.08 : 0
                         }
                     }
-                    contentItem: Item {
+                    // No style is in play, so making this at once instead of deferred costs nothing.
+                    contentItem: Item { // qmllint disable deferred-property-id
                         Row {
                             id: entryRow
-                            x: root.itemPadding - entry.leftPadding
+                            x: root.itemPadding - entry.leftPadding // qmllint disable unqualified
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 16
                             Icon {
@@ -130,7 +133,7 @@ AnimatedCrossSlide {
                             Text {
                                 text: entry.text
                                 font.family: Theme.bodyMedium.family
-                                font.pixelSize: root.fontSize
+                                font.pixelSize: root.fontSize // qmllint disable unqualified
                                 color: entry.ink
                                 anchors.verticalCenter: parent.verticalCenter
                             }
@@ -138,7 +141,7 @@ AnimatedCrossSlide {
                     }
                 }
                 Rectangle {
-                    visible: index < root.items.length - 1
+                    visible: cell.index < root.items.length - 1 // qmllint disable unqualified
                     width: entry.width
                     height: 0
                     color: Theme.colors.outlineVariant
@@ -147,6 +150,7 @@ AnimatedCrossSlide {
         }
     }
 
+    // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
     secondComponent: Column {
         width: Math.max(root.minItemWidth, subList.implicitWidth)
         function focusStart() {
@@ -164,11 +168,11 @@ AnimatedCrossSlide {
                 iconName: "arrow_back"
                 iconColor: ColorExt.opacity(Theme.colors.onSurfaceVariant, 80)
                 text: L10n.t.text("back")
-                onClicked: root.subMenuOpen = false
+                onClicked: root.subMenuOpen = false // qmllint disable unqualified
             }
             KitText {
                 anchors.verticalCenter: parent.verticalCenter
-                text: root._subTitle
+                text: root._subTitle // qmllint disable unqualified
                 font: Theme.bodySmall
                 color: ColorExt.opacity(Theme.colors.onSurfaceVariant, 80)
                 wrapMode: Text.NoWrap
@@ -176,7 +180,7 @@ AnimatedCrossSlide {
         }
         Loader {
             id: subList
-            active: root._subItems.length > 0
+            active: root._subItems.length > 0 // qmllint disable unqualified
             source: "PopupMenuItems.qml"
             onLoaded: {
                 item.items = Qt.binding(() => root._subItems)

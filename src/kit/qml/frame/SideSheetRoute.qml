@@ -20,7 +20,8 @@ RouteLayer {
         anchors.fill: parent
         active: route.blur && !!route.navigator
         opacity: route.t
-        sourceComponent: BackdropBlur { source: route.navigator ? route.navigator.pages : null }
+        // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
+        sourceComponent: BackdropBlur { source: route.navigator ? route.navigator.pages : null } // qmllint disable unqualified
     }
     Rectangle {
         id: barrier

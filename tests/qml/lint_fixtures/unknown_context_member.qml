@@ -1,0 +1,6 @@
+import QtQuick
+import Qor.View
+
+Item {
+    visible: AppContext.noSuchMember
+}

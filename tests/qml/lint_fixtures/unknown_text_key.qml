@@ -1,0 +1,6 @@
+import QtQuick
+import Qor.L10n
+
+Text {
+    text: L10n.t.noSuchTextKey
+}

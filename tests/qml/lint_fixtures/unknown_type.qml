@@ -1,0 +1,6 @@
+import QtQuick
+import Qor.Kit
+
+Item {
+    KitNoSuchItem {}
+}
