@@ -40,6 +40,9 @@ T.AbstractButton {
     implicitHeight: (infoLabel !== "" ? header.implicitHeight : 0) + holder.implicitHeight + topPadding + bottomPadding
     Accessible.role: Accessible.Button
     Accessible.name: infoLabel
+    // Without an action it is no button: only what it holds is in the tree.
+    Accessible.ignored: !visible || !pressable
+    Accessible.onPressAction: if (card.enabled) card.clicked()
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()
 

@@ -17,6 +17,10 @@ T.AbstractButton {
     implicitWidth: row.implicitWidth + 16
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.ignored: !visible
+    Accessible.onPressAction: if (chip.enabled) chip.clicked()
+    Keys.onReturnPressed: if (chip.enabled) chip.clicked()
+    Keys.onEnterPressed: if (chip.enabled) chip.clicked()
     enabled: kind === "delete" || pressable
     background: Rectangle {
         radius: 8
@@ -30,7 +34,8 @@ T.AbstractButton {
         leftPadding: 4
         rightPadding: 4
         Icon { name: chip.avatar; visible: chip.avatar !== ""; size: 18; anchors.verticalCenter: parent.verticalCenter; color: Theme.colors.primary }
-        KitText { text: chip.text; font: Theme.labelLarge; anchors.verticalCenter: parent.verticalCenter; color: Theme.colors.onSurfaceVariant }
+        // The chip itself carries its text as its name.
+        KitText { text: chip.text; font: Theme.labelLarge; anchors.verticalCenter: parent.verticalCenter; color: Theme.colors.onSurfaceVariant; Accessible.ignored: true }
         IconButton {
             visible: chip.kind === "delete" && chip.pressable
             iconName: "close"

@@ -18,6 +18,7 @@ T.Button {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.ignored: !visible
+    Accessible.onPressAction: if (control.enabled) control.clicked()
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
     T.ToolTip.visible: hovered || visualFocus

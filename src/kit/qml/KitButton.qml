@@ -3,7 +3,8 @@ import Qor.Kit
 import QtQuick.Templates as T
 
 // The button base: role and name for assistive technology, strong focus, Enter and
-// Space activate, and the look of each state from the scheme.
+// Space activate, the accessibility press action does what a click does, and the look
+// of each state from the scheme.
 T.Button {
     id: control
     // "filled", "tonal", "outlined" or "text".
@@ -29,6 +30,8 @@ T.Button {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.ignored: !visible
+    // The template's own press action does nothing; screen readers activate through it.
+    Accessible.onPressAction: if (control.enabled) control.clicked()
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
 

@@ -107,40 +107,60 @@ T.ItemDelegate {
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.title
                 font: Theme.bodyLarge
+                // A picture of the row for the transition, not a second row.
+                Accessible.ignored: true
             }
         }
     }
 
+    // A switch or radio row is focused and reported as its switch or radio: the templates
+    // fix the role by type, and the row's own is a list item.
+    readonly property bool _toggles: kind === "switch" || kind === "radio"
     hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: _toggles ? Qt.NoFocus : Qt.StrongFocus
     leftPadding: sidePadding
     rightPadding: sidePadding
     topPadding: minVerticalPadding
     bottomPadding: minVerticalPadding
     implicitWidth: 200
     implicitHeight: Math.max(56, layout.implicitHeight + topPadding + bottomPadding)
-    Accessible.role: kind === "switch" ? Accessible.CheckBox : kind === "radio" ? Accessible.RadioButton : Accessible.Button
+    // The accessibility press action (and Toggle on a switch or radio) does what a tap
+    // on the row does.
+    Accessible.role: Accessible.ListItem
     Accessible.name: title
-    Accessible.checked: checkedValue
-    Accessible.checkable: kind === "switch" || kind === "radio"
+    Accessible.description: subtitle
+    Accessible.ignored: !visible || _toggles
+    Accessible.onPressAction: if (row.enabled) row.clicked()
     Keys.onReturnPressed: clicked()
     Keys.onSpacePressed: clicked()
     onClicked: activate()
     opacity: pageOpen ? 0 : 1
 
-    background: Rectangle { color: row.hovered || row.visualFocus ? ColorExt.opacity(Theme.colors.onSurface, 8) : "transparent" }
+    background: Rectangle {
+        color: row.hovered || row.visualFocus || toggle.visualFocus || radio.visualFocus
+               ? ColorExt.opacity(Theme.colors.onSurface, 8) : "transparent"
+    }
     contentItem: RowLayout {
         id: layout
         spacing: 16
         T.RadioButton {
             id: radio
+            objectName: "rowRadio"
             visible: row.kind === "radio"
             checked: row.checkedValue
             implicitWidth: 24
             implicitHeight: 24
+            focusPolicy: Qt.StrongFocus
             onClicked: row.clicked()
             Accessible.role: Accessible.RadioButton
             Accessible.name: row.title
+            Accessible.description: row.subtitle
+            Accessible.ignored: !visible
+            Accessible.onPressAction: if (row.enabled) row.clicked()
+            Accessible.onToggleAction: if (row.enabled) row.clicked()
+            Keys.onReturnPressed: row.clicked()
+            Keys.onEnterPressed: row.clicked()
+            Keys.onSpacePressed: row.clicked()
             indicator: Rectangle {
                 anchors.centerIn: parent
                 width: 20; height: 20; radius: 10
@@ -155,9 +175,11 @@ T.ItemDelegate {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             spacing: 2
-            KitText { Layout.fillWidth: true; text: row.title; font: Theme.bodyLarge }
+            // The row's name and description.
+            KitText { Layout.fillWidth: true; text: row.title; font: Theme.bodyLarge; Accessible.ignored: true }
             KitText {
                 Layout.fillWidth: true
+                Accessible.ignored: true
                 visible: row.subtitle !== ""
                 text: row.subtitle
                 font: Theme.bodyMedium
@@ -167,13 +189,22 @@ T.ItemDelegate {
         Row { id: trailingRow; spacing: 8; Layout.alignment: Qt.AlignVCenter }
         T.Switch {
             id: toggle
+            objectName: "rowSwitch"
             visible: row.kind === "switch"
             checked: row.checkedValue
             implicitWidth: 52
             implicitHeight: 32
+            focusPolicy: Qt.StrongFocus
             onToggled: row.switchToggled(checked)
             Accessible.role: Accessible.CheckBox
             Accessible.name: row.title
+            Accessible.description: row.subtitle
+            Accessible.ignored: !visible
+            Accessible.onPressAction: if (row.enabled) row.clicked()
+            Accessible.onToggleAction: if (row.enabled) row.clicked()
+            Keys.onReturnPressed: row.clicked()
+            Keys.onEnterPressed: row.clicked()
+            Keys.onSpacePressed: row.clicked()
             indicator: Rectangle {
                 anchors.fill: parent
                 radius: height / 2

@@ -19,6 +19,7 @@ Column {
     }
     Accessible.role: Accessible.Grouping
     Accessible.name: title
+    Accessible.ignored: !visible || shown.length === 0
 
     function place() {
         if (style !== "group") return

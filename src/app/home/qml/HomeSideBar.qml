@@ -24,18 +24,16 @@ Rectangle {
         spacing: Theme.gapS
         Repeater {
             model: bar.items
-            InkTarget {
+            TabTarget {
                 id: entry
                 required property var modelData
                 required property int index
-                readonly property bool selected: index === bar.currentIndex
+                selected: index === bar.currentIndex
                 objectName: "sideItem_" + modelData.page
                 width: bar.width - 2 * Theme.gapS
                 height: content.implicitHeight + 2 * Theme.gapS
                 radius: Theme.radiusM
                 text: L10n.t.text(modelData.labelKey)
-                Accessible.role: Accessible.PageTab
-                Accessible.selected: selected
                 onClicked: if (!selected) bar.tapped(index)
                 Column {
                     id: content
@@ -57,6 +55,8 @@ Rectangle {
                     KitText {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: Math.min(implicitWidth, entry.width - Theme.gapXs)
+                        // The entry's name.
+                        Accessible.ignored: true
                         text: entry.text
                         font: Theme.labelMedium
                         wrapMode: Text.NoWrap

@@ -21,8 +21,11 @@ Rectangle {
     z: 100
     Accessible.role: Accessible.AlertMessage
     Accessible.name: label.text
+    Accessible.ignored: !visible
     KitText {
         id: label
+        // The notice's name.
+        Accessible.ignored: true
         anchors.centerIn: parent
         width: Math.min(implicitWidth, notice.parent ? notice.parent.width - 80 : implicitWidth)
         color: Theme.colors.onInverseSurface

@@ -44,7 +44,8 @@ CommonDialog {
     Repeater {
         id: rows
         model: root.options
-        T.ItemDelegate {
+        // A radio delegate, so assistive technology reports a radio button with its state.
+        T.RadioDelegate {
             id: row
             required property var modelData
             required property int index
@@ -55,11 +56,12 @@ CommonDialog {
             leftPadding: 12
             rightPadding: 16
             text: root.textOf(modelData)
+            checked: selected
             focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.RadioButton
             Accessible.name: text
-            Accessible.checkable: true
-            Accessible.checked: selected
+            Accessible.onPressAction: row.clicked()
+            Accessible.onToggleAction: row.clicked()
             onClicked: Routes.close(root, modelData)
             onYChanged: if (selected) root._scrollToCurrent()
             Keys.onReturnPressed: clicked()
@@ -98,6 +100,8 @@ CommonDialog {
                 }
                 KitText {
                     id: label
+                    // The row's name.
+                    Accessible.ignored: true
                     anchors.verticalCenter: parent.verticalCenter
                     width: row.availableWidth - 48
                     text: row.text

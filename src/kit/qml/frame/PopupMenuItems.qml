@@ -47,7 +47,9 @@ AnimatedCrossSlide {
             Column {
                 required property var modelData
                 required property int index
-                T.Button {
+                // A menu item, so assistive technology reports one (the templates fix the
+                // role by type).
+                T.MenuItem {
                     id: entry
                     readonly property bool actionable: (modelData.subItems && modelData.subItems.length > 0) || !!modelData.onPressed
                     readonly property color ink: actionable ? Theme.colors.onSurface : ColorExt.opacity(Theme.colors.onSurface, 30)
@@ -60,6 +62,8 @@ AnimatedCrossSlide {
                     focusPolicy: Qt.StrongFocus
                     Accessible.role: Accessible.MenuItem
                     Accessible.name: text
+                    Accessible.ignored: !visible
+                    Accessible.onPressAction: if (entry.enabled) entry.clicked()
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
                     onClicked: root.press(modelData)
