@@ -61,7 +61,7 @@ AuthScaffold {
                 objectName: "suffixSelector"
                 visible: page.form.suffixes.length > 0
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                kind: "text"
+                kind: KitButton.Text
                 text: page.form.suffix
                 iconName: "arrow_drop_down"
                 Accessible.name: L10n.t.email + " " + page.form.suffix
@@ -188,7 +188,7 @@ AuthScaffold {
             }
             KitButton {
                 objectName: "registerBackToLogin"
-                kind: "text"
+                kind: KitButton.Text
                 text: L10n.t.backToLogin
                 onClicked: page.form.back()
             }

@@ -2,11 +2,27 @@ import QtQuick
 import QtQuick.Templates as T
 import Qor.Kit
 
-// The pressable card most panels sit on: plain (outlined) or filled, with selected and
+// The pressable card most panels sit on: Plain (outlined) or Filled, with selected and
 // error looks. Without `onPressed` set (pressable false) it is disabled.
 T.AbstractButton {
     id: card
-    property string type: "plain"
+    enum Type { Plain = 1, Filled }
+    property int type: CommonCard.Plain
+    // QML cannot type the property by the enumeration. Its values start at 1: a
+    // misnamed one (which qmllint reports) reads as 0, and that, like any number
+    // outside it, is reported once the item is made and on each later change.
+    function _checkType() {
+        if (!_variantsChecked)
+            return
+        if (type < CommonCard.Plain || type > CommonCard.Filled)
+            console.warn("CommonCard: type", type, "is none of CommonCard.Type")
+    }
+    property bool _variantsChecked: false
+    onTypeChanged: _checkType()
+    Component.onCompleted: {
+        _variantsChecked = true
+        _checkType()
+    }
     property bool isSelected: false
     property bool isError: false
     property bool pressable: true
@@ -17,7 +33,7 @@ T.AbstractButton {
     default property alias content: holder.data
     property real contentPadding: 0
 
-    readonly property bool filled: type === "filled"
+    readonly property bool filled: type === CommonCard.Filled
     readonly property bool active: hovered || visualFocus || pressed
     readonly property var borderRule: CardRules.border(filled, isSelected, isError, active && enabled)
     readonly property var backgroundRule: CardRules.background(filled, isSelected, enabled)

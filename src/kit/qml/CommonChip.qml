@@ -3,10 +3,26 @@ import QtQuick.Templates as T
 import Qor.Kit
 import Qor.L10n
 
-// A chip that runs an action, or (kind "delete") offers a delete action.
+// A chip that runs an action, or (kind Delete) offers a delete action.
 T.AbstractButton {
     id: chip
-    property string kind: "action"
+    enum Kind { Action = 1, Delete }
+    property int kind: CommonChip.Action
+    // QML cannot type the property by the enumeration. Its values start at 1: a
+    // misnamed one (which qmllint reports) reads as 0, and that, like any number
+    // outside it, is reported once the item is made and on each later change.
+    function _checkKind() {
+        if (!_variantsChecked)
+            return
+        if (kind < CommonChip.Action || kind > CommonChip.Delete)
+            console.warn("CommonChip: kind", kind, "is none of CommonChip.Kind")
+    }
+    property bool _variantsChecked: false
+    onKindChanged: _checkKind()
+    Component.onCompleted: {
+        _variantsChecked = true
+        _checkKind()
+    }
     property string avatar
     property bool pressable: true
     signal deleteRequested()
@@ -21,7 +37,7 @@ T.AbstractButton {
     Accessible.onPressAction: if (chip.enabled) chip.clicked()
     Keys.onReturnPressed: if (chip.enabled) chip.clicked()
     Keys.onEnterPressed: if (chip.enabled) chip.clicked()
-    enabled: kind === "delete" || pressable
+    enabled: kind === CommonChip.Delete || pressable
     background: Rectangle {
         radius: 8
         color: chip.hovered ? ColorExt.opacity(Theme.colors.onSurface, 10) : "transparent"
@@ -37,7 +53,7 @@ T.AbstractButton {
         // The chip itself carries its text as its name.
         KitText { text: chip.text; font: Theme.labelLarge; anchors.verticalCenter: parent.verticalCenter; color: Theme.colors.onSurfaceVariant; Accessible.ignored: true }
         IconButton {
-            visible: chip.kind === "delete" && chip.pressable
+            visible: chip.kind === CommonChip.Delete && chip.pressable
             iconName: "close"
             text: L10n.t.text("delete")
             width: 24; height: 24

@@ -15,7 +15,7 @@ CommonCard {
     // Items laid under the row's content, over its whole area (a press area).
     property alias underlay: under.data
     readonly property var shape: CardRules.rowShape(position, isError)
-    type: "filled"
+    type: CommonCard.Filled
     radius: 0
     infoLabel: ""
     Accessible.name: title

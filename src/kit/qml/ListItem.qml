@@ -3,38 +3,54 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Qor.Kit
 
-// One settings row: leading icon, title, subtitle, trailing part. `kind` "switch"
-// shows a switch that a tap on the row also toggles; "radio" a radio at the start;
-// "input" asks for a text and "options" for one of `options` in a dialog, and
-// valueChosen carries the answer (a dismissed dialog changes nothing); "open" opens
+// One settings row: leading icon, title, subtitle, trailing part. `kind` Switch
+// shows a switch that a tap on the row also toggles; Radio a radio at the start;
+// Input asks for a text and Options for one of `options` in a dialog, and
+// valueChosen carries the answer (a dismissed dialog changes nothing); Open opens
 // `page`, grown out of the row up to width 600, else as a side sheet of `maxWidth`,
-// and pageClosed carries the page's result.
+// and pageClosed carries the page's result. Plain rows only report clicked.
 T.ItemDelegate {
     id: row
     property string title
     property string subtitle
     property string leadingIcon
-    property string kind: ""
+    enum Kind { Plain = 1, Switch, Radio, Input, Options, Open }
+    property int kind: ListItem.Plain
+    // QML cannot type the property by the enumeration. Its values start at 1: a
+    // misnamed one (which qmllint reports) reads as 0, and that, like any number
+    // outside it, is reported once the item is made and on each later change.
+    function _checkKind() {
+        if (!_variantsChecked)
+            return
+        if (kind < ListItem.Plain || kind > ListItem.Open)
+            console.warn("ListItem: kind", kind, "is none of ListItem.Kind")
+    }
+    property bool _variantsChecked: false
+    onKindChanged: _checkKind()
+    Component.onCompleted: {
+        _variantsChecked = true
+        _checkKind()
+    }
     property bool checkedValue: false
     property real minVerticalPadding: 12
     property real sidePadding: 16
     default property alias trailing: trailingRow.data
     signal switchToggled(bool value)
 
-    // "input" and "options": the dialog's title (the row's when empty) and the
+    // Input and Options: the dialog's title (the row's when empty) and the
     // current value.
     property string dialogTitle
     property var value
-    // "input"
+    // Input
     property string suffixText
     property var resetValue
     property var validator: null
     property int maxLength: -1
-    // "options"
+    // Options
     property var options: []
     property var textOf: (o) => String(o)
     signal valueChosen(var value)
-    // "open"
+    // Open
     property Component page
     property var pageProps: ({})
     property real maxWidth: 400
@@ -66,14 +82,14 @@ T.ItemDelegate {
         }
     }
     function activate() {
-        const nav = kind === "input" || kind === "options" ? KitRoute.navigatorOf(row) : null
-        if (kind === "switch")
+        const nav = kind === ListItem.Input || kind === ListItem.Options ? KitRoute.navigatorOf(row) : null
+        if (kind === ListItem.Switch)
             switchToggled(!checkedValue)
-        else if (kind === "input" && nav)
+        else if (kind === ListItem.Input && nav)
             nav.showDialog(inputDialog, {}, true, _answer)
-        else if (kind === "options" && nav)
+        else if (kind === ListItem.Options && nav)
             nav.showDialog(optionsDialog, {}, true, _answer)
-        else if (kind === "open")
+        else if (kind === ListItem.Open)
             _openPage()
     }
 
@@ -115,7 +131,7 @@ T.ItemDelegate {
 
     // A switch or radio row is focused and reported as its switch or radio: the templates
     // fix the role by type, and the row's own is a list item.
-    readonly property bool _toggles: kind === "switch" || kind === "radio"
+    readonly property bool _toggles: kind === ListItem.Switch || kind === ListItem.Radio
     hoverEnabled: true
     focusPolicy: _toggles ? Qt.NoFocus : Qt.StrongFocus
     leftPadding: sidePadding
@@ -146,7 +162,7 @@ T.ItemDelegate {
         T.RadioButton {
             id: radio
             objectName: "rowRadio"
-            visible: row.kind === "radio"
+            visible: row.kind === ListItem.Radio
             checked: row.checkedValue
             implicitWidth: 24
             implicitHeight: 24
@@ -190,7 +206,7 @@ T.ItemDelegate {
         T.Switch {
             id: toggle
             objectName: "rowSwitch"
-            visible: row.kind === "switch"
+            visible: row.kind === ListItem.Switch
             checked: row.checkedValue
             implicitWidth: 52
             implicitHeight: 32

@@ -6,7 +6,8 @@ import Qor.Kit
 Item {
     id: status
     property string label
-    property string illustration: "data"
+    // An EmptyIllustration.Picture.
+    property int illustration: EmptyIllustration.Data
     Accessible.role: Accessible.StaticText
     Accessible.name: label
     Accessible.ignored: !visible

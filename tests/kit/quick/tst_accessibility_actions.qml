@@ -17,8 +17,8 @@ Item {
     Component { id: chip; CommonChip { text: "Rule" } }
     Component { id: checkBox; CommonCheckBox { label: "Pick" } }
     Component { id: plainRow; ListItem { width: 400; title: "Row"; subtitle: "More about it" } }
-    Component { id: switchRow; ListItem { width: 400; title: "Wi-Fi"; kind: "switch" } }
-    Component { id: radioRow; ListItem { width: 400; title: "Global"; kind: "radio" } }
+    Component { id: switchRow; ListItem { width: 400; title: "Wi-Fi"; kind: ListItem.Switch } }
+    Component { id: radioRow; ListItem { width: 400; title: "Global"; kind: ListItem.Radio } }
     Component { id: decorationRow; DecorationListItem { width: 400; title: "Entry"; position: 3 } }
     Component { id: inputRow; SelectedInputListItem { width: 400; title: "Entry" } }
     Component { id: card; CommonCard { width: 200; height: 100; infoLabel: "Card" } }
@@ -42,7 +42,7 @@ Item {
                 id: row
                 width: parent.width
                 title: "Mode"
-                kind: "options"
+                kind: ListItem.Options
                 options: ["rule", "global", "direct"]
                 value: "rule"
             }

@@ -80,7 +80,7 @@ CommonDialog {
     actions: [
         KitButton {
             objectName: "confirmButton"
-            kind: "text"
+            kind: KitButton.Text
             text: L10n.t.confirm
             onClicked: root.submit()
         }

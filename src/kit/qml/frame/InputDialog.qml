@@ -95,7 +95,7 @@ CommonDialog {
     actions: [
         KitButton {
             objectName: "resetButton"
-            kind: "text"
+            kind: KitButton.Text
             visible: root.hasReset
             text: L10n.t.reset
             onClicked: root.reset()
@@ -103,7 +103,7 @@ CommonDialog {
         Item { width: 4; height: 1; visible: root.hasReset },
         KitButton {
             objectName: "submitButton"
-            kind: "text"
+            kind: KitButton.Text
             text: L10n.t.submit
             onClicked: root.submit()
         }
