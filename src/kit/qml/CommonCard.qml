@@ -6,11 +6,11 @@ import Qor.Kit
 // error looks. Without `onPressed` set (pressable false) it is disabled.
 T.AbstractButton {
     id: card
-    enum Type { Plain = 1, Filled }
+    enum Type { Plain, Filled }
     property int type: CommonCard.Plain
-    // QML cannot type the property by the enumeration. Its values start at 1: a
-    // misnamed one (which qmllint reports) reads as 0, and that, like any number
-    // outside it, is reported once the item is made and on each later change.
+    // A misnamed value is reported by qmllint (kit_variants_lint lints every module);
+    // QML cannot type the property by the enumeration, so a number outside it is
+    // reported here, once the item is made and on each later change.
     function _checkType() {
         if (!_variantsChecked)
             return

@@ -6,11 +6,11 @@ import Qor.L10n
 // A chip that runs an action, or (kind Delete) offers a delete action.
 T.AbstractButton {
     id: chip
-    enum Kind { Action = 1, Delete }
+    enum Kind { Action, Delete }
     property int kind: CommonChip.Action
-    // QML cannot type the property by the enumeration. Its values start at 1: a
-    // misnamed one (which qmllint reports) reads as 0, and that, like any number
-    // outside it, is reported once the item is made and on each later change.
+    // A misnamed value is reported by qmllint (kit_variants_lint lints every module);
+    // QML cannot type the property by the enumeration, so a number outside it is
+    // reported here, once the item is made and on each later change.
     function _checkKind() {
         if (!_variantsChecked)
             return

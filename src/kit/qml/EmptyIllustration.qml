@@ -4,12 +4,12 @@ import Qor.Kit
 // One of the empty-state drawings on its star, in the colours of the current scheme.
 Item {
     id: ill
-    enum Picture { Proxy = 1, Connection, Log, Script, Rule, Data }
+    enum Picture { Proxy, Connection, Log, Script, Rule, Data }
     property int name: EmptyIllustration.Data
     readonly property bool _known: name >= EmptyIllustration.Proxy && name <= EmptyIllustration.Data
-    // QML cannot type the property by the enumeration. Its values start at 1: a
-    // misnamed one (which qmllint reports) reads as 0, and that, like any number
-    // outside it, is reported once the item is made and on each later change and draws Data.
+    // A misnamed value is reported by qmllint (kit_variants_lint lints every module);
+    // QML cannot type the property by the enumeration, so a number outside it is
+    // reported here, once the item is made and on each later change, and draws Data.
     function _checkName() {
         if (!_variantsChecked)
             return

@@ -7,11 +7,11 @@ import QtQuick.Templates as T
 // of each state from the scheme.
 T.Button {
     id: control
-    enum Kind { Filled = 1, Tonal, Outlined, Text }
+    enum Kind { Filled, Tonal, Outlined, Text }
     property int kind: KitButton.Filled
-    // QML cannot type the property by the enumeration. Its values start at 1: a
-    // misnamed one (which qmllint reports) reads as 0, and that, like any number
-    // outside it, is reported once the item is made and on each later change.
+    // A misnamed value is reported by qmllint (kit_variants_lint lints every module);
+    // QML cannot type the property by the enumeration, so a number outside it is
+    // reported here, once the item is made and on each later change.
     function _checkKind() {
         if (!_variantsChecked)
             return

@@ -14,11 +14,11 @@ T.ItemDelegate {
     property string title
     property string subtitle
     property string leadingIcon
-    enum Kind { Plain = 1, Switch, Radio, Input, Options, Open }
+    enum Kind { Plain, Switch, Radio, Input, Options, Open }
     property int kind: ListItem.Plain
-    // QML cannot type the property by the enumeration. Its values start at 1: a
-    // misnamed one (which qmllint reports) reads as 0, and that, like any number
-    // outside it, is reported once the item is made and on each later change.
+    // A misnamed value is reported by qmllint (kit_variants_lint lints every module);
+    // QML cannot type the property by the enumeration, so a number outside it is
+    // reported here, once the item is made and on each later change.
     function _checkKind() {
         if (!_variantsChecked)
             return

@@ -9,7 +9,7 @@ Column {
     id: sectionRoot
     property string title
     property bool isFirst: false
-    enum Style { Plain = 1, Cards, Group }
+    enum Style { Plain, Cards, Group }
     property int style: ListSection.Plain
     default property alias rows: body.data
     readonly property var shown: {
@@ -28,9 +28,9 @@ Column {
             if (shown[i].position !== undefined) shown[i].position = CardRules.sectionPosition(i, shown.length)
     }
     onShownChanged: place()
-    // QML cannot type the property by the enumeration. Its values start at 1: a
-    // misnamed one (which qmllint reports) reads as 0, and that, like any number
-    // outside it, is reported once the item is made and on each later change.
+    // A misnamed value is reported by qmllint (kit_variants_lint lints every module);
+    // QML cannot type the property by the enumeration, so a number outside it is
+    // reported here, once the item is made and on each later change.
     function _checkStyle() {
         if (!_variantsChecked)
             return

@@ -2,9 +2,9 @@ import QtQuick
 import QtTest
 import Qor.Kit
 
-// Variants are enumerations: a misnamed one is reported when the page loads (and by
-// qmllint: kit_variants_lint), a string in its place does not compile, and a number
-// outside the enumeration is reported too.
+// Variants are enumerations: a misnamed one is reported by qmllint (kit_variants_lint),
+// a string in its place does not compile, and a number outside the enumeration is
+// reported by the component.
 Item {
     id: root
     width: 400
@@ -17,25 +17,6 @@ Item {
             const o = Qt.createQmlObject("import QtQuick\nimport Qor.Kit\n" + qml, root)
             verify(o)
             return o
-        }
-
-        // A misnamed value reads as 0, outside every enumeration of the kit, and the
-        // component reports it; a string where the number goes does not compile.
-        function test_misnamed_variant_is_reported_data() {
-            return [
-                { tag: "button", qml: "KitButton { kind: KitButton.Fillled }", message: "KitButton: kind 0 is none of KitButton.Kind" },
-                { tag: "row", qml: "ListItem { kind: ListItem.Swich }", message: "ListItem: kind 0 is none of ListItem.Kind" },
-                { tag: "card", qml: "CommonCard { type: CommonCard.Filed }", message: "CommonCard: type 0 is none of CommonCard.Type" },
-                { tag: "section", qml: "ListSection { style: ListSection.Card }", message: "ListSection: style 0 is none of ListSection.Style" },
-                { tag: "illustration", qml: "EmptyIllustration { name: EmptyIllustration.Proxyy }", message: "EmptyIllustration: name 0 is none of EmptyIllustration.Picture" },
-                { tag: "status", qml: "NullStatus { illustration: EmptyIllustration.Proxyy }", message: "EmptyIllustration: name 0 is none of EmptyIllustration.Picture" },
-                { tag: "chip", qml: "CommonChip { kind: CommonChip.Deleet }", message: "CommonChip: kind 0 is none of CommonChip.Kind" },
-                { tag: "bound", qml: "KitButton { property bool on: true; kind: on ? KitButton.Fillled : KitButton.Tonal }", message: "KitButton: kind 0 is none of KitButton.Kind" },
-            ]
-        }
-        function test_misnamed_variant_is_reported(data) {
-            ignoreWarning(data.message)
-            make(data.qml).destroy()
         }
 
         function test_string_variant_does_not_compile_data() {
@@ -58,12 +39,12 @@ Item {
 
         function test_number_outside_the_enumeration_is_reported_data() {
             return [
-                { tag: "button", qml: "KitButton { kind: 7 }", message: "KitButton: kind 7 is none of KitButton.Kind" },
-                { tag: "row", qml: "ListItem { kind: -1 }", message: "ListItem: kind -1 is none of ListItem.Kind" },
-                { tag: "card", qml: "CommonCard { type: 3 }", message: "CommonCard: type 3 is none of CommonCard.Type" },
-                { tag: "section", qml: "ListSection { style: 9 }", message: "ListSection: style 9 is none of ListSection.Style" },
-                { tag: "illustration", qml: "EmptyIllustration { name: 7 }", message: "EmptyIllustration: name 7 is none of EmptyIllustration.Picture" },
-                { tag: "chip", qml: "CommonChip { kind: 3 }", message: "CommonChip: kind 3 is none of CommonChip.Kind" },
+                { tag: "button", qml: "KitButton { kind: 4 }", message: "KitButton: kind 4 is none of KitButton.Kind" },
+                { tag: "row", qml: "ListItem { kind: 6 }", message: "ListItem: kind 6 is none of ListItem.Kind" },
+                { tag: "card", qml: "CommonCard { type: 2 }", message: "CommonCard: type 2 is none of CommonCard.Type" },
+                { tag: "section", qml: "ListSection { style: 3 }", message: "ListSection: style 3 is none of ListSection.Style" },
+                { tag: "illustration", qml: "EmptyIllustration { name: 6 }", message: "EmptyIllustration: name 6 is none of EmptyIllustration.Picture" },
+                { tag: "chip", qml: "CommonChip { kind: 2 }", message: "CommonChip: kind 2 is none of CommonChip.Kind" },
             ]
         }
         function test_number_outside_the_enumeration_is_reported(data) {
