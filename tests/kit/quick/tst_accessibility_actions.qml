@@ -49,6 +49,8 @@ Item {
         }
     }
     Component { id: messageComponent; MessageDialog {} }
+    Component { id: inputComponent; InputDialog {} }
+    Component { id: addComponent; AddDialog {} }
     Component { id: passwordField; KitTextField { labelText: "Password"; echoMode: TextInput.Password; text: "hidden" } }
 
     TestCase {
@@ -164,6 +166,28 @@ Item {
             verify(AccessibilityProbe.doAction(findChild(layer, data.node), "Press"))
             tryCompare(nav.model, "top", nav.currentPageRoute)
             compare(answers, [data.result])
+        }
+
+        // A dialog's field always has a name: its label, its hint, or what it asks for.
+        function test_dialog_fields_are_named_data() {
+            return [
+                { tag: "input, label", component: inputComponent, props: { title: "Port", labelText: "TCP port" }, field: "inputField", name: "TCP port" },
+                { tag: "input, hint", component: inputComponent, props: { title: "Port", hintText: "1-65535" }, field: "inputField", name: "1-65535" },
+                { tag: "input, title only", component: inputComponent, props: { title: "Port" }, field: "inputField", name: "Port" },
+                { tag: "add, value", component: addComponent, props: { title: "Add" }, field: "valueInput", name: "Value" },
+                { tag: "add, key", component: addComponent, props: { title: "Add", keyField: { label: "", value: "" } }, field: "keyInput", name: "Key" },
+                { tag: "add, labelled", component: addComponent, props: { title: "Add", valueField: { label: "Host", value: "" } }, field: "valueInput", name: "Host" },
+            ]
+        }
+        function test_dialog_fields_are_named(data) {
+            const nav = createTemporaryObject(navComponent, root, { width: 1000, height: 700 })
+            nav.resetPages([rowPage])
+            nav.showDialog(data.component, data.props, true, () => {})
+            const layer = nav.routeItem(nav.model.top)
+            tryCompare(layer, "shown", true)
+            const field = findChild(layer, data.field)
+            compare(AccessibilityProbe.name(field), data.name)
+            verify(AccessibilityProbe.inTree(field))
         }
 
         function test_roles_and_states_data() {

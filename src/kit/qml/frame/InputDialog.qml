@@ -53,6 +53,8 @@ CommonDialog {
         text: root.value
         labelText: root.labelText
         placeholderText: root.hintText
+        // Without a label or hint the field is named by the dialog's title.
+        Accessible.name: root.labelText.length > 0 ? root.labelText : root.hintText.length > 0 ? root.hintText : root.title
         suffixText: root.suffixText
         maxLength: root.maxLength
         limit: root.limit
