@@ -19,6 +19,7 @@ Rectangle {
     border.color: Theme.colors.error
     Accessible.role: Accessible.AlertMessage
     Accessible.name: message
+    Accessible.ignored: !visible
 
     ColumnLayout {
         id: layout
@@ -31,6 +32,8 @@ Rectangle {
             Icon { name: root.iconName; color: Theme.colors.error; Layout.alignment: Qt.AlignTop }
             KitText {
                 objectName: "errorBannerText"
+                // The banner's name.
+                Accessible.ignored: true
                 text: root.message
                 color: Theme.colors.onErrorContainer
                 Layout.fillWidth: true

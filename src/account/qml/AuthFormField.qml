@@ -61,7 +61,12 @@ FocusScope {
                 verticalAlignment: TextInput.AlignVCenter
                 Accessible.role: Accessible.EditableText
                 Accessible.name: root.label
-                Accessible.description: root.error
+                Accessible.description: root.error.length > 0 ? root.error : root.hint
+                Accessible.ignored: !visible
+                // The template flags a hidden-text field in its accessibility state, and
+                // that flag blanks the field's name. The field is still reported as a
+                // password field (that follows the echo mode), so the flag is cleared.
+                Accessible.onPasswordEditChanged: if (Accessible.passwordEdit) Accessible.passwordEdit = false
                 onAccepted: root.accepted()
             }
             Item {
@@ -73,8 +78,10 @@ FocusScope {
                 height: parent.height
             }
         }
+        // Read as the field's description.
         KitText {
             visible: root.error.length > 0
+            Accessible.ignored: true
             width: parent.width
             text: root.error
             font: Theme.bodySmall

@@ -8,7 +8,7 @@ import Qor.Account
 // the form. The page's form goes in as the default content.
 PageFocusScope {
     id: root
-    property string title
+    // `title` (the page's own, and its accessible name) comes from the page scope.
     property string subtitle
     property string paneIcon: "security"
     property string paneTitle: "QOR"

@@ -27,7 +27,7 @@ Row {
         id: button
         objectName: root.objectName + "Send"
         y: field.error.length > 0 ? field.height - height - Theme.bodySmallHeight - Theme.gapXs : field.height - height - 4
-        kind: "outlined"
+        kind: KitButton.Outlined
         text: root.buttonText
         enabled: root.buttonEnabled
         onClicked: root.send()

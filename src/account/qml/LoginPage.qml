@@ -79,7 +79,7 @@ AuthScaffold {
         width: parent.width
         KitButton {
             objectName: "toRegister"
-            kind: "text"
+            kind: KitButton.Text
             iconName: "person_add"
             text: L10n.t.registerAccount
             onClicked: page.form.toRegister()
@@ -87,7 +87,7 @@ AuthScaffold {
         Item { Layout.fillWidth: true }
         KitButton {
             objectName: "toReset"
-            kind: "text"
+            kind: KitButton.Text
             iconName: "help"
             text: L10n.t.forgotPassword
             onClicked: page.form.toResetPassword()

@@ -181,7 +181,7 @@ AuthScaffold {
             }
             KitButton {
                 objectName: "registerBackToLogin"
-                kind: "text"
+                kind: KitButton.Text
                 text: L10n.t.backToLogin
                 onClicked: page.form.back()
             }

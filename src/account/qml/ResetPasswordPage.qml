@@ -82,7 +82,7 @@ AuthScaffold {
         }
         KitButton {
             objectName: "resetBackToLogin"
-            kind: "text"
+            kind: KitButton.Text
             text: L10n.t.backToLogin
             onClicked: page.form.back()
         }

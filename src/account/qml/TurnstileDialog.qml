@@ -55,7 +55,7 @@ T.Popup {
         KitButton {
             objectName: "turnstileCancel"
             anchors.right: parent.right
-            kind: "text"
+            kind: KitButton.Text
             text: L10n.t.cancel
             onClicked: { root.close(); root.finished("") }
         }

@@ -39,21 +39,21 @@ PageFocusScope {
                     Layout.fillWidth: true
                     title: L10n.t.settings
                     isFirst: true
-                    ListItem { width: parent.width; title: L10n.t.autoLaunch; subtitle: L10n.t.autoLaunchDesc; leadingIcon: "rocket"; kind: "switch"; checkedValue: true }
-                    ListItem { width: parent.width; title: L10n.t.language; leadingIcon: "translate"; kind: "radio"; checkedValue: true }
-                    ListItem { width: parent.width; title: L10n.t.general; leadingIcon: "tune"; kind: "switch" }
+                    ListItem { width: parent.width; title: L10n.t.autoLaunch; subtitle: L10n.t.autoLaunchDesc; leadingIcon: "rocket"; kind: ListItem.Switch; checkedValue: true }
+                    ListItem { width: parent.width; title: L10n.t.language; leadingIcon: "translate"; kind: ListItem.Radio; checkedValue: true }
+                    ListItem { width: parent.width; title: L10n.t.general; leadingIcon: "tune"; kind: ListItem.Switch }
                 }
                 ListSection {
                     Layout.fillWidth: true
                     title: L10n.t.general
-                    style: "cards"
+                    style: ListSection.Cards
                     ListItem { width: parent.width; title: L10n.t.logs; subtitle: L10n.t.value }
                     ListItem { width: parent.width; title: L10n.t.script }
                 }
                 ListSection {
                     Layout.fillWidth: true
                     title: L10n.t.proxies
-                    style: "group"
+                    style: ListSection.Group
                     DecorationListItem { width: parent.width; title: L10n.t.add }
                     SelectedInputListItem { width: parent.width; title: L10n.t.edit; subtitle: L10n.t.value; rowSelected: true; editing: true }
                     DecorationListItem { width: parent.width; title: L10n.t.text("delete"); isError: true }
@@ -67,7 +67,7 @@ PageFocusScope {
                 }
                 RowLayout {
                     spacing: Theme.gapS
-                    CommonCard { type: "filled"; infoLabel: L10n.t.logs; infoIcon: "article"; Layout.preferredWidth: 150; Layout.preferredHeight: 90 }
+                    CommonCard { type: CommonCard.Filled; infoLabel: L10n.t.logs; infoIcon: "article"; Layout.preferredWidth: 150; Layout.preferredHeight: 90 }
                     CommonCard { isError: true; infoLabel: L10n.t.script; infoIcon: "code"; Layout.preferredWidth: 150; Layout.preferredHeight: 90 }
                 }
                 Flow {
@@ -75,7 +75,7 @@ PageFocusScope {
                     spacing: Theme.gapS
                     topPadding: Theme.gapS
                     CommonChip { text: L10n.t.add; avatar: "add" }
-                    CommonChip { text: L10n.t.proxies; kind: "delete" }
+                    CommonChip { text: L10n.t.proxies; kind: CommonChip.Delete }
                     SettingTextCard { label: L10n.t.edit; isSelected: true }
                     SettingTextCard { label: L10n.t.value }
                 }
@@ -88,13 +88,14 @@ PageFocusScope {
                 Layout.preferredWidth: 1
                 Layout.alignment: Qt.AlignTop
                 spacing: Theme.gapL
-                NullStatus { Layout.fillWidth: true; Layout.preferredHeight: 300; label: L10n.t.nullTip(L10n.t.proxies); illustration: "proxy" }
+                NullStatus { Layout.fillWidth: true; Layout.preferredHeight: 300; label: L10n.t.nullTip(L10n.t.proxies); illustration: EmptyIllustration.Proxy }
                 Flow {
                     Layout.fillWidth: true
                     spacing: Theme.gapS
                     Repeater {
-                        model: ["connection", "log", "script", "rule", "data"]
-                        Item { required property string modelData; width: 100; height: 100
+                        model: [EmptyIllustration.Connection, EmptyIllustration.Log, EmptyIllustration.Script,
+                                EmptyIllustration.Rule, EmptyIllustration.Data]
+                        Item { required property int modelData; width: 100; height: 100
                             EmptyIllustration { anchors.centerIn: parent; name: parent.modelData; scale: 0.5 } }
                     }
                 }
@@ -111,7 +112,7 @@ PageFocusScope {
                             GridItem.crossAxisCellCount: modelData[0]
                             GridItem.mainAxisCellCount: modelData[1]
                             implicitHeight: 40
-                            type: "filled"
+                            type: CommonCard.Filled
                             pressable: false
                         }
                     }

@@ -78,7 +78,7 @@ PageFocusScope {
                             required property string modelData
                             objectName: "mode-" + modelData
                             text: L10n.t.text(modelData)
-                            kind: Theme.themeMode === modelData ? "filled" : "outlined"
+                            kind: Theme.themeMode === modelData ? KitButton.Filled : KitButton.Outlined
                             onClicked: Theme.setThemeMode(modelData)
                         }
                     }
@@ -86,7 +86,7 @@ PageFocusScope {
                         objectName: "pureBlack"
                         text: L10n.t.pureBlackMode
                         iconName: Theme.pureBlack ? "check" : ""
-                        kind: Theme.pureBlack ? "filled" : "tonal"
+                        kind: Theme.pureBlack ? KitButton.Filled : KitButton.Tonal
                         onClicked: Theme.setPureBlack(!Theme.pureBlack)
                     }
                 }
@@ -103,7 +103,7 @@ PageFocusScope {
                             required property string modelData
                             objectName: "variant-" + modelData
                             text: L10n.t.text(modelData + "Scheme")
-                            kind: Theme.schemeVariant === modelData ? "filled" : "text"
+                            kind: Theme.schemeVariant === modelData ? KitButton.Filled : KitButton.Text
                             onClicked: Theme.setSchemeVariant(modelData)
                         }
                     }
@@ -171,12 +171,12 @@ PageFocusScope {
                 Flow {
                     Layout.fillWidth: true
                     spacing: Theme.gapS
-                    KitButton { text: L10n.t.submit; kind: "filled" }
-                    KitButton { text: L10n.t.confirm; kind: "tonal" }
-                    KitButton { text: L10n.t.cancel; kind: "outlined" }
-                    KitButton { text: L10n.t.retry; kind: "text"; iconName: "refresh" }
-                    KitButton { text: L10n.t.submit; kind: "filled"; enabled: false }
-                    KitButton { text: L10n.t.cancel; kind: "outlined"; enabled: false }
+                    KitButton { text: L10n.t.submit; kind: KitButton.Filled }
+                    KitButton { text: L10n.t.confirm; kind: KitButton.Tonal }
+                    KitButton { text: L10n.t.cancel; kind: KitButton.Outlined }
+                    KitButton { text: L10n.t.retry; kind: KitButton.Text; iconName: "refresh" }
+                    KitButton { text: L10n.t.submit; kind: KitButton.Filled; enabled: false }
+                    KitButton { text: L10n.t.cancel; kind: KitButton.Outlined; enabled: false }
                 }
                 Flow {
                     Layout.fillWidth: true
@@ -210,7 +210,7 @@ PageFocusScope {
                     KitButton {
                         objectName: "switchBoxes"
                         text: L10n.t.refresh
-                        kind: "tonal"
+                        kind: KitButton.Tonal
                         onClicked: page.boxKey += 1
                     }
                     Repeater {
@@ -287,7 +287,7 @@ PageFocusScope {
                                 spacing: Theme.gapS
                                 KitText { text: L10n.t.options; font: Theme.titleSmall }
                                 KitText { text: L10n.t.basicConfigDesc; color: Theme.colors.onSurfaceVariant }
-                                KitButton { text: L10n.t.edit; kind: "text" }
+                                KitButton { text: L10n.t.edit; kind: KitButton.Text }
                             }
                         }
                     }
@@ -301,11 +301,11 @@ PageFocusScope {
                     spacing: Theme.gapL
                     CommonCircleLoading { width: 48; height: 48 }
                     DisabledMask {
-                        KitButton { text: L10n.t.submit; kind: "filled" }
+                        KitButton { text: L10n.t.submit; kind: KitButton.Filled }
                     }
                     DisabledMask {
                         disabled: true
-                        KitButton { text: L10n.t.submit; kind: "filled" }
+                        KitButton { text: L10n.t.submit; kind: KitButton.Filled }
                     }
                     EffectGestureDetector {
                         Rectangle {
@@ -330,14 +330,14 @@ PageFocusScope {
                     KitButton {
                         objectName: "addLog"
                         text: L10n.t.add
-                        kind: "tonal"
+                        kind: KitButton.Tonal
                         onClicked: page.logRows = page.logRows.concat([page.logRows.length + 1])
                     }
                     KitButton {
                         objectName: "followLogs"
                         text: L10n.t.auto_
                         iconName: page.follow ? "check" : ""
-                        kind: page.follow ? "filled" : "outlined"
+                        kind: page.follow ? KitButton.Filled : KitButton.Outlined
                         onClicked: page.follow = !page.follow
                     }
                 }

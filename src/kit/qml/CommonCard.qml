@@ -2,11 +2,27 @@ import QtQuick
 import QtQuick.Templates as T
 import Qor.Kit
 
-// The pressable card most panels sit on: plain (outlined) or filled, with selected and
+// The pressable card most panels sit on: Plain (outlined) or Filled, with selected and
 // error looks. Without `onPressed` set (pressable false) it is disabled.
 T.AbstractButton {
     id: card
-    property string type: "plain"
+    enum Type { Plain, Filled }
+    property int type: CommonCard.Plain
+    // A misnamed value is reported by qmllint (kit_variants_lint lints every module);
+    // QML cannot type the property by the enumeration, so a number outside it is
+    // reported here, once the item is made and on each later change.
+    function _checkType() {
+        if (!_variantsChecked)
+            return
+        if (type < CommonCard.Plain || type > CommonCard.Filled)
+            console.warn("CommonCard: type", type, "is none of CommonCard.Type")
+    }
+    property bool _variantsChecked: false
+    onTypeChanged: _checkType()
+    Component.onCompleted: {
+        _variantsChecked = true
+        _checkType()
+    }
     property bool isSelected: false
     property bool isError: false
     property bool pressable: true
@@ -17,7 +33,7 @@ T.AbstractButton {
     default property alias content: holder.data
     property real contentPadding: 0
 
-    readonly property bool filled: type === "filled"
+    readonly property bool filled: type === CommonCard.Filled
     readonly property bool active: hovered || visualFocus || pressed
     readonly property var borderRule: CardRules.border(filled, isSelected, isError, active && enabled)
     readonly property var backgroundRule: CardRules.background(filled, isSelected, enabled)
@@ -40,6 +56,8 @@ T.AbstractButton {
     implicitHeight: (infoLabel !== "" ? header.implicitHeight : 0) + holder.implicitHeight + topPadding + bottomPadding
     Accessible.role: Accessible.Button
     Accessible.name: infoLabel
+    // Without an action it is no button: only what it holds is in the tree.
+    Accessible.ignored: !visible || !pressable
     Accessible.onPressAction: if (card.enabled) card.clicked()
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Templates as T
 import Qor.Kit
 
-// A check box with a round outline; without `pressable` it is disabled.
+// A check box with a round outline; without `pressable` it is disabled. The
+// accessibility press and toggle actions do what a click does.
 T.CheckBox {
     id: box
     property bool pressable: true
@@ -13,6 +14,19 @@ T.CheckBox {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.CheckBox
     Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.ignored: !visible
+    Accessible.onPressAction: _activate()
+    Accessible.onToggleAction: _activate()
+    // As a click: the state flips, then toggled and clicked.
+    function _activate() {
+        if (!enabled)
+            return
+        toggle()
+        toggled()
+        clicked()
+    }
     indicator: Rectangle {
         width: 20; height: 20
         anchors.centerIn: parent

@@ -3,10 +3,26 @@ import QtQuick.Templates as T
 import Qor.Kit
 import Qor.L10n
 
-// A chip that runs an action, or (kind "delete") offers a delete action.
+// A chip that runs an action, or (kind Delete) offers a delete action.
 T.AbstractButton {
     id: chip
-    property string kind: "action"
+    enum Kind { Action, Delete }
+    property int kind: CommonChip.Action
+    // A misnamed value is reported by qmllint (kit_variants_lint lints every module);
+    // QML cannot type the property by the enumeration, so a number outside it is
+    // reported here, once the item is made and on each later change.
+    function _checkKind() {
+        if (!_variantsChecked)
+            return
+        if (kind < CommonChip.Action || kind > CommonChip.Delete)
+            console.warn("CommonChip: kind", kind, "is none of CommonChip.Kind")
+    }
+    property bool _variantsChecked: false
+    onKindChanged: _checkKind()
+    Component.onCompleted: {
+        _variantsChecked = true
+        _checkKind()
+    }
     property string avatar
     property bool pressable: true
     signal deleteRequested()
@@ -17,8 +33,11 @@ T.AbstractButton {
     implicitWidth: row.implicitWidth + 16
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.ignored: !visible
     Accessible.onPressAction: if (chip.enabled) chip.clicked()
-    enabled: kind === "delete" || pressable
+    Keys.onReturnPressed: if (chip.enabled) chip.clicked()
+    Keys.onEnterPressed: if (chip.enabled) chip.clicked()
+    enabled: kind === CommonChip.Delete || pressable
     background: Rectangle {
         radius: 8
         color: chip.hovered ? ColorExt.opacity(Theme.colors.onSurface, 10) : "transparent"
@@ -32,9 +51,10 @@ T.AbstractButton {
         leftPadding: 4
         rightPadding: 4
         Icon { name: chip.avatar; visible: chip.avatar !== ""; size: 18; anchors.verticalCenter: parent.verticalCenter; color: Theme.colors.primary }
-        KitText { text: chip.text; font: Theme.labelLarge; anchors.verticalCenter: parent.verticalCenter; color: Theme.colors.onSurfaceVariant }
+        // The chip itself carries its text as its name.
+        KitText { text: chip.text; font: Theme.labelLarge; anchors.verticalCenter: parent.verticalCenter; color: Theme.colors.onSurfaceVariant; Accessible.ignored: true }
         IconButton {
-            visible: chip.kind === "delete" && chip.pressable
+            visible: chip.kind === CommonChip.Delete && chip.pressable
             iconName: "close"
             text: L10n.t.text("delete")
             width: 24; height: 24

@@ -16,6 +16,7 @@ Item {
     implicitHeight: 48
     Accessible.role: Accessible.Animation
     Accessible.name: L10n.t.loading
+    Accessible.ignored: !visible
 
     StarPainter {
         id: star

@@ -14,6 +14,7 @@ T.ScrollBar {
     interactive: true
     minimumSize: 0.08
     visible: policy !== T.ScrollBar.AlwaysOff && size < 1.0
+    Accessible.ignored: !visible
 
     contentItem: Rectangle {
         implicitWidth: 6

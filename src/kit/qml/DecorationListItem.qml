@@ -15,10 +15,15 @@ CommonCard {
     // Items laid under the row's content, over its whole area (a press area).
     property alias underlay: under.data
     readonly property var shape: CardRules.rowShape(position, isError)
-    type: "filled"
+    type: CommonCard.Filled
     radius: 0
     infoLabel: ""
     Accessible.name: title
+    Accessible.description: subtitle
+    // The row carries its title and subtitle; the dragged copy is a picture of a row,
+    // not a second one, and a row without an action leaves only its texts.
+    readonly property bool _inTree: visible && pressable && !decorator
+    Accessible.ignored: !_inTree
     implicitHeight: Math.max(54, rowLayout.implicitHeight + 2 * minVerticalPadding)
     implicitWidth: 300
     scale: decorator ? 1.02 : 1
@@ -59,8 +64,8 @@ CommonCard {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             spacing: 2
-            KitText { Layout.fillWidth: true; text: row.title; font: Theme.bodyLarge; color: row.foregroundColor === "transparent" ? Theme.colors.onSurface : Theme.colors.onSurface; elide: Text.ElideRight; wrapMode: Text.NoWrap }
-            KitText { Layout.fillWidth: true; visible: row.subtitle !== ""; text: row.subtitle; font: Theme.bodyMedium; color: Theme.colors.onSurfaceVariant; elide: Text.ElideRight; wrapMode: Text.NoWrap }
+            KitText { Layout.fillWidth: true; Accessible.ignored: !visible || row._inTree || row.decorator; text: row.title; font: Theme.bodyLarge; color: row.foregroundColor === "transparent" ? Theme.colors.onSurface : Theme.colors.onSurface; elide: Text.ElideRight; wrapMode: Text.NoWrap }
+            KitText { Layout.fillWidth: true; Accessible.ignored: !visible || row._inTree || row.decorator; visible: row.subtitle !== ""; text: row.subtitle; font: Theme.bodyMedium; color: Theme.colors.onSurfaceVariant; elide: Text.ElideRight; wrapMode: Text.NoWrap }
         }
         Row { id: trailingRow; Layout.alignment: Qt.AlignVCenter; Layout.rightMargin: 32 }
     }

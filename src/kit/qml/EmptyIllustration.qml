@@ -1,21 +1,43 @@
 import QtQuick
 import Qor.Kit
 
-// One of the empty-state drawings on its star, in the colours of the current scheme:
-// proxy, connection, log, script, rule or data.
+// One of the empty-state drawings on its star, in the colours of the current scheme.
 Item {
     id: ill
-    property string name: "data"
-    readonly property var table: ({
-        log: [5, 0.8, 0.7, 0.1, 0, 0.5, true],
-        proxy: [12, 0.8, 0.5, 0.4, 0, 0.6, false],
-        data: [3, 1.0, 0.3, 0.5, 0, 0.2, false],
-        script: [3, 0.6, 0.6, 0.2, 0, 0.1, false],
-        rule: [7, 0.3, 0.9, 0.1, 0, 0.0, false],
-        connection: [4, 0.1, 1.0, 0.0, 45, 1.0, false]
-    })
-    readonly property var row: table[name] || table.data
-    readonly property string source: CardRules.themedSvgUrl(":/qt/qml/Qor/Kit/assets/empty/" + name + ".svg",
+    enum Picture { Proxy, Connection, Log, Script, Rule, Data }
+    property int name: EmptyIllustration.Data
+    readonly property bool _known: name >= EmptyIllustration.Proxy && name <= EmptyIllustration.Data
+    // A misnamed value is reported by qmllint (kit_variants_lint lints every module);
+    // QML cannot type the property by the enumeration, so a number outside it is
+    // reported here, once the item is made and on each later change, and draws Data.
+    function _checkName() {
+        if (!_variantsChecked)
+            return
+        if (!_known)
+            console.warn("EmptyIllustration: name", name, "is none of EmptyIllustration.Picture")
+    }
+    property bool _variantsChecked: false
+    onNameChanged: _checkName()
+    Component.onCompleted: {
+        _variantsChecked = true
+        _checkName()
+    }
+    // The place of the picture drawn in the tables below.
+    readonly property int _at: (_known ? name : EmptyIllustration.Data) - EmptyIllustration.Proxy
+    // By picture, in the order of the enumeration: the asset under assets/empty, and the
+    // star (points, inner radius, point and valley rounding, rotation, squash, on the
+    // primary container rather than the secondary one).
+    readonly property var files: ["proxy", "connection", "log", "script", "rule", "data"]
+    readonly property var stars: [
+        [12, 0.8, 0.5, 0.4, 0, 0.6, false],
+        [4, 0.1, 1.0, 0.0, 45, 1.0, false],
+        [5, 0.8, 0.7, 0.1, 0, 0.5, true],
+        [3, 0.6, 0.6, 0.2, 0, 0.1, false],
+        [7, 0.3, 0.9, 0.1, 0, 0.0, false],
+        [3, 1.0, 0.3, 0.5, 0, 0.2, false]
+    ]
+    readonly property var row: stars[_at]
+    readonly property string source: CardRules.themedSvgUrl(":/qt/qml/Qor/Kit/assets/empty/" + files[_at] + ".svg",
         Theme.colors.secondaryContainer, Theme.colors.primary, Theme.colors.surface, Theme.colors.outlineVariant)
     implicitWidth: picture.status === Image.Ready ? picture.implicitWidth : 200
     implicitHeight: picture.status === Image.Ready ? picture.implicitHeight : 200

@@ -3,24 +3,40 @@ import Qor.Kit
 import QtQuick.Templates as T
 
 // The button base: role and name for assistive technology, strong focus, Enter and
-// Space activate, and the look of each state from the scheme.
+// Space activate, the accessibility press action does what a click does, and the look
+// of each state from the scheme.
 T.Button {
     id: control
-    // "filled", "tonal", "outlined" or "text".
-    property string kind: "filled"
+    enum Kind { Filled, Tonal, Outlined, Text }
+    property int kind: KitButton.Filled
+    // A misnamed value is reported by qmllint (kit_variants_lint lints every module);
+    // QML cannot type the property by the enumeration, so a number outside it is
+    // reported here, once the item is made and on each later change.
+    function _checkKind() {
+        if (!_variantsChecked)
+            return
+        if (kind < KitButton.Filled || kind > KitButton.Text)
+            console.warn("KitButton: kind", kind, "is none of KitButton.Kind")
+    }
+    property bool _variantsChecked: false
+    onKindChanged: _checkKind()
+    Component.onCompleted: {
+        _variantsChecked = true
+        _checkKind()
+    }
     property string iconName
     property real iconSize: 18
 
-    readonly property color _fill: kind === "filled" ? Theme.colors.primary
-                                 : kind === "tonal" ? Theme.colors.secondaryContainer : "transparent"
-    readonly property color _ink: kind === "filled" ? Theme.colors.onPrimary
-                                : kind === "tonal" ? Theme.colors.onSecondaryContainer : Theme.colors.primary
+    readonly property color _fill: kind === KitButton.Filled ? Theme.colors.primary
+                                 : kind === KitButton.Tonal ? Theme.colors.secondaryContainer : "transparent"
+    readonly property color _ink: kind === KitButton.Filled ? Theme.colors.onPrimary
+                                : kind === KitButton.Tonal ? Theme.colors.onSecondaryContainer : Theme.colors.primary
 
     readonly property color _textColor: enabled ? _ink : ColorExt.opacity(Theme.colors.onSurface, 38)
 
     implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
-    leftPadding: kind === "text" ? Theme.gapM : Theme.gapXl
+    leftPadding: kind === KitButton.Text ? Theme.gapM : Theme.gapXl
     rightPadding: leftPadding
     topPadding: Theme.gapS + 2
     bottomPadding: Theme.gapS + 2
@@ -29,7 +45,7 @@ T.Button {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.ignored: !visible
-    // The templates do not press on the accessibility action by themselves.
+    // The template's own press action does nothing; screen readers activate through it.
     Accessible.onPressAction: if (control.enabled) control.clicked()
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
@@ -54,11 +70,11 @@ T.Button {
     background: Rectangle {
         implicitHeight: 40
         radius: height / 2
-        color: !control.enabled ? (control.kind === "filled" || control.kind === "tonal"
+        color: !control.enabled ? (control.kind === KitButton.Filled || control.kind === KitButton.Tonal
                                    ? Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.12)
                                    : "transparent")
                                 : control._fill
-        border.width: control.kind === "outlined" ? 1 : 0
+        border.width: control.kind === KitButton.Outlined ? 1 : 0
         border.color: control.enabled ? Theme.colors.outline : ColorExt.opacity(Theme.colors.onSurface, 15)
         // State layer: hover and press tint with the ink colour.
         Rectangle {

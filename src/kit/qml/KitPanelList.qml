@@ -68,7 +68,7 @@ Item {
                 KitButton {
                     id: retryMore
                     objectName: "retryMore"
-                    kind: "text"
+                    kind: KitButton.Text
                     text: L10n.t.retry
                     onClicked: root.model.retry()
                 }
@@ -105,7 +105,7 @@ Item {
         KitButton {
             objectName: "retry"
             anchors.horizontalCenter: parent.horizontalCenter
-            kind: "tonal"
+            kind: KitButton.Tonal
             text: L10n.t.retry
             onClicked: root.model.retry()
         }

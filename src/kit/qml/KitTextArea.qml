@@ -100,7 +100,13 @@ FocusScope {
                 activeFocusOnTab: true
                 Accessible.role: Accessible.EditableText
                 Accessible.name: root.labelText.length > 0 ? root.labelText : root.placeholderText
-                Accessible.description: root.errorText
+                Accessible.description: root.errorText.length > 0 ? root.errorText : root.placeholderText
+                // The template sets its placeholder as the description when assistive
+                // technology comes on, over the binding: put the error back.
+                Accessible.onDescriptionChanged: {
+                    const wanted = root.errorText.length > 0 ? root.errorText : root.placeholderText
+                    if (Accessible.description !== wanted) Accessible.description = wanted
+                }
                 Accessible.multiLine: true
                 Accessible.readOnly: readOnly
                 onTextChanged: root._applyCap()

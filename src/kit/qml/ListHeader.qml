@@ -16,6 +16,7 @@ Item {
     implicitHeight: row.implicitHeight + padTop + padBottom
     Accessible.role: Accessible.Heading
     Accessible.name: title
+    Accessible.ignored: !visible
 
     RowLayout {
         id: row
@@ -25,6 +26,8 @@ Item {
             spacing: 0
             KitText {
                 Layout.fillWidth: true
+                // The header's name.
+                Accessible.ignored: true
                 text: h.title
                 font.family: Theme.labelLarge.family
                 font.pixelSize: Theme.labelLarge.pixelSize

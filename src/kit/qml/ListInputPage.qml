@@ -109,7 +109,7 @@ CommonScaffold {
         KitButton {
             objectName: "addButton"
             visible: !page.readOnly
-            kind: entries.selectionMode ? "filled" : "tonal"
+            kind: entries.selectionMode ? KitButton.Filled : KitButton.Tonal
             text: entries.selectionMode ? L10n.t.selectAll : L10n.t.add
             onClicked: entries.selectionMode ? entries.selectAll() : page.openEditor(-1)
         }
@@ -121,7 +121,7 @@ CommonScaffold {
                 anchors.fill: parent
                 visible: entries.count === 0
                 label: L10n.t.noData
-                illustration: "data"
+                illustration: EmptyIllustration.Data
             }
             KitListView {
                 id: list

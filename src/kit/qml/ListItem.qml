@@ -3,39 +3,56 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Qor.Kit
 
-// One settings row: leading icon, title, subtitle, trailing part. `kind` "switch"
-// shows a switch that a tap on the row also toggles; "radio" a radio at the start;
-// "input" asks for a text and "options" for one of `options` in a dialog, and
-// valueChosen carries the answer (a dismissed dialog changes nothing); "open" opens
+// One settings row: leading icon, title, subtitle, trailing part. `kind` Switch
+// shows a switch that a tap on the row also toggles; Radio a radio at the start;
+// Input asks for a text and Options for one of `options` in a dialog, and
+// valueChosen carries the answer (a dismissed dialog changes nothing); Open opens
 // `page`, grown out of the row up to width 600, else as a side sheet of `maxWidth`,
-// and pageClosed carries the page's result. badgeCount or badgeDot show a KitBadge
-// before the trailing part, read as the row's description (badgeLabel: what it counts).
+// and pageClosed carries the page's result. Plain rows only report clicked. badgeCount or
+// badgeDot show a KitBadge before the trailing part, read as the row's description
+// (badgeLabel: what it counts).
 T.ItemDelegate {
     id: row
     property string title
     property string subtitle
     property string leadingIcon
-    property string kind: ""
+    enum Kind { Plain, Switch, Radio, Input, Options, Open }
+    property int kind: ListItem.Plain
+    // A misnamed value is reported by qmllint (kit_variants_lint lints every module);
+    // QML cannot type the property by the enumeration, so a number outside it is
+    // reported here, once the item is made and on each later change.
+    function _checkKind() {
+        if (!_variantsChecked)
+            return
+        if (kind < ListItem.Plain || kind > ListItem.Open)
+            console.warn("ListItem: kind", kind, "is none of ListItem.Kind")
+    }
+    property bool _variantsChecked: false
+    onKindChanged: _checkKind()
+    Component.onCompleted: {
+        _variantsChecked = true
+        _checkKind()
+    }
     property bool checkedValue: false
     property real minVerticalPadding: 12
     property real sidePadding: 16
     default property alias trailing: trailingRow.data
     signal switchToggled(bool value)
 
-    // "input" and "options": the dialog's title (the row's when empty) and the
+    // Input and Options: the dialog's title (the row's when empty) and the
     // current value.
     property string dialogTitle
     property var value
-    // "input"
+    // Input
     property string suffixText
     property var resetValue
     property var validator: null
     property int maxLength: -1
-    // "options"
+    // Options
     property var options: []
     property var textOf: (o) => String(o)
     signal valueChosen(var value)
-    // "open"
+    // Open
     property Component page
     property var pageProps: ({})
     property real maxWidth: 400
@@ -46,7 +63,6 @@ T.ItemDelegate {
     property int badgeCount: 0
     property bool badgeDot: false
     property string badgeLabel
-    Accessible.description: ControlRules.badgeDescription(badgeCount, badgeDot, badgeLabel)
 
     function _answer(result) {
         if (result !== undefined && result !== null)
@@ -71,14 +87,14 @@ T.ItemDelegate {
         }
     }
     function activate() {
-        const nav = kind === "input" || kind === "options" ? KitRoute.navigatorOf(row) as Navigator : null
-        if (kind === "switch")
+        const nav = kind === ListItem.Input || kind === ListItem.Options ? KitRoute.navigatorOf(row) as Navigator : null
+        if (kind === ListItem.Switch)
             switchToggled(!checkedValue)
-        else if (kind === "input" && nav)
+        else if (kind === ListItem.Input && nav)
             nav.showDialog(inputDialog, {}, true, _answer)
-        else if (kind === "options" && nav)
+        else if (kind === ListItem.Options && nav)
             nav.showDialog(optionsDialog, {}, true, _answer)
-        else if (kind === "open")
+        else if (kind === ListItem.Open)
             _openPage()
     }
 
@@ -115,42 +131,63 @@ T.ItemDelegate {
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.title // qmllint disable unqualified
                 font: Theme.bodyLarge
+                // A picture of the row for the transition, not a second row.
+                Accessible.ignored: true
             }
         }
     }
 
+    // A switch or radio row is focused and reported as its switch or radio: the templates
+    // fix the role by type, and the row's own is a list item.
+    readonly property bool _toggles: kind === ListItem.Switch || kind === ListItem.Radio
     hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: _toggles ? Qt.NoFocus : Qt.StrongFocus
     leftPadding: sidePadding
     rightPadding: sidePadding
     topPadding: minVerticalPadding
     bottomPadding: minVerticalPadding
     implicitWidth: 200
     implicitHeight: Math.max(56, layout.implicitHeight + topPadding + bottomPadding)
-    Accessible.role: kind === "switch" ? Accessible.CheckBox : kind === "radio" ? Accessible.RadioButton : Accessible.Button
+    // The accessibility press action (and Toggle on a switch or radio) does what a tap
+    // on the row does.
+    Accessible.role: Accessible.ListItem
     Accessible.name: title
-    Accessible.checked: checkedValue
-    Accessible.checkable: kind === "switch" || kind === "radio"
+    // The subtitle, and what the badge counts when it shows.
+    Accessible.description: [subtitle, ControlRules.badgeDescription(badgeCount, badgeDot, badgeLabel)]
+                            .filter((t) => t.length > 0).join(", ")
+    Accessible.ignored: !visible || _toggles
     Accessible.onPressAction: if (row.enabled) row.clicked()
     Keys.onReturnPressed: clicked()
     Keys.onSpacePressed: clicked()
     onClicked: activate()
     opacity: pageOpen ? 0 : 1
 
-    background: Rectangle { color: row.hovered || row.visualFocus ? ColorExt.withAlpha(Theme.colors.onSurface, 20) : "transparent" }
+    background: Rectangle {
+        color: row.hovered || row.visualFocus || toggle.visualFocus || radio.visualFocus
+               ? ColorExt.withAlpha(Theme.colors.onSurface, 20) : "transparent"
+    }
     // No style is in play, so making this at once instead of deferred costs nothing.
     contentItem: RowLayout { // qmllint disable deferred-property-id
         id: layout
         spacing: 16
         T.RadioButton {
             id: radio
-            visible: row.kind === "radio"
+            objectName: "rowRadio"
+            visible: row.kind === ListItem.Radio
             checked: row.checkedValue
             implicitWidth: 24
             implicitHeight: 24
+            focusPolicy: Qt.StrongFocus
             onClicked: row.clicked()
             Accessible.role: Accessible.RadioButton
             Accessible.name: row.title
+            Accessible.description: row.subtitle
+            Accessible.ignored: !visible
+            Accessible.onPressAction: if (row.enabled) row.clicked()
+            Accessible.onToggleAction: if (row.enabled) row.clicked()
+            Keys.onReturnPressed: row.clicked()
+            Keys.onEnterPressed: row.clicked()
+            Keys.onSpacePressed: row.clicked()
             indicator: Rectangle {
                 anchors.centerIn: parent
                 width: 20; height: 20; radius: 10
@@ -165,9 +202,11 @@ T.ItemDelegate {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             spacing: 2
-            KitText { Layout.fillWidth: true; text: row.title; font: Theme.bodyLarge }
+            // The row's name and description.
+            KitText { Layout.fillWidth: true; text: row.title; font: Theme.bodyLarge; Accessible.ignored: true }
             KitText {
                 Layout.fillWidth: true
+                Accessible.ignored: true
                 visible: row.subtitle !== ""
                 text: row.subtitle
                 font: Theme.bodyMedium
@@ -183,13 +222,22 @@ T.ItemDelegate {
         Row { id: trailingRow; spacing: 8; Layout.alignment: Qt.AlignVCenter }
         T.Switch {
             id: toggle
-            visible: row.kind === "switch"
+            objectName: "rowSwitch"
+            visible: row.kind === ListItem.Switch
             checked: row.checkedValue
             implicitWidth: 52
             implicitHeight: 32
+            focusPolicy: Qt.StrongFocus
             onToggled: row.switchToggled(checked)
             Accessible.role: Accessible.CheckBox
             Accessible.name: row.title
+            Accessible.description: row.subtitle
+            Accessible.ignored: !visible
+            Accessible.onPressAction: if (row.enabled) row.clicked()
+            Accessible.onToggleAction: if (row.enabled) row.clicked()
+            Keys.onReturnPressed: row.clicked()
+            Keys.onEnterPressed: row.clicked()
+            Keys.onSpacePressed: row.clicked()
             indicator: Rectangle {
                 anchors.fill: parent
                 radius: height / 2

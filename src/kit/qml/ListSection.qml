@@ -1,15 +1,16 @@
 import QtQuick
 import Qor.Kit
 
-// A section of settings rows under a header. `style` "plain": rows with thin dividers
-// between neighbours; "cards": each row on a filled card, 2 apart, the group rounded;
-// "group": each row told its place (first, middle, last, alone) so it rounds its own
+// A section of settings rows under a header. `style` Plain: rows with thin dividers
+// between neighbours; Cards: each row on a filled card, 2 apart, the group rounded;
+// Group: each row told its place (first, middle, last, alone) so it rounds its own
 // corners. Without rows the section shows nothing, not even its header.
 Column {
     id: sectionRoot
     property string title
     property bool isFirst: false
-    property string style: "plain"
+    enum Style { Plain, Cards, Group }
+    property int style: ListSection.Plain
     default property alias rows: body.data
     readonly property var shown: {
         const out = []
@@ -19,14 +20,30 @@ Column {
     }
     Accessible.role: Accessible.Grouping
     Accessible.name: title
+    Accessible.ignored: !visible || shown.length === 0
 
     function place() {
-        if (style !== "group") return
+        if (style !== ListSection.Group) return
         for (let i = 0; i < shown.length; ++i)
             if (shown[i].position !== undefined) shown[i].position = CardRules.sectionPosition(i, shown.length)
     }
     onShownChanged: place()
-    Component.onCompleted: place()
+    // A misnamed value is reported by qmllint (kit_variants_lint lints every module);
+    // QML cannot type the property by the enumeration, so a number outside it is
+    // reported here, once the item is made and on each later change.
+    function _checkStyle() {
+        if (!_variantsChecked)
+            return
+        if (style < ListSection.Plain || style > ListSection.Group)
+            console.warn("ListSection: style", style, "is none of ListSection.Style")
+    }
+    property bool _variantsChecked: false
+    onStyleChanged: _checkStyle()
+    Component.onCompleted: {
+        _variantsChecked = true
+        _checkStyle()
+        place()
+    }
 
     ListHeader {
         width: parent.width
@@ -39,7 +56,7 @@ Column {
         height: body.height
         // Cards behind the rows: 4 inside, 18 at the group's outer corners.
         Repeater {
-            model: sectionRoot.style === "cards" ? sectionRoot.shown.length : 0
+            model: sectionRoot.style === ListSection.Cards ? sectionRoot.shown.length : 0
             // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
             Item {
                 id: back
@@ -59,10 +76,10 @@ Column {
         Column {
             id: body
             width: parent.width
-            spacing: sectionRoot.style === "cards" ? 2 : 0
+            spacing: sectionRoot.style === ListSection.Cards ? 2 : 0
         }
         Repeater {
-            model: sectionRoot.style === "plain" ? Math.max(0, sectionRoot.shown.length - 1) : 0
+            model: sectionRoot.style === ListSection.Plain ? Math.max(0, sectionRoot.shown.length - 1) : 0
             // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
             Rectangle {
                 id: divider

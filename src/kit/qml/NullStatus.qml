@@ -6,9 +6,11 @@ import Qor.Kit
 Item {
     id: status
     property string label
-    property string illustration: "data"
+    // An EmptyIllustration.Picture.
+    property int illustration: EmptyIllustration.Data
     Accessible.role: Accessible.StaticText
     Accessible.name: label
+    Accessible.ignored: !visible
     Column {
         id: group
         spacing: 16
@@ -17,6 +19,8 @@ Item {
         y: Math.max(0, (status.height - height) * 0.375)
         EmptyIllustration { name: status.illustration; anchors.horizontalCenter: parent.horizontalCenter }
         KitText {
+            // The status's name.
+            Accessible.ignored: true
             width: Math.min(implicitWidth, status.width)
             anchors.horizontalCenter: parent.horizontalCenter
             horizontalAlignment: Text.AlignHCenter

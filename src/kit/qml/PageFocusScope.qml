@@ -9,4 +9,5 @@ FocusTraversalGroup {
     property string title
     Accessible.role: Accessible.Pane
     Accessible.name: title
+    Accessible.ignored: !visible
 }

@@ -201,7 +201,7 @@ Item {
                                 Item { width: 1; height: 8 }
                                 KitButton {
                                     objectName: "richImageRetry"
-                                    kind: "text"
+                                    kind: KitButton.Text
                                     iconName: "refresh"
                                     iconSize: 16
                                     text: L10n.t.retry

@@ -7,5 +7,5 @@ CommonCard {
     property string label
     infoLabel: ""
     Accessible.name: label
-    KitText { text: c.label; font: Theme.bodyMedium; color: c.foregroundColor; padding: 12 }
+    KitText { Accessible.ignored: true; text: c.label; font: Theme.bodyMedium; color: c.foregroundColor; padding: 12 }
 }

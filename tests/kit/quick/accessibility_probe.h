@@ -1,35 +1,44 @@
 #pragma once
-// What a screen reader sees of an item and does with it, for the kit's scenes: the
-// role, name and description of its accessible interface, and its press action run
-// the way assistive technology runs it.
+// What assistive technology sees of a scene, read through Qt's accessibility interfaces
+// (the layer the AT-SPI bridge serves), and its actions run the way a screen reader runs
+// them. For the kit's Qt Quick tests.
 
-#include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QObject>
-#include <QString>
+#include <QQuickItem>
+#include <QStringList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
 
 class AccessibilityProbe : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
  public:
   using QObject::QObject;
-  // Runs the item's press action; false when the item offers none.
-  Q_INVOKABLE bool press(QObject* item) const {
-    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
-    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) return false;
-    actions->doAction(QAccessibleActionInterface::pressAction());
-    return true;
-  }
-  Q_INVOKABLE QString name(QObject* item) const { return text(item, QAccessible::Name); }
-  Q_INVOKABLE QString description(QObject* item) const { return text(item, QAccessible::Description); }
-  Q_INVOKABLE int role(QObject* item) const {
-    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return iface ? static_cast<int>(iface->role()) : -1;
-  }
+  // Stateless: each engine gets its own, which it owns.
+  static AccessibilityProbe* create(QQmlEngine*, QJSEngine*) { return new AccessibilityProbe; }
 
- private:
-  static QString text(QObject* item, QAccessible::Text which) {
-    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return iface ? iface->text(which) : QString();
-  }
+  // Turns the accessibility layer on as a screen reader does (the controls then set
+  // their roles and states), or off again.
+  Q_INVOKABLE void setActive(bool active);
+  // Whether the item is a node of the tree under its window, as the bridge walks it.
+  Q_INVOKABLE bool inTree(QQuickItem* item) const;
+  Q_INVOKABLE int role(QQuickItem* item) const;
+  Q_INVOKABLE QString name(QQuickItem* item) const;
+  Q_INVOKABLE QString description(QQuickItem* item) const;
+  // checked, checkable, selected, focusable, disabled, invisible, passwordEdit.
+  Q_INVOKABLE QVariantMap state(QQuickItem* item) const;
+  Q_INVOKABLE QStringList actions(QQuickItem* item) const;
+  // Runs the named action; false when the item offers no such action.
+  Q_INVOKABLE bool doAction(QQuickItem* item, const QString& action) const;
+  // The press action, what a screen reader's activation does.
+  Q_INVOKABLE bool press(QQuickItem* item) const;
+  // The names of every node under the item's window, in tree order.
+  Q_INVOKABLE QStringList names(QQuickItem* item) const;
+  // The nodes under the item's window as "role 'name'" lines, for failure messages.
+  Q_INVOKABLE QString dump(QQuickItem* item) const;
 };

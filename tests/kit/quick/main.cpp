@@ -13,7 +13,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
-#include "accessibility_probe.h"
 #include "common/app_path.h"
 #include "kit/rich/rich_test_support.h"
 #include "kit/qml/theme.h"
@@ -32,15 +31,6 @@ class TestState : public QObject {
   explicit TestState(qor::state::Container& c) : container_(c) {}
   Q_INVOKABLE void setPlatformDark(bool dark) {
     container_.set(qor::state::systemBrightnessProvider, dark ? qor::Brightness::dark : qor::Brightness::light);
-  }
-  // What a screen reader does to a control: its press action, through the item's
-  // accessibility interface. False when the item offers none.
-  Q_INVOKABLE bool pressAction(QQuickItem* item) const {
-    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
-    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) return false;
-    actions->doAction(QAccessibleActionInterface::pressAction());
-    return true;
   }
   // Back to the factory theme in the system mode, before each test.
   Q_INVOKABLE void reset() {
@@ -80,32 +70,6 @@ class ImageServer : public QObject {
   int requests_ = 0;
 };
 
-// Reaches items through the accessibility interface a screen reader uses: the press
-// action, the role and the name as assistive technology sees them. Each call tells
-// the controls that accessibility came on, as a screen reader connecting does: they
-// set up their accessible side only then (the offscreen platform has none of its own).
-class AccessibleProbe : public QObject {
-  Q_OBJECT
- public:
-  Q_INVOKABLE bool press(QObject* item) const {
-    QAccessible::setActive(true);
-    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    if (!iface || !iface->actionInterface()) return false;
-    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    return true;
-  }
-  Q_INVOKABLE int role(QObject* item) const {
-    QAccessible::setActive(true);
-    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return iface ? int(iface->role()) : -1;
-  }
-  Q_INVOKABLE QString name(QObject* item) const {
-    QAccessible::setActive(true);
-    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return iface ? iface->text(QAccessible::Name) : QString();
-  }
-};
-
 class Setup : public QObject {
   Q_OBJECT
  public slots:
@@ -121,8 +85,6 @@ class Setup : public QObject {
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     qmlRegisterSingletonInstance("Qor.KitTest", 1, 0, "TestState", &state_);
     qmlRegisterSingletonInstance("Qor.KitTest", 1, 0, "ImageServer", images_.get());
-    qmlRegisterSingletonInstance("Qor.KitTest", 1, 0, "Accessibility", &accessibility_);
-    qmlRegisterSingletonInstance("Qor.KitTest", 1, 0, "AccessibleProbe", &probe_);
   }
   void cleanupTestCase() {
     qor::kit::Theme::instance()->detach();
@@ -133,8 +95,6 @@ class Setup : public QObject {
  private:
   qor::state::Container container_;
   TestState state_{container_};
-  AccessibilityProbe accessibility_;
-  AccessibleProbe probe_;
   QTemporaryDir home_;
   std::unique_ptr<ImageServer> images_;  // once the application exists
 };

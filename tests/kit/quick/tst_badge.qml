@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qor.Kit
+import Qor.KitTest.Accessibility
 import Qor.KitTest
 
 Item {
@@ -87,17 +88,17 @@ Item {
             const badge = findChild(button, "badge")
             verify(badge && badge.visible)
             compare(badge.text, "99+")
-            compare(Accessibility.name(button), "Tickets")
-            compare(Accessibility.description(button), "150")
+            compare(AccessibilityProbe.name(button), "Tickets")
+            compare(AccessibilityProbe.description(button), "150")
             button.badgeLabel = "150 entries"
-            compare(Accessibility.description(button), "150 entries")
+            compare(AccessibilityProbe.description(button), "150 entries")
             mouseClick(button)
             compare(spy.count, 1)
             button.forceActiveFocus()
             keyClick(Qt.Key_Space)
             compare(spy.count, 2)
             button.badgeCount = 0
-            compare(Accessibility.description(button), "")
+            compare(AccessibilityProbe.description(button), "")
             tryVerify(() => !findChild(button, "badge"))
         }
 
@@ -107,11 +108,11 @@ Item {
             const badge = findChild(row, "badge")
             verify(badge && badge.visible)
             compare(badge.width, 6)
-            compare(Accessibility.description(row), "New")
+            compare(AccessibilityProbe.description(row), "New")
             row.badgeDot = false
             row.badgeLabel = ""
             row.badgeCount = 2
-            compare(Accessibility.description(row), "2")
+            compare(AccessibilityProbe.description(row), "2")
         }
 
         function test_tabBarItemsCarryTheirBadges() {
@@ -119,9 +120,9 @@ Item {
             waitForRendering(bar)
             verify(!findChild(findChild(bar, "tab0"), "badge"))
             compare(findChild(findChild(bar, "tab1"), "badge").text, "4")
-            compare(Accessibility.description(findChild(bar, "tab0")), "")
-            compare(Accessibility.description(findChild(bar, "tab1")), "4")
-            compare(Accessibility.description(findChild(bar, "tab2")), "New version available")
+            compare(AccessibilityProbe.description(findChild(bar, "tab0")), "")
+            compare(AccessibilityProbe.description(findChild(bar, "tab1")), "4")
+            compare(AccessibilityProbe.description(findChild(bar, "tab2")), "New version available")
         }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qor.Kit
+import Qor.KitTest.Accessibility
 import Qor.KitTest
 
 Item {
@@ -78,15 +79,15 @@ Item {
 
         function test_accessibleNameSummarisesTheChart() {
             const chart = scene.chart
-            compare(AccessibleProbe.role(chart), Accessible.Chart)
-            compare(AccessibleProbe.name(chart), "Traffic, Total 6, A 1, B 2, C 3")
-            verify(AccessibleProbe.press(chart))
+            compare(AccessibilityProbe.role(chart), Accessible.Chart)
+            compare(AccessibilityProbe.name(chart), "Traffic, Total 6, A 1, B 2, C 3")
+            verify(AccessibilityProbe.press(chart))
             compare(chart.selectedIndex, 0)
-            verify(AccessibleProbe.press(chart))
+            verify(AccessibilityProbe.press(chart))
             compare(chart.selectedIndex, 1)
             verify(!findChild(chart, "noBars").visible)
             chart.values = []
-            compare(AccessibleProbe.name(chart), "Traffic")
+            compare(AccessibilityProbe.name(chart), "Traffic")
             verify(findChild(chart, "noBars").visible)
             verify(!chart.activeFocusOnTab, "nothing to step through")
         }

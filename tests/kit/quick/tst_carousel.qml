@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qor.Kit
+import Qor.KitTest.Accessibility
 import Qor.KitTest
 
 Item {
@@ -50,15 +51,15 @@ Item {
             const c = scene.carousel
             verify(findChild(c, "carouselDots").visible)
             const dot2 = findChild(c, "dot2")
-            compare(AccessibleProbe.role(dot2), Accessible.PageTab)
-            compare(AccessibleProbe.name(dot2), "3/3")
+            compare(AccessibilityProbe.role(dot2), Accessible.PageTab)
+            compare(AccessibilityProbe.name(dot2), "3/3")
             mouseClick(dot2)
             compare(c.currentIndex, 2)
             tryCompare(pages(), "currentIndex", 2)
-            verify(AccessibleProbe.press(findChild(c, "dot0")))
+            verify(AccessibilityProbe.press(findChild(c, "dot0")))
             compare(c.currentIndex, 0)
-            compare(AccessibleProbe.role(c), Accessible.PageTabList)
-            compare(AccessibleProbe.name(c), "Banners")
+            compare(AccessibilityProbe.role(c), Accessible.PageTabList)
+            compare(AccessibilityProbe.name(c), "Banners")
         }
 
         function test_leftAndRightLoop() {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qor.Kit
+import Qor.KitTest.Accessibility
 import Qor.Kit.Gallery
 import Qor.KitTest
 
@@ -40,7 +41,7 @@ Item {
             verify(controls.length > 5, "found " + controls.length)
             const missing = []
             for (const c of controls) {
-                if (AccessibleProbe.role(c) <= 0 || !AccessibleProbe.name(c))
+                if (AccessibilityProbe.role(c) <= 0 || !AccessibilityProbe.name(c))
                     missing.push(c.toString() + " '" + (c.text || "") + "'")
             }
             compare(missing, [])

@@ -37,14 +37,14 @@ Item {
             mouseMove(card, 10, 10)
             tryCompare(card, "hovered", true)
             compare(bg.border.color, colorOf("primary", 204))
-            card.type = "filled"
+            card.type = CommonCard.Filled
             compare(bg.border.width, 0)
             tryCompare(bg, "color", colorOf("secondaryContainer", 204))
             card.isError = true
             compare(bg.border.width, 1)
             compare(bg.border.color, Theme.colors.error)
             compare(card.foregroundColor, Theme.colors.error)
-            card.type = "plain"
+            card.type = CommonCard.Plain
             card.isSelected = false
             compare(bg.border.color, colorOf("error", 97))
         }

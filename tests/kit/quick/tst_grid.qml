@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qor.Kit
+import Qor.KitTest.Accessibility
 import Qor.KitTest
 
 Item {
@@ -157,8 +158,8 @@ Item {
         function test_accessibleRoleAndName() {
             const grid = scene.grid
             compare(grid.Accessible.role, Accessible.List)
-            compare(AccessibleProbe.name(grid), "Cards")
-            compare(AccessibleProbe.role(grid), Accessible.List)
+            compare(AccessibilityProbe.name(grid), "Cards")
+            compare(AccessibilityProbe.role(grid), Accessible.List)
         }
     }
 }

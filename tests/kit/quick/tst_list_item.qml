@@ -43,7 +43,7 @@ Item {
         }
 
         function test_input_row_gives_back_the_entered_text() {
-            const s = setup(1000, { kind: "input", value: "8080", dialogTitle: "Port", suffixText: "tcp" })
+            const s = setup(1000, { kind: ListItem.Input, value: "8080", dialogTitle: "Port", suffixText: "tcp" })
             mouseClick(s.row)
             const d = front(s)
             compare(d.objectName, "inputDialog")
@@ -57,7 +57,7 @@ Item {
         }
 
         function test_options_row_gives_back_the_choice() {
-            const s = setup(1000, { kind: "options", options: ["rule", "global", "direct"], value: "rule",
+            const s = setup(1000, { kind: ListItem.Options, options: ["rule", "global", "direct"], value: "rule",
                                     textOf: (o) => o.toUpperCase() })
             mouseClick(s.row)
             const d = front(s)
@@ -71,10 +71,10 @@ Item {
 
         function test_dismissed_dialog_changes_nothing_data() {
             return [
-                { tag: "input back", kind: "input", how: "back" },
-                { tag: "input outside", kind: "input", how: "outside" },
-                { tag: "options back", kind: "options", how: "back" },
-                { tag: "options current radio", kind: "options", how: "radio" },
+                { tag: "input back", kind: ListItem.Input, how: "back" },
+                { tag: "input outside", kind: ListItem.Input, how: "outside" },
+                { tag: "options back", kind: ListItem.Options, how: "back" },
+                { tag: "options current radio", kind: ListItem.Options, how: "radio" },
             ]
         }
         function test_dismissed_dialog_changes_nothing(data) {
@@ -92,7 +92,7 @@ Item {
         }
 
         function test_open_row_desktop_side_sheet_reports_result() {
-            const s = setup(1000, { kind: "open", page: detailPage, maxWidth: 350 })
+            const s = setup(1000, { kind: ListItem.Open, page: detailPage, maxWidth: 350 })
             const closed = createTemporaryObject(spyComponent, root, { target: s.row, signalName: "pageClosed" })
             mouseClick(s.row)
             const layer = s.nav.routeItem(s.nav.model.top)
@@ -106,7 +106,7 @@ Item {
         }
 
         function test_open_row_mobile_grows_out_of_the_row() {
-            const s = setup(420, { kind: "open", page: detailPage })
+            const s = setup(420, { kind: ListItem.Open, page: detailPage })
             const closed = createTemporaryObject(spyComponent, root, { target: s.row, signalName: "pageClosed" })
             mouseClick(s.row)
             verify(s.row.pageOpen)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qor.Kit
+import Qor.KitTest.Accessibility
 import Qor.KitTest
 
 Item {
@@ -61,8 +62,8 @@ Item {
 
         function test_readAsTheWholeText() {
             const m = make({ text: root.longText })
-            compare(Accessibility.role(m), Accessible.StaticText)
-            compare(Accessibility.name(m), root.longText)
+            compare(AccessibilityProbe.role(m), Accessible.StaticText)
+            compare(AccessibilityProbe.name(m), root.longText)
         }
     }
 

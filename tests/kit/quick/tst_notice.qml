@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qor.Kit
+import Qor.KitTest.Accessibility
 import Qor.KitTest
 
 Item {
@@ -35,8 +36,8 @@ Item {
             const s = make()
             s.notice.show("Copied")
             verify(s.notice.visible)
-            compare(Accessibility.role(s.notice), Accessible.AlertMessage)
-            compare(Accessibility.name(s.notice), "Copied")
+            compare(AccessibilityProbe.role(s.notice), Accessible.AlertMessage)
+            compare(AccessibilityProbe.name(s.notice), "Copied")
             verify(!s.notice.actionButton.visible)
             verify(!s.notice.closeButton.visible)
             tryCompare(s.notice, "visible", false)
@@ -45,7 +46,7 @@ Item {
         function test_theActionEndsTheNoticeWithTrueOnce_data() {
             return [
                 { tag: "click", press: (s) => mouseClick(s.notice.actionButton) },
-                { tag: "press action", press: (s) => verify(Accessibility.press(s.notice.actionButton)) },
+                { tag: "press action", press: (s) => verify(AccessibilityProbe.press(s.notice.actionButton)) },
                 { tag: "keyboard", press: (s) => { s.notice.actionButton.forceActiveFocus(); keyClick(Qt.Key_Return) } },
             ]
         }
@@ -55,8 +56,8 @@ Item {
             waitForRendering(s.notice)
             const action = s.notice.actionButton
             verify(action.visible)
-            compare(Accessibility.role(action), Accessible.Button)
-            compare(Accessibility.name(action), "Retry")
+            compare(AccessibilityProbe.role(action), Accessible.Button)
+            compare(AccessibilityProbe.name(action), "Retry")
             data.press(s)
             compare(s.ends, [true])
             verify(!s.notice.visible)
@@ -67,7 +68,7 @@ Item {
         function test_stickyStaysUntilClosed_data() {
             return [
                 { tag: "close button", close: (s) => mouseClick(s.notice.closeButton) },
-                { tag: "close press action", close: (s) => verify(Accessibility.press(s.notice.closeButton)) },
+                { tag: "close press action", close: (s) => verify(AccessibilityProbe.press(s.notice.closeButton)) },
                 { tag: "Esc with the focus on it", close: (s) => { s.notice.actionButton.forceActiveFocus(); keyClick(Qt.Key_Escape) } },
             ]
         }
@@ -76,7 +77,7 @@ Item {
             s.notice.present("New version available", "Update", true, false, s.onClosed)
             waitForRendering(s.notice)
             verify(s.notice.closeButton.visible)
-            compare(Accessibility.name(s.notice.closeButton), "Close")
+            compare(AccessibilityProbe.name(s.notice.closeButton), "Close")
             wait(400)
             verify(s.notice.visible)
             data.close(s)

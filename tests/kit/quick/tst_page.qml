@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qor.Kit
+import Qor.KitTest.Accessibility
 import Qor.KitTest
 
 Item {
@@ -112,7 +113,7 @@ Item {
         function test_pageIsANamedPane() {
             const page = createTemporaryObject(pageComponent, root)
             compare(page.Accessible.role, Accessible.Pane)
-            compare(AccessibleProbe.name(page), "Settings")
+            compare(AccessibilityProbe.name(page), "Settings")
         }
 
         // Tab by row in a virtualised list.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qor.Kit
+import Qor.KitTest.Accessibility
 import Qor.Kit.Gallery
 import Qor.KitTest
 
@@ -90,9 +91,9 @@ Item {
             tryVerify(() => shown(panel, "failure"), 1000)
             const retry = findChild(panel, "retry")
             compare(retry.Accessible.role, Accessible.Button)
-            compare(AccessibleProbe.name(retry), "Retry")
+            compare(AccessibilityProbe.name(retry), "Retry")
             panel.model.mode = SamplePanelList.Pages
-            verify(AccessibleProbe.press(retry))
+            verify(AccessibilityProbe.press(retry))
             tryCompare(panel.model, "count", 20)
             verify(!shown(panel, "failure"))
         }
@@ -120,7 +121,7 @@ Item {
             compare(panel.model.fetches, fetches + 1)
             tryVerify(() => !panel.model.loading, 1000)
             compare(panel.list.Accessible.role, Accessible.List)
-            compare(AccessibleProbe.name(panel.list), "Tickets")
+            compare(AccessibilityProbe.name(panel.list), "Tickets")
         }
     }
 }

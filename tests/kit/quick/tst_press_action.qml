@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qor.Kit
+import Qor.KitTest.Accessibility
 import Qor.KitTest
 
 // The accessibility press action (what a screen reader activates) does what a click
@@ -29,18 +30,18 @@ Item {
             const control = createTemporaryObject(data.c, root)
             let clicks = 0
             control.clicked.connect(() => clicks += 1)
-            verify(AccessibleProbe.press(control))
+            verify(AccessibilityProbe.press(control))
             compare(clicks, 1)
             control.enabled = false
-            AccessibleProbe.press(control)
+            AccessibilityProbe.press(control)
             compare(clicks, 1, "disabled: nothing")
         }
 
         function test_aRowSwitchTogglesOnThePressAction() {
-            const r = createTemporaryObject(row, root, { kind: "switch" })
+            const r = createTemporaryObject(row, root, { kind: ListItem.Switch })
             let toggled = []
             r.switchToggled.connect((v) => toggled.push(v))
-            AccessibleProbe.press(r)
+            AccessibilityProbe.press(r)
             compare(toggled, [true])
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qor.Kit
+import Qor.KitTest.Accessibility
 import Qor.KitTest
 
 Item {
@@ -86,9 +87,9 @@ Item {
         }
 
         function test_accessiblePressRefreshes() {
-            compare(AccessibleProbe.role(scene.pull), Accessible.Button)
-            compare(AccessibleProbe.name(scene.pull), "Refresh")
-            verify(AccessibleProbe.press(scene.pull))
+            compare(AccessibilityProbe.role(scene.pull), Accessible.Button)
+            compare(AccessibilityProbe.name(scene.pull), "Refresh")
+            verify(AccessibilityProbe.press(scene.pull))
             compare(scene.refreshes, 1)
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qor.Kit
+import Qor.KitTest.Accessibility
 import Qor.KitTest
 
 Item {
@@ -42,15 +43,15 @@ Item {
         function test_eachTabIsATabWithItsLabelAndThePressAction() {
             const s = make()
             const tab = findChild(s.row, "tab2")
-            compare(Accessibility.role(tab), Accessible.PageTab)
-            compare(Accessibility.name(tab), "Profiles")
-            verify(Accessibility.press(tab))
+            compare(AccessibilityProbe.role(tab), Accessible.PageTab)
+            compare(AccessibilityProbe.name(tab), "Profiles")
+            verify(AccessibilityProbe.press(tab))
             compare(s.row.currentIndex, 2)
             compare(s.spy.count, 1)
             compare(s.spy.signalArguments[0][0], 2)
             verify(tab.Accessible.selected)
             // Pressing the selected tab again is no new choice.
-            verify(Accessibility.press(tab))
+            verify(AccessibilityProbe.press(tab))
             compare(s.spy.count, 1)
         }
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qor.Kit
+import Qor.KitTest.Accessibility
 import Qor.KitTest
 
 Item {
@@ -33,12 +34,12 @@ Item {
         function test_accessibleNameIsTheLabelElseThePlaceholder() {
             const form = make({})
             const edit = form.area.area
-            compare(Accessibility.role(edit), Accessible.EditableText)
-            compare(Accessibility.name(edit), "Ticket content")
+            compare(AccessibilityProbe.role(edit), Accessible.EditableText)
+            compare(AccessibilityProbe.name(edit), "Ticket content")
             form.area.labelText = ""
-            compare(Accessibility.name(edit), "Please input")
+            compare(AccessibilityProbe.name(edit), "Please input")
             form.area.errorText = "Content cannot be empty"
-            compare(Accessibility.description(edit), "Content cannot be empty")
+            compare(AccessibilityProbe.description(edit), "Content cannot be empty")
         }
 
         function test_typingGivesLinesAndTabLeavesTheField() {

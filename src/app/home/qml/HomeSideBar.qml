@@ -25,18 +25,16 @@ Rectangle {
         Repeater {
             model: bar.items
             // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
-            InkTarget {
+            TabTarget {
                 id: entry
                 required property var modelData
                 required property int index
-                readonly property bool selected: index === bar.currentIndex // qmllint disable unqualified
+                selected: index === bar.currentIndex // qmllint disable unqualified
                 objectName: "sideItem_" + modelData.page
                 width: bar.width - 2 * Theme.gapS // qmllint disable unqualified
                 height: content.implicitHeight + 2 * Theme.gapS
                 radius: Theme.radiusM
                 text: L10n.t.text(modelData.labelKey)
-                Accessible.role: Accessible.PageTab
-                Accessible.selected: selected
                 onClicked: if (!selected) bar.tapped(index) // qmllint disable unqualified
                 Column {
                     id: content
@@ -58,6 +56,8 @@ Rectangle {
                     KitText {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: Math.min(implicitWidth, entry.width - Theme.gapXs)
+                        // The entry's name.
+                        Accessible.ignored: true
                         text: entry.text
                         font: Theme.labelMedium
                         wrapMode: Text.NoWrap

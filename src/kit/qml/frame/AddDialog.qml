@@ -43,6 +43,7 @@ CommonDialog {
         width: parent.width
         text: root.keyField ? root.keyField.value : ""
         labelText: root.keyField ? root.keyField.label : ""
+        Accessible.name: labelText.length > 0 ? labelText : L10n.t.key
         limit: root.keyMaxLength
         errorText: root.keyError
     }
@@ -62,6 +63,7 @@ CommonDialog {
         width: parent.width
         text: root.valueField.value || ""
         labelText: root.valueField.label || ""
+        Accessible.name: labelText.length > 0 ? labelText : L10n.t.value
         limit: root.valueMaxLength
         errorText: root.valueError
         Keys.onReturnPressed: root.submit()
@@ -80,7 +82,7 @@ CommonDialog {
     actions: [
         KitButton {
             objectName: "confirmButton"
-            kind: "text"
+            kind: KitButton.Text
             text: L10n.t.confirm
             onClicked: root.submit()
         }

@@ -23,6 +23,7 @@ RouteLayer {
         color: Qt.rgba(0, 0, 0, 138 / 255 * route.t)
         Accessible.role: Accessible.Button
         Accessible.name: L10n.t.text("dismiss")
+        Accessible.onPressAction: if (!route.leaving) route.closeRoute(undefined, false)
         MouseArea {
             anchors.fill: parent
             onClicked: if (!route.leaving) route.closeRoute(undefined, false)

@@ -45,6 +45,8 @@ Rectangle {
             text: dialog.title
             font: Theme.headlineSmall
             visible: text.length > 0
+            // The dialog's name.
+            Accessible.ignored: true
         }
         KitFlickable {
             id: scroller

@@ -26,6 +26,7 @@ RouteLayer {
         color: Qt.rgba(0, 0, 0, 97 / 255 * route.t)
         Accessible.role: Accessible.Button
         Accessible.name: L10n.t.text("dismiss")
+        Accessible.onPressAction: if (route.dismissible && !route.leaving) route.closeRoute(undefined, false)
         Accessible.ignored: !route.dismissible
         MouseArea {
             anchors.fill: parent

@@ -54,6 +54,8 @@ CommonDialog {
         text: root.value
         labelText: root.labelText
         placeholderText: root.hintText
+        // Without a label or hint the field is named by the dialog's title.
+        Accessible.name: root.labelText.length > 0 ? root.labelText : root.hintText.length > 0 ? root.hintText : root.title
         suffixText: root.suffixText
         maxLength: root.maxLength
         limit: root.limit
@@ -96,7 +98,7 @@ CommonDialog {
     actions: [
         KitButton {
             objectName: "resetButton"
-            kind: "text"
+            kind: KitButton.Text
             visible: root.hasReset
             text: L10n.t.reset
             onClicked: root.reset()
@@ -104,7 +106,7 @@ CommonDialog {
         Item { width: 4; height: 1; visible: root.hasReset },
         KitButton {
             objectName: "submitButton"
-            kind: "text"
+            kind: KitButton.Text
             text: L10n.t.submit
             onClicked: root.submit()
         }

@@ -30,6 +30,12 @@ T.TextField {
     selectByMouse: true
     Accessible.role: Accessible.EditableText
     Accessible.name: labelText.length > 0 ? labelText : placeholderText
+    Accessible.description: errorText.length > 0 ? errorText : placeholderText
+    Accessible.ignored: !visible
+    // The template flags a hidden-text field in its accessibility state, and that flag
+    // blanks the field's name. The field is still reported as a password field (that
+    // follows the echo mode), so the flag is cleared and the name stays.
+    Accessible.onPasswordEditChanged: if (Accessible.passwordEdit) Accessible.passwordEdit = false
 
     onTextChanged: {
         if (_cap > 0) {

@@ -96,11 +96,11 @@ Item {
         }
     }
 
-    component AbstractTab: InkTarget {
+    component AbstractTab: TabTarget {
         id: tab
         required property var modelData
         required property int index
-        readonly property bool selected: index === bar.selectedIndex
+        selected: index === bar.selectedIndex
         readonly property color ink: selected ? Theme.colors.primary
             : ColorExt.withAlpha(Theme.colors.onSurfaceVariant, Math.round(255 * (Theme.dark ? 0.72 : 0.78)))
         objectName: "tab" + index
@@ -109,9 +109,7 @@ Item {
         splashColor: ColorExt.withAlpha(Theme.colors.primary, 26)
         width: bar.slotWidth
         height: pill.height
-        Accessible.role: Accessible.PageTab
-        Accessible.name: modelData.label
-        Accessible.selected: selected
+        text: modelData.label
         Accessible.description: ControlRules.badgeDescription(modelData.badgeCount || 0, !!modelData.badgeDot,
                                                               modelData.badgeLabel || "")
         onClicked: if (!selected) bar.tapped(index)
@@ -138,7 +136,7 @@ Item {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(implicitWidth, tab.width - 8)
-                text: tab.modelData.label
+                text: tab.text
                 elide: Text.ElideRight
                 font.family: Theme.labelSmall.family
                 // 10.5 px, rounded: pixel sizes are whole.

@@ -37,14 +37,14 @@ CommonDialog {
     actions: [
         KitButton {
             objectName: "cancelButton"
-            kind: "text"
+            kind: KitButton.Text
             visible: root.cancelable
             text: L10n.t.cancel
             onClicked: Routes.close(root, false)
         },
         KitButton {
             objectName: "confirmButton"
-            kind: "text"
+            kind: KitButton.Text
             text: root.confirmText
             onClicked: Routes.close(root, true)
         }

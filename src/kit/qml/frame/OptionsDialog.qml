@@ -44,8 +44,9 @@ CommonDialog {
     Repeater {
         id: rows
         model: root.options
+        // A radio delegate, so assistive technology reports a radio button with its state.
         // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
-        T.ItemDelegate {
+        T.RadioDelegate {
             id: row
             required property var modelData
             required property int index
@@ -56,11 +57,12 @@ CommonDialog {
             leftPadding: 12
             rightPadding: 16
             text: root.textOf(modelData) // qmllint disable unqualified
+            checked: selected
             focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.RadioButton
             Accessible.name: text
-            Accessible.checkable: true
-            Accessible.checked: selected
+            Accessible.onPressAction: row.clicked()
+            Accessible.onToggleAction: row.clicked()
             onClicked: Routes.close(root, modelData) // qmllint disable unqualified
             onYChanged: if (selected) root._scrollToCurrent() // qmllint disable unqualified
             Keys.onReturnPressed: clicked()
@@ -100,6 +102,8 @@ CommonDialog {
                 }
                 KitText {
                     id: label
+                    // The row's name.
+                    Accessible.ignored: true
                     anchors.verticalCenter: parent.verticalCenter
                     width: row.availableWidth - 48
                     text: row.text

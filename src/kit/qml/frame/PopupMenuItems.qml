@@ -77,32 +77,35 @@ AnimatedCrossSlide {
                 required property var modelData
                 required property int index
                 property alias entry: entry
-                T.Button {
+                // A menu item, so assistive technology reports one (the templates fix the
+                // role by type).
+                T.MenuItem {
                     id: entry
                     readonly property bool actionable: (cell.modelData.subItems && cell.modelData.subItems.length > 0) || !!cell.modelData.onPressed
                     readonly property color ink: actionable ? Theme.colors.onSurface : ColorExt.opacity(Theme.colors.onSurface, 30)
-                    readonly property bool choice: modelData.checked !== undefined
-                    objectName: "menuEntry_" + modelData.label
+                    readonly property bool choice: cell.modelData.checked !== undefined
+                    objectName: "menuEntry_" + cell.modelData.label
                     enabled: actionable
                     // Assistive technology reads the chosen entry as checked; the mark
                     // follows the entry, not the press, which closes the menu anyway.
                     checkable: choice
-                    checked: !!modelData.checked
-                    width: Math.max(root.minItemWidth, list.width)
-                    implicitWidth: Math.max(root.minItemWidth, entryRow.implicitWidth + root.itemPadding + 64)
-                    implicitHeight: entryRow.implicitHeight + 2 * root.itemPadding
-                    text: modelData.label
+                    checked: !!cell.modelData.checked
+                    width: Math.max(root.minItemWidth, list.width) // qmllint disable unqualified
+                    implicitWidth: Math.max(root.minItemWidth, entryRow.implicitWidth + root.itemPadding + 64) // qmllint disable unqualified
+                    implicitHeight: entryRow.implicitHeight + 2 * root.itemPadding // qmllint disable unqualified
+                    text: cell.modelData.label
                     focusPolicy: Qt.StrongFocus
                     Accessible.role: Accessible.MenuItem
                     Accessible.name: text
+                    Accessible.ignored: !visible
+                    Accessible.onPressAction: if (entry.enabled) entry.clicked()
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
-                    Accessible.onPressAction: if (enabled) clicked()
-                    Keys.onDownPressed: list.focusAt(index + 1, 1)
-                    Keys.onTabPressed: list.focusAt(index + 1, 1)
-                    Keys.onUpPressed: list.focusAt(index - 1, -1)
-                    Keys.onBacktabPressed: list.focusAt(index - 1, -1)
-                    onClicked: root.press(modelData)
+                    Keys.onDownPressed: list.focusAt(cell.index + 1, 1) // qmllint disable unqualified
+                    Keys.onTabPressed: list.focusAt(cell.index + 1, 1) // qmllint disable unqualified
+                    Keys.onUpPressed: list.focusAt(cell.index - 1, -1) // qmllint disable unqualified
+                    Keys.onBacktabPressed: list.focusAt(cell.index - 1, -1) // qmllint disable unqualified
+                    onClicked: root.press(cell.modelData) // qmllint disable unqualified
                     background: Rectangle {
                         // The card's own colour shows through, with its rounded corners.
                         color: "transparent"
@@ -120,12 +123,12 @@ AnimatedCrossSlide {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 16
                             Icon {
-                                objectName: "menuMark_" + modelData.label
-                                visible: entry.choice || !!modelData.icon
+                                objectName: "menuMark_" + cell.modelData.label
+                                visible: entry.choice || !!cell.modelData.icon
                                 // An entry of a choice keeps the mark's place when unchecked,
                                 // so the labels of the list line up.
-                                opacity: !entry.choice || modelData.checked ? 1 : 0
-                                name: entry.choice ? "check" : (modelData.icon || "")
+                                opacity: !entry.choice || cell.modelData.checked ? 1 : 0
+                                name: entry.choice ? "check" : (cell.modelData.icon || "")
                                 size: 19
                                 color: entry.choice ? Theme.colors.primary : entry.ink
                                 anchors.verticalCenter: parent.verticalCenter

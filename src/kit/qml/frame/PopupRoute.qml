@@ -28,6 +28,7 @@ RouteLayer {
         onClicked: if (!route.leaving) route.closeRoute(undefined, false)
         Accessible.role: Accessible.Button
         Accessible.name: L10n.t.text("dismiss")
+        Accessible.onPressAction: if (!route.leaving) route.closeRoute(undefined, false)
     }
     // Elevation: a soft shadow around the card.
     RectangularGlow {
