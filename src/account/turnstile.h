@@ -59,10 +59,8 @@ class TurnstileBridge : public QObject {
   bool detached_ = false;
 };
 
-// Chromium's switches for the embedded views and the shared OpenGL contexts they
-// render with, set before the application object exists: its sandbox off only when
-// running as root, no background traffic. The web engine is not loaded here. It
-// writes the process environment, so it runs before any other thread starts.
+// The web views' start-up set-up (web::prepareWebViews), for the callers that know
+// it by this name.
 void prepareWebViews();
 
 }  // namespace qor::account
