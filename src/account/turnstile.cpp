@@ -39,6 +39,10 @@ std::optional<QString> turnstileTokenFrom(const QVariantList& arguments) {
   return text;
 }
 
+TurnstileEndpoint::TurnstileEndpoint(TurnstileBridge* bridge) : QObject(bridge), bridge_(bridge) {}
+
+void TurnstileEndpoint::deliver(const QVariant& token) { bridge_->deliver(token); }
+
 void TurnstileBridge::setSiteKey(const QString& key) {
   const QString k = key.trimmed();
   if (k == siteKey_) return;
