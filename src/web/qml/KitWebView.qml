@@ -62,16 +62,17 @@ FocusScope {
     Component {
         id: pageView
         WebEngineView {
+            id: page
+            required property WebHost host
             objectName: "kitWebView"
             anchors.fill: parent
             z: -1
             focus: true
-            visible: !host.failed
-            webChannel: channel
+            visible: !page.host.failed
             webChannelWorld: WebEngineScript.ApplicationWorld
-            settings.javascriptCanAccessClipboard: host.clipboardAllowed
-            settings.javascriptCanPaste: host.clipboardAllowed
-            settings.screenCaptureEnabled: host.screenCaptureAllowed
+            settings.javascriptCanAccessClipboard: page.host.clipboardAllowed
+            settings.javascriptCanPaste: page.host.clipboardAllowed
+            settings.screenCaptureEnabled: page.host.screenCaptureAllowed
             settings.localContentCanAccessFileUrls: false
             settings.localContentCanAccessRemoteUrls: false
             settings.allowRunningInsecureContent: false
@@ -82,15 +83,15 @@ FocusScope {
             settings.hyperlinkAuditingEnabled: false
             settings.navigateOnDropEnabled: false
             settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
-            onNavigationRequested: function(request) { host.handleNavigation(request) }
-            onNewWindowRequested: function(request) { host.handleNewWindow(request) }
+            onNavigationRequested: function(request) { page.host.handleNavigation(request) }
+            onNewWindowRequested: function(request) { page.host.handleNewWindow(request) }
             onFeaturePermissionRequested: function(origin, feature) {
-                grantFeaturePermission(origin, feature, host.permits(origin, feature))
+                page.grantFeaturePermission(origin, feature, page.host.permits(origin, feature))
             }
-            onLoadingChanged: function(info) { host.handleLoading(info) }
-            onLoadProgressChanged: host.handleProgress(loadProgress)
-            onUrlChanged: host.handleUrl(url)
-            onRenderProcessTerminated: function(status, code) { host.handleRenderProcessEnded() }
+            onLoadingChanged: function(info) { page.host.handleLoading(info) }
+            onLoadProgressChanged: page.host.handleProgress(page.loadProgress)
+            onUrlChanged: page.host.handleUrl(page.url)
+            onRenderProcessTerminated: function(status, code) { page.host.handleRenderProcessEnded() }
             onRegisterProtocolHandlerRequested: function(request) { request.reject() }
             onFileSystemAccessRequested: function(request) { request.reject() }
             onQuotaRequested: function(request) { request.reject() }
@@ -150,7 +151,7 @@ FocusScope {
     Component.onCompleted: {
         const profile = host.profile
         if (!profile) return
-        root.view = pageView.createObject(root, { profile: profile })
+        root.view = pageView.createObject(root, { profile: profile, host: host, webChannel: channel })
         channel.registerObject(bridge.channelName, bridge.endpoint)
         const relay = WebEngine.script()
         relay.name = "qorBridgeRelay"
