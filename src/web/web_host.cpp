@@ -47,6 +47,7 @@ void WebHost::setUrl(const QUrl& url) {
   if (url == url_) return;
   url_ = url;
   emit urlChanged();
+  emit stateChanged();
   load();
 }
 

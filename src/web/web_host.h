@@ -38,6 +38,8 @@ class WebHost : public QObject {
   Q_PROPERTY(qreal progress READ progress NOTIFY stateChanged)
   Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
   Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+  // A retry can help: the load failed (not an address refused or a view without profile).
+  Q_PROPERTY(bool canRetry READ canRetry NOTIFY stateChanged)
   Q_PROPERTY(bool clipboardAllowed READ clipboardAllowed NOTIFY allowedFeaturesChanged)
   Q_PROPERTY(bool screenCaptureAllowed READ screenCaptureAllowed NOTIFY allowedFeaturesChanged)
 
@@ -64,6 +66,7 @@ class WebHost : public QObject {
   qreal progress() const { return progress_; }
   bool failed() const { return !errorText_.isEmpty(); }
   QString errorText() const { return errorText_; }
+  bool canRetry() const { return failed() && isAllowedStartAddress(url_) && profile_; }
   bool clipboardAllowed() const { return allowed_.has(WebFeature::clipboardRead); }
   bool screenCaptureAllowed() const { return allowed_.has(WebFeature::screenCapture); }
 

@@ -339,7 +339,10 @@ TEST_F(WebView, AnAddressThatIsNotHttpIsNotShown) {
   ASSERT_TRUE(w.view()) << w.error().toStdString();
   ASSERT_TRUE(pumpUntil([&] { return w.host()->failed(); }));
   pumpFor(300);
-  EXPECT_TRUE(w.host()->currentUrl().isEmpty() || w.host()->currentUrl().scheme() != QLatin1String("file"));
+  EXPECT_TRUE(w.host()->currentUrl().isEmpty()) << w.host()->currentUrl().toString().toStdString();
+  // Loading it again would be refused again: no Retry.
+  EXPECT_FALSE(w.host()->canRetry());
+  EXPECT_FALSE(w.find("webRetryButton")->isVisible());
 }
 
 TEST_F(WebView, TheBridgeAnswersItsOwnPageAndIgnoresAFrameOfAnotherOrigin) {

@@ -111,7 +111,7 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         visible: host.failed
-        color: Theme.colors.surface
+        color: "transparent"
         Column {
             width: Math.min(root.width - 2 * Theme.gapL, 480)
             anchors.centerIn: parent
@@ -140,7 +140,8 @@ FocusScope {
                 kind: "tonal"
                 iconName: "refresh"
                 text: L10n.t.retry
-                focus: host.failed
+                visible: host.canRetry
+                focus: host.canRetry
                 anchors.horizontalCenter: parent.horizontalCenter
                 onClicked: host.retry()
                 Accessible.onPressAction: host.retry()
