@@ -1,11 +1,8 @@
 #include "account/turnstile.h"
 
-#include <unistd.h>
-
-#include <QCoreApplication>
-#include <QQuickWindow>
-
 #include "base/deployment.h"
+#include "web/web_rules.h"
+#include "web/web_setup.h"
 
 namespace qor::account {
 
@@ -42,6 +39,10 @@ std::optional<QString> turnstileTokenFrom(const QVariantList& arguments) {
   return text;
 }
 
+TurnstileEndpoint::TurnstileEndpoint(TurnstileBridge* bridge) : QObject(bridge), bridge_(bridge) {}
+
+void TurnstileEndpoint::deliver(const QVariant& token) { bridge_->deliver(token); }
+
 void TurnstileBridge::setSiteKey(const QString& key) {
   const QString k = key.trimmed();
   if (k == siteKey_) return;
@@ -66,24 +67,13 @@ void TurnstileBridge::deliver(const QVariant& value) {
   if (detached_ || (once_ && delivered_)) return;
   // Only the page this bridge loaded may answer, not one it navigated to.
   const QUrl base = baseUrl();
-  if (pageUrl_.scheme() != base.scheme() || pageUrl_.host() != base.host() || pageUrl_.port() != base.port()) return;
+  if (!web::sameOrigin(pageUrl_, base)) return;
   const auto t = turnstileTokenFrom(QVariantList{value});
   if (!t) return;
   delivered_ = true;
   emit token(*t);
 }
 
-void prepareWebViews() {
-  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-  flags += " --disable-background-networking --disable-component-update --disable-sync";
-  if (::geteuid() == 0) flags += " --no-sandbox";
-  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
-  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  // What the web engine needs from the application object, set here so that the
-  // engine itself (a very large library) is loaded only by the first challenge
-  // view, through its QML import, and not at every start.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-}
+void prepareWebViews() { web::prepareWebViews(); }
 
 }  // namespace qor::account

@@ -18,7 +18,24 @@ QString ppanelTurnstileHtml(const QString& siteKey);
 // The token a bridge call carries: the first argument's text form; none when empty.
 std::optional<QString> turnstileTokenFrom(const QVariantList& arguments);
 
-// Registered as "cfToken" on the view's web channel.
+class TurnstileBridge;
+
+// What the view's web channel publishes as "cfToken": the token call and nothing
+// the page could write. The channel lets a page set every property of the objects it
+// publishes, so the bridge with its page address and site key stays off it.
+class TurnstileEndpoint : public QObject {
+  Q_OBJECT
+  QML_ANONYMOUS
+
+ public:
+  explicit TurnstileEndpoint(TurnstileBridge* bridge);
+  // Called by the page's script.
+  Q_INVOKABLE void deliver(const QVariant& token);
+
+ private:
+  TurnstileBridge* bridge_;
+};
+
 class TurnstileBridge : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -29,9 +46,12 @@ class TurnstileBridge : public QObject {
   Q_PROPERTY(QUrl pageUrl READ pageUrl WRITE setPageUrl NOTIFY pageUrlChanged)
   // Dialog form: only the first token counts.
   Q_PROPERTY(bool once READ once WRITE setOnce NOTIFY onceChanged)
+  // The object to register on the view's web channel as "cfToken".
+  Q_PROPERTY(QObject* endpoint READ endpoint CONSTANT)
 
  public:
-  explicit TurnstileBridge(QObject* parent = nullptr) : QObject(parent) {}
+  explicit TurnstileBridge(QObject* parent = nullptr) : QObject(parent), endpoint_(new TurnstileEndpoint(this)) {}
+  QObject* endpoint() const { return endpoint_; }
   QString siteKey() const { return siteKey_; }
   void setSiteKey(const QString& key);
   QString html() const { return ppanelTurnstileHtml(siteKey_); }
@@ -40,7 +60,7 @@ class TurnstileBridge : public QObject {
   void setPageUrl(const QUrl& url);
   bool once() const { return once_; }
   void setOnce(bool v);
-  // Called by the page's script.
+  // A token from the page (through the endpoint).
   Q_INVOKABLE void deliver(const QVariant& token);
   // Stops passing tokens on (the view is going).
   Q_INVOKABLE void detach() { detached_ = true; }
@@ -57,12 +77,11 @@ class TurnstileBridge : public QObject {
   bool once_ = false;
   bool delivered_ = false;
   bool detached_ = false;
+  TurnstileEndpoint* endpoint_;
 };
 
-// Chromium's switches for the embedded views and the shared OpenGL contexts they
-// render with, set before the application object exists: its sandbox off only when
-// running as root, no background traffic. The web engine is not loaded here. It
-// writes the process environment, so it runs before any other thread starts.
+// The web views' start-up set-up (web::prepareWebViews), for the callers that know
+// it by this name.
 void prepareWebViews();
 
 }  // namespace qor::account

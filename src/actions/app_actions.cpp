@@ -13,6 +13,7 @@
 #include "actions/action_cells.h"
 #include "actions/setup_action.h"
 #include "common/app_path.h"
+#include "common/file_ext.h"
 #include "common/print.h"
 #include "common/masking.h"
 #include "common/utils.h"
@@ -82,36 +83,6 @@ QStringList unreferencedFiles(const QString& dir, const QString& suffix, const Q
     if (!keep.count(name.chopped(suffix.size()))) out << info.absoluteFilePath();
   }
   return out;
-}
-
-namespace {
-bool isInside(const QString& home, const QString& path) {
-  const QString root = QDir::cleanPath(QFileInfo(home).canonicalFilePath());
-  const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-  return !root.isEmpty() && p.startsWith(root + u'/');
-}
-
-// A link is removed as a link; a real folder is emptied first.
-int removeEntry(const QFileInfo& info) {
-  if (info.isSymLink() || !info.isDir()) return QFile::remove(info.absoluteFilePath()) ? 1 : 0;
-  int n = 0;
-  for (const QFileInfo& child : QDir(info.absoluteFilePath())
-                                    .entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
-    n += removeEntry(child);
-  return n + (QDir().rmdir(info.absoluteFilePath()) ? 1 : 0);
-}
-}  // namespace
-
-int removeTreeInside(const QString& home, const QString& dir) {
-  const QFileInfo info(dir);
-  if (!info.exists() || info.isSymLink() || !info.isDir()) return 0;
-  // The folder must really lie in the home: a linked parent could point anywhere.
-  if (!isInside(home, info.canonicalFilePath())) return 0;
-  int n = 0;
-  for (const QFileInfo& child :
-       QDir(dir).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
-    n += removeEntry(child);
-  return n;
 }
 
 void StoreAction::savePreferencesDebounce() {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "actions/action_env.h"
+#include "common/file_ext.h"
 #include "base/enums.h"
 
 namespace qor {
@@ -55,9 +56,6 @@ class SystemAction {
 // Files under `dir` named <id><suffix> whose id is not in `ids`; links count as files,
 // never followed.
 QStringList unreferencedFiles(const QString& dir, const QString& suffix, const QStringList& ids);
-// Removes what lies under `dir` without following a link out of it; gives how many
-// entries went. Nothing happens when `dir` itself is a link or lies outside `home`.
-int removeTreeInside(const QString& home, const QString& dir);
 
 class StoreAction {
  public:

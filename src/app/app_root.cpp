@@ -36,6 +36,8 @@
 #include "storage/database.h"
 #include "storage/preferences.h"
 #include "view/view_context.h"
+#include "web/web_profiles.h"
+#include "kit/qml/qr_code_item.h"
 
 namespace qor::app {
 
@@ -93,6 +95,7 @@ AppRoot::~AppRoot() {
   // Nothing process-wide may keep pointing into what goes now.
   panel::setEmbeddedProxyService(nullptr);
   panel::sessionHooks() = panel::SessionHooks{};
+  kit::qrSaveHooks() = kit::QrSaveHooks{};
   panel::panelRefreshHooks() = panel::PanelRefreshHooks{};
   view::ViewContext::instance().detach();
   account::gateHooks() = account::GateHooks{};
@@ -272,6 +275,13 @@ void AppRoot::wireViews() {
   refresh.refreshCurrency = [&c] { return panel::CurrencySymbolState::refresh(c); };
   refresh.restoreCurrencyFromCache = [&c] { return panel::CurrencySymbolState::restoreFromCache(c); };
   panel::sessionHooks().clearCurrencySymbol = [&c] { return panel::CurrencySymbolState::clear(c); };
+  // The next account's web pages (payments, chat) must not find this one's cookies.
+  panel::sessionHooks().clearWebData = [] { web::clearWebData(); };
+  // A QR code is saved where the platform's save dialog says, suggested in downloads.
+  kit::qrSaveHooks().askSavePath = [this](QString suggestedName) -> QCoro::Task<std::optional<QString>> {
+    if (!options_.pickSavePath) co_return std::nullopt;
+    co_return co_await options_.pickSavePath(defaultSaveFolder() + u'/' + suggestedName);
+  };
   account::loginCompletionHooks().updateTray = [this] {
     if (options_.updateTray) options_.updateTray();
   };
@@ -309,11 +319,14 @@ QCoro::Task<> AppRoot::panelStartupChecks() {
   co_await panel::ApiService::instance().refreshTokenOnAppStartup();
 }
 
+QString AppRoot::defaultSaveFolder() {
+  const QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+  return dir.isEmpty() ? QDir::homePath() : dir;
+}
+
 QCoro::Task<bool> AppRoot::saveFile(QByteArray bytes, QString suggestedName) {
   if (!options_.pickSavePath) co_return false;
-  QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-  if (dir.isEmpty()) dir = QDir::homePath();
-  const auto path = co_await options_.pickSavePath(dir + u'/' + suggestedName);
+  const auto path = co_await options_.pickSavePath(defaultSaveFolder() + u'/' + suggestedName);
   if (!path || path->isEmpty()) co_return false;
   QFile f(*path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())

@@ -116,6 +116,7 @@ class AppRoot : public QObject {
   void reportDamagedStores();
   QCoro::Task<> restorePanelSession();
   QCoro::Task<bool> saveFile(QByteArray bytes, QString suggestedName);
+  static QString defaultSaveFolder();
 
   Options options_;
   std::unique_ptr<shell::GlobalState> ownGlobal_;

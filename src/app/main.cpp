@@ -2,7 +2,7 @@
 #include <QFileDialog>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include "account/turnstile.h"
+#include "web/web_setup.h"
 #include "app/app_root.h"
 #include "app/font_warm_up.h"
 #include "app/window/app_window.h"
@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
   const app::FontWarmUp fontWarmUp([] {
     // The security challenge's web view: set up before the application object; the
     // web engine itself loads with the first challenge.
-    account::prepareWebViews();
+    web::prepareWebViews();
     // The kit draws its own controls from the templates and takes its tooltips from
     // the basic style; naming that style keeps the platform's default style (two
     // more plugins and their types) out of the start. Named through the environment,

@@ -100,4 +100,34 @@ std::optional<QString> keepDamagedFileAside(const QString& path) {
   return aside;
 }
 
+bool isInside(const QString& home, const QString& path) {
+  const QString root = QDir::cleanPath(QFileInfo(home).canonicalFilePath());
+  const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  return !root.isEmpty() && p.startsWith(root + u'/');
+}
+
+namespace {
+// A link is removed as a link; a real folder is emptied first.
+int removeEntry(const QFileInfo& info) {
+  if (info.isSymLink() || !info.isDir()) return QFile::remove(info.absoluteFilePath()) ? 1 : 0;
+  int n = 0;
+  for (const QFileInfo& child : QDir(info.absoluteFilePath())
+                                    .entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+    n += removeEntry(child);
+  return n + (QDir().rmdir(info.absoluteFilePath()) ? 1 : 0);
+}
+}  // namespace
+
+int removeTreeInside(const QString& home, const QString& dir) {
+  const QFileInfo info(dir);
+  if (!info.exists() || info.isSymLink() || !info.isDir()) return 0;
+  // The folder must really lie in the home: a linked parent could point anywhere.
+  if (!isInside(home, info.canonicalFilePath())) return 0;
+  int n = 0;
+  for (const QFileInfo& child :
+       QDir(dir).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+    n += removeEntry(child);
+  return n;
+}
+
 }  // namespace qor

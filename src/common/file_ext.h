@@ -40,6 +40,12 @@ void setWriteHookForTests(std::function<void(qint64 written)> hook);
 // Deletes the file when it exists; failures are ignored.
 void safeDelete(const QString& path);
 
+// Whether `path` names something below the folder `home` (home's links resolved).
+bool isInside(const QString& home, const QString& path);
+// Removes what lies under `dir` without following a link out of it; gives how many
+// entries went. Nothing happens when `dir` itself is a link or lies outside `home`.
+int removeTreeInside(const QString& home, const QString& dir);
+
 // Renames a file found damaged to "<path>.corrupt-<Unix ms>" so that nothing of it is
 // lost while a new one takes its place; the new path, or none when there was no file
 // or it could not be moved.

@@ -96,7 +96,8 @@ QCoro::Task<> clearLocalPanelSession() {
   const std::pair<const char*, std::function<void()>*> steps[] = {{"user info", &h.clearUserInfo},
                                                                   {"subscribe info", &h.clearSubscribeInfo},
                                                                   {"notices", &h.clearNotices},
-                                                                  {"refresh throttle", &h.resetRefreshThrottle}};
+                                                                  {"refresh throttle", &h.resetRefreshThrottle},
+                                                                  {"web data", &h.clearWebData}};
   for (const auto& [name, fn] : steps) {
     if (!*fn) continue;
     try {

@@ -24,6 +24,9 @@ struct SessionHooks {
   std::function<void()> clearNotices;
   std::function<void()> resetRefreshThrottle;
   std::function<void()> resetDashboardFlags;
+  // Removes the cookies, storage and cache of the embedded web views
+  // (qor::web::clearWebData), so that the next account's pages do not see this one's.
+  std::function<void()> clearWebData;
   // Whether the application is in the foreground: none while its state is not yet known.
   std::function<std::optional<bool>()> isResumed;
   // Ids of stored profiles, and deleting one.

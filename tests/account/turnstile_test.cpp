@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMetaProperty>
 #include <QSignalSpy>
 
 #include "account/turnstile.h"
@@ -51,6 +52,34 @@ TEST(TurnstileBridge, OnlyItsOwnPageAndInDialogFormOnlyTheFirstToken) {
   bridge.detach();
   bridge.deliver(QStringLiteral("late"));
   EXPECT_EQ(tokens.count(), 3);
+}
+
+// The page reaches the bridge through the web channel, which lets it call every
+// method and set every property of what is published: only the token call is.
+TEST(TurnstileBridge, ThePageCanOnlyDeliverATokenNotRewriteTheBridge) {
+  TurnstileBridge bridge;
+  bridge.setSiteKey(QStringLiteral("k"));
+  QObject* endpoint = bridge.endpoint();
+  ASSERT_TRUE(endpoint);
+  const QMetaObject* meta = endpoint->metaObject();
+  for (int i = 0; i < meta->propertyCount(); ++i) {
+    const QMetaProperty p = meta->property(i);
+    if (p.isWritable()) {
+      EXPECT_STREQ(p.name(), "objectName");
+    }
+  }
+  QStringList methods;
+  for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) methods << QString::fromLatin1(meta->method(i).name());
+  EXPECT_EQ(methods, QStringList{QStringLiteral("deliver")});
+
+  QSignalSpy tokens(&bridge, &TurnstileBridge::token);
+  bridge.setPageUrl(QUrl(QStringLiteral("https://elsewhere.test/")));
+  QMetaObject::invokeMethod(endpoint, "deliver", Q_ARG(QVariant, QStringLiteral("foreign")));
+  EXPECT_EQ(tokens.count(), 0);
+  bridge.setPageUrl(bridge.baseUrl());
+  QMetaObject::invokeMethod(endpoint, "deliver", Q_ARG(QVariant, QStringLiteral("t1")));
+  ASSERT_EQ(tokens.count(), 1);
+  EXPECT_EQ(tokens.at(0).at(0).toString(), QStringLiteral("t1"));
 }
 
 }  // namespace

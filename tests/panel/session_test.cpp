@@ -81,6 +81,22 @@ TEST_F(SessionExpiry, ClearsEveryRecordEvenWhenOneStepFails) {
   EXPECT_FALSE(ApiService::instance().token().has_value());
 }
 
+// The embedded web views' cookies and storage leave with the session, even when
+// the steps before fail.
+TEST_F(SessionExpiry, AlsoClearsTheWebViewsData) {
+  auto& h = sessionHooks();
+  h.clearUserInfo = [this] {
+    calls.push_back(QStringLiteral("user"));
+    throw std::runtime_error("user store broken");
+  };
+  h.clearWebData = [this] { calls.push_back(QStringLiteral("web")); };
+  testing::await(navigateToLoginAfterSessionExpired());
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), QStringLiteral("web")), 1);
+  const auto web = std::find(calls.begin(), calls.end(), QStringLiteral("web"));
+  const auto login = std::find(calls.begin(), calls.end(), QStringLiteral("login"));
+  EXPECT_LT(web, login) << "the login page shows before the web data went";
+}
+
 TEST_F(SessionExpiry, DoesNothingInTheBackground) {
   resumed = false;
   testing::await(navigateToLoginAfterSessionExpired());

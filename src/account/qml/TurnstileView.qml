@@ -19,7 +19,6 @@ Item {
         siteKey: root.siteKey
         once: root.once
         pageUrl: view.url
-        WebChannel.id: "cfToken" // qmllint disable type
         onToken: function(t) { root.token(t) }
         onSiteKeyChanged: if (root.visible) view.loadHtml(bridge.html, bridge.baseUrl)
     }
@@ -28,7 +27,10 @@ Item {
         objectName: "turnstileWebView"
         anchors.fill: parent
         backgroundColor: "transparent"
-        webChannel: WebChannel { registeredObjects: [bridge] }
+        webChannel: WebChannel {
+            // Before the page loads: its script asks for "cfToken" once it runs.
+            Component.onCompleted: registerObject("cfToken", bridge.endpoint)
+        }
         settings.localContentCanAccessFileUrls: false
         settings.localContentCanAccessRemoteUrls: false
         settings.allowRunningInsecureContent: false

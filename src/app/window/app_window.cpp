@@ -24,6 +24,7 @@ Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_ViewPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Qor_WebPlugin)
 
 namespace qor::app {
 

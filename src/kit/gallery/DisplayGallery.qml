@@ -131,6 +131,20 @@ PageFocusScope {
                         segments: [{ value: 300, color: Theme.colors.primary }, { value: 100, color: Theme.colors.tertiary }]
                     }
                 }
+                // A QR code, and one whose text is too long to encode.
+                RowLayout {
+                    spacing: Theme.gapL
+                    KitQrCode {
+                        objectName: "galleryQrCode"
+                        Layout.preferredWidth: 160; Layout.preferredHeight: 160
+                        text: "https://example.com/#/register?code=AB12CD"
+                    }
+                    KitQrCode {
+                        objectName: "galleryQrCodeFailed"
+                        Layout.preferredWidth: 160; Layout.preferredHeight: 160
+                        text: "x".repeat(3000)
+                    }
+                }
             }
         }
     }
