@@ -164,6 +164,8 @@ bool render(QQmlEngine& engine, Session& session, const Page& page, Size size,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Each line as it is written: the last one tells where a stopped run was.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   qor::account::prepareWebViews();
   QGuiApplication app(argc, argv);
   QCommandLineParser cli;
