@@ -13,6 +13,7 @@ Window {
     color: Theme.colors.surface
     // The entry's own page; empty: the root navigator's routes.
     property url source
+    readonly property string sourceText: String(source)
     // False: the routes present when the window is made stay, whatever comes later.
     property bool followRoutes: true
     // Why a page could not be made; empty while every page could.
@@ -48,7 +49,7 @@ Window {
         focus: true
         property var _components: ({})
         function componentFor(url) {
-            const key = url.toString()
+            const key = String(url)
             let c = _components[key]
             if (!c) {
                 c = Qt.createComponent(url)
@@ -59,8 +60,8 @@ Window {
             return c
         }
         function follow() {
-            if (window.source.toString() !== "") {
-                nav.followPages([{ key: window.source.toString(), component: componentFor(window.source) }])
+            if (window.sourceText !== "") {
+                nav.followPages([{ key: window.sourceText, component: componentFor(window.source) }])
                 return
             }
             if (!AppContext.navigator)
@@ -69,7 +70,7 @@ Window {
             const entries = []
             for (let i = 0; i < routes.length; ++i) {
                 const url = AppContext.routeUrl(routes[i])
-                if (url.toString() === "") {
+                if (String(url) === "") {
                     window.loadError = "no page for route " + routes[i]
                     return
                 }
@@ -80,7 +81,7 @@ Window {
         Component.onCompleted: follow()
         Connections {
             target: AppContext.navigator
-            enabled: window.followRoutes && window.source.toString() === ""
+            enabled: window.followRoutes && window.sourceText === ""
             function onStackChanged() { Qt.callLater(nav.follow) }
         }
     }

@@ -17,12 +17,13 @@ AdaptiveSheetScaffold {
             model: [{ mode: "rule", icon: "alt_route" }, { mode: "global", icon: "public" },
                     { mode: "direct", icon: "arrow_forward" }]
             ListItem {
+                id: row
                 required property var modelData
                 objectName: "modeRow_" + modelData.mode
-                width: rows.width
+                width: parent ? parent.width : 0
                 leadingIcon: modelData.icon
                 title: L10n.t.text(modelData.mode)
-                onClicked: KitRoute.close(sheet, modelData.mode)
+                onClicked: KitRoute.close(sheet, row.modelData.mode)
             }
         }
     }
