@@ -2,7 +2,7 @@
 // <out>/<page>-<width>x<height>-<theme>.png; a page that scrolls further adds
 // <page>-part2-..., <page>-part3-... for each further screenful.
 //
-//   qor_screens --out DIR [--page NAME]... [--engine PATH] [--panel-ports P,P,...] [--list]
+//   qor_screens --out DIR --panel-ports P,P,... [--page NAME]... [--engine PATH] [--list]
 //
 // Each entry gets its own application, started through the composition root as the
 // executable starts it: a temporary home, the stand-in engine (--engine, else QorCore
@@ -196,6 +196,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (cli.value(QStringLiteral("panel-ports")).isEmpty()) {
+    std::fprintf(stderr, "--panel-ports names no test panel (scripts/screens.sh starts them)\n");
+    return 2;
+  }
   std::vector<quint16> panelPorts;
   for (const QString& port : cli.value(QStringLiteral("panel-ports")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
     panelPorts.push_back(quint16(port.toUInt()));
@@ -259,6 +263,12 @@ int main(int argc, char** argv) {
       QDir(session->homePath()).removeRecursively();
       std::fflush(nullptr);
       std::_Exit(1);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: %s\n", qPrintable(page.name), e.what());
+      ++failures;
+    } catch (...) {
+      std::fprintf(stderr, "%s: the application failed\n", qPrintable(page.name));
+      ++failures;
     }
     session.reset();
     qor::AppPath::setHomeForTests(home.path());
