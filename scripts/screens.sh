@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Renders every page at 1000x700 and 420x800, light and dark, into
-# build/screens/<page>-<size>-<theme>.png. Starts the local test panel on the ports of
-# free ports (one per local service of deploy/local.json) and the stand-in engine first, as scripts/run.sh does, so pages
-# show data from them; both stop when the rendering ends.
+# build/screens/<page>-<size>-<theme>.png. Starts the local test panel on free ports
+# (one per local service of deploy/local.json) first, as scripts/run.sh does; each
+# entry then starts the application with the stand-in engine against them, so pages
+# show their data. The panels stop when the rendering ends; the whole run is cut off
+# after QOR_SCREENS_LIMIT seconds (default 900) so that it never hangs.
 #   bash scripts/screens.sh [PAGE...]     (default: every page; --list names them)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -29,8 +31,9 @@ for page in "$@"; do args+=(--page "$page"); done
 # Under Xvfb the scene graph renders with OpenGL (Mesa), so shader effects such as the
 # disabled mask show; QOR_SCREENS_OFFSCREEN=1 uses the offscreen platform instead,
 # whose software path leaves shader effects out.
+limit="${QOR_SCREENS_LIMIT:-900}"
 if [ "${QOR_SCREENS_OFFSCREEN:-0}" = "1" ]; then
-  QT_QPA_PLATFORM=offscreen "$build/bin/qor_screens" "${args[@]}"
+  QT_QPA_PLATFORM=offscreen timeout --kill-after=10 "$limit" "$build/bin/qor_screens" "${args[@]}"
 else
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/qor_screens" "${args[@]}"
+  xvfb-run -a -s "-screen 0 1280x1024x24" timeout --kill-after=10 "$limit" "$build/bin/qor_screens" "${args[@]}"
 fi

@@ -205,13 +205,16 @@ bool HomeSubscriptionLoader::shouldDownloadNodes(const Profile& profile, bool fo
 }
 
 QCoro::Task<> HomeSubscriptionLoader::syncProfileNodes(QString link, bool force) {
+  // The download and the apply may outlast the loader (its page went): the nodes
+  // still arrive, but nothing of the loader is touched then.
+  const std::shared_ptr<bool> alive = alive_;
   const Profile profile = Sync::readSubscriptionProfile();
   const QString url = profile.url.trimmed();
   if (url.isEmpty()) {
     std::exception_ptr failure;
     try {
       co_await createSubscriptionProfile(link);
-      tryDismissLoading();
+      if (*alive) tryDismissLoading();
     } catch (...) {
       failure = std::current_exception();
     }
@@ -219,20 +222,20 @@ QCoro::Task<> HomeSubscriptionLoader::syncProfileNodes(QString link, bool force)
       const QString text = failureTextOf(failure);
       logError(QStringLiteral("[订阅更新] 订阅配置加载失败: ") + text);
       if (Sync::hasUrlProfile()) co_await applyCurrentQuietly(false);
-      notifyLoadFailure(l10n().updateProfileFailed(text));
+      if (*alive) notifyLoadFailure(l10n().updateProfileFailed(text));
     }
     co_return;
   }
   const bool changed = url != link;
   if (!changed && !shouldDownloadNodes(profile, force)) {
     co_await applyCurrentQuietly();
-    tryDismissLoading();
+    if (*alive) tryDismissLoading();
     co_return;
   }
   std::exception_ptr failure;
   try {
     co_await updateSubscriptionProfile(link, profile);
-    tryDismissLoading();
+    if (*alive) tryDismissLoading();
   } catch (...) {
     failure = std::current_exception();
   }
@@ -279,9 +282,10 @@ QCoro::Task<> HomeSubscriptionLoader::handleMissingSubscribeUrl(bool force) {
                                                                         : l10n().subscribeValidButNoSubscribeUrlFromApi();
   panelWarn(QStringLiteral("[订阅更新] ") + l10n().subscribeUpdateCannotFetchNodes(text));
   if (!Sync::hasUrlProfile()) co_return;
+  const std::shared_ptr<bool> alive = alive_;
   const bool updated = co_await tryLocalProfileUrl(force);
   if (!updated) co_await applyCurrentQuietly();
-  if (!groupsLoaded()) notifyLoadFailure(text);
+  if (*alive && !groupsLoaded()) notifyLoadFailure(text);
 }
 
 QCoro::Task<bool> HomeSubscriptionLoader::tryLocalProfileUrl(bool force) {
@@ -303,8 +307,10 @@ QCoro::Task<bool> HomeSubscriptionLoader::tryLocalProfileUrl(bool force) {
 QCoro::Task<> HomeSubscriptionLoader::handleSubscribeApiFailure(bool force) {
   if (!Sync::hasUrlProfile() || !shown()) co_return;
   panelWarn(QStringLiteral("[订阅更新] API 不可达，尝试用本地订阅链更新节点"));
+  const std::shared_ptr<bool> alive = alive_;
   const bool updated = co_await tryLocalProfileUrl(force);
   if (!updated) co_await applyCurrentQuietly();
+  if (!*alive) co_return;
   c_.set(subscriptionStatusProvider, SubscriptionStatus{true, groupsLoaded() ? QString() : l10n().cannotGetConfigError()});
 }
 

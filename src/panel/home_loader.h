@@ -40,14 +40,16 @@ class HomeSubscriptionLoader {
   bool persistSubscribeInfo(const SubscribeInfo& info);
   QCoro::Task<> syncProfileNodes(QString link, bool force);
   bool shouldDownloadNodes(const Profile& profile, bool force) const;
-  QCoro::Task<> updateSubscriptionProfile(QString link, Profile profile);
-  QCoro::Task<> createSubscriptionProfile(QString link);
-  QCoro::Task<> refreshCampusHostsAfterNodeSync();
+  // The steps that may still run after the loader went with its page: they reach
+  // nothing of it.
+  static QCoro::Task<> updateSubscriptionProfile(QString link, Profile profile);
+  static QCoro::Task<> createSubscriptionProfile(QString link);
+  static QCoro::Task<> refreshCampusHostsAfterNodeSync();
+  static QCoro::Task<> deleteSubscriptionProfile();
+  static QCoro::Task<> applyCurrentQuietly(bool force = true);
   QCoro::Task<> handleMissingSubscribeUrl(bool force);
   QCoro::Task<bool> tryLocalProfileUrl(bool force);
   QCoro::Task<> handleSubscribeApiFailure(bool force);
-  QCoro::Task<> deleteSubscriptionProfile();
-  QCoro::Task<> applyCurrentQuietly(bool force = true);
   void notifyLoadFailure(const QString& text);
   void scheduleLoadingSafetyTimeout();
   void cancelLoadingSafetyTimer();

@@ -307,5 +307,24 @@ TEST_F(HomeLoader, ALoaderGoneWithItsPageMidRunTouchesNothingWhenTheRunEnds) {
   EXPECT_EQ(masks.size(), masksBefore);
 }
 
+TEST_F(HomeLoader, ALoaderGoneWithItsPageWhileTheNodesDownloadTouchesNothingWhenTheyArrive) {
+  // Both roads to the nodes: the first profile made, and a stored one updated.
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "update" : "create");
+    loader = std::make_unique<HomeSubscriptionLoader>(cells, [this] { return shown; }, [this](bool m) { masks.push_back(m); });
+    if (stored) sink->stored = {storedSubscription(panel.origin() + kDemoSub)};
+    panel.fault({{"path", "/sub/*"}, {"delayMs", 300}});
+    const int downloadsBefore = sink->downloads;
+    auto running = testing::start(loader->checkAndLoad(true));
+    ASSERT_TRUE(testing::pumpUntil([&] { return sink->downloads > downloadsBefore; }));
+    const std::size_t masksBefore = masks.size();
+    loader.reset();
+    ASSERT_TRUE(testing::pumpUntil([&] { return running.done(); }, 20000));
+    EXPECT_EQ(masks.size(), masksBefore);
+    EXPECT_EQ(Sync::readSubscriptionProfile().url, panel.origin() + kDemoSub);  // the nodes still arrived
+    panel.control("DELETE", QStringLiteral("/_control/faults"));
+  }
+}
+
 }  // namespace
 }  // namespace qor::panel

@@ -2,43 +2,47 @@
 // <out>/<page>-<width>x<height>-<theme>.png; a page that scrolls further adds
 // <page>-part2-..., <page>-part3-... for each further screenful.
 //
-//   qor_screens --out DIR [--page NAME]... [--engine PATH] [--panel-ports P,P,...] [--list]
+//   qor_screens --out DIR --panel-ports P,P,... [--page NAME]... [--engine PATH] [--list]
 //
-// With --engine, the stand-in engine is started first and connected over a local
-// socket, as the application does, so pages that read engine state can show it.
-// --panel-ports names the test panels the script started; each is checked to answer
-// before rendering (pages that show panel data read them from there).
+// Each entry gets its own application, started through the composition root as the
+// executable starts it: a temporary home, the stand-in engine (--engine, else QorCore
+// beside this program) connected, the test panels the script started (--panel-ports,
+// in the order of the deployment's local services) as its panel, signed in and
+// connected as the entry asks. Its page is shown in a window whose kit navigator
+// follows the root navigator, as in the application, so sheets and dialogs open.
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QHostAddress>
-#include <QTcpSocket>
-#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 
-#include "common/app_path.h"
 #include "account/turnstile.h"
+#include "app/app_root.h"
+#include "common/app_path.h"
+#include "engine/system/command_runner.h"
+#include "engine/system/system_proxy.h"
 #include "kit/qml/theme.h"
-#include "l10n/app_localizations.h"
 #include "pages.h"
-#include "screens_content.h"
 #include "panel_setup.h"
-#include "view/view_context.h"
+#include "scene.h"
+#include "screens_content.h"
+#include "session.h"
+#include "shell/global_state.h"
+#include "shell/routes.h"
 #include "state/cells/settings_cells.h"
-#include "state/container.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
@@ -46,8 +50,12 @@ Q_IMPORT_QML_PLUGIN(Qor_ViewPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_Kit_GalleryPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Qor_WebPlugin)
 
 namespace {
+
+using qor::screens::Page;
+using qor::screens::Session;
 
 void wait(int ms) {
   QElapsedTimer t;
@@ -55,34 +63,78 @@ void wait(int ms) {
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+template <class Pred>
+bool waitUntil(Pred pred, int limitMs) {
+  QElapsedTimer t;
+  t.start();
+  while (!pred()) {
+    if (t.elapsed() > limitMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
 struct Size {
   int width, height;
 };
 constexpr Size kSizes[] = {{1000, 700}, {420, 800}};
 
-bool render(QQmlEngine& engine, const qor::screens::Page& page, Size size,
+// The visible item of that name in the visual tree below item (pages lower in the
+// stack are hidden), or none.
+QQuickItem* findShown(QQuickItem* item, const QString& name) {
+  if (!item->isVisible()) return nullptr;
+  if (item->objectName() == name) return item;
+  for (auto* c : item->childItems())
+    if (auto* found = findShown(c, name)) return found;
+  return nullptr;
+}
+
+// Puts the entry's routes on the root navigator, as the application would have them.
+bool placeRoutes(Session& session, const QStringList& routes) {
+  if (routes.isEmpty()) return true;
+  auto& navigator = session.root().global().navigator();
+  bool placed = navigator.replaceAll(routes.first());
+  for (qsizetype i = 1; i < routes.size(); ++i) placed = navigator.push(routes[i]) && placed;
+  return placed && navigator.stack() == routes;
+}
+
+bool render(QQmlEngine& engine, Session& session, const Page& page, Size size,
             const std::function<QString(const QString&)>& outPath) {
-  QQmlComponent host(&engine);
-  host.setData(QByteArrayLiteral("import QtQuick\n"
-                                 "Window { property url page; visible: true; color: \"transparent\"\n"
-                                 "  Loader { id: loader; objectName: \"pageLoader\"; anchors.fill: parent; focus: true; source: page } }\n"),
-               QUrl(QStringLiteral("qrc:/screens/Host.qml")));
-  QObject* obj = host.createWithInitialProperties({{QStringLiteral("page"), page.source},
-                                                   {QStringLiteral("width"), size.width},
-                                                   {QStringLiteral("height"), size.height}});
-  auto* window = qobject_cast<QQuickWindow*>(obj);
-  if (!window) {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(page.name), qPrintable(host.errorString()));
-    delete obj;
+  const auto fail = [&](const QString& why) {
+    std::fprintf(stderr, "%s %dx%d: %s\n", qPrintable(page.name), size.width, size.height, qPrintable(why));
     return false;
-  }
-  auto* loader = window->findChild<QObject*>(QStringLiteral("pageLoader"));
+  };
+  const QStringList routes = qor::screens::routesOf(page);
+  if (!placeRoutes(session, routes)) return fail(QStringLiteral("the root navigator refused ") + routes.join(u' '));
+
+  QQmlComponent host(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Qor/Screens/Host.qml")));
+  QVariantMap props{{QStringLiteral("width"), size.width},
+                    {QStringLiteral("height"), size.height},
+                    {QStringLiteral("followRoutes"), qor::screens::followsRoutes(page)}};
+  if (const auto* source = std::get_if<QUrl>(&page.shows)) props.insert(QStringLiteral("source"), *source);
+  std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(host.createWithInitialProperties(props)));
+  if (!window) return fail(host.errorString());
+  window->show();
+
+  const int pages = std::max<int>(1, int(routes.size()));
+  const auto loadError = [&] { return window->property("loadError").toString(); };
+  if (!waitUntil([&] { return window->property("pageCount").toInt() >= pages || !loadError().isEmpty(); }, 5000))
+    return fail(QStringLiteral("the page was not placed"));
   wait(900);  // entries and first layouts settle
-  if (!loader || loader->property("status").toInt() != 1) {
-    std::fprintf(stderr, "%s: the page did not load\n", qPrintable(page.name));
-    delete window;
-    return false;
+  if (!loadError().isEmpty()) return fail(QStringLiteral("the page did not load: ") + loadError());
+  // A page that went elsewhere by itself (an expired session opens the login page)
+  // would be pictured under the wrong name.
+  const QString current = session.root().global().navigator().current();
+  if (!routes.isEmpty() && qor::screens::followsRoutes(page) && current != routes.last())
+    return fail(QStringLiteral("the page left for route %1").arg(current));
+
+  if (page.open) {
+    qor::screens::Scene scene(*window, session);
+    if (!page.open(scene)) return fail(QStringLiteral("the open step failed: ") + loadError());
+    wait(900);  // the sheet or dialog has come in
+    if (!scene.layerOpen()) return fail(QStringLiteral("the open step showed no sheet or dialog"));
   }
+
   const auto shoot = [&](const QString& path) {
     const bool saved = window->grabWindow().save(path);
     std::printf("%s %s\n", saved ? "wrote" : "failed", qPrintable(path));
@@ -90,8 +142,10 @@ bool render(QQmlEngine& engine, const qor::screens::Page& page, Size size,
   };
   bool ok = shoot(outPath(QString()));
   // A page longer than the window: one more picture per further screenful of its
-  // scrolling area (objectName "pageScroller"), so nothing below the fold goes unseen.
-  if (auto* scroller = window->findChild<QQuickItem*>(QStringLiteral("pageScroller"))) {
+  // scrolling area (objectName "pageScroller"), so nothing below the fold goes
+  // unseen. Not with a sheet or dialog open: that picture is of what lies on top.
+  QQuickItem* scroller = page.open ? nullptr : findShown(window->contentItem(), QStringLiteral("pageScroller"));
+  if (scroller) {
     const qreal viewport = scroller->height();
     const qreal maxY = scroller->property("contentHeight").toReal() - viewport;
     for (int part = 2; viewport > 0 && (part - 1) * viewport < maxY + viewport && part < 10; ++part) {
@@ -101,51 +155,53 @@ bool render(QQmlEngine& engine, const qor::screens::Page& page, Size size,
       if ((part - 1) * viewport >= maxY) break;
     }
   }
-  delete window;
+  // Whoever waits for an answer from a sheet or dialog gets none before the window goes.
+  QMetaObject::invokeMethod(window.get(), "closeLayers");
+  wait(50);
+  window.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Each line as it is written: the last one tells where a stopped run was.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   qor::account::prepareWebViews();
   QGuiApplication app(argc, argv);
   QCommandLineParser cli;
   cli.addHelpOption();
   cli.addOption({QStringLiteral("out"), QStringLiteral("Folder of the PNG files."), QStringLiteral("dir")});
   cli.addOption({QStringLiteral("page"), QStringLiteral("Only this page (repeatable)."), QStringLiteral("name")});
-  cli.addOption({QStringLiteral("engine"), QStringLiteral("Stand-in engine to start."), QStringLiteral("path")});
+  cli.addOption({QStringLiteral("engine"), QStringLiteral("The stand-in engine's executable."), QStringLiteral("path")});
   cli.addOption({QStringLiteral("panel-ports"),
                  QStringLiteral("Ports of the running test panels, in the order of the deployment's local services."),
                  QStringLiteral("ports")});
   cli.addOption({QStringLiteral("list"), QStringLiteral("Print the page names.")});
   cli.process(app);
 
+  const auto& entries = qor::screens::pages();
   if (cli.isSet(QStringLiteral("list"))) {
-    for (const auto& p : qor::screens::pages()) std::printf("%s\n", qPrintable(p.name));
+    for (const auto& p : entries) std::printf("%s\n", qPrintable(p.name));
     return 0;
   }
-
-  // The stand-in engine connects to our socket, as it does to the application's.
-  QTemporaryDir socketDir;
-  QLocalServer server;
-  QProcess engineProcess;
-  QLocalSocket* engineLink = nullptr;
-  if (cli.isSet(QStringLiteral("engine"))) {
-    const QString socketPath = socketDir.filePath(QStringLiteral("engine.sock"));
-    if (!server.listen(socketPath)) {
-      std::fprintf(stderr, "cannot listen on %s\n", qPrintable(socketPath));
-      return 1;
+  const QStringList only = cli.values(QStringLiteral("page"));
+  for (const QString& name : only)
+    if (std::none_of(entries.begin(), entries.end(), [&](const Page& p) { return p.name == name; })) {
+      std::fprintf(stderr, "no page named %s (--list names them)\n", qPrintable(name));
+      return 2;
     }
-    engineProcess.start(cli.value(QStringLiteral("engine")), {socketPath});
-    if (!engineProcess.waitForStarted(5000) || !server.waitForNewConnection(5000)) {
-      std::fprintf(stderr, "the stand-in engine did not connect\n");
-      return 1;
-    }
-    engineLink = server.nextPendingConnection();
-    std::printf("stand-in engine connected\n");
+  const QString out = cli.value(QStringLiteral("out"));
+  if (out.isEmpty() || !QDir().mkpath(out)) {
+    std::fprintf(stderr, "--out names no usable folder\n");
+    return 2;
   }
 
+  if (cli.value(QStringLiteral("panel-ports")).isEmpty()) {
+    std::fprintf(stderr, "--panel-ports names no test panel (scripts/screens.sh starts them)\n");
+    return 2;
+  }
   std::vector<quint16> panelPorts;
   for (const QString& port : cli.value(QStringLiteral("panel-ports")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
     panelPorts.push_back(quint16(port.toUInt()));
@@ -156,9 +212,16 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  qor::screens::useLocalPanels(panelPorts);
 
-  // Pages cache what they download under the home folder: a fresh one per run, so
-  // every render starts from the network and the user's home stays untouched.
+  // Nothing of this computer changes: the system tools (system proxy, DNS) are only
+  // recorded, never run.
+  qor::engine::RecordingRunner recorder;
+  qor::engine::GnomeSystemProxy systemProxy(recorder);
+  qor::engine::setCommandRunner(&recorder);
+  qor::engine::setSystemProxyDriver(&systemProxy);
+
+  // Between entries the program's own temporary home: nothing reaches the user's.
   QTemporaryDir home;
   qor::AppPath::setHomeForTests(home.path());
   if (!qor::screens::ScreensContent::instance()->start()) {
@@ -166,47 +229,55 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  qor::AppLocalizations::load(u"en");
-  qor::state::Container container;
-  qor::screens::useLocalPanels(panelPorts);
-  qor::shell::RootNavigator navigator;
-  qor::view::ViewBindings views;
-  views.container = &container;
-  views.navigator = &navigator;
-  qor::view::ViewContext::instance().attach(std::move(views));
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-
-  const QString out = cli.value(QStringLiteral("out"));
-  if (out.isEmpty() || !QDir().mkpath(out)) {
-    std::fprintf(stderr, "--out names no usable folder\n");
-    return 2;
-  }
-  const QStringList only = cli.values(QStringLiteral("page"));
+  const QString enginePath = cli.value(QStringLiteral("engine"));
   int failures = 0;
-  for (const auto& page : qor::screens::pages()) {
+  for (const auto& page : entries) {
     if (!only.isEmpty() && !only.contains(page.name)) continue;
-    if (!page.panelDialect.isEmpty()) qor::screens::usePanelDialect(page.panelDialect);
-    for (const char* mode : {"light", "dark"}) {
-      container.update(qor::state::themeSettingProvider, [&](const qor::ThemeProps& p) {
-        auto next = p;
-        next.themeMode = QLatin1String(mode) == QLatin1String("dark") ? qor::ThemeMode::dark : qor::ThemeMode::light;
-        return next;
-      });
-      for (const Size size : kSizes) {
-        const auto file = [&](const QString& part) {
-          return QStringLiteral("%1/%2%3-%4x%5-%6.png")
-              .arg(out, page.name, part, QString::number(size.width), QString::number(size.height),
-                   QLatin1String(mode));
-        };
-        if (!render(engine, page, size, file)) ++failures;
+    auto session = std::make_unique<Session>(enginePath);
+    try {
+      if (const auto failure = session->start(page.state)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(page.name), qPrintable(*failure));
+        ++failures;
+      } else {
+        auto& container = session->root().container();
+        for (const char* mode : {"light", "dark"}) {
+          container.update(qor::state::themeSettingProvider, [&](const qor::ThemeProps& p) {
+            auto next = p;
+            next.themeMode = QLatin1String(mode) == QLatin1String("dark") ? qor::ThemeMode::dark : qor::ThemeMode::light;
+            return next;
+          });
+          for (const Size size : kSizes) {
+            const auto file = [&](const QString& part) {
+              return QStringLiteral("%1/%2%3-%4x%5-%6.png")
+                  .arg(out, page.name, part, QString::number(size.width), QString::number(size.height),
+                       QLatin1String(mode));
+            };
+            if (!render(engine, *session, page, size, file)) ++failures;
+          }
+        }
       }
+      session->stop();
+    } catch (const qor::screens::StepTimedOut& e) {
+      // What the step started may still run: nothing it could reach is freed.
+      std::fprintf(stderr, "%s: %s; stopping\n", qPrintable(page.name), e.what());
+      QDir(session->homePath()).removeRecursively();
+      std::fflush(nullptr);
+      std::_Exit(1);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: %s\n", qPrintable(page.name), e.what());
+      ++failures;
+    } catch (...) {
+      std::fprintf(stderr, "%s: the application failed\n", qPrintable(page.name));
+      ++failures;
     }
+    session.reset();
+    qor::AppPath::setHomeForTests(home.path());
   }
-  qor::view::ViewContext::instance().detach();
   qor::kit::Theme::instance()->detach();
   qor::AppPath::setHomeForTests(std::nullopt);
-  if (engineLink) engineLink->disconnectFromServer();
-  if (engineProcess.state() != QProcess::NotRunning && !engineProcess.waitForFinished(3000)) engineProcess.kill();
+  qor::engine::setSystemProxyDriver(nullptr);
+  qor::engine::setCommandRunner(nullptr);
   return failures == 0 ? 0 : 1;
 }

@@ -1,25 +1,69 @@
 #include "pages.h"
 
+#include "l10n/app_localizations.h"
+#include "scene.h"
+#include "shell/routes.h"
+
 namespace qor::screens {
+
+namespace {
+using shell::PageId;
+
+QUrl qml(const char* path) { return QUrl(QLatin1String("qrc:/qt/qml/") + QLatin1String(path)); }
+
+State signedIn(bool engineRunning = false) {
+  State s;
+  s.signedIn = true;
+  s.engineRunning = engineRunning;
+  return s;
+}
+
+bool openModeSheet(Scene& scene) { return scene.showSheet(qml("Qor/Screens/ModeSheet.qml")); }
+
+bool askLogout(Scene& scene) {
+  const auto& l = AppLocalizations::current();
+  return scene.showMessage(l.logoutConfirm(), l.logout(), l.confirmLogout());
+}
+}  // namespace
 
 const std::vector<Page>& pages() {
   static const std::vector<Page> all = {
-      {QStringLiteral("kit-gallery"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/Gallery/KitGallery.qml"))},
-      {QStringLiteral("rich-notice"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Screens/RichNoticePage.qml"))},
-      {QStringLiteral("kit-dialog"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/Gallery/FrameDialogGallery.qml"))},
-      {QStringLiteral("kit-sheet"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/Gallery/FrameSheetGallery.qml"))},
-      {QStringLiteral("kit-menu"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/Gallery/FrameMenuGallery.qml"))},
-      {QStringLiteral("kit-display"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/Gallery/DisplayGallery.qml"))},
-      {QStringLiteral("kit-controls"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/Gallery/ControlsGallery.qml"))},
-      {QStringLiteral("kit-collections"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/Gallery/CollectionGallery.qml"))},
-      {QStringLiteral("kit-list-input"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Kit/Gallery/ListInputGallery.qml"))},
-      {QStringLiteral("login"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Account/qml/LoginPage.qml")), QStringLiteral("v2board")},
-      {QStringLiteral("register-v2board"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Account/qml/RegisterPage.qml")), QStringLiteral("v2board")},
-      {QStringLiteral("register-ppanel"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Account/qml/RegisterPage.qml")), QStringLiteral("ppanel")},
-      {QStringLiteral("reset-password"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Account/qml/ResetPasswordPage.qml")), QStringLiteral("v2board")},
-      {QStringLiteral("home"), QUrl(QStringLiteral("qrc:/qt/qml/Qor/Home/qml/HomePage.qml"))},
+      {QStringLiteral("kit-gallery"), qml("Qor/Kit/Gallery/KitGallery.qml")},
+      {QStringLiteral("rich-notice"), qml("Qor/Screens/RichNoticePage.qml")},
+      {QStringLiteral("kit-dialog"), qml("Qor/Kit/Gallery/FrameDialogGallery.qml")},
+      {QStringLiteral("kit-sheet"), qml("Qor/Kit/Gallery/FrameSheetGallery.qml")},
+      {QStringLiteral("kit-menu"), qml("Qor/Kit/Gallery/FrameMenuGallery.qml")},
+      {QStringLiteral("kit-display"), qml("Qor/Kit/Gallery/DisplayGallery.qml")},
+      {QStringLiteral("kit-controls"), qml("Qor/Kit/Gallery/ControlsGallery.qml")},
+      {QStringLiteral("kit-collections"), qml("Qor/Kit/Gallery/CollectionGallery.qml")},
+      {QStringLiteral("kit-web"), qml("Qor/Kit/Gallery/WebGallery.qml")},
+      {QStringLiteral("kit-list-input"), qml("Qor/Kit/Gallery/ListInputGallery.qml")},
+      {QStringLiteral("gate"), PageId::Gate},
+      {QStringLiteral("login"), PageId::Login},
+      {QStringLiteral("register-v2board"), PageId::Register},
+      {QStringLiteral("register-ppanel"), PageId::Register, State{.dialect = QStringLiteral("ppanel")}},
+      {QStringLiteral("reset-password"), PageId::ResetPassword},
+      {QStringLiteral("home"), PageId::Home, signedIn()},
+      {QStringLiteral("home-sheet"), PageId::Home, signedIn(true), openModeSheet},
+      {QStringLiteral("home-dialog"), PageId::Home, signedIn(), askLogout},
+      {QStringLiteral("change-password"), PageId::ChangePassword, signedIn()},
   };
   return all;
+}
+
+QStringList routesOf(const Page& page) {
+  const auto* id = std::get_if<PageId>(&page.shows);
+  if (!id || shell::pageEntry(*id).open != shell::PageOpen::RootRoute) return {};
+  const auto route = [](PageId p) { return QString(shell::pageEntry(p).route); };
+  if (*id == PageId::Gate) return {route(PageId::Gate)};
+  const PageId base = page.state.signedIn ? PageId::Home : PageId::Login;
+  if (*id == base) return {route(base)};
+  return {route(base), route(*id)};
+}
+
+bool followsRoutes(const Page& page) {
+  const auto* id = std::get_if<PageId>(&page.shows);
+  return !id || *id != PageId::Gate;
 }
 
 }  // namespace qor::screens

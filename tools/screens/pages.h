@@ -1,21 +1,50 @@
 #pragma once
-// The pages the screenshot program renders: a name for the file and the QML
-// component that shows it. Every screen adds its pages here.
+// The entries the screenshot program renders: a name for the files, what is shown
+// (a page of the page directory, placed on the root navigator as the application
+// places it, or a QML file of its own such as a kit gallery), the state of the
+// application around it, and optionally a step that opens a sheet or dialog over it.
 
+#include <functional>
+#include <variant>
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+
+#include "shell/page_directory.h"
 
 namespace qor::screens {
 
+// What the application is doing when the picture is taken.
+struct State {
+  // Signed in as the seeded user demo@qor.test (its subscription downloaded).
+  bool signedIn = false;
+  // The panel kind of the remote configuration: "v2board" or "ppanel".
+  QString dialect = QStringLiteral("v2board");
+  // The proxy started through the stand-in engine; else the engine runs idle.
+  bool engineRunning = false;
+};
+
+class Scene;
+// Run on the window once its page is shown; false when it could not do its part.
+using OpenStep = std::function<bool(Scene&)>;
+
 struct Page {
   QString name;  // file name part: build/screens/<name>-<size>-<theme>.png
-  QUrl source;
-  // When set, the panel client is pointed at the local panel in this dialect first.
-  QString panelDialect = {};
+  std::variant<shell::PageId, QUrl> shows;
+  State state = {};
+  OpenStep open = {};
 };
 
 const std::vector<Page>& pages();
+
+// The root navigator's routes for a page of the directory, bottom first: the page
+// the state starts from (the login page signed out, the home shell signed in) with
+// the entry's page over it; the gate alone. Empty for an entry's own QML.
+QStringList routesOf(const Page& page);
+// Whether the window follows the root navigator once the routes are placed. The
+// gate replaces itself as soon as it has decided, so its picture keeps it.
+bool followsRoutes(const Page& page);
 
 }  // namespace qor::screens

@@ -6,10 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-#include "base/async.h"
 #include "base/deployment.h"
-#include "panel/api_service.h"
-#include "panel/config_service.h"
 
 namespace qor::screens {
 
@@ -19,21 +16,33 @@ std::vector<quint16>& panelPorts() {
   return ports;
 }
 
+QString origin(quint16 port) { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
+
 // The panel that serves the remote document (the object storage service).
 QString storageOrigin() {
   const auto& ports = panelPorts();
-  return QStringLiteral("http://127.0.0.1:%1").arg(ports.size() > 1 ? ports[1] : ports.empty() ? 18081 : ports[0]);
+  return origin(ports.size() > 1 ? ports[1] : ports.empty() ? 18081 : ports[0]);
 }
 
-void put(const QString& path, const Json& body) {
+// One control request, answered within 3 s with a 2xx status.
+bool send(const QByteArray& method, const QString& url, const QByteArray& body = {}) {
   QNetworkAccessManager nam;
-  QNetworkRequest r(QUrl(storageOrigin() + path));
+  QNetworkRequest r{QUrl(url)};
   r.setRawHeader("content-type", "application/json");
-  QNetworkReply* reply = nam.sendCustomRequest(r, "PUT", QByteArray::fromStdString(body.dump()));
+  r.setTransferTimeout(3000);
+  QNetworkReply* reply = nam.sendCustomRequest(r, method, body);
   QElapsedTimer t;
   t.start();
-  while (!reply->isFinished() && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  reply->deleteLater();
+  while (!reply->isFinished() && t.elapsed() < 3500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError && status / 100 == 2;
+  if (!reply->isFinished()) reply->abort();
+  delete reply;
+  return ok;
+}
+
+bool put(const QString& path, const Json& body) {
+  return send("PUT", storageOrigin() + path, QByteArray::fromStdString(body.dump()));
 }
 }  // namespace
 
@@ -47,35 +56,29 @@ void useLocalPanels(const std::vector<quint16>& ports) {
   setDeploymentForTests(Json::parse(doc.toStdString()));
 }
 
-void usePanelDialect(const QString& dialect) {
-  if (panelPorts().empty()) return;
+bool hasLocalPanels() { return !panelPorts().empty(); }
+
+bool preparePanels(const QString& dialect) {
+  if (panelPorts().empty()) return false;
+  // What an earlier entry did there (a sign-in, a code sent, a changed site) is gone.
+  for (const quint16 port : panelPorts())
+    if (!send("POST", origin(port) + QStringLiteral("/_control/reset"))) return false;
   const QString object = QStringLiteral("config/qor-%1.json").arg(dialect);
   const Json remote = {{"host_source", "local"}, {"type", dialect.toStdString()}, {"hosts", {storageOrigin().toStdString()}},
                        {"Customer", ""}, {"crisp", ""}, {"InviteLink", ""}, {"UpdateUrl", ""},
                        {"Carousel", Json::array()}, {"proxies", Json::array()}};
-  put(QStringLiteral("/_control/objects/") + object + QStringLiteral("?form=plain"), remote);
-  if (dialect == QLatin1String("ppanel")) {
-    put(QStringLiteral("/_control/site-config"),
-        Json::parse(R"({"site": {"site_name": "QOR local panel"},
-                        "verify": {"enable_register_verify": true, "captcha_type": "local"},
-                        "auth": {"email": {"enable": true, "enable_verify": false}},
-                        "invite": {"forced_invite": false}})"));
-  }
+  if (!put(QStringLiteral("/_control/objects/") + object + QStringLiteral("?form=plain"), remote)) return false;
+  if (dialect == QLatin1String("ppanel") &&
+      !put(QStringLiteral("/_control/site-config"),
+           Json::parse(R"({"site": {"site_name": "QOR local panel"},
+                           "verify": {"enable_register_verify": true, "captcha_type": "local"},
+                           "auth": {"email": {"enable": true, "enable_verify": false}},
+                           "invite": {"forced_invite": false}})")))
+    return false;
   Json doc = deployment();
   doc["panel"]["configSources"] = {(storageOrigin() + QStringLiteral("/oss/") + object).toStdString()};
   setDeploymentForTests(doc);
-  panel::ConfigService::resetInstanceForTests();
-  panel::ApiService::resetInstanceForTests();
-  // The login page below a registration or reset page has found the API host.
-  bool done = false;
-  auto check = [&done]() -> QCoro::Task<> {
-    co_await panel::ConfigService::instance().checkAvailability();
-    done = true;
-  };
-  auto running = async::spawn(check);
-  QElapsedTimer t;
-  t.start();
-  while (!done && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return true;
 }
 
 }  // namespace qor::screens

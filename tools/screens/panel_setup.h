@@ -1,7 +1,8 @@
 #pragma once
 // Points the panel client at the test panels the script started, so that pages
 // show what the local panel serves: the deployment's local service addresses are
-// moved to the given ports, and a page may ask for the panel in either dialect.
+// moved to the given ports, and each entry starts from the panels' seeded state
+// with the remote configuration of its dialect.
 
 #include <vector>
 
@@ -11,8 +12,12 @@ namespace qor::screens {
 
 // Ports of the running test panels, in the order of the deployment's local services.
 void useLocalPanels(const std::vector<quint16>& ports);
-// Fresh panel services on the remote document of the given dialect ("v2board" or
-// "ppanel"); the ppanel site asks for the image captcha at registration.
-void usePanelDialect(const QString& dialect);
+// Whether any test panel was named.
+bool hasLocalPanels();
+// Before the application starts: every panel back to its seeded state, the remote
+// document of the given dialect ("v2board" or "ppanel") stored and named as the
+// only remote-configuration source; the ppanel site asks for the image captcha at
+// registration. False when a panel did not take it (the entry cannot be shown).
+bool preparePanels(const QString& dialect);
 
 }  // namespace qor::screens
