@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Qor.Kit
 import Qor.L10n
 import Qor.Home
@@ -8,13 +7,18 @@ import Qor.Home
 // side bar on the desktop layout and in the floating tab bar on the mobile layout.
 // Visited pages stay alive as their items ask; the panel subscription profile is kept
 // in step while the shell is shown.
-T.Page {
+// A focus scope, not a template page: assistive technology would report a page
+// template as a tab whatever role it is given.
+FocusScope {
     id: page
     objectName: "homePage"
     Accessible.role: Accessible.Pane
     Accessible.name: shell.currentIndex >= 0 && shell.items.length > shell.currentIndex
                      ? L10n.t.text(shell.items[shell.currentIndex].labelKey) : ""
-    background: Rectangle { color: Theme.colors.surface }
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.surface
+    }
 
     HomeShell { id: shell }
     HomeSubscription {
@@ -89,6 +93,7 @@ T.Page {
     LiquidTabBar {
         id: tabBar
         visible: shell.mobile
+        backdrop: pages
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
