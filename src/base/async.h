@@ -5,17 +5,21 @@
 // flight (callers join the run in flight) and a serial scheduler (one at a time,
 // in order).
 
+#include <chrono>
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QEventLoop>
 
 #include "base/clock.h"
 
@@ -253,4 +257,46 @@ class SerialScheduler {
   int queued_ = 0;
 };
 
+
+// Runs a task to its end from plain (non-coroutine) code, handling the Qt event loop
+// meanwhile; its result, or its failure rethrown here. Past limitMs of real time it
+// gives up with TaskTimedOut. For programs and tests that drive the application from
+// outside; the application itself awaits.
+class TaskTimedOut : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+inline void processEventsFor(int ms) { QCoreApplication::processEvents(QEventLoop::AllEvents, ms); }
+template <class T>
+T runBlocking(QCoro::Task<T> task, int limitMs) {
+  using Stored = std::conditional_t<std::is_void_v<T>, bool, T>;
+  struct Outcome {
+    std::optional<Stored> value;
+    std::exception_ptr error;
+    bool done = false;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  [](QCoro::Task<T> t, std::shared_ptr<Outcome> o) -> QCoro::Task<> {
+    try {
+      if constexpr (std::is_void_v<T>) {
+        co_await t;
+        o->value = true;
+      } else {
+        o->value = co_await t;
+      }
+    } catch (...) {
+      o->error = std::current_exception();
+    }
+    o->done = true;
+  }(std::move(task), outcome);
+  const auto limitNs = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (!outcome->done) {
+    if (std::chrono::steady_clock::now() > limitNs) throw TaskTimedOut("the task did not end in time");
+    processEventsFor(10);
+  }
+  if (outcome->error) std::rethrow_exception(outcome->error);
+  if constexpr (!std::is_void_v<T>) return std::move(*outcome->value);
+}
+
 }  // namespace qor::async
+

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QCoro/QCoroTask>
 
+#include "base/async.h"
 #include "base/clock.h"
 
 namespace qor::test {
@@ -32,29 +33,7 @@ bool spinUntil(Pred pred, int budgetMs = 10000) {
 // task is rethrown here (QCoro::waitFor would wait forever on one).
 template <class T>
 T runTask(QCoro::Task<T> task, int budgetMs = 60000) {
-  using Stored = std::conditional_t<std::is_void_v<T>, bool, T>;
-  struct Outcome {
-    std::optional<Stored> value;
-    std::exception_ptr error;
-    bool done = false;
-  };
-  auto outcome = std::make_shared<Outcome>();
-  [](QCoro::Task<T> t, std::shared_ptr<Outcome> o) -> QCoro::Task<> {
-    try {
-      if constexpr (std::is_void_v<T>) {
-        co_await t;
-        o->value = true;
-      } else {
-        o->value = co_await t;
-      }
-    } catch (...) {
-      o->error = std::current_exception();
-    }
-    o->done = true;
-  }(std::move(task), outcome);
-  if (!spinUntil([&] { return outcome->done; }, budgetMs)) throw std::runtime_error("task did not finish in time");
-  if (outcome->error) std::rethrow_exception(outcome->error);
-  if constexpr (!std::is_void_v<T>) return std::move(*outcome->value);
+  return async::runBlocking(std::move(task), budgetMs);
 }
 
 }  // namespace qor::test

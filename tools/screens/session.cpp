@@ -46,34 +46,12 @@ void settle(int ms) {
 // limitMs the step has failed for good (StepTimedOut).
 template <class T>
 T finish(QCoro::Task<T> task, int limitMs, const char* step) {
-  using Stored = std::conditional_t<std::is_void_v<T>, bool, T>;
-  struct Outcome {
-    std::optional<Stored> value;
-    std::exception_ptr error;
-    bool done = false;
-  };
-  auto outcome = std::make_shared<Outcome>();
-  [](QCoro::Task<T> t, std::shared_ptr<Outcome> o) -> QCoro::Task<> {
-    try {
-      if constexpr (std::is_void_v<T>) {
-        co_await t;
-        o->value = true;
-      } else {
-        o->value = co_await t;
-      }
-    } catch (...) {
-      o->error = std::current_exception();
-    }
-    o->done = true;
-  }(std::move(task), outcome);
-  QElapsedTimer t;
-  t.start();
-  while (!outcome->done) {
-    if (t.elapsed() > limitMs) throw StepTimedOut(QStringLiteral("%1 did not end within %2 s").arg(QLatin1String(step)).arg(limitMs / 1000).toStdString());
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  try {
+    return async::runBlocking(std::move(task), limitMs);
+  } catch (const async::TaskTimedOut&) {
+    throw StepTimedOut(
+        QStringLiteral("%1 did not end within %2 s").arg(QLatin1String(step)).arg(limitMs / 1000).toStdString());
   }
-  if (outcome->error) std::rethrow_exception(outcome->error);
-  if constexpr (!std::is_void_v<T>) return std::move(*outcome->value);
 }
 
 // What a failed task says, for the program's error line.
