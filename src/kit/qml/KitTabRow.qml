@@ -116,7 +116,9 @@ FocusScope {
         Rectangle {
             id: indicator
             objectName: "tabRowIndicator"
-            readonly property Tab tab: tabs.made >= 0 && tabs.count > 0 ? tabs.itemAt(row.selectedIndex) as Tab : null
+            // itemAt gives an Item, and the tabs are its only items; Qt 6.4's linter asks for an
+            // `as Tab`, which does not hold at run time for an inline component of this module.
+            readonly property Tab tab: tabs.made >= 0 && tabs.count > 0 ? tabs.itemAt(row.selectedIndex) : null // qmllint disable type
             visible: tab !== null
             x: tab ? tab.x + tab.width / 2 - width / 2 : 0
             y: flick.height - height
