@@ -70,6 +70,7 @@ Item {
 
     ShaderEffectSource {
         id: capture
+        objectName: "tabGlassCapture"
         sourceItem: glass.captureRect.width > 0 && glass.captureRect.height > 0 ? glass.backdrop : null
         sourceRect: glass.captureRect
         textureSize.width: Math.max(1, Math.ceil(glass.captureRect.width / glass.reduction))
