@@ -166,8 +166,7 @@ FocusScope {
         Keys.onEnterPressed: row.select(index, false) // qmllint disable unqualified
         onClicked: row.select(index, false) // qmllint disable unqualified
         // Tabbing into the row shows the tab that takes the focus.
-        // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.
-        onActiveFocusChanged: if (activeFocus && selected) Qt.callLater(row.reveal, false) // qmllint disable unqualified type
+        onActiveFocusChanged: if (activeFocus && selected) Qt.callLater(row.reveal, false) // qmllint disable unqualified
 
         background: Rectangle {
             color: tab.down ? ColorExt.opacity(tab.ink, 15)
