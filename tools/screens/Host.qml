@@ -82,7 +82,8 @@ Window {
         Connections {
             target: AppContext.navigator
             enabled: window.followRoutes && window.sourceText === ""
-            function onStackChanged() { Qt.callLater(nav.follow) }
+            // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.
+            function onStackChanged() { Qt.callLater(nav.follow) } // qmllint disable type
         }
     }
 

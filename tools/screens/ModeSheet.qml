@@ -16,6 +16,7 @@ AdaptiveSheetScaffold {
         Repeater {
             model: [{ mode: "rule", icon: "alt_route" }, { mode: "global", icon: "public" },
                     { mode: "direct", icon: "arrow_forward" }]
+            // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
             ListItem {
                 id: row
                 required property var modelData
@@ -23,7 +24,7 @@ AdaptiveSheetScaffold {
                 width: parent ? parent.width : 0
                 leadingIcon: modelData.icon
                 title: L10n.t.text(modelData.mode)
-                onClicked: KitRoute.close(sheet, row.modelData.mode)
+                onClicked: KitRoute.close(sheet, row.modelData.mode) // qmllint disable unqualified
             }
         }
     }

@@ -44,7 +44,8 @@ PageFocusScope {
         // when the page was made) does not count; the request waits for the next turn
         // of the event loop, after everything else that follows the swap.
         function onBeforeSynchronizing() { root._synced = true }
-        function onFrameSwapped() { if (root._synced) Qt.callLater(() => { root._drawnOnce = true }) }
+        // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.
+        function onFrameSwapped() { if (root._synced) Qt.callLater(() => { root._drawnOnce = true }) } // qmllint disable type
     }
     Image {
         id: backdrop
@@ -56,7 +57,9 @@ PageFocusScope {
         asynchronous: true
         // Drawn at the page's size rounded up to steps of 256 px: a window being
         // resized draws it again now and then, not at every pixel.
-        sourceSize: Qt.size(Math.ceil(width / 256) * 256, Math.ceil(height / 256) * 256)
+        // Qt.size makes a QSizeF, which the property takes as its QSize; set whole, a size
+        // that changes both ways asks for one new picture, not two.
+        sourceSize: Qt.size(Math.ceil(width / 256) * 256, Math.ceil(height / 256) * 256) // qmllint disable type
     }
     Rectangle {
         visible: !root.narrow

@@ -40,7 +40,8 @@ CommonPopupBox {
         // The menu's right edge lines up with the slot's; its top with the slot's bottom.
         onClicked: if (!root.isOpen) root.open(width - 48, height)
 
-        contentItem: Row {
+        // No style is in play, so making this at once instead of deferred costs nothing.
+        contentItem: Row { // qmllint disable deferred-property-id
             spacing: 2
             leftPadding: Theme.gapS
             Text {

@@ -126,8 +126,8 @@ KitPage {
                 delegate: FocusScope {
                     id: cell
                     required property int index
-                    width: GridView.view.cellWidth
-                    height: GridView.view.cellHeight
+                    width: (GridView.view as GridView).cellWidth
+                    height: (GridView.view as GridView).cellHeight
                     CommonCard {
                         focus: true
                         anchors.fill: parent

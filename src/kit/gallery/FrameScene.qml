@@ -18,6 +18,7 @@ Item {
 
     Component {
         id: homePage
+        // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
         CommonScaffold {
             title: L10n.t.proxies
             searchEnabled: true
@@ -41,7 +42,7 @@ Item {
             }
             // Narrow: the bar floats over the list, which shows blurred through it.
             LiquidTabBar {
-                visible: scene.narrow
+                visible: scene.narrow // qmllint disable unqualified
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom

@@ -43,10 +43,11 @@ T.Button {
     // Made only for a button that shows a badge.
     Loader {
         active: control.badgeCount > 0 || control.badgeDot
+        // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
         sourceComponent: KitBadge {
-            target: control.contentItem
-            count: control.badgeCount
-            dot: control.badgeDot
+            target: control.contentItem // qmllint disable unqualified
+            count: control.badgeCount // qmllint disable unqualified
+            dot: control.badgeDot // qmllint disable unqualified
         }
     }
 }

@@ -64,14 +64,15 @@ Item {
 
         Repeater {
             model: chartData.ticks
+            // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
             Item {
                 required property var modelData
-                y: plot.height * (1 - modelData.fraction)
-                width: plot.width
+                y: plot.height * (1 - modelData.fraction) // qmllint disable unqualified
+                width: plot.width // qmllint disable unqualified
                 Rectangle { width: parent.width; height: 1; color: Theme.colors.outlineVariant }
                 Text {
-                    x: -chart._axisWidth - Theme.gapS
-                    width: chart._axisWidth
+                    x: -chart._axisWidth - Theme.gapS // qmllint disable unqualified
+                    width: chart._axisWidth // qmllint disable unqualified
                     y: -height / 2
                     horizontalAlignment: Text.AlignRight
                     text: parent.modelData.text
@@ -82,15 +83,16 @@ Item {
         }
         Repeater {
             model: chartData.bars
+            // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
             Item {
                 id: slotItem
                 required property var modelData
                 required property int index
-                readonly property bool selected: chart.selectedIndex === index
+                readonly property bool selected: chart.selectedIndex === index // qmllint disable unqualified
                 objectName: "bar" + index
-                x: plot.slot * index
-                width: plot.slot
-                height: plot.height
+                x: plot.slot * index // qmllint disable unqualified
+                width: plot.slot // qmllint disable unqualified
+                height: plot.height // qmllint disable unqualified
                 Rectangle {
                     objectName: "barFill"
                     width: Math.max(2, Math.min(32, slotItem.width * 0.6))
@@ -98,11 +100,11 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.bottom: parent.bottom
                     radius: Math.min(4, width / 2)
-                    color: chart.selectedIndex < 0 || slotItem.selected ? Theme.colors.primary : Theme.colors.primaryContainer
+                    color: chart.selectedIndex < 0 || slotItem.selected ? Theme.colors.primary : Theme.colors.primaryContainer // qmllint disable unqualified
                     Behavior on height { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
                 }
                 Text {
-                    y: plot.height + Theme.gapXs
+                    y: plot.height + Theme.gapXs // qmllint disable unqualified
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight

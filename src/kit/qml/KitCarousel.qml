@@ -92,18 +92,19 @@ Item {
         height: visible ? 24 : 0
         Repeater {
             model: carousel.looping ? root.count : 0
+            // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
             Item {
                 id: dot
                 required property int index
-                readonly property bool current: carousel.currentIndex === index
+                readonly property bool current: carousel.currentIndex === index // qmllint disable unqualified
                 objectName: "dot" + index
                 width: 20
                 height: 24
                 Accessible.role: Accessible.PageTab
-                Accessible.name: carousel.dotName(index)
+                Accessible.name: carousel.dotName(index) // qmllint disable unqualified
                 Accessible.selectable: true
                 Accessible.selected: current
-                Accessible.onPressAction: carousel.select(index)
+                Accessible.onPressAction: carousel.select(index) // qmllint disable unqualified
                 Rectangle {
                     anchors.centerIn: parent
                     width: dot.current ? 16 : 6
@@ -120,9 +121,9 @@ Item {
                     color: "transparent"
                     border.width: 2
                     border.color: Theme.colors.secondary
-                    visible: root.activeFocus && dot.current
+                    visible: root.activeFocus && dot.current // qmllint disable unqualified
                 }
-                TapHandler { onTapped: carousel.select(dot.index) }
+                TapHandler { onTapped: carousel.select(dot.index) } // qmllint disable unqualified
             }
         }
     }

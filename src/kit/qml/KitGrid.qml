@@ -54,7 +54,8 @@ GridView {
     function _keepCurrent() {
         if (currentIndex >= 0) positionViewAtIndex(currentIndex, GridView.Contain)
     }
-    onColumnsChanged: Qt.callLater(_keepCurrent)
+    // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.
+    onColumnsChanged: Qt.callLater(_keepCurrent) // qmllint disable type
     function _clamp() {
         if (moving) return
         const minY = originY - topMargin

@@ -37,12 +37,14 @@ Item {
                 root.model.loadMoreNearEnd(originY + contentHeight - contentY - height, height)
         }
         onContentYChanged: _near()
-        onContentHeightChanged: Qt.callLater(_near)
-        onHeightChanged: Qt.callLater(_near)
+        // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.
+        onContentHeightChanged: Qt.callLater(_near) // qmllint disable type
+        onHeightChanged: Qt.callLater(_near) // qmllint disable type
+        // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
         footer: Item {
             width: ListView.view ? ListView.view.width : 0
-            readonly property bool more: root.model !== null && root.model.loadingMore
-            readonly property bool failed: root.model !== null && root.model.error !== "" && !root.model.loading && !more
+            readonly property bool more: root.model !== null && root.model.loadingMore // qmllint disable unqualified
+            readonly property bool failed: root.model !== null && root.model.error !== "" && !root.model.loading && !more // qmllint disable unqualified
             height: more || failed ? Math.max(64, footerError.implicitHeight + 2 * Theme.gapM) : 0
             CommonCircleLoading {
                 objectName: "moreLoading"
@@ -59,8 +61,8 @@ Item {
                 KitText {
                     objectName: "rowsError"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, root.width - retryMore.width - 3 * Theme.gapM)
-                    text: root.model ? root.model.error : ""
+                    width: Math.min(implicitWidth, root.width - retryMore.width - 3 * Theme.gapM) // qmllint disable unqualified
+                    text: root.model ? root.model.error : "" // qmllint disable unqualified
                     font: Theme.bodyMedium
                     color: Theme.colors.error
                     wrapMode: Text.Wrap
@@ -70,7 +72,7 @@ Item {
                     objectName: "retryMore"
                     kind: KitButton.Text
                     text: L10n.t.retry
-                    onClicked: root.model.retry()
+                    onClicked: root.model.retry() // qmllint disable unqualified
                 }
             }
         }

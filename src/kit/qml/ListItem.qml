@@ -153,8 +153,9 @@ T.ItemDelegate {
     Accessible.role: Accessible.ListItem
     Accessible.name: title
     // The subtitle, and what the badge counts when it shows.
+    // An array literal is a JS array; Qt 6.4's linter does not know the array methods on it.
     Accessible.description: [subtitle, ControlRules.badgeDescription(badgeCount, badgeDot, badgeLabel)]
-                            .filter((t) => t.length > 0).join(", ")
+                            .filter((t) => t.length > 0).join(", ") // qmllint disable type
     Accessible.ignored: !visible || _toggles
     Accessible.onPressAction: if (row.enabled) row.clicked()
     Keys.onReturnPressed: clicked()
@@ -217,7 +218,8 @@ T.ItemDelegate {
             active: row.badgeCount > 0 || row.badgeDot
             visible: active
             Layout.alignment: Qt.AlignVCenter
-            sourceComponent: KitBadge { count: row.badgeCount; dot: row.badgeDot }
+            // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
+            sourceComponent: KitBadge { count: row.badgeCount; dot: row.badgeDot } // qmllint disable unqualified
         }
         Row { id: trailingRow; spacing: 8; Layout.alignment: Qt.AlignVCenter }
         T.Switch {

@@ -1,5 +1,6 @@
 import QtQuick
-import QtWebEngine
+// Qt 6.4's own description of the web channel types is inconsistent: its warnings are not ours.
+import QtWebEngine // qmllint disable import
 import QtWebChannel
 import Qor.Kit
 import Qor.L10n
@@ -69,7 +70,10 @@ FocusScope {
             z: -1
             focus: true
             visible: !page.host.failed
-            webChannelWorld: WebEngineScript.ApplicationWorld
+            // Qt 6.4's description of the web engine types gives this property the type `uint`,
+            // which its linter does not know, and describes WebEngineScript twice under one
+            // name, so that the linter finds neither.
+            webChannelWorld: WebEngineScript.ApplicationWorld // qmllint disable type unqualified
             settings.javascriptCanAccessClipboard: page.host.clipboardAllowed
             settings.javascriptCanPaste: page.host.clipboardAllowed
             settings.screenCaptureEnabled: page.host.screenCaptureAllowed

@@ -105,6 +105,27 @@ Item {
             compare(holder.bar.glass.status, Loader.Null)
         }
 
+        function test_capturesAroundThePillAtHalfTheResolution() {
+            const scene = createTemporaryObject(sceneComponent, root)
+            if (!hardware(scene))
+                skip("shader effects need a hardware scene graph")
+            tryCompare(scene.bar.glass, "status", Loader.Ready)
+            const glass = scene.bar.glass.item
+            const capture = findChild(glass, "tabGlassCapture")
+            // The pill with three standard deviations around it, cut to the page; the
+            // texture has half as many pixels each way, rounded up.
+            tryCompare(glass, "captureRect", Qt.rect(0, 168, 456, 132))
+            compare(capture.sourceRect, glass.captureRect)
+            compare(capture.textureSize, Qt.size(228, 66))
+            // A page that changes both ways, too low for the whole reach: the texture
+            // follows in both.
+            scene.anchors.fill = undefined
+            scene.width = 601
+            scene.height = 101
+            tryCompare(glass, "captureRect", Qt.rect(0, 0, 601, 101))
+            compare(capture.textureSize, Qt.size(301, 51))
+        }
+
         function test_blursTheEdgeUnderThePillShadowsAndCutsIt() {
             TestState.setPlatformDark(true)
             const scene = createTemporaryObject(sceneComponent, root)

@@ -70,10 +70,11 @@ Item {
 
     ShaderEffectSource {
         id: capture
+        objectName: "tabGlassCapture"
         sourceItem: glass.captureRect.width > 0 && glass.captureRect.height > 0 ? glass.backdrop : null
         sourceRect: glass.captureRect
-        textureSize: Qt.size(Math.max(1, Math.ceil(glass.captureRect.width / glass.reduction)),
-                             Math.max(1, Math.ceil(glass.captureRect.height / glass.reduction)))
+        textureSize.width: Math.max(1, Math.ceil(glass.captureRect.width / glass.reduction))
+        textureSize.height: Math.max(1, Math.ceil(glass.captureRect.height / glass.reduction))
         hideSource: false
         live: true
         smooth: true

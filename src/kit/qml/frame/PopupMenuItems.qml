@@ -30,7 +30,8 @@ AnimatedCrossSlide {
     secondCurve: "easeOut"
     crossSlideState: subMenuOpen ? AnimatedCrossSlide.ShowSecond : AnimatedCrossSlide.ShowFirst
 
-    onSubMenuOpenChanged: Qt.callLater(() => {
+    // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.
+    onSubMenuOpenChanged: Qt.callLater(() => { // qmllint disable type
         const front = root.subMenuOpen ? root.secondItem : root.firstItem
         if (front) front.focusStart()
     })
@@ -64,14 +65,15 @@ AnimatedCrossSlide {
             }
         }
         function focusStart() {
-            const chosen = root.items.findIndex((e) => e.checked === true)
+            const chosen = root.items.findIndex((e) => e.checked === true) // qmllint disable unqualified
             focusAt(Math.max(0, chosen), 1)
         }
         // After the route has taken the focus for itself.
-        Component.onCompleted: Qt.callLater(list.focusStart)
+        // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.
+        Component.onCompleted: Qt.callLater(list.focusStart) // qmllint disable type
         Repeater {
             id: entries
-            model: root.items
+            model: root.items // qmllint disable unqualified
             Column {
                 id: cell
                 required property var modelData
@@ -155,9 +157,10 @@ AnimatedCrossSlide {
 
     // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
     secondComponent: Column {
-        width: Math.max(root.minItemWidth, subList.implicitWidth)
+        width: Math.max(root.minItemWidth, subList.implicitWidth) // qmllint disable unqualified
         function focusStart() {
-            if (subList.item && subList.item.firstItem) subList.item.firstItem.focusStart()
+            const sub = subList.item as AnimatedCrossSlide
+            if (sub && sub.firstItem) sub.firstItem.focusStart()
         }
         Row {
             leftPadding: 8
