@@ -69,6 +69,10 @@ class WindowFixture {
   void stop() {
     if (window_) window_->close();
     if (root_) {
+      // What the last step started (the sign-in's follow-up requests to the panel)
+      // settles before the root it writes into goes, as the application's root
+      // outlives every request.
+      spinUntil([] { return false; }, 300);
       runTask(root_->startupChecksDone());
       runTask(root_->actions().closeEngine());
     }
