@@ -24,6 +24,8 @@ Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_ViewPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Qor_DashboardPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_ViewsPlugin)
 
 namespace qor::app {
 
