@@ -45,6 +45,8 @@ Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_ViewPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Qor_DashboardPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_ViewsPlugin)
 
 namespace {
 
@@ -186,6 +188,7 @@ int main(int argc, char** argv) {
   for (const auto& page : qor::screens::pages()) {
     if (!only.isEmpty() && !only.contains(page.name)) continue;
     if (!page.panelDialect.isEmpty()) qor::screens::usePanelDialect(page.panelDialect);
+    if (page.seed) page.seed(container);
     for (const char* mode : {"light", "dark"}) {
       container.update(qor::state::themeSettingProvider, [&](const qor::ThemeProps& p) {
         auto next = p;

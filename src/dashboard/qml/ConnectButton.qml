@@ -11,6 +11,8 @@ T.AbstractButton {
     id: control
     objectName: "connectButton"
     property bool wide: false
+    // The room the reason below the button may take: the page less 32 on each side.
+    property real reasonWidth: face.side
     readonly property alias model: face
 
     ConnectButtonModel {
@@ -83,8 +85,9 @@ T.AbstractButton {
                 id: inner
                 anchors.centerIn: parent
                 spacing: 5
-                width: face.diameter * 0.8
-                scale: Math.min(1, face.diameter * 0.8 / Math.max(1, implicitHeight))
+                // Icon and label shrink together when they do not fit in the disk.
+                scale: Math.min(1, face.diameter * 0.84 / Math.max(1, implicitWidth),
+                                face.diameter * 0.8 / Math.max(1, implicitHeight))
                 Icon {
                     anchors.horizontalCenter: parent.horizontalCenter
                     name: face.icon
@@ -93,7 +96,7 @@ T.AbstractButton {
                 }
                 KitText {
                     visible: face.labelKey !== ""
-                    width: parent.width
+                    anchors.horizontalCenter: parent.horizontalCenter
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.NoWrap
                     elide: Text.ElideRight
@@ -124,7 +127,7 @@ T.AbstractButton {
             anchors.top: faceBox.bottom
             anchors.topMargin: 16
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.max(0, Math.min(implicitWidth, control.width - 64))
+            width: Math.max(0, Math.min(implicitWidth, control.reasonWidth))
             horizontalAlignment: Text.AlignHCenter
             maximumLineCount: 2
             elide: Text.ElideRight

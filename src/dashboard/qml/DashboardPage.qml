@@ -110,6 +110,7 @@ PageFocusScope {
             width: implicitWidth
             height: implicitHeight
             wide: model.wide
+            reasonWidth: (middle.width - 64) / Math.max(0.01, scale)
             // Scaled down, never up, to fit the free height.
             scale: Math.min(1, middle.height / Math.max(1, implicitHeight))
             focus: true
