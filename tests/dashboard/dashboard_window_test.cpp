@@ -73,5 +73,37 @@ TEST(DashboardWindow, ConnectBrowseAndDisconnectFromTheDashboard) {
   EXPECT_TRUE(app.waitForControl(l10n().openConnect()));
 }
 
+void click(WindowFixture& app, QQuickItem* item, QPointF at) {
+  QTest::mouseClick(app.window(), Qt::LeftButton, {}, item->mapToScene(at).toPoint());
+}
+
+// The Feature sheet's TUN card: its switch acts without opening the sheet, and the
+// sheet the card opens shows the network settings' TUN row in the same state.
+TEST(DashboardWindow, TheTunCardSwitchesAndOpensTheTunRows) {
+  WindowFixture app{QStringLiteral("v2board")};
+  ASSERT_TRUE(app.start());
+  signInWithClick(app);
+  auto& c = app.root().container();
+  QQuickItem* feature = app.waitForItem(QStringLiteral("featureButton"));
+  ASSERT_TRUE(feature);
+  click(app, feature, QPointF(feature->width() / 2, feature->height() / 2));
+  QQuickItem* toggle = app.waitForItem(QStringLiteral("featureSwitch_tunButton"));
+  ASSERT_TRUE(toggle) << "no TUN card on the Feature sheet";
+  EXPECT_FALSE(app.find(QStringLiteral("featureSwitch_vpnButton"))) << "the VPN card is offered on a desktop";
+  ASSERT_FALSE(c.read(state::patchClashConfigProvider).tun.enable);
+  ASSERT_TRUE(WindowFixture::press(toggle));
+  EXPECT_TRUE(c.read(state::patchClashConfigProvider).tun.enable);
+  app.waitFor([] { return false; }, 300);
+  EXPECT_FALSE(app.find(QStringLiteral("tunOptionsSheet"))) << "the switch opened the sheet";
+
+  QQuickItem* card = app.find(QStringLiteral("featureCard_tunButton"));
+  ASSERT_TRUE(card);
+  click(app, card, QPointF(24, card->height() - 12));
+  QQuickItem* row = app.waitForItem(QStringLiteral("tunItem"));
+  ASSERT_TRUE(row) << "the card did not open the TUN rows";
+  EXPECT_TRUE(row->property("checkedValue").toBool());
+  EXPECT_TRUE(app.find(QStringLiteral("autoSetSystemDnsItem")) && app.find(QStringLiteral("tunStackItem")));
+}
+
 }  // namespace
 }  // namespace qor::test
