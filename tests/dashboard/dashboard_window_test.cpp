@@ -17,6 +17,11 @@ using actions::road_test::fetchThroughProxy;
 
 // The seeded account signed in through the sign-in page's fields and a click on its
 // button.
+// Whether a library whose file name holds `part` is mapped into this process.
+bool loaded(const char* part) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(part);
+}
 void signInWithClick(WindowFixture& app) {
   ASSERT_TRUE(app.waitForRoute(QStringLiteral("/login")));
   QQuickItem* email = app.waitForField(l10n().email());
@@ -54,6 +59,10 @@ TEST(DashboardWindow, ConnectBrowseAndDisconnectFromTheDashboard) {
   QQuickItem* connect = app.waitForControl(l10n().openConnect(), 30000);
   ASSERT_TRUE(connect) << "no connect button by name";
   ASSERT_TRUE(app.waitFor([&] { return connect->isEnabled(); }, 30000)) << "the connect button never became enabled";
+  // Nothing heavy came with the dashboard: no controls style, no web engine, no blur.
+  for (const char* library : {"qtquickcontrols2basicstyleplugin", "QtQuickControls2Basic", "WebEngine",
+                              "qtgraphicaleffects", "Core5Compat"})
+    EXPECT_FALSE(loaded(library)) << library << " was loaded with the dashboard";
   ASSERT_TRUE(WindowFixture::press(connect));
   ASSERT_TRUE(app.waitFor([&] { return c.read(state::isStartProvider); }, 15000));
 

@@ -25,7 +25,8 @@ PageFocusScope {
                 model.noticeClosed(id)
                 return
             }
-            nav.showDialog(noticeDialog, { title: title, content: content }, true, () => model.noticeClosed(id))
+            nav.showDialog(page.made("NoticeOfferDialog.qml"), { title: title, content: content }, true,
+                           () => model.noticeClosed(id))
         }
     }
     Component.onCompleted: Qt.callLater(model.firstFrame)
@@ -35,13 +36,14 @@ PageFocusScope {
         return Qt.rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t)
     }
 
-    Component {
-        id: noticeDialog
-        NoticeOfferDialog {}
-    }
-    Component {
-        id: featureSheet
-        FeatureSheet {}
+    // The sheet and the dialog are compiled when first opened, not with the page: their
+    // cards and rich text would bring the controls style and the rich view into the
+    // dashboard's first frame.
+    property var _components: ({})
+    function made(file) {
+        if (!_components[file])
+            _components[file] = Qt.createComponent(Qt.resolvedUrl(file))
+        return _components[file]
     }
 
     Rectangle {
@@ -91,7 +93,7 @@ PageFocusScope {
             onClicked: {
                 const nav = KitRoute.navigatorOf(page)
                 if (nav)
-                    nav.showSheet(featureSheet, { cards: model.featureCards }, null, false)
+                    nav.showSheet(page.made("FeatureSheet.qml"), { cards: model.featureCards }, null, false)
             }
         }
     }

@@ -13,10 +13,13 @@ CommonCard {
     readonly property string widget: entry.widget
     readonly property string title: entry.titleKey !== "" ? L10n.t.text(entry.titleKey) : entry.fixedTitle
     objectName: "featureCard_" + widget
+    // The grid gives the width; the card asks for one row's height.
+    implicitWidth: 160
     implicitHeight: Theme.ap(80)
     infoLabel: title
     infoIcon: entry.icon
-    onClicked: AppContext.open(card, card.options.pageOf(card.widget), { labelKey: card.entry.titleKey })
+    // A link card's page is titled by the card's label; a switch card opens its sheet.
+    onClicked: AppContext.open(card, card.options.pageOf(card.widget), card.entry.toggle ? {} : { labelKey: card.entry.titleKey })
 
     CompactSwitch {
         objectName: "featureSwitch_" + card.widget
