@@ -126,6 +126,8 @@ AppActions::AppActions(state::Container& container, Options options, QObject* pa
   logs_ = std::make_unique<LogsAction>(env_, options_.saveLogs);
   geo_ = std::make_unique<GeoResourceAction>(env_, *setup_);
   networkDetection_ = std::make_unique<NetworkDetection>(env_, options_.ipCheck ? options_.ipCheck : deploymentIpCheck());
+  connectivity_ = std::make_unique<ConnectivityWatch>(
+      container, options_.reachability ? options_.reachability() : systemReachability(), localIpAddress);
 
   engine::CoreStateAdapter::Hooks hooks;
   hooks.notify = [this](const QString& text) { env_.notice(text); };
@@ -270,7 +272,11 @@ void AppActions::installInto(shell::GlobalState& global, shell::ExitCoordinator&
     async::spawn([&c]() -> QCoro::Task<> { co_await panel::PanelAction::refreshPanelDataSilently(c, false, true); });
   };
   hooks.removeDuplicateProfiles = [this]() -> QCoro::Task<> { co_await profiles_->removeDuplicateSubscriptionProfiles(); };
-  hooks.connectEngine = [this]() -> QCoro::Task<> { co_await connectEngine(); };
+  hooks.connectEngine = [this]() -> QCoro::Task<> {
+    // The network is followed from the first attach on, after the first frame.
+    connectivity_->start();
+    co_await connectEngine();
+  };
   hooks.initStatus = [this]() -> QCoro::Task<> { co_await setup_->initStatus(); };
   hooks.startProfileAutoUpdate = [this](std::int64_t delayMs) {
     // The first run after start-up, then every 1200 s from the end of each run.

@@ -13,6 +13,7 @@
 
 #include "actions/action_env.h"
 #include "actions/app_actions.h"
+#include "actions/connectivity.h"
 #include "actions/core_action.h"
 #include "actions/network_detection.h"
 #include "actions/profiles_action.h"
@@ -55,6 +56,8 @@ class AppActions : public QObject {
     std::function<int()> systemVersion;
     // The exit-address check; none: the deployment's IP-information service.
     NetworkDetection::IpCheck ipCheck;
+    // The system's reachability; none: QNetworkInformation's.
+    std::function<std::unique_ptr<ReachabilitySource>()> reachability;
   };
 
   AppActions(state::Container& container, Options options, QObject* parent = nullptr);
@@ -92,6 +95,7 @@ class AppActions : public QObject {
   LogsAction& logs() { return *logs_; }
   GeoResourceAction& geo() { return *geo_; }
   NetworkDetection& networkDetection() { return *networkDetection_; }
+  ConnectivityWatch& connectivity() { return *connectivity_; }
 
  private:
   void watchCells();
@@ -115,6 +119,7 @@ class AppActions : public QObject {
   std::unique_ptr<LogsAction> logs_;
   std::unique_ptr<GeoResourceAction> geo_;
   std::unique_ptr<NetworkDetection> networkDetection_;
+  std::unique_ptr<ConnectivityWatch> connectivity_;
   std::unique_ptr<engine::CoreStateAdapter> adapter_;
   std::unique_ptr<engine::ProxyManager> proxyManager_;
   std::unique_ptr<Sink> sink_;

@@ -114,7 +114,10 @@ void ProxiesAction::changeProxyDebounce(QString groupName, QString proxyName) {
 
 QCoro::Task<> ProxiesAction::changeProxy(QString groupName, QString proxyName, bool resetConnections) {
   if (env_.core) {
-    co_await env_.core->changeProxy(ChangeProxyParams{groupName, proxyName});
+    // A named local: this compiler destroys an aggregate temporary passed to an
+    // awaited call twice, which released the group's and proxy's names once too often.
+    ChangeProxyParams params{groupName, proxyName};
+    co_await env_.core->changeProxy(std::move(params));
     if (resetConnections) {
       if (env_.container.read(state::appSettingProvider).closeConnections)
         co_await env_.core->closeConnections();

@@ -38,12 +38,6 @@ void SetupAction::bumpCheckIp() { env_.container.update(checkIpNumProvider, [](i
 // ---------------------------------------------------------------------------
 // Start and stop
 
-void SetupAction::updateStatusDebounce(bool start) {
-  debouncer().call(
-      FunctionTag::updateStatus, [this, start] { async::spawn([this, start]() -> QCoro::Task<> { co_await updateStatus(start); }); },
-      kStatusDebounceMs);
-}
-
 QCoro::Task<> SetupAction::startListener() {
   if (env_.core) {
     const bool listening = co_await env_.core->startListener();

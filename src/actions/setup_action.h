@@ -29,8 +29,6 @@ inline const QString kStartFailedNotice = QStringLiteral("启动失败");
 
 class SetupAction {
  public:
-  static constexpr std::int64_t kStatusDebounceMs = 300;
-
   SetupAction(ActionEnv& env, CoreAction& core, ProxiesAction& proxies, CommonAction& common, engine::ConfigSetup* setup);
   // Its pending debounced calls go with it.
   ~SetupAction();
@@ -40,8 +38,6 @@ class SetupAction {
   void setDefaultUserAgent(std::function<QString()> fn) { defaultUA_ = std::move(fn); }
 
   QCoro::Task<> updateStatus(bool start);
-  // The connect button's path: updateStatus(true) after the 300 ms debounce.
-  void updateStatusDebounce(bool start);
 
   // True at once when no new setup is needed (unless forced), false without a current
   // profile, else whether the setup completed. Failures are logged and shown as a notice.

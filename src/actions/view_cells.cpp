@@ -92,6 +92,13 @@ const state::DerivedDef<bool> dashboardUiActiveProvider{"dashboardUiActiveProvid
   return r.watch(windowFocusedProvider) && r.watch(state::currentPageLabelProvider) == PageLabel::dashboard;
 }};
 
+const state::DerivedDef<DashboardState> dashboardStateProvider{"dashboardStateProvider", [](state::Reader& r) {
+  DashboardState s;
+  s.dashboardWidgets = r.watch(state::appSettingProvider).dashboardWidgets;
+  s.contentWidth = r.watch(contentWidthProvider);
+  return s;
+}};
+
 const state::DerivedDef<int> getProxiesColumnsProvider{"getProxiesColumnsProvider", [](state::Reader& r) {
   return proxiesColumns(r.watch(contentWidthProvider), r.watch(state::proxiesStyleSettingProvider).layout);
 }};

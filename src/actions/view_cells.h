@@ -33,6 +33,8 @@ extern const state::DerivedDef<bool> isMobileViewProvider;
 extern const state::DerivedDef<double> contentWidthProvider;
 // The window has focus and the home shell shows the dashboard.
 extern const state::DerivedDef<bool> dashboardUiActiveProvider;
+// The dashboard's card list from the settings and the width it lays out in.
+extern const state::DerivedDef<DashboardState> dashboardStateProvider;
 extern const state::DerivedDef<int> getProxiesColumnsProvider;
 extern const state::StateDef<QString> proxiesSearchProvider;
 extern const state::DerivedDef<ProxiesTabState> proxiesTabStateProvider;

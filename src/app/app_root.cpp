@@ -13,6 +13,7 @@
 #include "common/app_path.h"
 #include "common/print.h"
 #include "common/utils.h"
+#include "dashboard/session_offers.h"
 #include "engine/campus.h"
 #include "engine/config/config_setup.h"
 #include "engine/core_controller.h"
@@ -250,6 +251,7 @@ void AppRoot::wirePanelSession() {
   };
   h.deleteProfile = [this](QString id) -> QCoro::Task<> { co_await actions_->profiles().deleteProfile(id.toLongLong()); };
   h.showLogin = [this] { global_->navigator().replaceAll(shell::routes::login); };
+  h.resetDashboardFlags = [] { dashboard::resetDashboardFlags(); };
 }
 
 void AppRoot::wireViews() {

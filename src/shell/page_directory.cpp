@@ -11,7 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 
 
 
-constexpr std::array<PageEntry, 12> kPages{{
+constexpr std::array<PageEntry, 18> kPages{{
     {PageId::Gate, "qrc:/qt/qml/Qor/Account/qml/GatePage.qml"_L1, PageOpen::RootRoute, routes::gate, std::nullopt},
     {PageId::Home, "qrc:/qt/qml/Qor/Home/qml/HomePage.qml"_L1, PageOpen::RootRoute, routes::home, std::nullopt},
     {PageId::Login, "qrc:/qt/qml/Qor/Account/qml/LoginPage.qml"_L1, PageOpen::RootRoute, routes::login, std::nullopt},
@@ -22,7 +22,7 @@ constexpr std::array<PageEntry, 12> kPages{{
     {PageId::ChangePassword, "qrc:/qt/qml/Qor/Account/qml/ChangePasswordPage.qml"_L1, PageOpen::RootRoute,
      routes::changePassword, std::nullopt},
     // Destinations whose screens are not built yet show the shell's placeholder.
-    {PageId::Dashboard, "qrc:/qt/qml/Qor/Home/qml/HomePlaceholder.qml"_L1, PageOpen::Destination, {},
+    {PageId::Dashboard, "qrc:/qt/qml/Qor/Dashboard/qml/DashboardPage.qml"_L1, PageOpen::Destination, {},
      PageLabel::dashboard},
     {PageId::Plans, "qrc:/qt/qml/Qor/Home/qml/HomePlaceholder.qml"_L1, PageOpen::Destination, {}, PageLabel::plans},
     {PageId::Profile, "qrc:/qt/qml/Qor/Home/qml/HomePlaceholder.qml"_L1, PageOpen::Destination, {},
@@ -32,6 +32,14 @@ constexpr std::array<PageEntry, 12> kPages{{
     {PageId::Resources, "qrc:/qt/qml/Qor/Home/qml/HomePlaceholder.qml"_L1, PageOpen::Destination, {},
      PageLabel::resources},
     {PageId::Logs, "qrc:/qt/qml/Qor/Home/qml/HomePlaceholder.qml"_L1, PageOpen::Destination, {}, PageLabel::logs},
+    {PageId::TunOptions, "qrc:/qt/qml/Qor/Views/qml/TunOptionsSheet.qml"_L1, PageOpen::Sheet, {}, std::nullopt},
+    {PageId::SystemProxyOptions, "qrc:/qt/qml/Qor/Views/qml/SystemProxyOptionsSheet.qml"_L1, PageOpen::Sheet, {},
+     std::nullopt},
+    {PageId::VpnOptions, "qrc:/qt/qml/Qor/Views/qml/VpnOptionsSheet.qml"_L1, PageOpen::Sheet, {}, std::nullopt},
+    // Pages not built yet show the views' placeholder, titled by the `labelKey` passed in.
+    {PageId::LandingProxies, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::AddedRules, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::OverrideScripts, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
 }};
 
 constexpr bool inIdOrder() {
@@ -40,7 +48,7 @@ constexpr bool inIdOrder() {
   return true;
 }
 static_assert(inIdOrder(), "the page directory lists every page in the order of PageId");
-static_assert(static_cast<std::size_t>(PageId::Logs) + 1 == kPages.size(), "every page id has an entry");
+static_assert(static_cast<std::size_t>(PageId::OverrideScripts) + 1 == kPages.size(), "every page id has an entry");
 }  // namespace
 
 std::span<const PageEntry> pageDirectory() { return kPages; }

@@ -33,6 +33,14 @@ enum class PageId {
   Connections,
   Resources,
   Logs,
+  // The quick-option sheets of the dashboard, made of the network settings rows.
+  TunOptions,
+  SystemProxyOptions,
+  VpnOptions,
+  // The pages the dashboard's link cards open.
+  LandingProxies,
+  AddedRules,
+  OverrideScripts,
 };
 Q_ENUM_NS(PageId)
 

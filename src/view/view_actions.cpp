@@ -5,7 +5,6 @@
 #include "actions/update_check.h"
 #include "actions/view_cells.h"
 #include "base/async.h"
-#include "common/debouncer.h"
 
 namespace qor::view {
 
@@ -18,13 +17,13 @@ void ViewActions::attach(state::Container* container, actions::AppActions* actio
 void ViewActions::updateStatus(bool start) {
   if (!actions_) return;
   auto& setup = actions_->setup();
-  if (start) {
-    setup.updateStatusDebounce(true);
-    return;
-  }
-  // A stop cancels a pending start and runs at once.
-  debouncer().cancel(FunctionTag::updateStatus);
-  async::spawn([&setup]() -> QCoro::Task<> { co_await setup.updateStatus(false); });
+  async::spawn([&setup, start]() -> QCoro::Task<> { co_await setup.updateStatus(start); });
+}
+
+void ViewActions::restartCore() {
+  if (!actions_) return;
+  auto& core = actions_->core();
+  async::spawn([&core]() -> QCoro::Task<> { co_await core.restartCore(); });
 }
 
 void ViewActions::changeMode(const QString& mode) {

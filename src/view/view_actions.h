@@ -27,10 +27,13 @@ class ViewActions : public QObject {
   // What the calls reach; none while the application is not started (calls do nothing).
   void attach(state::Container* container, actions::AppActions* actions, actions::UpdateCheck* updateCheck);
 
-  // SetupAction
+  // SetupAction: starts (true) or stops the run at once; the connect button's
+  // debounce is the dashboard's own.
   Q_INVOKABLE void updateStatus(bool start);
   Q_INVOKABLE void changeMode(const QString& mode);
   Q_INVOKABLE void applyProfile();
+  // CoreAction: a restart of the engine, which reports its own progress.
+  Q_INVOKABLE void restartCore();
   // SystemAction
   Q_INVOKABLE void updateSystemProxy();
   Q_INVOKABLE void handleClose();

@@ -29,7 +29,7 @@ TEST_F(MainRoad, SignInConnectBrowseSwitchDisconnect) {
   EXPECT_TRUE(agent.contains(root->global().packageInfo().version)) << agent.toStdString();
 
   auto& a = root->actions();
-  a.setup().updateStatusDebounce(true);
+  startRun(a.setup());
   ASSERT_TRUE(spinUntil([&] { return c().read(state::isStartProvider); }, 5000));
   ASSERT_TRUE(spinUntil([&] { return proxySetRecorded(); }, 5000));
   const engine::SystemProxyMarker marker;
@@ -64,7 +64,7 @@ TEST_F(MainRoad, SignInConnectBrowseSwitchDisconnect) {
   EXPECT_EQ(runTask(a.manager().controller().getTotalTraffic(false)), Traffic{});
 
   // Connecting again to the running engine opens the listener once more.
-  a.setup().updateStatusDebounce(true);
+  startRun(a.setup());
   ASSERT_TRUE(spinUntil([&] { return c().read(state::isStartProvider); }, 5000));
   EXPECT_TRUE(accepts(mixedPort));
   runTask(a.setup().updateStatus(false));

@@ -15,6 +15,7 @@
 
 #include "actions/action_cells.h"
 #include "actions/app_actions_install.h"
+#include "base/async.h"
 #include "common/debouncer.h"
 #include "engine/core_manager.h"
 #include "l10n/app_localizations.h"
@@ -41,6 +42,11 @@ namespace {
 
 using qor::test::freePort;
 using qor::test::Origin;
+
+// A start of the run as a press of the connect button leads to it, not awaited.
+void startRun(SetupAction& setup) {
+  async::spawn([&setup]() -> QCoro::Task<> { co_await setup.updateStatus(true); });
+}
 
 QString binDir() { return qEnvironmentVariable("QOR_BIN_DIR", QCoreApplication::applicationDirPath()); }
 
@@ -114,7 +120,7 @@ class NodesRoad : public ::testing::Test {
     runTask(panel::SubscriptionProfileSync::importOrUpdateNodes());
   }
   void connectProxy() {
-    actions->setup().updateStatusDebounce(true);
+    startRun(actions->setup());
     ASSERT_TRUE(spinUntil([&] { return container.read(state::isStartProvider); }, 5000));
   }
   void choose(const QString& group, const QString& node) {

@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 
 #include "actions/action_cells.h"
+#include "actions/setup_action.h"
+#include "base/async.h"
 #include "l10n/app_localizations.h"
 #include "shell/routes.h"
 #include "app/app_root.h"
@@ -54,6 +56,11 @@ inline bool accepts(quint16 port) {
   QTcpSocket probe;
   probe.connectToHost(QHostAddress::LocalHost, port);
   return probe.waitForConnected(1000);
+}
+
+// A start of the run as a press of the connect button leads to it, not awaited.
+inline void startRun(SetupAction& setup) {
+  async::spawn([&setup]() -> QCoro::Task<> { co_await setup.updateStatus(true); });
 }
 
 inline QString binDir() { return qEnvironmentVariable("QOR_BIN_DIR", QCoreApplication::applicationDirPath()); }

@@ -85,7 +85,7 @@ TEST_F(SecretsRoad, NoSecretReachesALogAFileOrAnOutsideService) {
   addSecret(QStringLiteral("uuid"), user->uuid);
 
   auto& a = root->actions();
-  a.setup().updateStatusDebounce(true);
+  startRun(a.setup());
   ASSERT_TRUE(spinUntil([&] { return c().read(state::isStartProvider); }, 5000));
   QTcpSocket browser;
   EXPECT_EQ(fetchThroughProxy(browser, mixedPort, origin.server.serverPort()), QByteArray("hello"));

@@ -91,6 +91,8 @@ class WindowFixture {
   app::AppWindow& appWindow() { return *window_; }
   QQuickWindow* window() const { return window_ ? window_->window() : nullptr; }
   panel::testing::TestPanelProcess& panel() { return panel_; }
+  // The commands the application ran (the system proxy's among them).
+  const engine::RecordingRunner& commands() const { return recorder_; }
   QString route() const { return window() ? window()->property("shownRoute").toString() : QString(); }
 
   bool waitFor(const std::function<bool()>& done, int ms = 10000) { return panel::testing::pumpUntil(done, ms); }

@@ -51,6 +51,8 @@ Q_IMPORT_QML_PLUGIN(Qor_Kit_GalleryPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Qor_WebPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_DashboardPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_ViewsPlugin)
 
 namespace {
 
@@ -242,6 +244,7 @@ int main(int argc, char** argv) {
         ++failures;
       } else {
         auto& container = session->root().container();
+        if (page.seed) page.seed(container);
         for (const char* mode : {"light", "dark"}) {
           container.update(qor::state::themeSettingProvider, [&](const qor::ThemeProps& p) {
             auto next = p;

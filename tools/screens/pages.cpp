@@ -3,6 +3,8 @@
 #include "l10n/app_localizations.h"
 #include "scene.h"
 #include "shell/routes.h"
+#include "panel/panel_cells.h"
+#include "state/cells/app_state_cells.h"
 
 namespace qor::screens {
 
@@ -23,6 +25,11 @@ bool openModeSheet(Scene& scene) { return scene.showSheet(qml("Qor/Screens/ModeS
 bool askLogout(Scene& scene) {
   const auto& l = AppLocalizations::current();
   return scene.showMessage(l.logoutConfirm(), l.logout(), l.confirmLogout());
+}
+
+// The subscription the panel gave, told as expired: the dashboard cannot connect.
+void expiredSubscription(state::Container& c) {
+  c.set(panel::subscriptionStatusProvider, panel::SubscriptionStatus{false, QString()});
 }
 }  // namespace
 
@@ -47,6 +54,9 @@ const std::vector<Page>& pages() {
       {QStringLiteral("home-sheet"), PageId::Home, signedIn(true), openModeSheet},
       {QStringLiteral("home-dialog"), PageId::Home, signedIn(), askLogout},
       {QStringLiteral("change-password"), PageId::ChangePassword, signedIn()},
+      {QStringLiteral("dashboard-unavailable"), PageId::Home, signedIn(), {}, expiredSubscription},
+      {QStringLiteral("dashboard-ready"), PageId::Home, signedIn()},
+      {QStringLiteral("dashboard-running"), PageId::Home, signedIn(true)},
   };
   return all;
 }

@@ -13,6 +13,9 @@
 #include <QUrl>
 
 #include "shell/page_directory.h"
+namespace qor::state {
+class Container;
+}
 
 namespace qor::screens {
 
@@ -35,6 +38,9 @@ struct Page {
   std::variant<shell::PageId, QUrl> shows;
   State state = {};
   OpenStep open = {};
+  // When set, writes cells of the started application before the pictures (a state
+  // the panel and the engine do not give on their own).
+  std::function<void(state::Container&)> seed = {};
 };
 
 const std::vector<Page>& pages();

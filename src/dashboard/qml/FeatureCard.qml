@@ -1,0 +1,43 @@
+import QtQuick
+import Qor.Kit
+import Qor.L10n
+import Qor.View
+import Qor.Dashboard
+
+// One card of the Feature sheet, one grid row high: a switch card shows its switch
+// and opens its options when the card itself is pressed; a link card opens its page.
+CommonCard {
+    id: card
+    required property var entry
+    required property QuickOptionsModel options
+    readonly property string widget: entry.widget
+    readonly property string title: entry.titleKey !== "" ? L10n.t.text(entry.titleKey) : entry.fixedTitle
+    objectName: "featureCard_" + widget
+    // The grid gives the width; the card asks for one row's height.
+    implicitWidth: 160
+    implicitHeight: Theme.ap(80)
+    infoLabel: title
+    infoIcon: entry.icon
+    // A link card's page is titled by the card's label; a switch card opens its sheet.
+    onClicked: AppContext.open(card, card.options.pageOf(card.widget), card.entry.toggle ? {} : { labelKey: card.entry.titleKey })
+
+    CompactSwitch {
+        objectName: "featureSwitch_" + card.widget
+        visible: card.entry.toggle
+        anchors.right: parent ? parent.right : undefined
+        anchors.rightMargin: 8
+        y: 2
+        checked: card.options.values[card.widget] === true
+        Accessible.name: card.title
+        onToggled: card.options.setValue(card.widget, checked)
+    }
+    Icon {
+        visible: !card.entry.toggle
+        anchors.right: parent ? parent.right : undefined
+        anchors.rightMargin: 12
+        y: 2
+        name: "chevron_right"
+        size: 20
+        color: ColorExt.withAlpha(Theme.colors.onSurfaceVariant, 115)
+    }
+}

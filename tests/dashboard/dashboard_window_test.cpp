@@ -1,0 +1,118 @@
+// The connect road through the application's real window: sign in with the seeded
+// account, press the dashboard's connect button as a screen reader does, send a
+// request through the engine's mixed port to a loopback server, press again, and the
+// system proxy is cleared (as the recording command runner saw).
+
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "integration/road_fixture.h"
+#include "support/window_fixture.h"
+
+Q_IMPORT_QML_PLUGIN(Qor_AppPlugin)
+
+namespace qor::test {
+namespace {
+
+using actions::road_test::fetchThroughProxy;
+
+// The seeded account signed in through the sign-in page's fields and a click on its
+// button.
+// Whether a library whose file name holds `part` is mapped into this process.
+bool loaded(const char* part) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(part);
+}
+void signInWithClick(WindowFixture& app) {
+  ASSERT_TRUE(app.waitForRoute(QStringLiteral("/login")));
+  QQuickItem* email = app.waitForField(l10n().email());
+  QQuickItem* password = app.waitForField(l10n().password());
+  ASSERT_TRUE(email && password);
+  ASSERT_TRUE(app.type(email, QStringLiteral("demo@qor.test")));
+  ASSERT_TRUE(app.type(password, QStringLiteral("demo123456")));
+  QQuickItem* login = app.waitForControl(l10n().login());
+  ASSERT_TRUE(login);
+  ASSERT_TRUE(app.waitFor([&] { return login->isEnabled(); }));
+  const QPointF centre = login->mapToScene(QPointF(login->width() / 2, login->height() / 2));
+  QTest::mouseClick(app.window(), Qt::LeftButton, {}, centre.toPoint());
+  ASSERT_TRUE(app.waitForRoute(QStringLiteral("/home")));
+}
+
+// How often the system proxy was set (mode "manual") or cleared (mode "none").
+int proxyCalls(const engine::RecordingRunner& commands, const char* mode) {
+  int n = 0;
+  for (const auto& call : commands.calls())
+    if (call.arguments.contains(QStringLiteral("mode")) && call.arguments.contains(QLatin1String(mode))) ++n;
+  return n;
+}
+
+TEST(DashboardWindow, ConnectBrowseAndDisconnectFromTheDashboard) {
+  WindowFixture app{QStringLiteral("v2board")};
+  ASSERT_TRUE(app.start());
+  const quint16 mixedPort = freePort();
+  auto& c = app.root().container();
+  c.update(state::patchClashConfigProvider, [mixedPort](ClashConfig p) {
+    p.mixedPort = mixedPort;
+    return p;
+  });
+  signInWithClick(app);
+
+  QQuickItem* connect = app.waitForControl(l10n().openConnect(), 30000);
+  ASSERT_TRUE(connect) << "no connect button by name";
+  ASSERT_TRUE(app.waitFor([&] { return connect->isEnabled(); }, 30000)) << "the connect button never became enabled";
+  // Nothing heavy came with the dashboard: no controls style, no web engine, no blur.
+  for (const char* library : {"qtquickcontrols2basicstyleplugin", "QtQuickControls2Basic", "WebEngine",
+                              "qtgraphicaleffects", "Core5Compat"})
+    EXPECT_FALSE(loaded(library)) << library << " was loaded with the dashboard";
+  ASSERT_TRUE(WindowFixture::press(connect));
+  ASSERT_TRUE(app.waitFor([&] { return c.read(state::isStartProvider); }, 15000));
+
+  Origin origin;
+  QTcpSocket browser;
+  EXPECT_EQ(fetchThroughProxy(browser, mixedPort, origin.server.serverPort()), QByteArray("hello"));
+  EXPECT_FALSE(origin.peers.isEmpty());
+
+  QQuickItem* disconnect = app.waitForControl(l10n().disconnecting());
+  ASSERT_TRUE(disconnect) << "the button is not named for disconnecting while running";
+  EXPECT_TRUE(app.waitFor([&] { return proxyCalls(app.commands(), "manual") > 0; }, 5000)) << "the system proxy was not set";
+  const int clearedBefore = proxyCalls(app.commands(), "none");
+  ASSERT_TRUE(WindowFixture::press(disconnect));
+  EXPECT_TRUE(app.waitFor([&] { return !c.read(state::isStartProvider); }, 15000));
+  EXPECT_TRUE(app.waitFor([&] { return proxyCalls(app.commands(), "none") > clearedBefore; }, 5000))
+      << "the system proxy was not cleared";
+  EXPECT_TRUE(app.waitForControl(l10n().openConnect()));
+}
+
+void click(WindowFixture& app, QQuickItem* item, QPointF at) {
+  QTest::mouseClick(app.window(), Qt::LeftButton, {}, item->mapToScene(at).toPoint());
+}
+
+// The Feature sheet's TUN card: its switch acts without opening the sheet, and the
+// sheet the card opens shows the network settings' TUN row in the same state.
+TEST(DashboardWindow, TheTunCardSwitchesAndOpensTheTunRows) {
+  WindowFixture app{QStringLiteral("v2board")};
+  ASSERT_TRUE(app.start());
+  signInWithClick(app);
+  auto& c = app.root().container();
+  QQuickItem* feature = app.waitForItem(QStringLiteral("featureButton"));
+  ASSERT_TRUE(feature);
+  click(app, feature, QPointF(feature->width() / 2, feature->height() / 2));
+  QQuickItem* toggle = app.waitForItem(QStringLiteral("featureSwitch_tunButton"));
+  ASSERT_TRUE(toggle) << "no TUN card on the Feature sheet";
+  EXPECT_FALSE(app.find(QStringLiteral("featureSwitch_vpnButton"))) << "the VPN card is offered on a desktop";
+  ASSERT_FALSE(c.read(state::patchClashConfigProvider).tun.enable);
+  ASSERT_TRUE(WindowFixture::press(toggle));
+  EXPECT_TRUE(c.read(state::patchClashConfigProvider).tun.enable);
+  app.waitFor([] { return false; }, 300);
+  EXPECT_FALSE(app.find(QStringLiteral("tunOptionsSheet"))) << "the switch opened the sheet";
+
+  QQuickItem* card = app.find(QStringLiteral("featureCard_tunButton"));
+  ASSERT_TRUE(card);
+  click(app, card, QPointF(24, card->height() - 12));
+  QQuickItem* row = app.waitForItem(QStringLiteral("tunItem"));
+  ASSERT_TRUE(row) << "the card did not open the TUN rows";
+  EXPECT_TRUE(row->property("checkedValue").toBool());
+  EXPECT_TRUE(app.find(QStringLiteral("autoSetSystemDnsItem")) && app.find(QStringLiteral("tunStackItem")));
+}
+
+}  // namespace
+}  // namespace qor::test
