@@ -22,20 +22,6 @@ bool loaded(const char* part) {
   QFile maps(QStringLiteral("/proc/self/maps"));
   return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(part);
 }
-void signInWithClick(WindowFixture& app) {
-  ASSERT_TRUE(app.waitForRoute(QStringLiteral("/login")));
-  QQuickItem* email = app.waitForField(l10n().email());
-  QQuickItem* password = app.waitForField(l10n().password());
-  ASSERT_TRUE(email && password);
-  ASSERT_TRUE(app.type(email, QStringLiteral("demo@qor.test")));
-  ASSERT_TRUE(app.type(password, QStringLiteral("demo123456")));
-  QQuickItem* login = app.waitForControl(l10n().login());
-  ASSERT_TRUE(login);
-  ASSERT_TRUE(app.waitFor([&] { return login->isEnabled(); }));
-  const QPointF centre = login->mapToScene(QPointF(login->width() / 2, login->height() / 2));
-  QTest::mouseClick(app.window(), Qt::LeftButton, {}, centre.toPoint());
-  ASSERT_TRUE(app.waitForRoute(QStringLiteral("/home")));
-}
 
 // How often the system proxy was set (mode "manual") or cleared (mode "none").
 int proxyCalls(const engine::RecordingRunner& commands, const char* mode) {
@@ -54,7 +40,7 @@ TEST(DashboardWindow, ConnectBrowseAndDisconnectFromTheDashboard) {
     p.mixedPort = mixedPort;
     return p;
   });
-  signInWithClick(app);
+  app.signIn();
 
   QQuickItem* connect = app.waitForControl(l10n().openConnect(), 30000);
   ASSERT_TRUE(connect) << "no connect button by name";
@@ -91,7 +77,7 @@ void click(WindowFixture& app, QQuickItem* item, QPointF at) {
 TEST(DashboardWindow, TheTunCardSwitchesAndOpensTheTunRows) {
   WindowFixture app{QStringLiteral("v2board")};
   ASSERT_TRUE(app.start());
-  signInWithClick(app);
+  app.signIn();
   auto& c = app.root().container();
   QQuickItem* feature = app.waitForItem(QStringLiteral("featureButton"));
   ASSERT_TRUE(feature);
