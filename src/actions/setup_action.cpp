@@ -1,5 +1,7 @@
 #include "actions/setup_action.h"
 
+#include "l10n/app_localizations.h"
+
 #include <QFile>
 
 #include "actions/action_cells.h"
@@ -275,6 +277,9 @@ QCoro::Task<bool> SetupAction::requestAdmin(bool tun) {
   if (authorizeCore_) code = co_await authorizeCore_();
   if (code == AuthorizeCode::none || code == AuthorizeCode::success)
     c.set(state::authorizedTunEnableProvider, TunAuthorizationState::authorized);
+  // A refusal keeps the setting but TUN does not run: the user is told, not left with
+  // a switch that shows on for a TUN that is off.
+  if (code == AuthorizeCode::error) env_.notice(l10n().tunDesc());
   co_return code != AuthorizeCode::success;
 }
 

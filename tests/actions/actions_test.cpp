@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "l10n/app_localizations.h"
 #include "actions/action_cells.h"
 #include "actions/app_actions.h"
 #include "actions/core_action.h"
@@ -109,6 +110,45 @@ TEST(CoreActionTest, StartsAtMostOncePerIntervalAndNeverDuringARestart) {
   ASSERT_TRUE(spinUntil([&] { return !core.isRestarting(); }));
   EXPECT_FALSE(first);  // nothing initialised this engine: reported as a failure
   EXPECT_EQ(first, joined);
+}
+
+// TUN asks the system once; a refusal leaves TUN unauthorised and tells the user, a
+// grant (or a system that needs none) marks it authorised without a word.
+TEST(SetupActionTest, ARefusedTunAuthorisationIsToldAndLeavesTunUnauthorised) {
+  struct Case {
+    AuthorizeCode answer;
+    TunAuthorizationState after;
+    bool told;
+  };
+  const Case cases[] = {{AuthorizeCode::error, TunAuthorizationState::unauthorized, true},
+                        {AuthorizeCode::success, TunAuthorizationState::authorized, false},
+                        {AuthorizeCode::none, TunAuthorizationState::authorized, false}};
+  for (const auto& k : cases) {
+    Fixture f;
+    std::vector<QString> notices;
+    f.env.notify = [&](const QString& t) { notices.push_back(t); };
+    FakeProcess process;
+    CoreAction core(f.env, process, {});
+    ProfilesAction profiles(f.env);
+    ProxiesAction proxies(f.env, profiles);
+    CommonAction common(f.env);
+    SetupAction setup(f.env, core, proxies, common, nullptr);
+    int asked = 0;
+    const AuthorizeCode answer = k.answer;
+    setup.setAuthorizeCore([&asked, answer]() -> QCoro::Task<AuthorizeCode> {
+      ++asked;
+      co_return answer;
+    });
+    runTask(setup.requestAdmin(true));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(f.container.read(state::authorizedTunEnableProvider), k.after) << enumNameText(k.answer).toStdString();
+    EXPECT_EQ(notices.size(), k.told ? 1u : 0u) << enumNameText(k.answer).toStdString();
+    if (k.told) {
+      EXPECT_EQ(notices.front(), l10n().tunDesc());
+    }
+    runTask(setup.requestAdmin(false));  // TUN off asks nothing
+    EXPECT_EQ(asked, 1);
+  }
 }
 
 TEST(SetupActionTest, AStopSupersedesAPendingStart) {
