@@ -130,6 +130,12 @@ bool render(QQmlEngine& engine, Session& session, const Page& page, Size size,
   if (!routes.isEmpty() && qor::screens::followsRoutes(page) && current != routes.last())
     return fail(QStringLiteral("the page left for route %1").arg(current));
 
+  // Cells the entry writes over what the panel and the engine gave, once the page
+  // has loaded what it loads by itself.
+  if (page.seed) {
+    page.seed(session.root().container());
+    wait(300);
+  }
   if (page.open) {
     qor::screens::Scene scene(*window, session);
     if (!page.open(scene)) return fail(QStringLiteral("the open step failed: ") + loadError());
@@ -244,7 +250,6 @@ int main(int argc, char** argv) {
         ++failures;
       } else {
         auto& container = session->root().container();
-        if (page.seed) page.seed(container);
         for (const char* mode : {"light", "dark"}) {
           container.update(qor::state::themeSettingProvider, [&](const qor::ThemeProps& p) {
             auto next = p;

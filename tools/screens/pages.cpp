@@ -27,9 +27,11 @@ bool askLogout(Scene& scene) {
   return scene.showMessage(l.logoutConfirm(), l.logout(), l.confirmLogout());
 }
 
-// The subscription the panel gave, told as expired: the dashboard cannot connect.
+// The subscription told as expired and no nodes at hand: nothing to connect to.
 void expiredSubscription(state::Container& c) {
   c.set(panel::subscriptionStatusProvider, panel::SubscriptionStatus{false, QString()});
+  c.set(state::groupsProvider, std::vector<Group>{});
+  c.set(state::profilesProvider, std::vector<Profile>{});
 }
 }  // namespace
 

@@ -38,8 +38,8 @@ struct Page {
   std::variant<shell::PageId, QUrl> shows;
   State state = {};
   OpenStep open = {};
-  // When set, writes cells of the started application before the pictures (a state
-  // the panel and the engine do not give on their own).
+  // When set, writes cells of the started application once the page has loaded, before
+  // the pictures (a state the panel and the engine do not give on their own).
   std::function<void(state::Container&)> seed = {};
 };
 
