@@ -7,15 +7,9 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
-namespace qor::dashboard {
+#include "kit/qml/kit_helpers.h"
 
-QColor mixColor(const QColor& a, const QColor& b, double t) {
-  auto lerp = [t](double x, double y) { return x + (y - x) * t; };
-  QColor out;
-  out.setRgbF(float(lerp(a.redF(), b.redF())), float(lerp(a.greenF(), b.greenF())), float(lerp(a.blueF(), b.blueF())),
-              float(lerp(a.alphaF(), b.alphaF())));
-  return out;
-}
+namespace qor::dashboard {
 
 QColor withOpacity(const QColor& c, double opacity) {
   QColor out = c;
@@ -30,11 +24,11 @@ ConnectPalette connectPalette(ConnectLook look, bool dark, const PaletteRoles& r
       p.accent = r.tertiary;
       if (dark) {
         p.gradientStart = withOpacity(p.accent, 0.78);
-        p.gradientEnd = withOpacity(mixColor(p.accent, r.primaryContainer, 0.45), 0.58);
+        p.gradientEnd = withOpacity(kit::mixColors(p.accent, r.primaryContainer, 0.45), 0.58);
         p.glowBase = 0.24, p.glowPulse = 0.08, p.rippleStrength = 0.48;
       } else {
         p.gradientStart = p.accent;
-        p.gradientEnd = mixColor(p.accent, r.primaryContainer, 0.45);
+        p.gradientEnd = kit::mixColors(p.accent, r.primaryContainer, 0.45);
         p.glowBase = 0.14, p.glowPulse = 0.05, p.rippleStrength = 0.34;
       }
       break;
@@ -42,11 +36,11 @@ ConnectPalette connectPalette(ConnectLook look, bool dark, const PaletteRoles& r
       p.accent = r.primary;
       if (dark) {
         p.gradientStart = withOpacity(r.primary, 0.68);
-        p.gradientEnd = withOpacity(mixColor(r.primary, r.tertiary, 0.32), 0.48);
+        p.gradientEnd = withOpacity(kit::mixColors(r.primary, r.tertiary, 0.32), 0.48);
         p.glowBase = 0.20, p.glowPulse = 0.07, p.rippleStrength = 0.38;
       } else {
         p.gradientStart = r.primary;
-        p.gradientEnd = mixColor(r.primary, r.primaryContainer, 0.38);
+        p.gradientEnd = kit::mixColors(r.primary, r.primaryContainer, 0.38);
         p.glowBase = 0.10, p.glowPulse = 0.04, p.rippleStrength = 0.28;
       }
       break;

@@ -24,8 +24,6 @@ struct ConnectPalette {
   double glowBase = 0, glowPulse = 0, rippleStrength = 0;
 };
 
-// The colour that lies t (0..1) of the way from a to b, alpha included.
-QColor mixColor(const QColor& a, const QColor& b, double t);
 QColor withOpacity(const QColor& c, double opacity);
 ConnectPalette connectPalette(ConnectLook look, bool dark, const PaletteRoles& roles);
 

@@ -22,6 +22,7 @@ Runs with the system Python (`/usr/bin/python3`), where python3-pyatspi lives.
 import ctypes
 import json
 import os
+import random
 import select
 import shutil
 import signal
@@ -165,15 +166,58 @@ class Session:
         xvfb = shutil.which("Xvfb")
         if not xvfb:
             raise WalkError("Xvfb is missing (package xvfb)")
-        read_fd, write_fd = os.pipe()
-        proc = subprocess.Popen([xvfb, "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                pass_fds=(write_fd,), start_new_session=True, preexec_fn=_die_with_parent)
-        self._procs.append(("Xvfb", proc))
-        os.close(write_fd)
-        number = self._read_line(read_fd, 15, "Xvfb's display number")
-        os.close(read_fd)
-        self._env["DISPLAY"] = ":" + number
+        # The display is used only once a client has connected to it; a server that
+        # does not come up (its number taken meanwhile) is replaced by a fresh one.
+        for attempt in range(5):
+            read_fd, write_fd = os.pipe()
+            # A number of its own, well away from the low ones other servers and
+            # xvfb-run take, so no server that is still going away answers for it.
+            number = random.randrange(200, 60000)
+            proc = subprocess.Popen([xvfb, ":%d" % number, "-displayfd", str(write_fd), "-screen", "0",
+                                     "1280x1024x24", "-nolisten", "tcp"],
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=self._logfile("Xvfb-%d" % attempt),
+                                    pass_fds=(write_fd,), start_new_session=True, preexec_fn=_die_with_parent)
+            self._procs.append(("Xvfb", proc))
+            os.close(write_fd)
+            try:
+                number = self._read_line(read_fd, 15, "Xvfb's display number")
+            finally:
+                os.close(read_fd)
+            display = ":" + number
+            if self._display_answers(display, proc):
+                self._env["DISPLAY"] = display
+                return
+            proc.terminate()
+            try:
+                proc.wait(5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+        raise WalkError("no virtual display took connections")
+
+    def _display_state(self):
+        """The virtual display's own words, for a failure message."""
+        lines = []
+        for name, proc in self._procs:
+            if name == "Xvfb":
+                lines.append("Xvfb %s: %s" % (proc.pid, "running" if proc.poll() is None else "exited %s" % proc.returncode))
+        for entry in sorted(os.listdir(self._tmp)):
+            if entry.startswith("Xvfb"):
+                with open(os.path.join(self._tmp, entry), errors="replace") as f:
+                    lines.append(entry + ": " + f.read()[-2000:])
+        return "\n".join(lines)
+
+    def _display_answers(self, display, proc):
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            if proc.poll() is not None:
+                return False
+            probe = subprocess.run(["xdpyinfo", "-display", display], stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+            if probe.returncode == 0:
+                return True
+            time.sleep(0.1)
+        return False
 
     def _read_line(self, fd, timeout, what):
         deadline = time.monotonic() + timeout
@@ -248,10 +292,20 @@ class Session:
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
         })
-        self._app_log = self._logfile("qor")
-        self._qor = self._spawn("qor", [os.path.join(self.bin_dir, "qor")], env=env,
-                                stdout=self._app_log, stderr=self._app_log)
-        self._app = self.wait_for_app("qor", 40)
+        # Now and then the first connection to a display that has just answered is
+        # refused (the server runs on and takes the next one): a start that ends on
+        # that alone is made again, any other end is the failure it is.
+        for attempt in range(3):
+            self._app_log = self._logfile("qor-%d" % attempt)
+            self._qor = self._spawn("qor", [os.path.join(self.bin_dir, "qor")], env=env,
+                                    stdout=self._app_log, stderr=self._app_log)
+            try:
+                self._app = self.wait_for_app("qor", 40)
+                return
+            except WalkError:
+                if self._qor.poll() is None or "could not connect to display" not in self.app_log() or attempt == 2:
+                    raise
+                self.log("qor could not reach the display; starting it again")
 
     def app_log(self):
         self._app_log.seek(0)
@@ -262,7 +316,8 @@ class Session:
     def wait_for_app(self, name, timeout):
         def found():
             if self._qor.poll() is not None:
-                raise WalkError("qor exited with %s:\n%s" % (self._qor.returncode, self.app_log()))
+                raise WalkError("qor exited with %s:\n%s\n%s" % (self._qor.returncode, self.app_log(),
+                                                                self._display_state()))
             desktop = self._atspi.Registry.getDesktop(0)
             for i in range(desktop.childCount):
                 app = desktop.getChildAtIndex(i)

@@ -141,3 +141,21 @@ TEST(TextStyleExt, RestylesCopies) {
   EXPECT_EQ(ext.toJetBrainsMono(f).family(), QStringLiteral("JetBrains Mono"));
   EXPECT_EQ(f.pixelSize(), 14);  // the original is untouched
 }
+
+TEST(ColorExtMix, GoesFromOneColourToTheOtherChannelByChannel) {
+  const ColorExtQml ext;
+  const QColor a = QColor::fromRgb(0, 100, 200, 255);
+  const QColor b = QColor::fromRgb(200, 100, 0, 55);
+  struct Case {
+    qreal t;
+    QColor want;
+  };
+  const Case cases[] = {{0.0, a}, {1.0, b}, {0.5, QColor::fromRgb(100, 100, 100, 155)}, {-1.0, a}, {2.0, b}};
+  for (const auto& k : cases) {
+    const QColor got = ext.mix(a, b, k.t);
+    EXPECT_NEAR(got.red(), k.want.red(), 1) << k.t;
+    EXPECT_NEAR(got.green(), k.want.green(), 1) << k.t;
+    EXPECT_NEAR(got.blue(), k.want.blue(), 1) << k.t;
+    EXPECT_NEAR(got.alpha(), k.want.alpha(), 1) << k.t;
+  }
+}

@@ -81,7 +81,7 @@ PageFocusScope {
         visible: !root.narrow
         width: parent.width * 0.4
         height: parent.height
-        color: backdrop.status === Image.Ready ? Qt.rgba(0, 0, 0, 0.38) : Qt.darker(root.headerColor, 1.15)
+        color: backdrop.status === Image.Ready ? ColorExt.opacity(Theme.colors.scrim, 38) : Qt.darker(root.headerColor, 1.15)
         layer.enabled: true
         Column {
             anchors.centerIn: parent

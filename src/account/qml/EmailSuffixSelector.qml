@@ -51,6 +51,7 @@ CommonPopupBox {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.family: Theme.bodyLarge.family
+                // The slot is measured at text size 15; the label shows at that size.
                 font.pixelSize: 15
                 color: Theme.colors.onSurface
             }

@@ -33,10 +33,6 @@ PageFocusScope {
     Component.onCompleted: Qt.callLater(model.firstFrame) // qmllint disable type
     Component.onDestruction: model.pageClosed()
 
-    function mix(a, b, t) {
-        return Qt.rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t)
-    }
-
     // The sheet and the dialog are compiled when first opened, not with the page: their
     // cards and rich text would bring the controls style and the rich view into the
     // dashboard's first frame.
@@ -53,7 +49,7 @@ PageFocusScope {
             GradientStop { position: 0; color: Theme.colors.surface }
             GradientStop {
                 position: 1
-                color: Theme.dark ? page.mix(Theme.colors.surface, Theme.colors.surfaceContainerLow, 0.4)
+                color: Theme.dark ? ColorExt.mix(Theme.colors.surface, Theme.colors.surfaceContainerLow, 0.4)
                                   : ColorExt.withAlpha(Theme.colors.surfaceContainerLow, 128)
             }
         }

@@ -1,5 +1,6 @@
 #include "kit/qml/kit_helpers.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QPainter>
@@ -36,6 +37,14 @@ QColor ColorExtQml::blendDarken(const QColor& c, qreal amount) const {
   return colorOf(ColorExt::blendDarken(argbOf(c), amount, Theme::instance()->dark()));
 }
 QString ColorExtQml::hex(const QColor& c) const { return ColorExt::hex(argbOf(c)); }
+QColor ColorExtQml::mix(const QColor& a, const QColor& b, qreal t) const { return mixColors(a, b, t); }
+
+QColor mixColors(const QColor& a, const QColor& b, qreal t) {
+  t = std::clamp(t, 0.0, 1.0);
+  const auto at = [t](float x, float y) { return x + (y - x) * float(t); };
+  return QColor::fromRgbF(at(a.redF(), b.redF()), at(a.greenF(), b.greenF()), at(a.blueF(), b.blueF()),
+                          at(a.alphaF(), b.alphaF()));
+}
 
 QColor TextStyleExtQml::toLight(const QColor& c) const {
   return c.isValid() ? colorOf(ColorExt::withAlpha(argbOf(c), ColorExt::kOpacity80)) : c;

@@ -13,6 +13,9 @@
 
 namespace qor::kit {
 
+// The colour t of the way from a to b, each channel and alpha alike (t clamped to 0..1).
+QColor mixColors(const QColor& a, const QColor& b, qreal t);
+
 class ColorExtQml : public QObject {
   Q_OBJECT
   QML_NAMED_ELEMENT(ColorExt)
@@ -26,6 +29,8 @@ class ColorExtQml : public QObject {
   // Towards white on a dark theme, towards black on a light one.
   Q_INVOKABLE QColor blendDarken(const QColor& c, qreal amount) const;
   Q_INVOKABLE QString hex(const QColor& c) const;
+  // mixColors for the views.
+  Q_INVOKABLE QColor mix(const QColor& a, const QColor& b, qreal t) const;
 };
 
 class TextStyleExtQml : public QObject {
