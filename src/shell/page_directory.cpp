@@ -11,7 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 
 
 
-constexpr std::array<PageEntry, 18> kPages{{
+constexpr std::array<PageEntry, 48> kPages{{
     {PageId::Gate, "qrc:/qt/qml/Qor/Account/qml/GatePage.qml"_L1, PageOpen::RootRoute, routes::gate, std::nullopt},
     {PageId::Home, "qrc:/qt/qml/Qor/Home/qml/HomePage.qml"_L1, PageOpen::RootRoute, routes::home, std::nullopt},
     {PageId::Login, "qrc:/qt/qml/Qor/Account/qml/LoginPage.qml"_L1, PageOpen::RootRoute, routes::login, std::nullopt},
@@ -40,6 +40,36 @@ constexpr std::array<PageEntry, 18> kPages{{
     {PageId::LandingProxies, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::AddedRules, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::OverrideScripts, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::NodeSelection, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Sheet, {}, std::nullopt},
+    {PageId::DnsSettings, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::AdvancedConfig, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::BasicConfig, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::PortSettings, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Dialog, {}, std::nullopt},
+    {PageId::NetworkSettings, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::ApplicationSettings, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::ExcludedWifi, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::CodeEditor, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::ThemeSettings, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::ToolsMenu, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Sheet, {}, std::nullopt},
+    {PageId::About, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::Developer, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::PlanDetail, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::Orders, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::Payment, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::PaymentWebView, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::GiftCard, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::TopUp, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::Invite, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::Commission, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::Tickets, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::TicketDetail, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::NewTicket, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::TrafficDetail, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::Knowledge, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::KnowledgeArticle, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::Notices, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::More, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::CustomerService, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
 }};
 
 constexpr bool inIdOrder() {
@@ -48,7 +78,7 @@ constexpr bool inIdOrder() {
   return true;
 }
 static_assert(inIdOrder(), "the page directory lists every page in the order of PageId");
-static_assert(static_cast<std::size_t>(PageId::OverrideScripts) + 1 == kPages.size(), "every page id has an entry");
+static_assert(static_cast<std::size_t>(PageId::CustomerService) + 1 == kPages.size(), "every page id has an entry");
 }  // namespace
 
 std::span<const PageEntry> pageDirectory() { return kPages; }
