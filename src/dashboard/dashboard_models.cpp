@@ -118,6 +118,7 @@ QVariantList DashboardModel::featureCards() const {
     m[QStringLiteral("fixedTitle")] = card->fixedTitle;
     m[QStringLiteral("icon")] = card->icon;
     m[QStringLiteral("toggle")] = card->toggle;
+    m[QStringLiteral("info")] = card->info;
     out << m;
   }
   return out;

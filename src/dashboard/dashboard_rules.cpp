@@ -94,11 +94,13 @@ std::optional<FeatureCard> featureCard(DashboardWidget widget) {
       return FeatureCard{widget, QStringLiteral("addedRules"), {}, QStringLiteral("rule"), false};
     case DashboardWidget::overrideScriptsButton:
       return FeatureCard{widget, QStringLiteral("overrideScript"), {}, QStringLiteral("code"), false};
+    case DashboardWidget::intranetIp:
+      return FeatureCard{widget, QStringLiteral("intranetIP"), {}, QStringLiteral("devices"), false, true};
+    case DashboardWidget::networkDetection:
+      return FeatureCard{widget, QStringLiteral("networkDetection"), {}, QStringLiteral("network_check"), false, true};
     case DashboardWidget::outboundMode:
     case DashboardWidget::trafficUsage:
-    case DashboardWidget::intranetIp:
     case DashboardWidget::campusNetwork:
-    case DashboardWidget::networkDetection:
       break;
   }
   return std::nullopt;

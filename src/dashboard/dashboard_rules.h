@@ -93,6 +93,7 @@ struct FeatureCard {
   QString fixedTitle; // the title when it is not translated
   QString icon;
   bool toggle = false;  // a switch card (else it opens a page)
+  bool info = false;    // a read-only card that shows a value and opens nothing
 };
 
 // The cards the Feature sheet shows on a platform, in their declaration order; the

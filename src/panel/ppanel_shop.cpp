@@ -350,10 +350,12 @@ QCoro::Task<QString> PpanelShopHttp::checkIn() {
   const Json& body = resp.body;
   if (body.is_object()) {
     const Json message = body.value("message", Json());
-    if (message.is_string() && !message.get<std::string>().empty()) co_return toQString(message.get<std::string>());
+    const bool hasMessage = message.is_string() && !message.get<std::string>().empty();
     const bool textOrNone = message.is_null() || message.is_string();
-    if (textOrNone && PpanelAdapters::isOkEnvelope(body) && body.value("data", Json()) == Json(true)) co_return l10n().checkinSuccess();
-    if (message.is_string()) throw PanelFailure(toQString(message.get<std::string>()));
+    // Only `data` true is a check-in; a message beside anything else is the refusal.
+    if (textOrNone && PpanelAdapters::isOkEnvelope(body) && body.value("data", Json()) == Json(true))
+      co_return hasMessage ? toQString(message.get<std::string>()) : l10n().checkinSuccess();
+    if (hasMessage) throw PanelFailure(toQString(message.get<std::string>()));
   }
   throw PanelFailure(l10n().checkinFailed());
 }

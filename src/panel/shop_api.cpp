@@ -470,9 +470,11 @@ QCoro::Task<QString> ApiService::checkIn() {
     if (!body.is_object()) throw PanelFailure(l10n().checkinFailed());
     const Json message = body.value("message", Json());
     if (!message.is_null() && !message.is_string()) throw PanelFailure(l10n().checkinFailed());
-    if (message.is_string() && !message.get<std::string>().empty()) co_return toQString(message.get<std::string>());
-    if (body.value("data", Json()) == Json(true)) co_return l10n().checkinSuccess();
-    throw PanelFailure(messageMember(body).value_or(l10n().checkinFailed()));
+    const bool hasMessage = message.is_string() && !message.get<std::string>().empty();
+    // Only `data` true is a check-in; a message beside anything else is the refusal.
+    if (body.value("data", Json()) != Json(true))
+      throw PanelFailure(hasMessage ? toQString(message.get<std::string>()) : l10n().checkinFailed());
+    co_return hasMessage ? toQString(message.get<std::string>()) : l10n().checkinSuccess();
   };
   co_return co_await mapped<QString>(*this, l10n().checkinFailed(), op);
 }

@@ -444,6 +444,38 @@ TEST_P(Shop, CheckIn) {
   EXPECT_EQ(failureOf(api().checkIn()), ppanel() ? l10n().checkinFailed() : QStringLiteral("今日已签到"));
 }
 
+// A check-in happened only when the panel says `data` true; a message beside any
+// other value is the panel's refusal, shown as a failure.
+TEST_P(Shop, CheckInIsASuccessOnlyWithDataTrue) {
+  struct Case {
+    Json body;
+    std::optional<QString> answer;  // none: a failure
+    QString failure;
+  };
+  const auto envelope = [this](Json data, Json message) {
+    Json b = ppanel() ? Json{{"code", 200}, {"msg", "success"}} : Json::object();
+    if (!data.is_null()) b["data"] = data;
+    if (!message.is_null()) b["message"] = message;
+    return b;
+  };
+  const std::vector<Case> cases = {
+      {envelope(true, "签到成功，获得 1 GB 流量"), QStringLiteral("签到成功，获得 1 GB 流量"), {}},
+      {envelope(true, nullptr), l10n().checkinSuccess(), {}},
+      {envelope(false, "今日已签到"), std::nullopt, QStringLiteral("今日已签到")},
+      {envelope(false, nullptr), std::nullopt, l10n().checkinFailed()},
+      {envelope(nullptr, "签到失败"), std::nullopt, QStringLiteral("签到失败")},
+  };
+  for (const Case& k : cases) {
+    panel.control("DELETE", QStringLiteral("/_control/faults"));
+    panel.fault({{"path", toStd(path(ppanel() ? "public/user/checkin" : "user/checkin"))}, {"status", 200}, {"body", k.body.dump()}});
+    if (k.answer)
+      EXPECT_EQ(testing::await(api().checkIn()), *k.answer) << k.body.dump();
+    else
+      EXPECT_EQ(failureOf(api().checkIn()), k.failure) << k.body.dump();
+  }
+  panel.control("DELETE", QStringLiteral("/_control/faults"));
+}
+
 TEST_P(Shop, CouponAndPreview) {
   const Json coupon = testing::await(api().checkCoupon(QStringLiteral("FLAT500"), 2));
   EXPECT_EQ(coupon["code"], "FLAT500");

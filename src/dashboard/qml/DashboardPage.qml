@@ -28,6 +28,12 @@ PageFocusScope {
             nav.showDialog(page.made("NoticeOfferDialog.qml"), { title: title, content: content }, true,
                            () => model.noticeClosed(id))
         }
+        // Only its own button closes the check-in; it records the day itself.
+        onCheckinOffered: (key) => {
+            const nav = KitRoute.navigatorOf(page)
+            if (nav)
+                nav.showDialog(page.made("CheckinDialog.qml"), { key: key }, false, null)
+        }
     }
     // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.
     Component.onCompleted: Qt.callLater(model.firstFrame) // qmllint disable type
@@ -95,9 +101,17 @@ PageFocusScope {
         }
     }
 
+    NoticeBar {
+        id: noticeBar
+        anchors.top: topBar.bottom
+        anchors.topMargin: visible ? 8 : 0
+        x: 16
+        width: parent.width - 32
+    }
+
     Item {
         id: middle
-        anchors.top: topBar.bottom
+        anchors.top: noticeBar.bottom
         anchors.bottom: card.top
         anchors.left: parent.left
         anchors.right: parent.right
@@ -123,6 +137,7 @@ PageFocusScope {
         anchors.horizontalCenter: parent.horizontalCenter
         width: model.wide ? Math.min(480, parent.width - 40) : parent.width - 32
         wide: model.wide
+        accent: model.accentRole === "tertiary" ? Theme.colors.tertiary : Theme.colors.primary
         modeShown: model.modeSectionShown
         modeEnabled: model.modeSectionEnabled
     }

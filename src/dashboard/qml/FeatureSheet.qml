@@ -12,6 +12,7 @@ AdaptiveSheetScaffold {
     title: L10n.t.feature
 
     QuickOptionsModel { id: options }
+    NetworkCardsModel { id: networkModel }
 
     KitFlickable {
         width: parent ? parent.width : implicitWidth
@@ -30,11 +31,31 @@ AdaptiveSheetScaffold {
             crossAxisSpacing: 8
             Repeater {
                 model: sheet.cards
-                FeatureCard {
+                // The read-only cards show a value; the others switch or open a page.
+                Loader {
+                    id: slot
                     required property var modelData
-                    entry: modelData
-                    options: options
                     GridItem.crossAxisCellCount: 4
+                    implicitWidth: item ? item.implicitWidth : 160
+                    implicitHeight: item ? item.implicitHeight : Theme.ap(80)
+                    sourceComponent: modelData.widget === "networkDetection" ? detectionCard
+                                   : modelData.widget === "intranetIp" ? intranetCard : featureCard
+                    onLoaded: item.anchors.fill = slot
+                    Component {
+                        id: featureCard
+                        FeatureCard {
+                            entry: slot.modelData
+                            options: options // qmllint disable unqualified
+                        }
+                    }
+                    Component {
+                        id: detectionCard
+                        NetworkDetectionCard { network: networkModel } // qmllint disable unqualified
+                    }
+                    Component {
+                        id: intranetCard
+                        IntranetIpCard { network: networkModel } // qmllint disable unqualified
+                    }
                 }
             }
         }

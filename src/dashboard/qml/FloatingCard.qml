@@ -10,6 +10,7 @@ Rectangle {
     property bool wide: false
     property bool modeShown: false
     property bool modeEnabled: false
+    property color accent: Theme.colors.primary
     readonly property real sectionGap: Math.max(8, Math.min(10, Theme.ap(8)))
     readonly property color dividerColor: ColorExt.withAlpha(Theme.colors.outlineVariant, Theme.dark ? 46 : 26)
 
@@ -33,6 +34,11 @@ Rectangle {
         x: 14
         y: 12
         width: card.width - 28
+        SubscriptionCard {
+            id: subscription
+            width: parent.width
+            accent: card.accent
+        }
         // The outbound mode: a divider, then the strip.
         Column {
             id: modeSection

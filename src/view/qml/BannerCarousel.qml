@@ -1,0 +1,93 @@
+import QtQuick
+import Qor.Kit
+import Qor.L10n
+import Qor.View
+
+// The operator's banners from the remote configuration, one picture at a time,
+// moving on by itself every 4 s while there are two or more; a tap, Enter or the
+// press action opens the banner's link. Nothing shows without banners.
+Item {
+    id: root
+    objectName: "bannerCarousel"
+    readonly property alias count: model.count
+
+    BannerCarouselModel {
+        id: model
+        windowWidth: root.Window.width
+    }
+
+    visible: model.count > 0
+    implicitWidth: 320
+    implicitHeight: visible ? carousel.height : 0
+
+    KitCarousel {
+        id: carousel
+        objectName: "bannerPages"
+        width: root.width
+        // The dots stand below the pictures.
+        height: model.bannerHeight + (looping ? 24 : 0)
+        model: model.banners
+        interval: model.interval
+        title: L10n.t.externalLink
+        onActivated: (index) => model.activate(index)
+        delegate: Item {
+            id: page
+            required property var modelData
+            required property int index
+            objectName: "banner" + index
+            width: carousel.width
+            height: model.bannerHeight // qmllint disable unqualified
+            Rectangle {
+                // The soft shadow below the picture.
+                anchors.fill: frame
+                anchors.topMargin: 3
+                anchors.bottomMargin: -3
+                radius: 12
+                color: ColorExt.withAlpha(Theme.colors.shadow, Theme.dark ? 77 : 26)
+            }
+            Rectangle {
+                id: frame
+                anchors.fill: parent
+                anchors.leftMargin: 2
+                anchors.rightMargin: 2
+                radius: 12
+                clip: true
+                color: ColorExt.withAlpha(Theme.colors.surfaceContainerHighest, 128)
+                RichImage {
+                    id: picture
+                    objectName: "bannerImage"
+                    anchors.centerIn: parent
+                    width: parent.width
+                    height: parent.height
+                    src: page.modelData.image
+                }
+                CommonCircleLoading {
+                    anchors.centerIn: parent
+                    width: 24
+                    height: 24
+                    visible: picture.show === 1
+                }
+                Column {
+                    anchors.centerIn: parent
+                    spacing: 4
+                    visible: picture.show === 3
+                    Icon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: "hide_image"
+                        size: 32
+                        color: Theme.colors.onSurfaceVariant
+                    }
+                    KitText {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: L10n.t.loadingFailed
+                        font: Theme.bodySmall
+                        color: Theme.colors.onSurfaceVariant
+                    }
+                }
+            }
+            TapHandler {
+                onTapped: model.activate(page.index) // qmllint disable unqualified
+            }
+        }
+    }
+}
