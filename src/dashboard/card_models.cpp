@@ -86,6 +86,8 @@ SubscriptionCardSources panelCardSources() {
     if (state::Container* c = contextContainer()) co_await panel::SubscribeInfoState::fetchSubscribeInfo(*c, true);
   };
   s.notice = showCardNotice;
+  s.openPlans = [] { view::ViewContext::instance().actions()->toPage(QStringLiteral("plans")); };
+  s.openPlanDetail = [](QObject* from, qint64 planId) { view::ViewContext::instance().actions()->openPlanDetail(from, planId); };
   return s;
 }
 
@@ -236,13 +238,14 @@ void SubscriptionCardModel::updateSubscriptionStatus() {
 }
 
 void SubscriptionCardModel::press(const QString& kind) {
-  const auto current = info();
   const SubscriptionFacts f = facts();
   if (kind == QStringLiteral("renewOrBuy")) {
-    if (f.noPlan)
-      emit plansRequested();
-    else
-      emit planDetailRequested(f.planId);
+    // The card is the model's parent in the view: the page opens from there.
+    if (f.noPlan) {
+      if (sources_.openPlans) sources_.openPlans();
+    } else if (sources_.openPlanDetail) {
+      sources_.openPlanDetail(parent() ? parent() : this, f.planId);
+    }
   } else if (kind == QStringLiteral("resetTraffic")) {
     if (!f.noPlan) emit resetTrafficRequested(f.planId);
   } else if (kind == QStringLiteral("nextPeriod")) {

@@ -34,6 +34,10 @@ struct SubscriptionCardSources {
   std::function<QCoro::Task<>()> startNextPeriod;
   std::function<QCoro::Task<>()> refetchSubscription;
   std::function<void(const QString& text, bool error)> notice;
+  // Where the renew-or-buy button leads: the plans tab, or a plan's detail fetched
+  // first (within its limit) and opened from the card.
+  std::function<void()> openPlans;
+  std::function<void(QObject* from, qint64 planId)> openPlanDetail;
 };
 SubscriptionCardSources panelCardSources();
 
@@ -104,8 +108,6 @@ class SubscriptionCardModel : public QObject {
 
  signals:
   void changed();
-  void plansRequested();
-  void planDetailRequested(qint64 planId);
   // The reset-traffic purchase, which the shop builds.
   void resetTrafficRequested(qint64 planId);
 

@@ -17,6 +17,8 @@
 #include "support/async_test.h"
 #include "view/banner_carousel.h"
 #include "view/link_opener.h"
+#include "view/view_actions.h"
+#include "view/view_context.h"
 
 namespace qor::dashboard {
 namespace {
@@ -288,6 +290,58 @@ TEST_F(CardModel, TheNextPeriodAsksFirstAndZeroesTheTraffic) {
   EXPECT_FALSE(card.nextPeriodBusy());
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], std::make_pair(l10n().advanceNextPeriodSuccess(), false));
+}
+
+// The renew button of an ending plan opens the plan's detail through the view
+// action: at most 30 s on the clock, a plan the panel no longer has leads to the plans.
+TEST_F(CardModel, RenewOpensThePlanDetailWithinItsLimit) {
+  struct Row {
+    const char* what;
+    bool hangs;          // else the panel says the plan is gone
+    QString notice;
+    PageLabel page;
+  };
+  const Row rows[] = {
+      {"no answer within 30 s", true, l10n().gettingPlanInfoFailed() + QStringLiteral(": ") + l10n().requestTimeout(),
+       PageLabel::dashboard},
+      {"the plan is gone", false, l10n().planNotExistRedirectToPlans(), PageLabel::plans},
+  };
+  for (const Row& r : rows) {
+    c.set(state::currentPageLabelProvider, PageLabel::dashboard);
+    c.set(panel::subscribeInfoProvider, std::optional(subscription(kNow + 3 * kDay, 0, 100 * kGiB, 7)));
+    std::vector<QString> told;
+    std::vector<qint64> asked;
+    auto& context = view::ViewContext::instance();
+    view::ViewBindings bindings;
+    bindings.container = &c;
+    bindings.notify = [&told](const QString& text) { told.push_back(text); };
+    context.attach(bindings);
+    async::Shared<void> never;
+    const bool hangs = r.hangs;
+    context.actions()->setPlanDetailFetch([&asked, never, hangs](qint64 id) -> QCoro::Task<PlanDetail> {
+      asked.push_back(id);
+      if (hangs) co_await never;
+      throw panel::PanelFailure(QStringLiteral("订阅计划不存在"));
+    });
+    auto s = sources();
+    s.openPlanDetail = [](QObject* from, qint64 id) { view::ViewContext::instance().actions()->openPlanDetail(from, id); };
+    QObject host;
+    auto* card = new SubscriptionCardModel(&c, s, &host);
+    card->press(QStringLiteral("renewOrBuy"));
+    settle();
+    EXPECT_EQ(asked, std::vector<qint64>{7}) << r.what;
+    if (r.hangs) {
+      (*clock).advance(29999);
+      settle();
+      EXPECT_TRUE(told.empty()) << r.what;
+      (*clock).advance(1);
+    }
+    settle();
+    EXPECT_EQ(told, std::vector<QString>{r.notice}) << r.what;
+    EXPECT_EQ(c.read(state::currentPageLabelProvider), r.page) << r.what;
+    context.actions()->setPlanDetailFetch({});
+    context.detach();
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 import QtQuick
 import Qor.Kit
 import Qor.L10n
-import Qor.View
 import Qor.Dashboard
 
 // The signed-in user's subscription at the top of the floating card: the buttons
@@ -23,8 +22,6 @@ Item {
     SubscriptionCardModel {
         id: sub
         availableWidth: card.width
-        onPlansRequested: AppContext.actions.toPage("plans")
-        onPlanDetailRequested: (planId) => AppContext.open(card, Pages.PlanDetail, { planId: planId })
         // The reset-traffic purchase belongs to the shop; until it lands nothing opens.
         onResetTrafficRequested: (planId) => {}
     }
