@@ -32,7 +32,8 @@ T.Button {
         border.color: control.visualFocus ? Theme.colors.secondary : ColorExt.withAlpha(control.ink, 160)
         opacity: control.enabled || control.busy ? 1 : 0.5
     }
-    contentItem: Item {
+    // No style is in play, so making this at once instead of deferred costs nothing.
+    contentItem: Item { // qmllint disable deferred-property-id
         Row {
             id: row
             anchors.centerIn: parent

@@ -36,15 +36,14 @@ AdaptiveSheetScaffold {
                     id: slot
                     required property var modelData
                     GridItem.crossAxisCellCount: 4
-                    implicitWidth: item ? item.implicitWidth : 160
-                    implicitHeight: item ? item.implicitHeight : Theme.ap(80)
+                    // The grid sizes the slot, and the slot its card.
                     sourceComponent: modelData.widget === "networkDetection" ? detectionCard
                                    : modelData.widget === "intranetIp" ? intranetCard : featureCard
-                    onLoaded: item.anchors.fill = slot
+                    // Qt 6.4's linter takes these components for unbound: their reads of outer ids are marked.
                     Component {
                         id: featureCard
                         FeatureCard {
-                            entry: slot.modelData
+                            entry: slot.modelData // qmllint disable unqualified
                             options: options // qmllint disable unqualified
                         }
                     }

@@ -35,7 +35,8 @@ T.AbstractButton {
         border.width: control.visualFocus ? 2 : 1
         border.color: control.visualFocus ? Theme.colors.secondary : ColorExt.withAlpha(Theme.colors.primary, 40)
     }
-    contentItem: Item {
+    // No style is in play, so making this at once instead of deferred costs nothing.
+    contentItem: Item { // qmllint disable deferred-property-id
         Icon {
             id: megaphone
             x: 12

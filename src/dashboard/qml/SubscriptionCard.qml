@@ -102,17 +102,18 @@ Item {
                 spacing: 6
                 Repeater {
                     model: sub.buttons
+                    // Qt 6.4's linter takes this delegate for unbound: its reads of outer ids are marked.
                     CardActionButton {
                         required property var modelData
                         objectName: "subscriptionButton_" + modelData.kind
-                        width: sub.buttonsStacked ? actionGrid.width
+                        width: sub.buttonsStacked ? actionGrid.width // qmllint disable unqualified
                                                   : (actionGrid.width - (actionGrid.columns - 1) * actionGrid.spacing) / actionGrid.columns
                         text: modelData.label
                         iconName: modelData.icon
                         emphasize: modelData.emphasize
                         busy: modelData.busy
-                        compact: sub.buttonsCompact
-                        onClicked: sub.press(modelData.kind)
+                        compact: sub.buttonsCompact // qmllint disable unqualified
+                        onClicked: sub.press(modelData.kind) // qmllint disable unqualified
                     }
                 }
             }
@@ -168,7 +169,6 @@ Item {
                 text: sub.percentText
                 font.pixelSize: Theme.labelMedium.pixelSize
                 font.weight: Font.DemiBold
-                font.features: { "tnum": 1 }
                 color: card.toneColor(sub.progressTone)
             }
         }

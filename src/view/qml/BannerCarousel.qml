@@ -35,7 +35,8 @@ Item {
             required property var modelData
             required property int index
             objectName: "banner" + index
-            width: carousel.width
+            // Qt 6.4's linter takes this delegate for unbound: its reads of outer ids are marked.
+            width: carousel.width // qmllint disable unqualified
             height: model.bannerHeight // qmllint disable unqualified
             Rectangle {
                 // The soft shadow below the picture.
