@@ -2,6 +2,8 @@
 // notices, traffic logs, user statistics), the IP-information services and the
 // controls that play the operator's support staff.
 
+#include <algorithm>
+
 #include <QDateTime>
 
 #include "answers.h"
@@ -421,6 +423,20 @@ RouteTable contentControlRoutes() {
         return Reply::json({{"ok", true}});
       }
     return Reply::json({{"ok", false}}, 404);
+  };
+  // The operator publishes a notice for this client, newest of all: POST /notices
+  // {"title", "content", "popup"}.
+  t["POST /notices"] = [](TestPanel& p, const Incoming& in) {
+    const Json b = in.jsonBody();
+    Json& notices = p.content.notices;
+    qint64 newest = 0;
+    for (const auto& n : notices) newest = std::max<qint64>(newest, n.value("created_at", qint64(0)));
+    const qint64 at = std::max(nowSecs(), newest + 1);
+    const qint64 id = qint64(notices.size()) + 1;
+    notices.push_back({{"id", id}, {"title", b.value("title", "")}, {"content", b.value("content", "")}, {"show", 1},
+                       {"img_url", nullptr}, {"tags", Json::array({"Orvex"})}, {"pinned", false},
+                       {"popup", b.value("popup", false)}, {"created_at", at}, {"updated_at", at}});
+    return Reply::json({{"ok", true}, {"id", id}});
   };
   t["PUT /unpaid-orders"] = [](TestPanel& p, const Incoming& in) {
     p.content.unpaidOrders = in.jsonBody().value("count", 0);

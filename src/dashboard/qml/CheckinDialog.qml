@@ -8,7 +8,7 @@ import Qor.Dashboard
 Rectangle {
     id: dialog
     objectName: "checkinDialog"
-    required property string key
+    property string key
     readonly property alias model: checkin
 
     CheckinModel {
