@@ -394,6 +394,16 @@ RouteTable contentPpanelRoutes() {
 
 RouteTable contentSatelliteRoutes() {
   RouteTable t;
+  // Two banner pictures (240x58 PNG), as an operator's image host serves them.
+  t["GET /banners/*"] = [](TestPanel&, const Incoming& in) {
+    static const QByteArray first = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAPAAAAA6CAIAAAABREMXAAABdElEQVR42u3SUY2EMAAFwJVxAhCAAAQgoAIqoAIqoAIqAAFIQdY5ILnXr81NMhLm81OeF1tqTx0LzlRJ1VRL9QUjNVNX6k59hBZaaKGFFlpooYUWWmihhf7PoevzYkvtqWPBmSqpmmqpvmCkZupK3SmhhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGF/vrQ7XmxpfbUseBMlVRNtVRfMFIzdaXulNBCCy200EILLbTQQgsttNBCCy200EILLbTQQgsttNBCC/0/Q/fnxZbaU8eCM1VSNdVSfcFIzdSVulNCCy200EILLbTQQgsttNBCCy200EILLbTQQgsttNBCCy200EIL/fWhx/NiS+2pY8GZKqmaaqm+YKRm6krdKaGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYX++tDzebGl9tSx4EyVVE21VF8wUjN1pe6U0EILLbTQQgsttNBCC/03v62alHIz+buFAAAAAElFTkSuQmCC");
+    static const QByteArray second = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAPAAAAA6CAIAAAABREMXAAABIElEQVR42u3SAQmFMAAFQIMZwAAGMMYPsAALsAALsABLY46fQRgPhYOLcNv923NKUA1qQT1oBM01NqGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRb6FaGPnBJUg1pQDxpBcw2hhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlroD4c+c0pQDWpBPWgEzTWEFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZa6HeEvnJKUA1qQT1oBM01hBZaaKGFFlpooYUWWuhn/mabXBB/wF1CAAAAAElFTkSuQmCC");
+    if (in.path.endsWith(QLatin1String("/1.png"))) return Reply::text(first, "image/png");
+    if (in.path.endsWith(QLatin1String("/2.png"))) return Reply::text(second, "image/png");
+    return Reply::text("not found", "text/plain", 404);
+  };
   // Seven IP-information services, each with its own answer shape.
   const auto service = [](const char* ipKey, const char* countryKey) {
     return [ipKey, countryKey](TestPanel&, const Incoming&) {

@@ -33,6 +33,17 @@ Window {
         nav.showSheet(c, {}, null)
         return true
     }
+    // A dialog made from the QML at url with props, opened as a page opens one
+    // (not closed by a tap outside).
+    function showDialog(url, props) {
+        const c = Qt.createComponent(url)
+        if (c.status !== Component.Ready) {
+            loadError = c.errorString()
+            return false
+        }
+        nav.showDialog(c, props, false, null)
+        return true
+    }
     // Closes every sheet, dialog and menu that a tap outside would close, newest
     // first, so that whoever waits for one gets its answer (none) before the window goes.
     function closeLayers() {

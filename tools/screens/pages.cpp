@@ -1,6 +1,16 @@
 #include "pages.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QUrl>
+
+#include "actions/action_cells.h"
+#include "actions/view_cells.h"
+#include "base/async.h"
+#include "base/clock.h"
 #include "l10n/app_localizations.h"
+#include "panel/api_service.h"
 #include "scene.h"
 #include "shell/routes.h"
 #include "panel/panel_cells.h"
@@ -33,6 +43,115 @@ void expiredSubscription(state::Container& c) {
   c.set(state::groupsProvider, std::vector<Group>{});
   c.set(state::profilesProvider, std::vector<Profile>{});
 }
+// --- The dashboard's cards ----------------------------------------------------------
+
+void settle(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+std::optional<SubscribeInfo> cardSubscription(qint64 endOffsetMs, double usedShare, bool newPeriod) {
+  SubscribeInfo s;
+  s.expiredAt = (clock().nowMillis() + endOffsetMs) / 1000;
+  s.transferEnable = 100LL * 1073741824;
+  const auto used = qint64(double(s.transferEnable) * usedShare);
+  s.u = used / 4;
+  s.d = used - s.u;
+  s.plan.id = 1;
+  s.resetDay = 12;
+  s.allowNewPeriod = newPeriod;
+  return s;
+}
+
+using Notices = state::AsyncValue<std::vector<Json>>;
+constexpr qint64 kDayMs = 86400000;
+
+// Ending in three days with its traffic nearly used: all three buttons; a notice in the bar.
+void cardsWithData(state::Container& c) {
+  c.set(panel::subscribeInfoProvider, cardSubscription(3 * kDayMs, 0.95, true));
+  c.set(panel::clientNoticesProvider,
+        Notices::data({Json{{"title", "Maintenance tonight"},
+                            {"content", "<p>Lines restart at <b>02:00</b>; the Tokyo and Singapore lines come back first.</p>"}}}));
+}
+// No subscription at all, no notice.
+void cardsEmpty(state::Container& c) {
+  c.set(panel::subscribeInfoProvider, std::optional<SubscribeInfo>{});
+  c.set(panel::clientNoticesProvider, Notices::data({}));
+}
+// Expired two days ago; the notices failed to load.
+void cardsFailed(state::Container& c) {
+  c.set(panel::subscribeInfoProvider, cardSubscription(-2 * kDayMs, 0.4, false));
+  c.set(panel::clientNoticesProvider, Notices::failure(QStringLiteral("offline")));
+}
+
+bool openFeatureSheet(Scene& scene) { return scene.press(QStringLiteral("featureButton")); }
+void networkWithData(state::Container& c) {
+  c.set(actions::networkDetectionProvider, NetworkDetectionState{false, IpInfo{QStringLiteral("203.0.113.7"), QStringLiteral("jp")}});
+  c.set(state::localIpProvider, std::optional<QString>(QStringLiteral("192.168.1.20")));
+}
+void networkLoading(state::Container& c) {
+  c.set(actions::networkDetectionProvider, NetworkDetectionState{true, std::nullopt});
+  c.set(state::localIpProvider, std::optional<QString>{});
+}
+void networkFailed(state::Container& c) {
+  c.set(actions::networkDetectionProvider, NetworkDetectionState{false, std::nullopt});
+  c.set(state::localIpProvider, std::optional<QString>(QString()));
+}
+
+const QUrl kCheckinDialog = qml("Qor/Dashboard/qml/CheckinDialog.qml");
+QVariantMap checkinProps() { return {{QStringLiteral("key"), QStringLiteral("checkin_last_shown_date_demo@qor.test")}}; }
+bool openCheckin(Scene& scene) { return scene.showDialog(kCheckinDialog, checkinProps()); }
+// Pressed once: the panel's answer to the day's first check-in.
+bool checkInOnce(Scene& scene) {
+  if (!openCheckin(scene)) return false;
+  settle(400);
+  if (!scene.press(QStringLiteral("checkinButton"))) return false;
+  settle(900);
+  return true;
+}
+// Checked in already today: the panel refuses the dialog's check-in.
+bool checkInAgain(Scene& scene) {
+  bool answered = false;
+  async::spawn([&answered]() -> QCoro::Task<> {
+    try {
+      co_await panel::ApiService::instance().checkIn();
+    } catch (...) {
+    }
+    answered = true;
+  });
+  for (int i = 0; i < 100 && !answered; ++i) settle(50);
+  return checkInOnce(scene);
+}
+
+bool openNoticeDialog(Scene& scene) {
+  return scene.showDialog(qml("Qor/Dashboard/qml/NoticeOfferDialog.qml"),
+                          {{QStringLiteral("title"), QStringLiteral("Maintenance tonight")},
+                           {QStringLiteral("content"), QStringLiteral("# Maintenance\n\nLines restart at **02:00**. "
+                                                                      "See [the status page](https://status.qor.test/).\n\n"
+                                                                      "- Tokyo first\n- Singapore next")}});
+}
+
+// The banners of the remote configuration, their pictures on the panel's own host.
+void bannersFrom(state::Container& c, std::vector<std::pair<const char*, const char*>> entries) {
+  const auto base = panel::ApiService::instance().apiBaseUrl();
+  const QUrl api(base.value_or(QString()));
+  const QString origin = api.scheme() + QStringLiteral("://") + api.authority();
+  auto config = std::make_shared<RemoteConfig>();
+  if (const auto current = c.read(actions::remoteConfigProvider)) *config = *current;
+  config->carousel.clear();
+  for (const auto& [image, link] : entries) {
+    Carousel entry;
+    entry.carouselImages = origin + QString::fromUtf8(image);
+    entry.carouselAddress = QString::fromUtf8(link);
+    config->carousel.push_back(entry);
+  }
+  c.set(actions::remoteConfigProvider, std::shared_ptr<const RemoteConfig>(config));
+}
+void bannersWithData(state::Container& c) {
+  bannersFrom(c, {{"/banners/1.png", "https://shop.qor.test/"}, {"/banners/2.png", ""}, {"/banners/1.png", ""}});
+}
+void bannerFailed(state::Container& c) { bannersFrom(c, {{"/banners/missing.png", ""}}); }
 }  // namespace
 
 const std::vector<Page>& pages() {
@@ -59,6 +178,19 @@ const std::vector<Page>& pages() {
       {QStringLiteral("dashboard-unavailable"), PageId::Home, signedIn(), {}, expiredSubscription},
       {QStringLiteral("dashboard-ready"), PageId::Home, signedIn()},
       {QStringLiteral("dashboard-running"), PageId::Home, signedIn(true)},
+      {QStringLiteral("cards-dashboard-data"), PageId::Home, signedIn(), {}, cardsWithData},
+      {QStringLiteral("cards-dashboard-empty"), PageId::Home, signedIn(), {}, cardsEmpty},
+      {QStringLiteral("cards-dashboard-failed"), PageId::Home, signedIn(), {}, cardsFailed},
+      {QStringLiteral("cards-network-data"), PageId::Home, signedIn(), openFeatureSheet, networkWithData},
+      {QStringLiteral("cards-network-empty"), PageId::Home, signedIn(), openFeatureSheet, networkLoading},
+      {QStringLiteral("cards-network-failed"), PageId::Home, signedIn(), openFeatureSheet, networkFailed},
+      {QStringLiteral("cards-checkin-ready"), PageId::Home, signedIn(), openCheckin, cardsWithData},
+      {QStringLiteral("cards-checkin-done"), PageId::Home, signedIn(), checkInOnce, cardsWithData},
+      {QStringLiteral("cards-checkin-failed"), PageId::Home, signedIn(), checkInAgain, cardsWithData},
+      {QStringLiteral("cards-notice-dialog"), PageId::Home, signedIn(), openNoticeDialog, cardsWithData},
+      {QStringLiteral("cards-banner-data"), qml("Qor/Screens/BannerPage.qml"), signedIn(), {}, bannersWithData},
+      {QStringLiteral("cards-banner-empty"), qml("Qor/Screens/BannerPage.qml"), signedIn(), {}, [](state::Container& c) { bannersFrom(c, {}); }},
+      {QStringLiteral("cards-banner-failed"), qml("Qor/Screens/BannerPage.qml"), signedIn(), {}, bannerFailed},
   };
   return all;
 }

@@ -1,5 +1,7 @@
 #include "scene.h"
 
+#include <QAccessible>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QVariant>
 
@@ -14,6 +16,33 @@ bool Scene::showSheet(const QUrl& content) const {
   QVariant opened;
   return QMetaObject::invokeMethod(&window_, "showSheet", Q_RETURN_ARG(QVariant, opened), Q_ARG(QVariant, content)) &&
          opened.toBool();
+}
+
+bool Scene::showDialog(const QUrl& content, const QVariantMap& props) const {
+  QVariant opened;
+  return QMetaObject::invokeMethod(&window_, "showDialog", Q_RETURN_ARG(QVariant, opened), Q_ARG(QVariant, content),
+                                   Q_ARG(QVariant, props)) &&
+         opened.toBool();
+}
+
+namespace {
+QQuickItem* findShownItem(QQuickItem* item, const QString& name) {
+  if (!item || !item->isVisible()) return nullptr;
+  if (item->objectName() == name) return item;
+  for (auto* c : item->childItems())
+    if (auto* found = findShownItem(c, name)) return found;
+  return nullptr;
+}
+}  // namespace
+
+QObject* Scene::find(const QString& objectName) const { return findShownItem(window_.contentItem(), objectName); }
+
+bool Scene::press(const QString& objectName) const {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(find(objectName));
+  QAccessibleActionInterface* actions = a ? a->actionInterface() : nullptr;
+  if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) return false;
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  return true;
 }
 
 bool Scene::showMessage(const QString& text, const QString& title, const QString& confirmText) const {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 
 class QQuickWindow;
 
@@ -21,6 +22,13 @@ class Scene {
   // The QML at url (an AdaptiveSheetScaffold) opened as a kit sheet over the page, as
   // a page opens one: a bottom sheet on mobile width, a side sheet on desktop width.
   bool showSheet(const QUrl& content) const;
+  // The QML at url (a dialog's content) opened as a kit dialog with props, as a page
+  // opens one.
+  bool showDialog(const QUrl& content, const QVariantMap& props = {}) const;
+  // Presses the shown control of that object name as assistive technology does.
+  bool press(const QString& objectName) const;
+  // The shown item of that object name, or none.
+  QObject* find(const QString& objectName) const;
   // A message dialog through the application's presenter, as the application asks
   // for one (the global state's showMessage); cancelable.
   bool showMessage(const QString& text, const QString& title, const QString& confirmText) const;
