@@ -11,7 +11,7 @@ AdaptiveSheetScaffold {
     required property var cards
     title: L10n.t.feature
 
-    QuickOptionsModel { id: options }
+    QuickOptionsModel { id: optionsModel }
     NetworkCardsModel { id: networkModel }
 
     KitFlickable {
@@ -44,7 +44,7 @@ AdaptiveSheetScaffold {
                         id: featureCard
                         FeatureCard {
                             entry: slot.modelData // qmllint disable unqualified
-                            options: options // qmllint disable unqualified
+                            options: optionsModel // qmllint disable unqualified
                         }
                     }
                     Component {
