@@ -156,8 +156,14 @@ QVariantList SubscriptionCardModel::buttons() const {
 }
 
 void SubscriptionCardModel::start() {
-  if (started_ || !container_) return;
+  if (started_) return;
   started_ = true;
+  if (!container_) {
+    // Nothing to load from: show the empty card rather than a spinner.
+    loading_ = false;
+    emit changed();
+    return;
+  }
   async::spawn([this, alive = alive_]() -> QCoro::Task<> {
     co_await loadDataIfNeeded();
     if (!*alive) co_return;
@@ -169,6 +175,7 @@ void SubscriptionCardModel::start() {
 }
 
 void SubscriptionCardModel::retry() {
+  if (!container_) return;
   async::spawn([this, alive = alive_]() -> QCoro::Task<> {
     if (*alive) co_await fetchData(false);
   });
@@ -176,7 +183,7 @@ void SubscriptionCardModel::retry() {
 
 QCoro::Task<> SubscriptionCardModel::loadDataIfNeeded() {
   auto alive = alive_;
-  if (!sources_.hasToken || !sources_.hasToken()) {
+  if (!container_ || !sources_.hasToken || !sources_.hasToken()) {
     loading_ = false;
     emit changed();
     co_return;

@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QQuickItem>
 #include <QUrl>
 
 #include "actions/action_cells.h"
 #include "actions/view_cells.h"
-#include "base/async.h"
 #include "base/clock.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
@@ -69,7 +71,7 @@ constexpr qint64 kDayMs = 86400000;
 
 // Ending in three days with its traffic nearly used: all three buttons; a notice in the bar.
 void cardsWithData(state::Container& c) {
-  c.set(panel::subscribeInfoProvider, cardSubscription(3 * kDayMs, 0.95, true));
+  c.set(panel::subscribeInfoProvider, cardSubscription(3 * kDayMs + 3600000, 0.95, true));
   c.set(panel::clientNoticesProvider,
         Notices::data({Json{{"title", "Maintenance tonight"},
                             {"content", "<p>Lines restart at <b>02:00</b>; the Tokyo and Singapore lines come back first.</p>"}}}));
@@ -99,30 +101,41 @@ void networkFailed(state::Container& c) {
   c.set(state::localIpProvider, std::optional<QString>(QString()));
 }
 
+// The test panel's origin: the host of the API the application signed in at.
+QString panelOrigin() {
+  const QUrl api(panel::ApiService::instance().apiBaseUrl().value_or(QString()));
+  return api.scheme() + QStringLiteral("://") + api.authority();
+}
+
+// Has the test panel answer the next check-in as given, whatever it answered before.
+bool answerNextCheckin(const Json& body, int status) {
+  QNetworkAccessManager net;
+  QNetworkRequest request(QUrl(panelOrigin() + QStringLiteral("/_control/faults")));
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+  const Json fault{{"path", "/api/v1/user/checkin"}, {"status", status}, {"body", body.dump()}, {"times", 1}};
+  QNetworkReply* reply = net.post(request, QByteArray::fromStdString(fault.dump()));
+  for (int i = 0; i < 100 && !reply->isFinished(); ++i) settle(20);
+  const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError;
+  reply->deleteLater();
+  return ok;
+}
+
 const QUrl kCheckinDialog = qml("Qor/Dashboard/qml/CheckinDialog.qml");
 QVariantMap checkinProps() { return {{QStringLiteral("key"), QStringLiteral("checkin_last_shown_date_demo@qor.test")}}; }
 bool openCheckin(Scene& scene) { return scene.showDialog(kCheckinDialog, checkinProps()); }
-// Pressed once: the panel's answer to the day's first check-in.
-bool checkInOnce(Scene& scene) {
+// Pressed once: the dialog shows the panel's answer.
+bool pressCheckIn(Scene& scene) {
   if (!openCheckin(scene)) return false;
   settle(400);
   if (!scene.press(QStringLiteral("checkinButton"))) return false;
   settle(900);
   return true;
 }
-// Checked in already today: the panel refuses the dialog's check-in.
-bool checkInAgain(Scene& scene) {
-  bool answered = false;
-  async::spawn([&answered]() -> QCoro::Task<> {
-    try {
-      co_await panel::ApiService::instance().checkIn();
-    } catch (...) {
-    }
-    answered = true;
-  });
-  for (int i = 0; i < 100 && !answered; ++i) settle(50);
-  return checkInOnce(scene);
+// The day's first check-in, and one the panel refuses as done already today.
+bool checkInOnce(Scene& scene) {
+  return answerNextCheckin(Json{{"data", true}, {"message", "签到成功，获得 100 MB 流量"}}, 200) && pressCheckIn(scene);
 }
+bool checkInAgain(Scene& scene) { return answerNextCheckin(Json{{"message", "今日已签到"}}, 500) && pressCheckIn(scene); }
 
 bool openNoticeDialog(Scene& scene) {
   return scene.showDialog(qml("Qor/Dashboard/qml/NoticeOfferDialog.qml"),
@@ -134,9 +147,7 @@ bool openNoticeDialog(Scene& scene) {
 
 // The banners of the remote configuration, their pictures on the panel's own host.
 void bannersFrom(state::Container& c, std::vector<std::pair<const char*, const char*>> entries) {
-  const auto base = panel::ApiService::instance().apiBaseUrl();
-  const QUrl api(base.value_or(QString()));
-  const QString origin = api.scheme() + QStringLiteral("://") + api.authority();
+  const QString origin = panelOrigin();
   auto config = std::make_shared<RemoteConfig>();
   if (const auto current = c.read(actions::remoteConfigProvider)) *config = *current;
   config->carousel.clear();

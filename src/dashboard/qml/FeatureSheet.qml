@@ -32,13 +32,18 @@ AdaptiveSheetScaffold {
             Repeater {
                 model: sheet.cards
                 // The read-only cards show a value; the others switch or open a page.
-                Loader {
+                // Every card is one grid row high.
+                Item {
                     id: slot
                     required property var modelData
                     GridItem.crossAxisCellCount: 4
-                    // The grid sizes the slot, and the slot its card.
-                    sourceComponent: modelData.widget === "networkDetection" ? detectionCard
-                                   : modelData.widget === "intranetIp" ? intranetCard : featureCard
+                    implicitWidth: 160
+                    implicitHeight: Theme.ap(80)
+                    Loader {
+                        anchors.fill: parent
+                        sourceComponent: slot.modelData.widget === "networkDetection" ? detectionCard
+                                       : slot.modelData.widget === "intranetIp" ? intranetCard : featureCard
+                    }
                     // Qt 6.4's linter takes these components for unbound: their reads of outer ids are marked.
                     Component {
                         id: featureCard
