@@ -54,13 +54,15 @@ Item {
                 radius: 12
                 clip: true
                 color: ColorExt.withAlpha(Theme.colors.surfaceContainerHighest, 128)
+                // The picture comes in the frame's width; it is then stretched to the
+                // frame's height, so it fills the page.
                 RichImage {
                     id: picture
                     objectName: "bannerImage"
-                    anchors.centerIn: parent
                     width: parent.width
-                    height: parent.height
+                    height: implicitHeight > 0 ? implicitHeight : parent.height
                     src: page.modelData.image
+                    transform: Scale { yScale: picture.implicitHeight > 0 ? frame.height / picture.implicitHeight : 1 }
                 }
                 CommonCircleLoading {
                     anchors.centerIn: parent
