@@ -13,7 +13,9 @@
 #include "base/clock.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
+#include "app/app_root.h"
 #include "scene.h"
+#include "session.h"
 #include "shell/routes.h"
 #include "panel/panel_cells.h"
 #include "state/cells/app_state_cells.h"
@@ -87,7 +89,7 @@ void cardsFailed(state::Container& c) {
   c.set(panel::clientNoticesProvider, Notices::failure(QStringLiteral("offline")));
 }
 
-bool openFeatureSheet(Scene& scene) { return scene.press(QStringLiteral("featureButton")); }
+
 void networkWithData(state::Container& c) {
   c.set(actions::networkDetectionProvider, NetworkDetectionState{false, IpInfo{QStringLiteral("203.0.113.7"), QStringLiteral("jp")}});
   c.set(state::localIpProvider, std::optional<QString>(QStringLiteral("192.168.1.20")));
@@ -99,6 +101,17 @@ void networkLoading(state::Container& c) {
 void networkFailed(state::Container& c) {
   c.set(actions::networkDetectionProvider, NetworkDetectionState{false, std::nullopt});
   c.set(state::localIpProvider, std::optional<QString>(QString()));
+}
+
+// The sheet first, then the network cells: the application checks the exit address
+// again as the sheet opens, which would replace a state written before.
+OpenStep openFeatureSheetWith(void (*write)(state::Container&)) {
+  return [write](Scene& scene) {
+    if (!scene.press(QStringLiteral("featureButton"))) return false;
+    settle(600);
+    write(scene.session().root().container());
+    return true;
+  };
 }
 
 // The test panel's origin: the host of the API the application signed in at.
@@ -192,9 +205,9 @@ const std::vector<Page>& pages() {
       {QStringLiteral("cards-dashboard-data"), PageId::Home, signedIn(), {}, cardsWithData},
       {QStringLiteral("cards-dashboard-empty"), PageId::Home, signedIn(), {}, cardsEmpty},
       {QStringLiteral("cards-dashboard-failed"), PageId::Home, signedIn(), {}, cardsFailed},
-      {QStringLiteral("cards-network-data"), PageId::Home, signedIn(), openFeatureSheet, networkWithData},
-      {QStringLiteral("cards-network-empty"), PageId::Home, signedIn(), openFeatureSheet, networkLoading},
-      {QStringLiteral("cards-network-failed"), PageId::Home, signedIn(), openFeatureSheet, networkFailed},
+      {QStringLiteral("cards-network-data"), PageId::Home, signedIn(), openFeatureSheetWith(networkWithData)},
+      {QStringLiteral("cards-network-empty"), PageId::Home, signedIn(), openFeatureSheetWith(networkLoading)},
+      {QStringLiteral("cards-network-failed"), PageId::Home, signedIn(), openFeatureSheetWith(networkFailed)},
       {QStringLiteral("cards-checkin-ready"), PageId::Home, signedIn(), openCheckin, cardsWithData},
       {QStringLiteral("cards-checkin-done"), PageId::Home, signedIn(), checkInOnce, cardsWithData},
       {QStringLiteral("cards-checkin-failed"), PageId::Home, signedIn(), checkInAgain, cardsWithData},

@@ -16,7 +16,9 @@ AdaptiveSheetScaffold {
 
     KitFlickable {
         width: parent ? parent.width : implicitWidth
-        height: parent ? parent.height : implicitHeight
+        // A bottom sheet is as tall as what it holds (its body takes its height from
+        // this list); a side sheet gives the list its whole height.
+        height: sheet.type === "bottomSheet" ? implicitHeight : (parent ? parent.height : implicitHeight)
         implicitHeight: grid.implicitHeight + 32
         contentHeight: grid.implicitHeight + 32
         contentWidth: width
