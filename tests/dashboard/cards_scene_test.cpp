@@ -10,12 +10,14 @@
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "actions/view_cells.h"
 #include "dashboard/dashboard_rules.h"
 #include "l10n/app_localizations.h"
 #include "panel/notice_client.h"
 #include "panel/panel_cells.h"
 #include "panel/panel_fixture.h"
 #include "panel/session.h"
+#include "state/cells/app_state_cells.h"
 #include "state/container.h"
 #include "support/async_test.h"
 #include "support/page_host.h"
@@ -150,6 +152,40 @@ TEST_P(CardsScene, AnEndedSessionDuringACardsRequestReturnsToSignIn) {
   EXPECT_TRUE(spinUntil([&] { return loginShown == 2; }, 15000));
   EXPECT_TRUE(spinUntil([&] { return !model->property("loading").toBool(); }));
   EXPECT_TRUE(model->property("errorText").toString().isEmpty());
+}
+
+// The line moves only while the dashboard is in front, stops where it is otherwise,
+// and the same notice delivered again keeps its place.
+TEST(NoticeBarScene, TheLineMovesOnlyInFrontAndKeepsItsPlaceForTheSameText) {
+  state::Container c;
+  view::ViewBindings b;
+  b.container = &c;
+  view::ViewContext::instance().attach(b);
+  using Notices = state::AsyncValue<std::vector<Json>>;
+  const Json notice{{"title", "t"}, {"content", "<p>Lines restart at <b>02:00</b>.</p>"}};
+  c.set(panel::clientNoticesProvider, Notices::data({notice}));
+  c.set(actions::windowFocusedProvider, true);
+  c.set(state::currentPageLabelProvider, PageLabel::dashboard);
+
+  test::PageHost host(kDialog + QStringLiteral("NoticeBar.qml"), 420, 100);
+  ASSERT_TRUE(host.page()) << host.error().toStdString();
+  QObject* bar = host.page();
+  const auto progress = [bar] { return bar->property("progress").toDouble(); };
+  ASSERT_TRUE(spinUntil([&] { return progress() > 0; }, 3000));
+
+  c.set(state::currentPageLabelProvider, PageLabel::proxies);
+  spinUntil([] { return false; }, 50);
+  const double stopped = progress();
+  spinUntil([] { return false; }, 300);
+  EXPECT_EQ(progress(), stopped);
+
+  c.set(panel::clientNoticesProvider, Notices::data({notice, Json{{"title", "older"}, {"content", "x"}}}));
+  c.set(state::currentPageLabelProvider, PageLabel::dashboard);
+  ASSERT_TRUE(spinUntil([&] { return progress() > stopped; }, 3000));  // on from where it stopped
+
+  c.set(panel::clientNoticesProvider, Notices::data({Json{{"title", "t"}, {"content", "Another text"}}}));
+  EXPECT_LT(progress(), stopped);  // a new text starts from the beginning
+  view::ViewContext::instance().detach();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, CardsScene, ::testing::Values("v2board", "ppanel"),
