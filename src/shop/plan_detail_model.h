@@ -48,7 +48,7 @@ class PlanDetailModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   // The plan to show: its fetched detail is read when set.
-  Q_PROPERTY(qint64 planId READ planId WRITE setPlanId NOTIFY planChanged)
+  Q_PROPERTY(int planId READ planIdForQml WRITE setPlanIdFromQml NOTIFY planChanged)
   Q_PROPERTY(QString periodType READ periodType WRITE setPeriodType NOTIFY planChanged)
   Q_PROPERTY(int periodMonths READ periodMonths WRITE setPeriodMonths NOTIFY planChanged)
   Q_PROPERTY(bool hasPlan READ hasPlan NOTIFY planChanged)
@@ -81,6 +81,8 @@ class PlanDetailModel : public QObject {
   ~PlanDetailModel() override;
 
   qint64 planId() const { return planId_; }
+  int planIdForQml() const { return int(planId_); }
+  void setPlanIdFromQml(int id) { setPlanId(id); }
   void setPlanId(qint64 id);
   // Tests and the opener give the detail itself.
   void setDetail(const PlanDetail& detail);

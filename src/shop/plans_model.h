@@ -49,7 +49,8 @@ class PlansModel;
 // One filter page's plans as rows for the cards.
 class PlanListModel : public QAbstractListModel {
   Q_OBJECT
-  QML_ANONYMOUS
+  QML_ELEMENT
+  QML_UNCREATABLE("The plans tab makes its lists.")
   Q_PROPERTY(int count READ count NOTIFY countChanged)
  public:
   enum Role {

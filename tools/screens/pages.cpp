@@ -1,7 +1,10 @@
 #include "pages.h"
 
+#include "actions/app_actions.h"
 #include "l10n/app_localizations.h"
 #include "scene.h"
+
+#include <QQuickItem>
 #include "shell/routes.h"
 #include "panel/panel_cells.h"
 #include "state/cells/app_state_cells.h"
@@ -20,6 +23,12 @@ State signedIn(bool engineRunning = false) {
   return s;
 }
 
+State ppanelSignedIn() {
+  State s = signedIn();
+  s.dialect = QStringLiteral("ppanel");
+  return s;
+}
+
 bool openModeSheet(Scene& scene) { return scene.showSheet(qml("Qor/Screens/ModeSheet.qml")); }
 
 bool askLogout(Scene& scene) {
@@ -32,6 +41,25 @@ void expiredSubscription(state::Container& c) {
   c.set(panel::subscriptionStatusProvider, panel::SubscriptionStatus{false, QString()});
   c.set(state::groupsProvider, std::vector<Group>{});
   c.set(state::profilesProvider, std::vector<Profile>{});
+}
+// The shop's destination shown, once its plans have come from the panel.
+void showPlans(state::Container& c) {
+  actions::NavigationAction::toPage(c, PageLabel::plans);
+  Scene::waitUntil([] { return false; }, 1500);
+}
+
+// Buy on the first plan's card, as a user presses it: its detail is fetched and shown.
+bool openPlanDetail(Scene& scene) {
+  QQuickItem* card = nullptr;
+  if (!Scene::waitUntil([&] { return (card = scene.find(QStringLiteral("planCard_1"))) != nullptr; }, 10000)) return false;
+  QQuickItem* buy = nullptr;
+  for (QQuickItem* item : card->findChildren<QQuickItem*>())
+    if (item->objectName() == QLatin1String("buyButton") && item->isVisible()) buy = item;
+  if (!buy || !Scene::press(buy)) return false;
+  if (!Scene::waitUntil([&] { return scene.find(QStringLiteral("planDetailPage")) != nullptr; }, 10000)) return false;
+  Scene::waitUntil([] { return false; }, 1200);  // the previews and the subscription come in
+  scene.markPagePushed();
+  return true;
 }
 }  // namespace
 
@@ -59,6 +87,10 @@ const std::vector<Page>& pages() {
       {QStringLiteral("dashboard-unavailable"), PageId::Home, signedIn(), {}, expiredSubscription},
       {QStringLiteral("dashboard-ready"), PageId::Home, signedIn()},
       {QStringLiteral("dashboard-running"), PageId::Home, signedIn(true)},
+      {QStringLiteral("plans-v2board"), PageId::Home, signedIn(), {}, showPlans},
+      {QStringLiteral("plans-ppanel"), PageId::Home, ppanelSignedIn(), {}, showPlans},
+      {QStringLiteral("plan-detail-v2board"), PageId::Home, signedIn(), openPlanDetail, showPlans},
+      {QStringLiteral("plan-detail-ppanel"), PageId::Home, ppanelSignedIn(), openPlanDetail, showPlans},
   };
   return all;
 }

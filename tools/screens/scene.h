@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // The window of one screenshot with its page shown, as an entry's open step sees it:
 // the window's kit navigator and the application around it.
 
@@ -26,10 +28,21 @@ class Scene {
   bool showMessage(const QString& text, const QString& title, const QString& confirmText) const;
   // Whether a sheet, dialog or menu is open over the front page.
   bool layerOpen() const;
+  // The visible item of that name, or none; presses a control through its
+  // accessibility action as a screen reader does.
+  QQuickItem* find(const QString& name) const;
+  static bool press(QQuickItem* item);
+  // Runs the event loop until done holds or ms have passed.
+  static bool waitUntil(const std::function<bool()>& done, int ms);
+  // The open step pushed a page over the front one (a page opened as a side sheet on
+  // the desktop width is a full page on the mobile width).
+  void markPagePushed() { pagePushed_ = true; }
+  bool pagePushed() const { return pagePushed_; }
 
  private:
   QQuickWindow& window_;
   Session& session_;
+  bool pagePushed_ = false;
 };
 
 }  // namespace qor::screens

@@ -1,5 +1,6 @@
 import QtQuick
 import Qor.Kit
+import Qor.Shop
 import Qor.L10n
 
 // One plan on the plans tab: name and stock badge, the chosen period's price, the
@@ -23,7 +24,7 @@ CommonCard {
     required property var featureLines
     required property string html
     // The page's list of these plans and the tab's model.
-    property PlanListModel plans
+    property PlanListModel list
     property PlansModel tab
     property bool fixedHeight: false
 
@@ -102,18 +103,19 @@ CommonCard {
             rowSpacing: 8
             Repeater {
                 model: card.chips
+                // Qt 6.4's linter takes this delegate for unbound: its reads of outer ids are marked.
                 delegate: InkTarget {
                     id: chip
                     required property var modelData
                     required property int index
                     objectName: "periodChip_" + index
-                    width: card.chipWidth
+                    width: card.chipWidth // qmllint disable unqualified
                     height: 36
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: modelData.label
                     Accessible.checkable: true
                     Accessible.checked: modelData.selected
-                    onClicked: card.plans.choose(card.index, index)
+                    onClicked: card.list.choose(card.index, index) // qmllint disable unqualified
                     Rectangle {
                         anchors.fill: parent
                         radius: Theme.radiusS
@@ -179,7 +181,7 @@ CommonCard {
             text: L10n.t.buy
             iconName: card.detailLoading ? "" : "shopping_cart"
             enabled: card.canBuy
-            onClicked: card.plans.buy(card.index)
+            onClicked: card.list.buy(card.index)
             CommonCircleLoading {
                 visible: card.detailLoading
                 anchors.centerIn: parent

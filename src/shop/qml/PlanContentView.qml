@@ -30,10 +30,11 @@ Item {
         }
         Repeater {
             model: view.featureLines
+            // Qt 6.4's linter takes this delegate for unbound: its reads of outer ids are marked.
             delegate: Row {
                 id: line
                 required property string modelData
-                width: features.width
+                width: features.width // qmllint disable unqualified
                 spacing: Theme.gapS
                 Icon { name: "check"; size: 15; color: Theme.colors.primary; Accessible.ignored: true }
                 KitText {

@@ -10,7 +10,7 @@ CommonScaffold {
     id: page
     objectName: "planDetailPage"
     // Given by the opener.
-    property var planId: 0
+    property int planId: 0
     property string periodType
     property int periodMonths: -1
     title: L10n.t.planDetail
@@ -74,10 +74,11 @@ CommonScaffold {
             spacing: 6
             Repeater {
                 model: detail.cards
+                // Qt 6.4's linter takes this delegate for unbound: its reads of outer ids are marked.
                 delegate: PriceCard {
                     detail: detail
-                    width: (grid.width - (page.columns - 1) * 6) / page.columns
-                    height: page.cardHeight
+                    width: (grid.width - (page.columns - 1) * 6) / page.columns // qmllint disable unqualified
+                    height: page.cardHeight // qmllint disable unqualified
                 }
             }
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import Qor.Kit
+import Qor.Shop
 
 // One price option of the plan detail: its period, the tier badge, the reset line
 // and the price with what it is struck against.
