@@ -76,10 +76,10 @@ class ShopWindow : public ::testing::TestWithParam<const char*> {
 
 TEST_P(ShopWindow, FilterPagesListThePlansTheirPricesSell) {
   // v2board: 1 Starter and 2 Pro are periodic, 3 Lifetime one-time, 4 sold out
-  // monthly; ppanel: every shown row sells periods through its unit price.
+  // monthly; ppanel: every shown row sells periods (6 Free a month at 0), none once.
   if (ppanel()) {
     EXPECT_EQ(idsOf(model->allPlans()), (std::vector<qint64>{2, 1, 6, 3, 4}));
-    EXPECT_EQ(idsOf(model->periodicPlans()), (std::vector<qint64>{2, 1, 3, 4}));
+    EXPECT_EQ(idsOf(model->periodicPlans()), (std::vector<qint64>{2, 1, 6, 3, 4}));
     EXPECT_TRUE(idsOf(model->onetimePlans()).empty());
   } else {
     EXPECT_EQ(idsOf(model->allPlans()), (std::vector<qint64>{1, 2, 3, 4}));
@@ -189,7 +189,9 @@ TEST(ShopPreviews, AFailedPreviewLeavesTheOtherTiersShown) {
   ASSERT_TRUE(plans && WindowFixture::press(plans));
   QQuickItem* starter = app.waitForItem(QStringLiteral("planCard_1"), 20000);
   ASSERT_TRUE(starter);
-  app.panel().fault({{"method", "POST"}, {"path", "/v1/public/order/pre"}, {"times", 1}, {"status", 500}});
+  // A refusal, not a transient failure the client would send again.
+  app.panel().fault({{"method", "POST"}, {"path", "/v1/public/order/pre"}, {"times", 1}, {"status", 200},
+                     {"body", R"({"code":61001,"msg":"订阅不存在"})"}});
   QQuickItem* buy = WindowFixture::find(starter, QStringLiteral("buyButton"));
   ASSERT_TRUE(buy && app.waitFor([&] { return buy->isEnabled(); }) && WindowFixture::press(buy));
   QQuickItem* detailPage = app.waitForItem(QStringLiteral("planDetailPage"), 15000);

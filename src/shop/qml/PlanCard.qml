@@ -6,7 +6,7 @@ import Qor.L10n
 // One plan on the plans tab: name and stock badge, the chosen period's price, the
 // period chips, the description and Buy. In the grid the card has a fixed height
 // and its description scrolls inside it.
-CommonCard {
+Rectangle {
     id: card
     required property int index
     required property var planId
@@ -29,19 +29,21 @@ CommonCard {
     property bool fixedHeight: false
 
     objectName: "planCard_" + planId
-    type: CommonCard.Filled
-    pressable: false
-    contentPadding: Theme.gapL
+    color: Theme.colors.surfaceContainer
+    radius: Theme.radiusL
     layer.enabled: true
+    implicitHeight: column.implicitHeight + 2 * Theme.gapL
 
-    readonly property real innerWidth: width - leftPadding - rightPadding
+    readonly property real innerWidth: width - 2 * Theme.gapL
     readonly property int perRow: tab ? tab.chipsPerRow(innerWidth) : 3
     readonly property real chipWidth: tab ? tab.chipWidth(innerWidth) : 80
 
     Column {
         id: column
+        x: Theme.gapL
+        y: Theme.gapL
         width: card.innerWidth
-        height: card.fixedHeight ? card.availableHeight : implicitHeight
+        height: card.fixedHeight ? card.height - 2 * Theme.gapL : implicitHeight
         spacing: Theme.gapM
 
         Row {

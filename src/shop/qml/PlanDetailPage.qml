@@ -149,17 +149,19 @@ CommonScaffold {
             pressable: false
             contentPadding: Theme.gapL
             Column {
+                id: summaryColumn
                 width: parent.width
                 spacing: Theme.gapS
                 KitText { text: L10n.t.paymentTotal; font: Theme.titleSmall; color: Theme.colors.onSurface }
                 Repeater {
                     model: detail.summaryRows
+                    // Qt 6.4's linter takes this delegate for unbound: its read of an outer id is marked.
                     delegate: Column {
                         id: summaryRow
                         required property var modelData
                         required property int index
                         readonly property bool total: modelData.tone === "total"
-                        width: parent.width
+                        width: summaryColumn.width // qmllint disable unqualified
                         spacing: Theme.gapS
                         Rectangle { visible: summaryRow.total; width: parent.width; height: 1; color: Theme.colors.outlineVariant }
                         Item {
