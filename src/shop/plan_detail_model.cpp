@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "actions/action_cells.h"
+#include "actions/plan_detail.h"
 #include "base/async.h"
 #include "base/clock.h"
 #include "common/utils.h"
@@ -14,7 +15,6 @@
 #include "panel/panel_cells.h"
 #include "panel/ppanel_adapters.h"
 #include "shell/presenter.h"
-#include "shop/plans_model.h"
 #include "view/view_context.h"
 
 namespace qor::shop {
@@ -114,8 +114,9 @@ PlanDetailModel::~PlanDetailModel() { *alive_ = false; }
 void PlanDetailModel::setPlanId(qint64 id) {
   if (id == planId_ && detail_) return;
   planId_ = id;
-  const auto& fetched = fetchedPlanDetails();
-  if (const auto it = fetched.find(id); it != fetched.end()) detail_ = it->second;
+  // The detail the opener fetched for this page; the page never fetches it again.
+  if (auto* c = view::ViewContext::instance().container())
+    if (auto opened = c->read(actions::openedPlanDetailProvider); opened && opened->id == id) detail_ = *opened;
   emit planChanged();
   emit changed();
 }

@@ -8,48 +8,15 @@
 #include "panel/api_service.h"
 #include "panel/currency_symbol.h"
 #include "panel/session.h"
-#include "shell/presenter.h"
 #include "view/view_context.h"
 
 namespace qor::shop {
 
-namespace {
-
-// The failure's text without any "Exception: " in it.
-QString failureText(std::exception_ptr failure) {
-  QString text;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const panel::PanelFailure& f) {
-    text = f.message;
-  } catch (const std::exception& e) {
-    text = QString::fromUtf8(e.what());
-  } catch (...) {
-  }
-  return text.remove(QStringLiteral("Exception: "));
-}
-
-}  // namespace
-
 PlansEnv defaultPlansEnv() {
   PlansEnv env;
   env.fetchPlans = []() -> QCoro::Task<PlanResponse> { co_return co_await panel::ApiService::instance().fetchPlans(); };
-  env.fetchPlanDetail = [](qint64 id) -> QCoro::Task<PlanDetail> {
-    co_return co_await panel::ApiService::instance().fetchPlanDetail(id);
-  };
-  env.notifyError = [](const QString& text) {
-    if (auto* presenter = view::ViewContext::instance().presenter()) {
-      shell::NoticeRequest request{text, QString(), false, true};
-      async::spawn([presenter, request]() -> QCoro::Task<> { co_await presenter->showNotice(request); });
-    }
-  };
   env.sessionExpired = []() -> QCoro::Task<> { co_await panel::navigateToLoginAfterSessionExpired(); };
   return env;
-}
-
-std::map<qint64, PlanDetail>& fetchedPlanDetails() {
-  static std::map<qint64, PlanDetail> details;
-  return details;
 }
 
 // --- One filter page --------------------------------------------------------------
@@ -103,9 +70,7 @@ QVariant PlanListModel::data(const QModelIndex& index, int role) const {
     case SelectedIndexRole:
       return options.empty() ? -1 : std::clamp(choice, 0, int(options.size()) - 1);
     case CanBuyRole:
-      return canBuy(*plan, options, choice) && !owner_->detailLoading(plan->id);
-    case DetailLoadingRole:
-      return owner_->detailLoading(plan->id);
+      return canBuy(*plan, options, choice);
     case HasContentRole:
       return content != nullptr;
     case FeatureContentRole:
@@ -131,7 +96,6 @@ QHash<int, QByteArray> PlanListModel::roleNames() const {
           {ChipsRole, "chips"},
           {SelectedIndexRole, "selectedIndex"},
           {CanBuyRole, "canBuy"},
-          {DetailLoadingRole, "detailLoading"},
           {HasContentRole, "hasContent"},
           {FeatureContentRole, "featureContent"},
           {DescriptionRole, "description"},
@@ -154,13 +118,9 @@ void PlanListModel::buy(int row) {
   if (!plan) return;
   const auto& options = owner_->optionsOf(plan->id);
   const int choice = chosen(plan->id);
-  if (!canBuy(*plan, options, choice) || owner_->detailLoading(plan->id)) return;
+  if (!canBuy(*plan, options, choice)) return;
   const PlanPriceOption option = *selectedPlanOption(options, choice);
-  QPointer<PlansModel> owner = owner_;
-  const qint64 id = plan->id;
-  async::spawn([owner, id, option]() -> QCoro::Task<> {
-    if (owner) co_await owner->showDetail(id, option.periodKey, option.months);
-  });
+  emit owner_->buyRequested(int(plan->id), option.periodKey, int(option.months));
 }
 
 void PlanListModel::setPlans(std::vector<const Plan*> plans) {
@@ -168,14 +128,6 @@ void PlanListModel::setPlans(std::vector<const Plan*> plans) {
   plans_ = std::move(plans);
   endResetModel();
   emit countChanged();
-}
-
-void PlanListModel::planLoadingChanged(qint64 planId) {
-  for (int row = 0; row < int(plans_.size()); ++row)
-    if (plans_[std::size_t(row)]->id == planId) {
-      const QModelIndex at = index(row);
-      emit dataChanged(at, at, {DetailLoadingRole, CanBuyRole});
-    }
 }
 
 void PlanListModel::textsChanged() {
@@ -296,40 +248,6 @@ QCoro::Task<> PlansModel::loadPlans() {
   onetime_.setPlans(std::move(onetime));
   loading_ = false;
   emit stateChanged();
-}
-
-void PlansModel::markLoading(qint64 planId, bool on) {
-  const bool present = detailLoading_.count(planId) > 0;
-  if (present == on) return;
-  if (on) detailLoading_.insert(planId);
-  else detailLoading_.erase(planId);
-  all_.planLoadingChanged(planId);
-  periodic_.planLoadingChanged(planId);
-  onetime_.planLoadingChanged(planId);
-}
-
-QCoro::Task<> PlansModel::showDetail(qint64 planId, QString periodType, qint64 months) {
-  auto alive = alive_;
-  markLoading(planId, true);
-  std::exception_ptr failure;
-  PlanDetail detail;
-  try {
-    detail = co_await env_.fetchPlanDetail(planId);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!*alive) co_return;
-  markLoading(planId, false);
-  if (failure) {
-    if (panel::isSessionInvalidApiError(failure)) {
-      co_await env_.sessionExpired();
-      co_return;
-    }
-    env_.notifyError(l10n().gettingPlanInfoFailed() + QStringLiteral(": ") + failureText(failure));
-    co_return;
-  }
-  fetchedPlanDetails()[planId] = detail;
-  emit detailReady(planId, periodType, months);
 }
 
 }  // namespace qor::shop

@@ -1,7 +1,7 @@
 #pragma once
 // The plans tab: the plans of the signed-in user's panel loaded once (again only
 // on Refresh, pull-to-refresh and Retry), sorted into the three filter pages, each
-// card's period choice, and Buy, which fetches the plan's detail and opens it.
+// card's period choice, and Buy, which asks for the plan's detail with that period.
 
 #include <functional>
 #include <map>
@@ -30,19 +30,12 @@ class Container;
 namespace qor::shop {
 
 // What the tab reaches outside itself; the application's defaults go through the
-// panel client, the presenter and the page directory, tests give their own.
+// panel client and its session, tests give their own.
 struct PlansEnv {
   std::function<QCoro::Task<PlanResponse>()> fetchPlans;
-  std::function<QCoro::Task<PlanDetail>(qint64)> fetchPlanDetail;
-  // An error notice.
-  std::function<void(const QString&)> notifyError;
   std::function<QCoro::Task<>()> sessionExpired;
 };
 PlansEnv defaultPlansEnv();
-
-// The details fetched for the plan detail page, by plan id: the page reads the one
-// it was opened for.
-std::map<qint64, PlanDetail>& fetchedPlanDetails();
 
 class PlansModel;
 
@@ -64,7 +57,6 @@ class PlanListModel : public QAbstractListModel {
     ChipsRole,  // [{label, selected}], empty with fewer than two options
     SelectedIndexRole,
     CanBuyRole,
-    DetailLoadingRole,
     HasContentRole,
     FeatureContentRole,
     DescriptionRole,
@@ -84,7 +76,6 @@ class PlanListModel : public QAbstractListModel {
   Q_INVOKABLE void buy(int row);
 
   void setPlans(std::vector<const Plan*> plans);
-  void planLoadingChanged(qint64 planId);
   void textsChanged();
   const Plan* planAt(int row) const;
 
@@ -146,20 +137,18 @@ class PlansModel : public QObject {
 
   QCoro::Task<> loadPlans();
   QCoro::Task<> runRefresh();
-  // Fetches the plan's detail, then asks the view to open it.
-  QCoro::Task<> showDetail(qint64 planId, QString periodType, qint64 months);
-  bool detailLoading(qint64 planId) const { return detailLoading_.count(planId) > 0; }
   const std::vector<PlanPriceOption>& optionsOf(qint64 planId) const;
   const PlanContent* contentOf(qint64 planId) const;
 
  signals:
   void stateChanged();
   void layoutChanged();
-  // The detail of the plan is in fetchedPlanDetails(): open the plan detail page.
-  void detailReady(qint64 planId, const QString& periodType, qint64 periodMonths);
+  // Buy was pressed: the plan detail with the card's period (the view action
+  // fetches the detail and opens the page).
+  void buyRequested(int planId, const QString& periodType, int periodMonths);
 
  private:
-  void markLoading(qint64 planId, bool on);
+  friend class PlanListModel;
   void textsChanged();
 
   PlansEnv env_;
@@ -170,7 +159,6 @@ class PlansModel : public QObject {
   std::vector<Plan> plans_;
   std::map<qint64, PlanContent> contents_;
   std::map<qint64, std::vector<PlanPriceOption>> options_;
-  std::set<qint64> detailLoading_;
   PlanListModel all_;
   PlanListModel periodic_;
   PlanListModel onetime_;

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "actions/plan_detail.h"
 #include "panel/currency_symbol.h"
 #include "shop/plan_detail_model.h"
 #include "shop/plans_model.h"
@@ -206,7 +207,9 @@ TEST(ShopPreviews, AFailedPreviewLeavesTheOtherTiersShown) {
   }, 15000));
   // The preview carries the default method's fee, so a previewed tier's price is
   // not the panel's tier price.
-  const auto& tiers = *shop::fetchedPlanDetails().at(1).billingOptions;
+  const auto opened = app.root().container().read(actions::openedPlanDetailProvider);
+  ASSERT_TRUE(opened && opened->id == 1 && opened->billingOptions);
+  const auto& tiers = *opened->billingOptions;
   int own = 0, previewed = 0;
   for (const auto& o : detail->options()) {
     if (!o.ppanelQuantity) continue;

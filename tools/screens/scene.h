@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+
+class QQuickItem;
 // The window of one screenshot with its page shown, as an entry's open step sees it:
 // the window's kit navigator and the application around it.
 

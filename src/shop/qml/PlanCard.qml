@@ -17,7 +17,6 @@ Rectangle {
     required property string suffix
     required property var chips
     required property bool canBuy
-    required property bool detailLoading
     required property bool hasContent
     required property bool featureContent
     required property string description
@@ -181,15 +180,9 @@ Rectangle {
             height: 42
             kind: KitButton.Filled
             text: L10n.t.buy
-            iconName: card.detailLoading ? "" : "shopping_cart"
+            iconName: "shopping_cart"
             enabled: card.canBuy
             onClicked: card.list.buy(card.index)
-            CommonCircleLoading {
-                visible: card.detailLoading
-                anchors.centerIn: parent
-                width: 20
-                height: 20
-            }
         }
     }
 }

@@ -189,6 +189,13 @@ CommonScaffold {
         }
     }
 
+    KitPullToRefresh {
+        target: body.flickable
+        anchors.fill: body
+        refreshing: detail.refreshing
+        onRefresh: detail.refresh()
+    }
+
     Rectangle {
         id: buyBar
         anchors.left: parent.left

@@ -16,8 +16,8 @@ CommonScaffold {
     PlansModel {
         id: tabModel
         bodyWidth: page.width
-        onDetailReady: (planId, periodType, periodMonths) => {
-            AppContext.open(page, Pages.PlanDetail, { planId: planId, periodType: periodType, periodMonths: periodMonths })
+        onBuyRequested: (planId, periodType, periodMonths) => {
+            AppContext.actions.openPlanDetail(page, planId, { periodType: periodType, periodMonths: periodMonths })
         }
     }
 
@@ -169,7 +169,6 @@ CommonScaffold {
                                 suffix: cell.model.suffix
                                 chips: cell.model.chips
                                 canBuy: cell.model.canBuy
-                                detailLoading: cell.model.detailLoading
                                 hasContent: cell.model.hasContent
                                 featureContent: cell.model.featureContent
                                 description: cell.model.description
