@@ -23,12 +23,6 @@ State signedIn(bool engineRunning = false) {
   return s;
 }
 
-State ppanelSignedIn() {
-  State s = signedIn();
-  s.dialect = QStringLiteral("ppanel");
-  return s;
-}
-
 bool openModeSheet(Scene& scene) { return scene.showSheet(qml("Qor/Screens/ModeSheet.qml")); }
 
 bool askLogout(Scene& scene) {
@@ -88,9 +82,7 @@ const std::vector<Page>& pages() {
       {QStringLiteral("dashboard-ready"), PageId::Home, signedIn()},
       {QStringLiteral("dashboard-running"), PageId::Home, signedIn(true)},
       {QStringLiteral("plans-v2board"), PageId::Home, signedIn(), {}, showPlans},
-      {QStringLiteral("plans-ppanel"), PageId::Home, ppanelSignedIn(), {}, showPlans},
       {QStringLiteral("plan-detail-v2board"), PageId::Home, signedIn(), openPlanDetail, showPlans},
-      {QStringLiteral("plan-detail-ppanel"), PageId::Home, ppanelSignedIn(), openPlanDetail, showPlans},
   };
   return all;
 }

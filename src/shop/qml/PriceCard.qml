@@ -39,14 +39,15 @@ CommonCard {
                 width: parent.width - 18
                 text: card.modelData.period
                 font: Theme.labelLarge
-                color: Theme.colors.onSurface
+                color: card.modelData.selected ? Theme.colors.onPrimaryContainer : Theme.colors.onSurface
+                wrapMode: Text.NoWrap
                 elide: Text.ElideRight
             }
             Icon {
                 visible: card.modelData.selected || (!card.modelData.loading && card.modelData.reset)
                 name: card.modelData.selected ? "check_circle" : "refresh"
                 size: 14
-                color: Theme.colors.primary
+                color: card.modelData.selected ? Theme.colors.onPrimaryContainer : Theme.colors.primary
                 Accessible.ignored: true
             }
             CommonCircleLoading { visible: !card.modelData.selected && card.modelData.loading; width: 14; height: 14 }
@@ -77,7 +78,7 @@ CommonCard {
                     id: price
                     text: card.modelData.priceText
                     font: Theme.titleSmall
-                    color: Theme.colors.primary
+                    color: card.modelData.selected ? Theme.colors.onPrimaryContainer : Theme.colors.primary
                 }
                 KitText {
                     visible: card.modelData.struckText !== ""
