@@ -111,7 +111,8 @@ Rectangle {
                     required property int index
                     objectName: "periodChip_" + index
                     width: card.chipWidth // qmllint disable unqualified
-                    height: 36
+                    // A long period name takes a second line rather than being cut.
+                    height: Math.max(36, chipLabel.implicitHeight + Theme.gapS)
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: modelData.label
                     Accessible.checkable: true
@@ -125,10 +126,11 @@ Rectangle {
                         border.color: chip.modelData.selected ? Theme.colors.primary : Theme.colors.outlineVariant
                     }
                     KitText {
+                        id: chipLabel
                         anchors.centerIn: parent
                         width: parent.width - Theme.gapS
                         horizontalAlignment: Text.AlignHCenter
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                         text: chip.modelData.label
                         font: Theme.labelMedium
                         color: chip.modelData.selected ? Theme.colors.primary : Theme.colors.onSurfaceVariant

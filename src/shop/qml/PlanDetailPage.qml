@@ -51,141 +51,148 @@ CommonScaffold {
         anchors.bottomMargin: buyBar.height
         title: L10n.t.planDetail
 
-        CommonCard {
+        Column {
             width: parent.width
-            type: CommonCard.Filled
-            pressable: false
-            contentPadding: Theme.gapL
-            Column {
+            spacing: Theme.gapM
+
+            CommonCard {
                 width: parent.width
-                spacing: Theme.gapS
-                KitText { objectName: "planName"; width: parent.width; text: detail.name; font: TextStyleExt.toBold(Theme.titleLarge); color: Theme.colors.onSurface; wrapMode: Text.Wrap }
-                KitText { width: parent.width; text: detail.allowanceLine; font: Theme.bodyMedium; color: Theme.colors.onSurfaceVariant; wrapMode: Text.Wrap }
-            }
-        }
-
-        KitText { topPadding: Theme.gapM; text: L10n.t.selectPricePeriod; font: Theme.titleSmall; color: Theme.colors.onSurface }
-
-        Grid {
-            id: grid
-            objectName: "priceCards"
-            width: parent.width
-            columns: page.columns
-            spacing: 6
-            Repeater {
-                model: detail.cards
-                // Qt 6.4's linter takes this delegate for unbound: its reads of outer ids are marked.
-                delegate: PriceCard {
-                    detail: detail
-                    width: (grid.width - (page.columns - 1) * 6) / page.columns // qmllint disable unqualified
-                    height: page.cardHeight // qmllint disable unqualified
-                }
-            }
-        }
-
-        Row {
-            visible: detail.noticeKind !== ""
-            width: parent.width
-            spacing: Theme.gapS
-            Icon { name: "info_outline"; size: 18; color: detail.noticeKind === "reset" ? Theme.colors.secondary : Theme.colors.primary; Accessible.ignored: true }
-            KitText {
-                objectName: "planNotice"
-                width: parent.width - 18 - Theme.gapS
-                text: detail.noticeKind === "reset" ? L10n.t.resetPackageNotice : L10n.t.renewalTrafficNotice
-                font: Theme.bodySmall
-                color: detail.noticeKind === "reset" ? Theme.colors.secondary : Theme.colors.onSurfaceVariant
-                wrapMode: Text.Wrap
-            }
-        }
-
-        KitText { topPadding: Theme.gapM; text: L10n.t.useCoupon; font: Theme.titleSmall; color: Theme.colors.onSurface }
-        Row {
-            width: parent.width
-            spacing: Theme.gapS
-            KitTextField {
-                id: couponField
-                objectName: "couponField"
-                width: parent.width - check.width - Theme.gapS
-                placeholderText: L10n.t.couponCodeInput
-                errorText: detail.couponError
-                text: detail.couponInput
-                onTextEdited: detail.couponInput = text
-                onAccepted: if (detail.checkEnabled) detail.checkCoupon()
-            }
-            KitButton {
-                id: check
-                objectName: "couponCheck"
-                height: 48
-                kind: KitButton.Tonal
-                text: L10n.t.check
-                enabled: detail.checkEnabled
-                onClicked: detail.checkCoupon()
-                CommonCircleLoading { visible: detail.checking; anchors.centerIn: parent; width: 18; height: 18 }
-            }
-        }
-
-        CommonCard {
-            objectName: "couponCard"
-            visible: detail.couponApplied
-            width: parent.width
-            type: CommonCard.Filled
-            pressable: false
-            contentPadding: Theme.gapM
-            Row {
-                spacing: Theme.gapS
-                Icon { name: "local_offer"; size: 20; color: Theme.colors.primary; Accessible.ignored: true }
+                type: CommonCard.Filled
+                pressable: false
+                contentPadding: Theme.gapL
                 Column {
-                    KitText { text: detail.couponName; font: TextStyleExt.toBold(Theme.bodyMedium); color: Theme.colors.onSurface }
-                    KitText { objectName: "couponDescription"; text: L10n.t.sale + ":" + detail.couponDescription; font: Theme.bodySmall; color: Theme.colors.error }
+                    width: parent.width
+                    spacing: Theme.gapS
+                    KitText { objectName: "planName"; width: parent.width; text: detail.name; font: TextStyleExt.toBold(Theme.titleLarge); color: Theme.colors.onSurface; wrapMode: Text.Wrap }
+                    KitText { width: parent.width; text: detail.allowanceLine; font: Theme.bodyMedium; color: Theme.colors.onSurfaceVariant; wrapMode: Text.Wrap }
                 }
             }
-        }
 
-        CommonCard {
-            objectName: "paymentSummary"
-            visible: detail.hasSelection
-            width: parent.width
-            type: CommonCard.Filled
-            pressable: false
-            contentPadding: Theme.gapL
-            Column {
-                id: summaryColumn
+            KitText { topPadding: Theme.gapM; text: L10n.t.selectPricePeriod; font: Theme.titleSmall; color: Theme.colors.onSurface }
+
+            Grid {
+                id: grid
+                objectName: "priceCards"
+                width: parent.width
+                columns: page.columns
+                spacing: 6
+                Repeater {
+                    model: detail.cards
+                    // Qt 6.4's linter takes this delegate for unbound: its reads of outer ids are marked.
+                    delegate: PriceCard {
+                        detail: detail
+                        width: (grid.width - (page.columns - 1) * 6) / page.columns // qmllint disable unqualified
+                        height: page.cardHeight // qmllint disable unqualified
+                    }
+                }
+            }
+
+            Row {
+                visible: detail.noticeKind !== ""
                 width: parent.width
                 spacing: Theme.gapS
-                KitText { text: L10n.t.paymentTotal; font: Theme.titleSmall; color: Theme.colors.onSurface }
-                Repeater {
-                    model: detail.summaryRows
-                    // Qt 6.4's linter takes this delegate for unbound: its read of an outer id is marked.
-                    delegate: Column {
-                        id: summaryRow
-                        required property var modelData
-                        required property int index
-                        readonly property bool total: modelData.tone === "total"
-                        width: summaryColumn.width // qmllint disable unqualified
-                        spacing: Theme.gapS
-                        Rectangle { visible: summaryRow.total; width: parent.width; height: 1; color: Theme.colors.outlineVariant }
-                        Item {
-                            width: parent.width
-                            height: Math.max(label.implicitHeight, value.implicitHeight)
-                            KitText { id: label; text: summaryRow.modelData.label; font: Theme.bodyMedium; color: Theme.colors.onSurfaceVariant }
-                            KitText {
-                                id: value
-                                objectName: "summaryValue_" + summaryRow.index
-                                anchors.right: parent.right
-                                text: summaryRow.modelData.value
-                                font.pixelSize: summaryRow.total ? Theme.titleMedium.pixelSize : Theme.bodyMedium.pixelSize
-                                font.family: Theme.bodyMedium.family
-                                font.bold: ["bold", "errorBold", "total"].indexOf(summaryRow.modelData.tone) >= 0
-                                font.strikeout: summaryRow.modelData.tone === "struck"
-                                color: summaryRow.total ? Theme.colors.primary
-                                     : summaryRow.modelData.tone.indexOf("error") === 0 ? Theme.colors.error
-                                     : summaryRow.modelData.tone === "struck" ? Theme.colors.outline
-                                     : Theme.colors.onSurface
+                Icon { name: "info_outline"; size: 18; color: detail.noticeKind === "reset" ? Theme.colors.secondary : Theme.colors.primary; Accessible.ignored: true }
+                KitText {
+                    objectName: "planNotice"
+                    width: parent.width - 18 - Theme.gapS
+                    text: detail.noticeKind === "reset" ? L10n.t.resetPackageNotice : L10n.t.renewalTrafficNotice
+                    font: Theme.bodySmall
+                    color: detail.noticeKind === "reset" ? Theme.colors.secondary : Theme.colors.onSurfaceVariant
+                    wrapMode: Text.Wrap
+                }
+            }
+
+            KitText { topPadding: Theme.gapM; text: L10n.t.useCoupon; font: Theme.titleSmall; color: Theme.colors.onSurface }
+            Row {
+                width: parent.width
+                spacing: Theme.gapS
+                KitTextField {
+                    id: couponField
+                    objectName: "couponField"
+                    width: parent.width - check.width - Theme.gapS
+                    placeholderText: L10n.t.couponCodeInput
+                    font: Theme.bodyMedium
+                    errorText: detail.couponError
+                    text: detail.couponInput
+                    onTextEdited: detail.couponInput = text
+                    onAccepted: if (detail.checkEnabled) detail.checkCoupon()
+                }
+                KitButton {
+                    id: check
+                    objectName: "couponCheck"
+                    height: 48
+                    kind: KitButton.Tonal
+                    text: L10n.t.check
+                    enabled: detail.checkEnabled
+                    onClicked: detail.checkCoupon()
+                    CommonCircleLoading { visible: detail.checking; anchors.centerIn: parent; width: 18; height: 18 }
+                }
+            }
+
+            CommonCard {
+                objectName: "couponCard"
+                visible: detail.couponApplied
+                width: parent.width
+                type: CommonCard.Filled
+                pressable: false
+                contentPadding: Theme.gapM
+                Row {
+                    spacing: Theme.gapS
+                    Icon { name: "local_offer"; size: 20; color: Theme.colors.primary; Accessible.ignored: true }
+                    Column {
+                        KitText { text: detail.couponName; font: TextStyleExt.toBold(Theme.bodyMedium); color: Theme.colors.onSurface }
+                        KitText { objectName: "couponDescription"; text: L10n.t.sale + ":" + detail.couponDescription; font: Theme.bodySmall; color: Theme.colors.error }
+                    }
+                }
+            }
+
+            CommonCard {
+                objectName: "paymentSummary"
+                visible: detail.hasSelection
+                width: parent.width
+                type: CommonCard.Filled
+                pressable: false
+                contentPadding: Theme.gapL
+                Column {
+                    id: summaryColumn
+                    width: parent.width
+                    spacing: Theme.gapS
+                    KitText { text: L10n.t.paymentTotal; font: Theme.titleSmall; color: Theme.colors.onSurface }
+                    Repeater {
+                        model: detail.summaryRows
+                        // Qt 6.4's linter takes this delegate for unbound: its read of an outer id is marked.
+                        delegate: Column {
+                            id: summaryRow
+                            required property var modelData
+                            required property int index
+                            readonly property bool total: modelData.tone === "total"
+                            width: summaryColumn.width // qmllint disable unqualified
+                            spacing: Theme.gapS
+                            Rectangle { visible: summaryRow.total; width: parent.width; height: 1; color: Theme.colors.outlineVariant }
+                            Item {
+                                width: parent.width
+                                height: Math.max(label.implicitHeight, value.implicitHeight)
+                                KitText { id: label; text: summaryRow.modelData.label; font: Theme.bodyMedium; color: Theme.colors.onSurfaceVariant }
+                                KitText {
+                                    id: value
+                                    objectName: "summaryValue_" + summaryRow.index
+                                    anchors.right: parent.right
+                                    text: summaryRow.modelData.value
+                                    font.pixelSize: summaryRow.total ? Theme.titleMedium.pixelSize : Theme.bodyMedium.pixelSize
+                                    font.family: Theme.bodyMedium.family
+                                    font.bold: ["bold", "errorBold", "total"].indexOf(summaryRow.modelData.tone) >= 0
+                                    font.strikeout: summaryRow.modelData.tone === "struck"
+                                    color: summaryRow.total ? Theme.colors.primary
+                                         : summaryRow.modelData.tone.indexOf("error") === 0 ? Theme.colors.error
+                                         : summaryRow.modelData.tone === "struck" ? Theme.colors.outline
+                                         : Theme.colors.onSurface
+                                }
                             }
                         }
                     }
                 }
             }
+    
         }
     }
 
