@@ -122,6 +122,8 @@ CommonScaffold {
                     objectName: "couponCheck"
                     height: 48
                     kind: KitButton.Tonal
+                    leftPadding: Theme.gapM
+                    rightPadding: Theme.gapM
                     text: L10n.t.check
                     enabled: detail.checkEnabled
                     onClicked: detail.checkCoupon()

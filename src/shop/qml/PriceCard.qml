@@ -40,7 +40,9 @@ CommonCard {
                 text: card.modelData.period
                 font: Theme.labelLarge
                 color: card.modelData.selected ? Theme.colors.onPrimaryContainer : Theme.colors.onSurface
-                wrapMode: Text.NoWrap
+                // Narrow cards give a long period name a second line rather than cutting it.
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
             }
             Icon {
