@@ -125,9 +125,18 @@ TEST_P(ShopWindow, ChipsStandFourARowFromAnInnerWidthOf280AndSoldOutCannotBeBoug
 }
 
 TEST_P(ShopWindow, ACouponIsRefusedThenAppliedAndBuyReachesThePaymentPage) {
+  // The card's second period chosen: the detail opens on it.
+  const auto& cardOptions = model->optionsOf(1);
+  ASSERT_GE(cardOptions.size(), 2u);
+  QQuickItem* starter = card(1);
+  QQuickItem* chip = starter ? WindowFixture::find(starter, QStringLiteral("periodChip_1")) : nullptr;
+  ASSERT_TRUE(chip && WindowFixture::press(chip));
   // Plan 2 is the one FLAT500 is limited to; SAVE10 takes 10 % off any plan.
   shop::PlanDetailModel* detail = openDetail(1);
   ASSERT_TRUE(detail);
+  // A ppanel plan's tiers carry their own keys: the one of the same months is taken.
+  EXPECT_EQ(detail->selected()->months, cardOptions[1].months);
+  if (!ppanel()) EXPECT_EQ(detail->selected()->type, cardOptions[1].periodKey);
   typeCoupon(detail, QStringLiteral("FLAT500"));
   check(detail);
   EXPECT_EQ(detail->couponError(), l10n().checkCouponFailed());
@@ -140,13 +149,13 @@ TEST_P(ShopWindow, ACouponIsRefusedThenAppliedAndBuyReachesThePaymentPage) {
   EXPECT_EQ(detail->couponDescription(), QStringLiteral("9折"));
   ASSERT_TRUE(app->waitFor([&] { return !detail->inPreviewMode() || detail->cards().size() > 0; }));
 
-  // The second card's period, bought with the coupon.
+  // The first card's period, bought with the coupon.
   const auto options = detail->options();
   ASSERT_GE(options.size(), 2u);
-  QQuickItem* second = app->waitForControl(QStringLiteral("priceCard_1"));
-  ASSERT_TRUE(second);
-  ASSERT_TRUE(WindowFixture::press(second));
-  ASSERT_TRUE(app->waitFor([&] { return detail->selected() && detail->selected()->type == options[1].type; }));
+  QQuickItem* first = app->waitForControl(QStringLiteral("priceCard_0"));
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(WindowFixture::press(first));
+  ASSERT_TRUE(app->waitFor([&] { return detail->selected() && detail->selected()->type == options[0].type; }));
   const QString summaryTotal = detail->summaryRows().back().toMap().value(QStringLiteral("value")).toString();
 
   QSignalSpy payment(detail, &shop::PlanDetailModel::openPayment);
@@ -156,7 +165,7 @@ TEST_P(ShopWindow, ACouponIsRefusedThenAppliedAndBuyReachesThePaymentPage) {
   ASSERT_TRUE(app->waitFor([&] { return payment.count() == 1; }, 15000));
   const QVariantMap props = payment.at(0).at(0).toMap();
   EXPECT_EQ(props.value(QStringLiteral("planId")).toLongLong(), 1);
-  EXPECT_EQ(props.value(QStringLiteral("period")).toString(), options[1].type);
+  EXPECT_EQ(props.value(QStringLiteral("period")).toString(), options[0].type);
   EXPECT_EQ(props.value(QStringLiteral("couponCode")).toString(), QStringLiteral("SAVE10"));
   EXPECT_EQ(panel::formatPrice(props.value(QStringLiteral("finalPrice")).toLongLong()), summaryTotal);
   // The payment page is shown (its placeholder until it lands).
@@ -165,13 +174,14 @@ TEST_P(ShopWindow, ACouponIsRefusedThenAppliedAndBuyReachesThePaymentPage) {
   if (ppanel()) {
     // The order is made on the payment page with the chosen method.
     EXPECT_TRUE(props.value(QStringLiteral("orderNo")).toString().isEmpty());
-    EXPECT_EQ(props.value(QStringLiteral("ppanelQuantity")).toLongLong(), *options[1].ppanelQuantity);
+    ASSERT_TRUE(options[0].ppanelQuantity);
+    EXPECT_EQ(props.value(QStringLiteral("ppanelQuantity")).toLongLong(), *options[0].ppanelQuantity);
   } else {
     const Json saves = app->panel().requests(QStringLiteral("/api/v1/user/order/save"));
     ASSERT_EQ(saves.size(), 1u);
     const QString body = QString::fromStdString(saves[0]["body"].get<std::string>());
     EXPECT_TRUE(body.contains(QStringLiteral("plan_id=1"))) << body.toStdString();
-    EXPECT_TRUE(body.contains(QStringLiteral("period=") + options[1].type)) << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("period=") + options[0].type)) << body.toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("coupon_code=SAVE10"))) << body.toStdString();
     EXPECT_FALSE(props.value(QStringLiteral("orderNo")).toString().isEmpty());
   }
