@@ -24,7 +24,7 @@ constexpr std::array<PageEntry, 48> kPages{{
     // Destinations whose screens are not built yet show the shell's placeholder.
     {PageId::Dashboard, "qrc:/qt/qml/Qor/Dashboard/qml/DashboardPage.qml"_L1, PageOpen::Destination, {},
      PageLabel::dashboard},
-    {PageId::Plans, "qrc:/qt/qml/Qor/Home/qml/HomePlaceholder.qml"_L1, PageOpen::Destination, {}, PageLabel::plans},
+    {PageId::Plans, "qrc:/qt/qml/Qor/Shop/qml/PlansPage.qml"_L1, PageOpen::Destination, {}, PageLabel::plans},
     {PageId::Profile, "qrc:/qt/qml/Qor/Home/qml/HomePlaceholder.qml"_L1, PageOpen::Destination, {},
      PageLabel::profile},
     {PageId::Connections, "qrc:/qt/qml/Qor/Home/qml/HomePlaceholder.qml"_L1, PageOpen::Destination, {},
@@ -53,7 +53,7 @@ constexpr std::array<PageEntry, 48> kPages{{
     {PageId::ToolsMenu, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Sheet, {}, std::nullopt},
     {PageId::About, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::Developer, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
-    {PageId::PlanDetail, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::PlanDetail, "qrc:/qt/qml/Qor/Shop/qml/PlanDetailPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::Orders, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::Payment, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::PaymentWebView, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},

@@ -83,11 +83,13 @@ void ViewActions::checkUpdate() {
   });
 }
 
-void ViewActions::openPlanDetail(QObject* from, qint64 planId) {
+void ViewActions::openPlanDetail(QObject* from, qint64 planId, const QVariantMap& extra) {
   if (!container_ || planId <= 0) return;
   auto& c = *container_;
   auto fetch = fetchPlan_ ? fetchPlan_ : [](qint64 id) { return panel::ApiService::instance().fetchPlanDetail(id); };
-  async::spawn([&c, fetch, planId, origin = QPointer<QObject>(from)]() -> QCoro::Task<> {
+  QVariantMap props = extra;
+  props.insert(QStringLiteral("planId"), planId);
+  async::spawn([&c, fetch, planId, props, origin = QPointer<QObject>(from)]() -> QCoro::Task<> {
     auto& context = ViewContext::instance();
     if (auto* p = context.presenter()) p->setLoading(true);
     const auto outcome = co_await actions::fetchPlanDetailForPage(c, planId, fetch);
@@ -95,7 +97,7 @@ void ViewActions::openPlanDetail(QObject* from, qint64 planId) {
     if (!origin) co_return;
     switch (outcome.kind) {
       case actions::PlanDetailOutcome::Kind::fetched:
-        context.open(origin, int(shell::PageId::PlanDetail), {{QStringLiteral("planId"), planId}});
+        context.open(origin, int(shell::PageId::PlanDetail), props);
         break;
       case actions::PlanDetailOutcome::Kind::planGone: {
         const auto remote = c.read(actions::remoteConfigProvider);

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include "models/panel/shop.h"
@@ -56,8 +57,9 @@ class ViewActions : public QObject {
   // Fetches the plan's detail under the loading overlay, then opens the plan detail
   // page from `from` with {planId}; a plan the panel no longer has switches to the
   // plans tab (with the store shown) and says so; other failures are told. Nothing
-  // opens once `from` is gone.
-  Q_INVOKABLE void openPlanDetail(QObject* from, qint64 planId);
+  // opens once `from` is gone. `extra` goes to the page beside the id (the plans tab
+  // gives the period chosen on the card: periodType, periodMonths).
+  Q_INVOKABLE void openPlanDetail(QObject* from, qint64 planId, const QVariantMap& extra = {});
 
  private:
   state::Container* container_ = nullptr;

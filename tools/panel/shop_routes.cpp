@@ -341,6 +341,11 @@ void seedShop(TestPanel& p) {
                plan(3, "Lifetime", {{"onetime_price", 30000}}, 10, 1, 3),
                plan(4, "Sold out", {{"month_price", 800}}, 0, 1, 4),
                plan(5, "Staff", {{"month_price", 100}}, nullptr, 0, 5)};
+  // Descriptions in each form operators write: HTML (the default above), a JSON list
+  // of features, and an object with a description and features.
+  s.v2Plans[1]["content"] =
+      R"([{"feature":"200 GB a month"},{"feature":"","label":"5 devices"},"ignored",{"feature":"Streaming lines"}])";
+  s.v2Plans[2]["content"] = R"({"description":"Pay once, keep it","features":[{"feature":"Every line"},{"feature":"No renewal"}]})";
 
   auto row = [](qint64 id, const char* en, const char* zh, qint64 unitPrice, const char* unit, Json discount, qint64 inventory,
                 bool show, int sort) {
@@ -357,6 +362,8 @@ void seedShop(TestPanel& p) {
                   row(4, "Sold out", "已售罄", 800, "Month", Json::array(), 0, true, 4),
                   row(5, "Staff", "内部", 100, "Month", Json::array(), -1, false, 5),
                   row(6, "Free", "免费", 0, "Month", nullptr, -1, true, 2)};
+  s.ppanelRows[0]["description"] = R"([{"feature":"100 GB a month"},{"feature":"3 devices"}])";
+  s.ppanelRows[1]["description"] = R"({"description":"A year at once","features":[{"feature":"Every line"}]})";
 
   // `kind` says what the checkout answers; the other keys are what the panels list.
   s.paymentMethods = {

@@ -52,6 +52,7 @@ Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Qor_WebPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_DashboardPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_ShopPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_ViewsPlugin)
 
 namespace {
@@ -140,7 +141,7 @@ bool render(QQmlEngine& engine, Session& session, const Page& page, Size size,
     qor::screens::Scene scene(*window, session);
     if (!page.open(scene)) return fail(QStringLiteral("the open step failed: ") + loadError());
     wait(900);  // the sheet or dialog has come in
-    if (!scene.layerOpen()) return fail(QStringLiteral("the open step showed no sheet or dialog"));
+    if (!scene.layerOpen() && !scene.pagePushed()) return fail(QStringLiteral("the open step showed no sheet, dialog or page"));
   }
 
   const auto shoot = [&](const QString& path) {

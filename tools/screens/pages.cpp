@@ -10,6 +10,7 @@
 
 #include "actions/action_cells.h"
 #include "actions/view_cells.h"
+#include "actions/app_actions.h"
 #include "base/clock.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
@@ -176,6 +177,25 @@ void bannersWithData(state::Container& c) {
   bannersFrom(c, {{"/banners/1.png", "https://shop.qor.test/"}, {"/banners/2.png", ""}, {"/banners/1.png", ""}});
 }
 void bannerFailed(state::Container& c) { bannersFrom(c, {{"/banners/missing.png", ""}}); }
+// The shop's destination shown, once its plans have come from the panel.
+void showPlans(state::Container& c) {
+  actions::NavigationAction::toPage(c, PageLabel::plans);
+  Scene::waitUntil([] { return false; }, 1500);
+}
+
+// Buy on the first plan's card, as a user presses it: its detail is fetched and shown.
+bool openPlanDetail(Scene& scene) {
+  QQuickItem* card = nullptr;
+  if (!Scene::waitUntil([&] { return (card = scene.find(QStringLiteral("planCard_1"))) != nullptr; }, 10000)) return false;
+  QQuickItem* buy = nullptr;
+  for (QQuickItem* item : card->findChildren<QQuickItem*>())
+    if (item->objectName() == QLatin1String("buyButton") && item->isVisible()) buy = item;
+  if (!buy || !Scene::press(buy)) return false;
+  if (!Scene::waitUntil([&] { return scene.find(QStringLiteral("planDetailPage")) != nullptr; }, 10000)) return false;
+  Scene::waitUntil([] { return false; }, 1200);  // the previews and the subscription come in
+  scene.markPagePushed();
+  return true;
+}
 }  // namespace
 
 const std::vector<Page>& pages() {
@@ -215,6 +235,8 @@ const std::vector<Page>& pages() {
       {QStringLiteral("cards-banner-data"), qml("Qor/Screens/BannerPage.qml"), signedIn(), {}, bannersWithData},
       {QStringLiteral("cards-banner-empty"), qml("Qor/Screens/BannerPage.qml"), signedIn(), {}, [](state::Container& c) { bannersFrom(c, {}); }},
       {QStringLiteral("cards-banner-failed"), qml("Qor/Screens/BannerPage.qml"), signedIn(), {}, bannerFailed},
+      {QStringLiteral("plans-v2board"), PageId::Home, signedIn(), {}, showPlans},
+      {QStringLiteral("plan-detail-v2board"), PageId::Home, signedIn(), openPlanDetail, showPlans},
   };
   return all;
 }

@@ -1,8 +1,11 @@
 #include "scene.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThread>
 #include <QVariant>
 
 #include "app/app_root.h"
@@ -25,26 +28,6 @@ bool Scene::showDialog(const QUrl& content, const QVariantMap& props) const {
          opened.toBool();
 }
 
-namespace {
-QQuickItem* findShownItem(QQuickItem* item, const QString& name) {
-  if (!item || !item->isVisible()) return nullptr;
-  if (item->objectName() == name) return item;
-  for (auto* c : item->childItems())
-    if (auto* found = findShownItem(c, name)) return found;
-  return nullptr;
-}
-}  // namespace
-
-QObject* Scene::find(const QString& objectName) const { return findShownItem(window_.contentItem(), objectName); }
-
-bool Scene::press(const QString& objectName) const {
-  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(find(objectName));
-  QAccessibleActionInterface* actions = a ? a->actionInterface() : nullptr;
-  if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) return false;
-  actions->doAction(QAccessibleActionInterface::pressAction());
-  return true;
-}
-
 bool Scene::showMessage(const QString& text, const QString& title, const QString& confirmText) const {
   // Answered when the window closes its layers before it goes.
   auto* global = &session_.root().global();
@@ -55,5 +38,36 @@ bool Scene::showMessage(const QString& text, const QString& title, const QString
 }
 
 bool Scene::layerOpen() const { return window_.property("layerOpen").toBool(); }
+
+namespace {
+QQuickItem* findShownItem(QQuickItem* item, const QString& name) {
+  if (!item || !item->isVisible()) return nullptr;
+  if (item->objectName() == name) return item;
+  for (auto* c : item->childItems())
+    if (auto* found = findShownItem(c, name)) return found;
+  return nullptr;
+}
+}  // namespace
+
+QQuickItem* Scene::find(const QString& name) const { return findShownItem(window_.contentItem(), name); }
+
+bool Scene::press(QQuickItem* item) {
+  QAccessibleInterface* a = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+  QAccessibleActionInterface* actions = a ? a->actionInterface() : nullptr;
+  if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) return false;
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  return true;
+}
+
+bool Scene::waitUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return true;
+}
 
 }  // namespace qor::screens

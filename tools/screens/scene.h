@@ -1,4 +1,8 @@
 #pragma once
+
+#include <functional>
+
+class QQuickItem;
 // The window of one screenshot with its page shown, as an entry's open step sees it:
 // the window's kit navigator and the application around it.
 
@@ -25,19 +29,28 @@ class Scene {
   // The QML at url (a dialog's content) opened as a kit dialog with props, as a page
   // opens one.
   bool showDialog(const QUrl& content, const QVariantMap& props = {}) const;
-  // Presses the shown control of that object name as assistive technology does.
-  bool press(const QString& objectName) const;
-  // The shown item of that object name, or none.
-  QObject* find(const QString& objectName) const;
   // A message dialog through the application's presenter, as the application asks
   // for one (the global state's showMessage); cancelable.
   bool showMessage(const QString& text, const QString& title, const QString& confirmText) const;
   // Whether a sheet, dialog or menu is open over the front page.
   bool layerOpen() const;
+  // The shown item of that object name, or none.
+  QQuickItem* find(const QString& objectName) const;
+  // Presses a control (or the shown control of that object name) through its
+  // accessibility action, as a screen reader does.
+  static bool press(QQuickItem* item);
+  bool press(const QString& objectName) const { return press(find(objectName)); }
+  // Runs the event loop until done holds or ms have passed.
+  static bool waitUntil(const std::function<bool()>& done, int ms);
+  // The open step pushed a page over the front one (a page opened as a side sheet on
+  // the desktop width is a full page on the mobile width).
+  void markPagePushed() { pagePushed_ = true; }
+  bool pagePushed() const { return pagePushed_; }
 
  private:
   QQuickWindow& window_;
   Session& session_;
+  bool pagePushed_ = false;
 };
 
 }  // namespace qor::screens

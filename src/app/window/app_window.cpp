@@ -26,6 +26,7 @@ Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Qor_WebPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_DashboardPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_ShopPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_ViewsPlugin)
 
 namespace qor::app {

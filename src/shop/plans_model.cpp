@@ -1,0 +1,253 @@
+#include "shop/plans_model.h"
+
+#include <QVariantMap>
+
+#include "base/async.h"
+#include "l10n/app_localizations.h"
+#include "l10n/messages.h"
+#include "panel/api_service.h"
+#include "panel/currency_symbol.h"
+#include "panel/session.h"
+#include "view/view_context.h"
+
+namespace qor::shop {
+
+PlansEnv defaultPlansEnv() {
+  PlansEnv env;
+  env.fetchPlans = []() -> QCoro::Task<PlanResponse> { co_return co_await panel::ApiService::instance().fetchPlans(); };
+  env.sessionExpired = []() -> QCoro::Task<> { co_await panel::navigateToLoginAfterSessionExpired(); };
+  return env;
+}
+
+// --- One filter page --------------------------------------------------------------
+
+PlanListModel::PlanListModel(PlansModel* owner, PlanFilter filter) : QAbstractListModel(owner), owner_(owner), filter_(filter) {}
+
+int PlanListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(plans_.size()); }
+
+const Plan* PlanListModel::planAt(int row) const {
+  return row >= 0 && row < int(plans_.size()) ? plans_[std::size_t(row)] : nullptr;
+}
+
+int PlanListModel::chosen(qint64 planId) const {
+  const auto it = chosen_.find(planId);
+  return it == chosen_.end() ? 0 : it->second;
+}
+
+QVariant PlanListModel::data(const QModelIndex& index, int role) const {
+  const Plan* plan = planAt(index.row());
+  if (!plan) return {};
+  const auto& options = owner_->optionsOf(plan->id);
+  const int choice = chosen(plan->id);
+  const auto selected = selectedPlanOption(options, choice);
+  const PlanContent* content = owner_->contentOf(plan->id);
+  switch (role) {
+    case PlanIdRole:
+      return plan->id;
+    case NameRole:
+      return plan->name;
+    case BadgeTextRole: {
+      const StockBadge badge = stockBadge(plan->capacityLimit);
+      return badge.remaining ? l10n().planStockRemaining(*badge.remaining) : l10n().text(badge.textKey);
+    }
+    case SoldOutRole:
+      return isSoldOut(*plan);
+    case PriceTextRole:
+      return selected ? panel::formatPrice(selected->price) : l10n().pricePending();
+    case SuffixRole:
+      return selected ? QStringLiteral("/") + l10n().text(selected->labelKey) : QString();
+    case PricePendingRole:
+      return !selected.has_value();
+    case ChipsRole: {
+      QVariantList chips;
+      if (options.size() < 2) return chips;
+      const int shown = std::clamp(choice, 0, int(options.size()) - 1);
+      for (int i = 0; i < int(options.size()); ++i)
+        chips.push_back(QVariantMap{{QStringLiteral("label"), l10n().text(options[std::size_t(i)].labelKey)},
+                                    {QStringLiteral("selected"), i == shown}});
+      return chips;
+    }
+    case SelectedIndexRole:
+      return options.empty() ? -1 : std::clamp(choice, 0, int(options.size()) - 1);
+    case CanBuyRole:
+      return canBuy(*plan, options, choice);
+    case HasContentRole:
+      return content != nullptr;
+    case FeatureContentRole:
+      return content && content->kind == PlanContent::Kind::Features;
+    case DescriptionRole:
+      return content && content->description ? *content->description : QString();
+    case FeatureLinesRole:
+      return content ? QVariant(content->featureLines()) : QVariant(QStringList());
+    case HtmlRole:
+      return content && content->kind == PlanContent::Kind::Html ? content->html : QString();
+  }
+  return {};
+}
+
+QHash<int, QByteArray> PlanListModel::roleNames() const {
+  return {{PlanIdRole, "planId"},
+          {NameRole, "name"},
+          {BadgeTextRole, "badgeText"},
+          {SoldOutRole, "soldOut"},
+          {PriceTextRole, "priceText"},
+          {SuffixRole, "suffix"},
+          {PricePendingRole, "pricePending"},
+          {ChipsRole, "chips"},
+          {SelectedIndexRole, "selectedIndex"},
+          {CanBuyRole, "canBuy"},
+          {HasContentRole, "hasContent"},
+          {FeatureContentRole, "featureContent"},
+          {DescriptionRole, "description"},
+          {FeatureLinesRole, "featureLines"},
+          {HtmlRole, "html"}};
+}
+
+void PlanListModel::choose(int row, int option) {
+  const Plan* plan = planAt(row);
+  if (!plan) return;
+  const auto& options = owner_->optionsOf(plan->id);
+  if (option < 0 || option >= int(options.size())) return;
+  chosen_[plan->id] = option;
+  const QModelIndex at = index(row);
+  emit dataChanged(at, at, {PriceTextRole, SuffixRole, ChipsRole, SelectedIndexRole, CanBuyRole});
+}
+
+void PlanListModel::buy(int row) {
+  const Plan* plan = planAt(row);
+  if (!plan) return;
+  const auto& options = owner_->optionsOf(plan->id);
+  const int choice = chosen(plan->id);
+  if (!canBuy(*plan, options, choice)) return;
+  const PlanPriceOption option = *selectedPlanOption(options, choice);
+  emit owner_->buyRequested(int(plan->id), option.periodKey, int(option.months));
+}
+
+void PlanListModel::setPlans(std::vector<const Plan*> plans) {
+  beginResetModel();
+  plans_ = std::move(plans);
+  endResetModel();
+  emit countChanged();
+}
+
+void PlanListModel::textsChanged() {
+  if (!plans_.empty()) emit dataChanged(index(0), index(int(plans_.size()) - 1));
+}
+
+// --- The tab -------------------------------------------------------------------------
+
+PlansModel::PlansModel(QObject* parent) : PlansModel(defaultPlansEnv(), parent) {}
+
+PlansModel::PlansModel(PlansEnv env, QObject* parent)
+    : QObject(parent),
+      env_(std::move(env)),
+      all_(this, PlanFilter::all),
+      periodic_(this, PlanFilter::periodic),
+      onetime_(this, PlanFilter::onetime) {
+  // Every price shows the current symbol, every text the current language.
+  if (auto* c = view::ViewContext::instance().container())
+    watches_.push_back(c->watch(panel::currencySymbolProvider, [this](const QString&) { textsChanged(); }));
+  connect(&lang::LocaleEvents::instance(), &lang::LocaleEvents::changed, this, &PlansModel::textsChanged);
+  load();
+}
+
+PlansModel::~PlansModel() { *alive_ = false; }
+
+void PlansModel::textsChanged() {
+  all_.textsChanged();
+  periodic_.textsChanged();
+  onetime_.textsChanged();
+  if (!error_.isEmpty()) {
+    error_ = l10n().gettingPlanInfoFailed();
+    emit stateChanged();
+  }
+}
+
+void PlansModel::setBodyWidth(double width) {
+  if (width == bodyWidth_) return;
+  bodyWidth_ = width;
+  emit layoutChanged();
+}
+
+const std::vector<PlanPriceOption>& PlansModel::optionsOf(qint64 planId) const {
+  static const std::vector<PlanPriceOption> kNone;
+  const auto it = options_.find(planId);
+  return it == options_.end() ? kNone : it->second;
+}
+
+const PlanContent* PlansModel::contentOf(qint64 planId) const {
+  const auto it = contents_.find(planId);
+  return it == contents_.end() ? nullptr : &it->second;
+}
+
+void PlansModel::load() {
+  async::spawn([self = QPointer<PlansModel>(this)]() -> QCoro::Task<> {
+    if (self) co_await self->loadPlans();
+  });
+}
+
+void PlansModel::refresh() {
+  if (refreshing_) return;
+  async::spawn([self = QPointer<PlansModel>(this)]() -> QCoro::Task<> {
+    if (self) co_await self->runRefresh();
+  });
+}
+
+QCoro::Task<> PlansModel::runRefresh() {
+  if (refreshing_) co_return;
+  refreshing_ = true;
+  emit stateChanged();
+  auto alive = alive_;
+  co_await loadPlans();
+  if (!*alive) co_return;
+  refreshing_ = false;
+  emit stateChanged();
+}
+
+QCoro::Task<> PlansModel::loadPlans() {
+  auto alive = alive_;
+  loading_ = true;
+  error_.clear();
+  emit stateChanged();
+  std::exception_ptr failure;
+  PlanResponse response;
+  try {
+    response = co_await env_.fetchPlans();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!*alive) co_return;
+  if (failure) {
+    if (panel::isSessionInvalidApiError(failure)) {
+      co_await env_.sessionExpired();
+      co_return;
+    }
+    error_ = l10n().gettingPlanInfoFailed();
+    loading_ = false;
+    emit stateChanged();
+    co_return;
+  }
+
+  // The lists point into plans_: empty them before it changes.
+  all_.setPlans({});
+  periodic_.setPlans({});
+  onetime_.setPlans({});
+  plans_ = std::move(response.data);
+  contents_.clear();
+  options_.clear();
+  std::vector<const Plan*> all, periodic, onetime;
+  for (const Plan& plan : plans_) {
+    if (plan.content && plan.content->size() > 0) contents_[plan.id] = PlanContent::from(*plan.content);
+    options_[plan.id] = planPriceOptions(plan);
+    all.push_back(&plan);
+    if (listedUnder(plan, PlanFilter::periodic)) periodic.push_back(&plan);
+    if (listedUnder(plan, PlanFilter::onetime)) onetime.push_back(&plan);
+  }
+  all_.setPlans(std::move(all));
+  periodic_.setPlans(std::move(periodic));
+  onetime_.setPlans(std::move(onetime));
+  loading_ = false;
+  emit stateChanged();
+}
+
+}  // namespace qor::shop

@@ -1,0 +1,169 @@
+#pragma once
+// The plans tab: the plans of the signed-in user's panel loaded once (again only
+// on Refresh, pull-to-refresh and Retry), sorted into the three filter pages, each
+// card's period choice, and Buy, which asks for the plan's detail with that period.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <QAbstractListModel>
+#include <QCoro/QCoroTask>
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include "models/panel/shop.h"
+#include "shop/plan_content.h"
+#include "shop/shop_rules.h"
+#include "state/cell.h"
+
+namespace qor::state {
+class Container;
+}
+
+namespace qor::shop {
+
+// What the tab reaches outside itself; the application's defaults go through the
+// panel client and its session, tests give their own.
+struct PlansEnv {
+  std::function<QCoro::Task<PlanResponse>()> fetchPlans;
+  std::function<QCoro::Task<>()> sessionExpired;
+};
+PlansEnv defaultPlansEnv();
+
+class PlansModel;
+
+// One filter page's plans as rows for the cards.
+class PlanListModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The plans tab makes its lists.")
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
+ public:
+  enum Role {
+    PlanIdRole = Qt::UserRole + 1,
+    NameRole,
+    BadgeTextRole,
+    SoldOutRole,
+    PriceTextRole,
+    SuffixRole,
+    PricePendingRole,
+    ChipsRole,  // [{label, selected}], empty with fewer than two options
+    SelectedIndexRole,
+    CanBuyRole,
+    HasContentRole,
+    FeatureContentRole,
+    DescriptionRole,
+    FeatureLinesRole,
+    HtmlRole,
+  };
+  PlanListModel(PlansModel* owner, PlanFilter filter);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+  int count() const { return int(plans_.size()); }
+
+  // A chip of a card was pressed.
+  Q_INVOKABLE void choose(int row, int option);
+  // Buy on a card: the detail of its plan with the chosen period.
+  Q_INVOKABLE void buy(int row);
+
+  void setPlans(std::vector<const Plan*> plans);
+  void textsChanged();
+  const Plan* planAt(int row) const;
+
+ signals:
+  void countChanged();
+
+ private:
+  int chosen(qint64 planId) const;
+
+  PlansModel* owner_;
+  PlanFilter filter_;
+  std::vector<const Plan*> plans_;
+  std::map<qint64, int> chosen_;  // by plan id; a new plan starts at 0
+};
+
+class PlansModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+  Q_PROPERTY(bool empty READ empty NOTIFY stateChanged)
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY stateChanged)
+  Q_PROPERTY(qor::shop::PlanListModel* allPlans READ allPlans CONSTANT)
+  Q_PROPERTY(qor::shop::PlanListModel* periodicPlans READ periodicPlans CONSTANT)
+  Q_PROPERTY(qor::shop::PlanListModel* onetimePlans READ onetimePlans CONSTANT)
+  // The body's width: the grid and the filter bar's width follow it.
+  Q_PROPERTY(double bodyWidth READ bodyWidth WRITE setBodyWidth NOTIFY layoutChanged)
+  Q_PROPERTY(bool grid READ grid NOTIFY layoutChanged)
+  Q_PROPERTY(double filterBarWidth READ filterBarWidth NOTIFY layoutChanged)
+
+ public:
+  explicit PlansModel(QObject* parent = nullptr);
+  PlansModel(PlansEnv env, QObject* parent = nullptr);
+  ~PlansModel() override;
+
+  bool loading() const { return loading_; }
+  QString errorText() const { return error_; }
+  bool empty() const { return !loading_ && error_.isEmpty() && plans_.empty(); }
+  bool refreshing() const { return refreshing_; }
+  PlanListModel* allPlans() { return &all_; }
+  PlanListModel* periodicPlans() { return &periodic_; }
+  PlanListModel* onetimePlans() { return &onetime_; }
+  double bodyWidth() const { return bodyWidth_; }
+  void setBodyWidth(double width);
+  bool grid() const { return plansInGrid(bodyWidth_); }
+  double filterBarWidth() const { return shop::filterBarWidth(bodyWidth_); }
+
+  // Loading never fails towards its callers: a failure ends in the error view.
+  Q_INVOKABLE void load();
+  // The app bar's Refresh: ignored while one runs.
+  Q_INVOKABLE void refresh();
+  // Chips per row and each chip's width in a card's inner width.
+  Q_INVOKABLE int chipsPerRow(double innerWidth) const { return shop::chipsPerRow(innerWidth); }
+  Q_INVOKABLE double chipWidth(double innerWidth) const { return shop::chipWidth(innerWidth, shop::chipsPerRow(innerWidth)); }
+  // Whether the pager must move to the filter's page.
+  Q_INVOKABLE bool switchNeeded(double currentPage, int filter) const {
+    return filterSwitchNeeded(currentPage, PlanFilter(filter));
+  }
+
+  QCoro::Task<> loadPlans();
+  QCoro::Task<> runRefresh();
+  const std::vector<PlanPriceOption>& optionsOf(qint64 planId) const;
+  const PlanContent* contentOf(qint64 planId) const;
+
+ signals:
+  void stateChanged();
+  void layoutChanged();
+  // Buy was pressed: the plan detail with the card's period (the view action
+  // fetches the detail and opens the page).
+  void buyRequested(int planId, const QString& periodType, int periodMonths);
+
+ private:
+  friend class PlanListModel;
+  void textsChanged();
+
+  PlansEnv env_;
+  bool loading_ = true;
+  QString error_;
+  bool refreshing_ = false;
+  double bodyWidth_ = 0;
+  std::vector<Plan> plans_;
+  std::map<qint64, PlanContent> contents_;
+  std::map<qint64, std::vector<PlanPriceOption>> options_;
+  PlanListModel all_;
+  PlanListModel periodic_;
+  PlanListModel onetime_;
+  std::vector<state::Subscription> watches_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace qor::shop
