@@ -1,0 +1,128 @@
+import QtQuick
+import Qor.Kit
+import Qor.L10n
+import Qor.Views
+
+// The Wi-Fi networks on which the engine is suspended, and the location permission
+// that lets the system tell the current network's name. A tap on a name edits it
+// (in selection mode it selects it); Ctrl+Up and Ctrl+Down move the focused name.
+SettingsPage {
+    id: page
+    objectName: "excludedWifiPage"
+    title: L10n.t.onDemand
+    ExcludedWifi { id: wifi }
+
+    function openEditor(ssid) {
+        const nav = KitRoute.navigatorOf(page) as Navigator
+        if (!nav)
+            return
+        const props = {
+            title: ssid === "" ? L10n.t.addSsid : L10n.t.editSsid,
+            value: ssid,
+            validator: (text) => wifi.check(text, ssid)
+        }
+        nav.showDialog(ssidDialog, props, true, (result) => {
+            if (result !== undefined && result !== null)
+                wifi.save(result, ssid)
+        })
+    }
+    function showMessage(title, message, confirmText, cancelable) {
+        const nav = KitRoute.navigatorOf(page) as Navigator
+        if (nav)
+            nav.showDialog(messageDialog, { title: title, message: message, confirmText: confirmText, cancelable: cancelable },
+                           true, () => {})
+    }
+    Connections {
+        target: wifi
+        function onFollow(what) {
+            if (what === ExcludedWifi.Guide)
+                page.showMessage(L10n.t.locationPermissionRequired, L10n.t.locationPermissionGuide, L10n.t.confirm, false)
+            else if (what === ExcludedWifi.DeniedMessage)
+                page.showMessage(L10n.t.locationPermissionRequired, L10n.t.locationPermissionDeniedMessage, L10n.t.go, true)
+        }
+    }
+    Component { id: ssidDialog; InputDialog { title: "" } }
+    Component { id: messageDialog; MessageDialog { title: "" } }
+
+    ListSection {
+        width: parent ? parent.width : implicitWidth
+        title: L10n.t.prerequisites
+        isFirst: true
+        ListItem {
+            objectName: "locationPermissionItem"
+            width: parent ? parent.width : implicitWidth
+            title: L10n.t.locationPermission
+            subtitle: L10n.t.locationPermissionDesc
+            focusPolicy: Qt.NoFocus
+            Accessible.ignored: true
+            KitButton {
+                objectName: "permissionButton"
+                kind: KitButton.Filled
+                error: wifi.permission !== ExcludedWifi.Granted
+                implicitWidth: Math.max(80, implicitContentWidth + leftPadding + rightPadding)
+                text: wifi.permission === ExcludedWifi.Granted ? L10n.t.authorized : L10n.t.tapToAuthorize
+                Accessible.description: L10n.t.locationPermission
+                onClicked: wifi.pressPermission()
+            }
+        }
+    }
+    ListHeader {
+        objectName: "excludeSsidsHeader"
+        width: parent ? parent.width : implicitWidth
+        title: L10n.t.excludeSsids
+        subTitle: L10n.t.excludeSsidsDesc
+        IconButton {
+            objectName: "deleteSsidsButton"
+            visible: wifi.selectionMode
+            iconName: "delete"
+            text: L10n.t.text("delete")
+            onClicked: wifi.deleteSelected()
+        }
+        KitButton {
+            objectName: "addSsidButton"
+            kind: wifi.selectionMode ? KitButton.Filled : KitButton.Tonal
+            text: wifi.selectionMode ? L10n.t.selectAll : L10n.t.add
+            onClicked: wifi.selectionMode ? wifi.selectAll() : page.openEditor("")
+        }
+    }
+    NullStatus {
+        objectName: "ssidsEmpty"
+        width: parent ? parent.width : implicitWidth
+        height: 240
+        visible: wifi.ssids.length === 0
+        label: L10n.t.ssidsEmpty
+        illustration: EmptyIllustration.Data
+    }
+    Column {
+        id: lines
+        x: 16
+        width: (parent ? parent.width : implicitWidth) - 32
+        Repeater {
+            model: wifi.ssids
+            SelectedInputListItem {
+                id: line
+                required property string modelData
+                required property int index
+                objectName: "ssid_" + line.modelData
+                width: lines.width
+                title: line.modelData
+                position: ExcludedWifi.positionOf(line.index, wifi.ssids.length)
+                rowSelected: wifi.selected.indexOf(line.modelData) >= 0
+                editing: wifi.selectionMode
+                onSelectToggled: wifi.toggleSelected(line.modelData)
+                onOpened: if (wifi.tap(line.modelData)) page.openEditor(line.modelData)
+                Keys.onPressed: (event) => {
+                    if (!(event.modifiers & Qt.ControlModifier))
+                        return
+                    if (event.key === Qt.Key_Up && line.index > 0) {
+                        wifi.move(line.index, line.index - 1)
+                        event.accepted = true
+                    } else if (event.key === Qt.Key_Down && line.index < wifi.ssids.length - 1) {
+                        wifi.move(line.index, line.index + 1)
+                        event.accepted = true
+                    }
+                }
+            }
+        }
+    }
+}
