@@ -151,15 +151,4 @@ struct AsyncValue {
   }
 };
 
-template <class T>
-struct VariantOf<AsyncValue<T>> {
-  static QVariant to(const AsyncValue<T>& v) {
-    QVariantMap m;
-    m.insert(QStringLiteral("loading"), v.isLoading());
-    m.insert(QStringLiteral("error"), v.hasError() ? QVariant(v.error) : QVariant());
-    m.insert(QStringLiteral("value"), v.value ? toQmlValue(*v.value) : QVariant());
-    return m;
-  }
-};
-
 }  // namespace qor::state

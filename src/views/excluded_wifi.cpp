@@ -116,7 +116,7 @@ void ExcludedWifi::move(int from, int to) {
   container_->update(state::excludeSSIDsProvider, [from, to](std::vector<QString> now) { return rules::reorder(std::move(now), from, to); });
 }
 
-int ExcludedWifi::positionOf(int index, int count) {
+int ExcludedWifi::positionOf(int index, int count) const {
   if (count <= 1) return 3;
   if (index == 0) return 0;
   if (index == count - 1) return 2;

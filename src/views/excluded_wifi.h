@@ -60,7 +60,7 @@ class ExcludedWifi : public QObject {
   // `to` counted with the moved entry removed.
   Q_INVOKABLE void move(int from, int to);
   // The line's place in its group: 0 first, 1 middle, 2 last, 3 alone.
-  Q_INVOKABLE static int positionOf(int index, int count);
+  Q_INVOKABLE int positionOf(int index, int count) const;
 
   // The permission button. Granted: nothing; permanently denied: the guide; denied:
   // asks the platform, stores the answer, and asks for the denied message unless it

@@ -418,7 +418,7 @@ TEST_F(Fresh, EveryParameterisedMessageIsTranslatedAndFilled) {
       EXPECT_TRUE(std::any_of(own.cbegin(), own.cend(), [](QChar ch) { return ch.unicode() > 0x7f && ch.isLetter(); }))
           << where << ": " << text.toStdString();
     }
-    EXPECT_EQ(checked, 50) << name;
+    EXPECT_EQ(checked, 51) << name;
   }
 }
 

@@ -16,6 +16,8 @@
 #include "base/clock.h"
 #include "engine/system/proxy_cells.h"
 #include "engine/system/system_proxy.h"
+#include "shell/global_state.h"
+#include "shell/window_manager.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/config_save.h"
 #include "state/cells/settings_cells.h"
@@ -402,6 +404,24 @@ TEST(ExcludedWifiModel, ThePermissionButtonFollowsThePlatformsAnswer) {
   ASSERT_EQ(follows.count(), 1);
   EXPECT_EQ(follows.at(0).at(0).value<W>(), W::Guide);
   EXPECT_EQ(asked, 0);
+}
+
+TEST(ApplicationRows, AQuickOnOffOnOfLaunchAtLoginGivesOneRegistrationWithTheLastValue) {
+  ScopedVirtualClock clock;
+  shell::GlobalState global;
+  state::Container c;
+  std::vector<bool> registered;
+  shell::WindowManager windows(c, global, [&registered](bool on) { registered.push_back(on); });
+  SettingField autoLaunch(F::AutoLaunch, &c);
+  autoLaunch.toggle();
+  clock->advance(50);
+  autoLaunch.toggle();
+  clock->advance(50);
+  autoLaunch.toggle();
+  EXPECT_TRUE(registered.empty());
+  clock->advance(5000);
+  EXPECT_EQ(registered, std::vector<bool>{true});
+  EXPECT_TRUE(c.read(state::appSettingProvider).autoLaunch);
 }
 
 // The system proxy as the network rows switch it, through the recorded command runner.

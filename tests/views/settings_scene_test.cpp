@@ -112,7 +112,7 @@ class SettingsScene : public ::testing::Test {
     ASSERT_TRUE(spinUntil([&] { return field->hasActiveFocus(); }));
     QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(window.get(), Qt::Key_Backspace);
-    QTest::keyClicks(window.get(), text);
+    for (const QChar ch : text) QTest::keyClick(window.get(), ch.toLatin1());
   }
   QString textOf(const QString& name) {
     QQuickItem* item = waitFor(name);
@@ -267,10 +267,10 @@ TEST_F(SettingsScene, AListEditorClosedUnchangedSavesNothingAndAnAddedEntryIsSav
 
   ASSERT_TRUE(press("fallbackItem"));
   ASSERT_TRUE(press("addButton"));
-  typeInto("keyInput", Dns{}.fallback.front());
+  typeInto("valueInput", Dns{}.fallback.front());
   ASSERT_TRUE(press("confirmButton"));
-  EXPECT_EQ(textOf("keyError"), l10n().existsTip(l10n().value()));  // already in the list
-  typeInto("keyInput", "tls://9.9.9.9");
+  EXPECT_EQ(textOf("valueError"), l10n().existsTip(l10n().value()));  // already in the list
+  typeInto("valueInput", "tls://9.9.9.9");
   ASSERT_TRUE(press("confirmButton"));
   ASSERT_TRUE(gone("addDialog"));
   dismiss();

@@ -1,5 +1,7 @@
 #include "scene.h"
 
+#include <QAccessible>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QVariant>
 
@@ -22,6 +24,25 @@ bool Scene::showMessage(const QString& text, const QString& title, const QString
   async::spawn([global, text, title, confirmText]() -> QCoro::Task<> {
     co_await global->showMessage(text, title, confirmText, true);
   });
+  return true;
+}
+
+namespace {
+QQuickItem* shownItem(QQuickItem* item, const QString& name) {
+  if (!item->isVisible()) return nullptr;
+  if (item->objectName() == name) return item;
+  for (auto* c : item->childItems())
+    if (auto* found = shownItem(c, name)) return found;
+  return nullptr;
+}
+}  // namespace
+
+bool Scene::press(const QString& objectName) const {
+  QQuickItem* item = shownItem(window_.contentItem(), objectName);
+  QAccessibleInterface* a = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+  QAccessibleActionInterface* actions = a ? a->actionInterface() : nullptr;
+  if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) return false;
+  actions->doAction(QAccessibleActionInterface::pressAction());
   return true;
 }
 

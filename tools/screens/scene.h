@@ -24,6 +24,9 @@ class Scene {
   // A message dialog through the application's presenter, as the application asks
   // for one (the global state's showMessage); cancelable.
   bool showMessage(const QString& text, const QString& title, const QString& confirmText) const;
+  // Presses the shown item of that object name through its accessibility press
+  // action, as a screen reader would; false when there is none.
+  bool press(const QString& objectName) const;
   // Whether a sheet, dialog or menu is open over the front page.
   bool layerOpen() const;
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Qor.Kit
 import Qor.L10n
 import Qor.Views
 

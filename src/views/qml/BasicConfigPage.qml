@@ -22,11 +22,12 @@ SettingsPage {
     }
     UaItem {}
     InputRow {
+        id: keepAlive
         objectName: "keepAliveItem"
         field: SettingField.KeepAliveInterval
         leadingIcon: "timer"
         title: L10n.t.keepAliveIntervalDesc
-        subtitle: setting.value + " " + L10n.t.seconds
+        subtitle: keepAlive.setting.value + " " + L10n.t.seconds
         suffixText: L10n.t.seconds
         resetValue: "30"
         validator: (text) => SettingRules.checkKeepAlive(text)

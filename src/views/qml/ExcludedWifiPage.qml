@@ -97,6 +97,7 @@ SettingsPage {
         id: lines
         x: 16
         width: (parent ? parent.width : implicitWidth) - 32
+        // Qt 6.4's linter takes the delegate for unbound: its reads of outer ids are marked.
         Repeater {
             model: wifi.ssids
             SelectedInputListItem {
@@ -104,13 +105,13 @@ SettingsPage {
                 required property string modelData
                 required property int index
                 objectName: "ssid_" + line.modelData
-                width: lines.width
+                width: lines.width // qmllint disable unqualified
                 title: line.modelData
-                position: ExcludedWifi.positionOf(line.index, wifi.ssids.length)
-                rowSelected: wifi.selected.indexOf(line.modelData) >= 0
-                editing: wifi.selectionMode
-                onSelectToggled: wifi.toggleSelected(line.modelData)
-                onOpened: if (wifi.tap(line.modelData)) page.openEditor(line.modelData)
+                position: wifi.positionOf(line.index, wifi.ssids.length) // qmllint disable unqualified
+                rowSelected: wifi.selected.indexOf(line.modelData) >= 0 // qmllint disable unqualified
+                editing: wifi.selectionMode // qmllint disable unqualified
+                onSelectToggled: wifi.toggleSelected(line.modelData) // qmllint disable unqualified
+                onOpened: if (wifi.tap(line.modelData)) page.openEditor(line.modelData) // qmllint disable unqualified
                 Keys.onPressed: (event) => {
                     if (!(event.modifiers & Qt.ControlModifier))
                         return
