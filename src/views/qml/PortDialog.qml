@@ -31,41 +31,49 @@ CommonDialog {
         MessageDialog { title: L10n.t.reset; message: L10n.t.resetTip }
     }
 
-    Column {
-        id: fields
+    // Expanding or collapsing grows or shrinks the form from its top over 200 ms.
+    Item {
+        id: fieldsBox
         width: parent ? parent.width : implicitWidth
-        spacing: 24
+        implicitHeight: fields.implicitHeight
+        height: implicitHeight
         clip: true
-        Item { width: 1; height: 1 }
-        // Qt 6.4's linter takes the delegate for unbound: its reads of outer ids are marked.
-        Repeater {
-            model: 5
-            Column {
-                id: entry
-                required property int index
-                width: fields.width // qmllint disable unqualified
-                visible: entry.index === 0 || form.expanded // qmllint disable unqualified
-                spacing: 4
-                KitTextField {
-                    id: input
-                    objectName: "portField" + entry.index
-                    width: parent.width
-                    labelText: form.labels[entry.index] // qmllint disable unqualified
-                    text: form.texts[entry.index] // qmllint disable unqualified
-                    errorText: form.errors[entry.index] // qmllint disable unqualified
-                    inputMethodHints: Qt.ImhDigitsOnly
-                    onTextEdited: form.setText(entry.index, input.text) // qmllint disable unqualified
-                    Keys.onReturnPressed: root.submit() // qmllint disable unqualified
-                    Keys.onEnterPressed: root.submit() // qmllint disable unqualified
-                }
-                KitText {
-                    objectName: "portError" + entry.index
-                    x: 16
-                    width: parent.width - 32
-                    visible: text.length > 0
-                    text: form.errors[entry.index] // qmllint disable unqualified
-                    font: Theme.bodySmall
-                    color: Theme.colors.error
+        Behavior on implicitHeight { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+        Column {
+            id: fields
+            width: fieldsBox.width
+            spacing: 24
+            Item { width: 1; height: 1 }
+            // Qt 6.4's linter takes the delegate for unbound: its reads of outer ids are marked.
+            Repeater {
+                model: 5
+                Column {
+                    id: entry
+                    required property int index
+                    width: fields.width // qmllint disable unqualified
+                    visible: entry.index === 0 || form.expanded // qmllint disable unqualified
+                    spacing: 4
+                    KitTextField {
+                        id: input
+                        objectName: "portField" + entry.index
+                        width: parent.width
+                        labelText: form.labels[entry.index] // qmllint disable unqualified
+                        text: form.texts[entry.index] // qmllint disable unqualified
+                        errorText: form.errors[entry.index] // qmllint disable unqualified
+                        inputMethodHints: Qt.ImhDigitsOnly
+                        onTextEdited: form.setText(entry.index, input.text) // qmllint disable unqualified
+                        Keys.onReturnPressed: root.submit() // qmllint disable unqualified
+                        Keys.onEnterPressed: root.submit() // qmllint disable unqualified
+                    }
+                    KitText {
+                        objectName: "portError" + entry.index
+                        x: 16
+                        width: parent.width - 32
+                        visible: text.length > 0
+                        text: form.errors[entry.index] // qmllint disable unqualified
+                        font: Theme.bodySmall
+                        color: Theme.colors.error
+                    }
                 }
             }
         }
