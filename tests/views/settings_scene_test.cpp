@@ -491,6 +491,22 @@ TEST_F(SettingsScene, ExcludedNamesOfThirtyTwoBytesAreTakenLongerOnesAreNot) {
   EXPECT_EQ(savedAfterTheSave(0).excludeSSIDs, (std::vector<QString>{QString(32, u'x'), "cafe"}));
 }
 
+TEST_F(SettingsScene, ANamePressedAndHeldIsDraggedToItsNewPlace) {
+  container.set(state::excludeSSIDsProvider, std::vector<QString>{"A", "B", "C"});
+  open(shell::PageId::ExcludedWifi, 420, 800);
+  QQuickItem* a = waitFor("ssid_A");
+  QQuickItem* c = waitFor("ssid_C");
+  ASSERT_TRUE(a && c);
+  const QPoint from = a->mapToScene(QPointF(a->width() / 3, a->height() / 2)).toPoint();
+  const QPoint to = c->mapToScene(QPointF(c->width() / 3, c->height() * 0.4)).toPoint();
+  QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+  ASSERT_TRUE(spinUntil([&] { return find("liftedSsid") != nullptr; }, 3000)) << "not lifted";
+  for (int i = 1; i <= 5; ++i) QTest::mouseMove(window.get(), from + (to - from) * i / 5, 20);
+  QTest::mouseRelease(window.get(), Qt::LeftButton, {}, to);
+  ASSERT_TRUE(spinUntil([&] { return container.read(state::excludeSSIDsProvider) == std::vector<QString>{"B", "C", "A"}; }, 3000));
+  EXPECT_EQ(find("inputDialog"), nullptr);  // a drag opens no editor
+}
+
 TEST_F(SettingsScene, TheAdvancedEntriesOpenTheirPages) {
   open(shell::PageId::AdvancedConfig);
   ASSERT_TRUE(press("networkEntry"));

@@ -93,37 +93,88 @@ SettingsPage {
         label: L10n.t.ssidsEmpty
         illustration: EmptyIllustration.Data
     }
-    Column {
+    // The names; a press and hold lifts one, and the drop puts it where the pointer is.
+    Item {
         id: lines
         x: 16
         width: (parent ? parent.width : implicitWidth) - 32
-        // Qt 6.4's linter takes the delegate for unbound: its reads of outer ids are marked.
-        Repeater {
-            model: wifi.ssids
-            SelectedInputListItem {
-                id: line
-                required property string modelData
-                required property int index
-                objectName: "ssid_" + line.modelData
-                width: lines.width // qmllint disable unqualified
-                title: line.modelData
-                position: wifi.positionOf(line.index, wifi.ssids.length) // qmllint disable unqualified
-                rowSelected: wifi.selected.indexOf(line.modelData) >= 0 // qmllint disable unqualified
-                editing: wifi.selectionMode // qmllint disable unqualified
-                onSelectToggled: wifi.toggleSelected(line.modelData) // qmllint disable unqualified
-                onOpened: if (wifi.tap(line.modelData)) page.openEditor(line.modelData) // qmllint disable unqualified
-                Keys.onPressed: (event) => {
-                    if (!(event.modifiers & Qt.ControlModifier))
-                        return
-                    if (event.key === Qt.Key_Up && line.index > 0) {
-                        wifi.move(line.index, line.index - 1)
-                        event.accepted = true
-                    } else if (event.key === Qt.Key_Down && line.index < wifi.ssids.length - 1) {
-                        wifi.move(line.index, line.index + 1)
-                        event.accepted = true
+        height: stack.height
+        property int liftedRow: -1
+        function lift(row, title, y) {
+            liftedRow = row
+            lifted.title = title
+            follow(y)
+        }
+        function follow(y) {
+            lifted.y = y - lifted.height / 2
+        }
+        function drop() {
+            const centre = lifted.y + lifted.height / 2
+            let to = rows.count - 1
+            for (let i = 0; i < rows.count; ++i) {
+                const item = rows.itemAt(i)
+                if (item && centre < item.y + item.height / 2) {
+                    to = i
+                    break
+                }
+            }
+            wifi.move(liftedRow, to)
+            liftedRow = -1
+        }
+        Column {
+            id: stack
+            width: lines.width
+            // Qt 6.4's linter takes the delegate for unbound: its reads of outer ids are marked.
+            Repeater {
+                id: rows
+                model: wifi.ssids
+                SelectedInputListItem {
+                    id: line
+                    required property string modelData
+                    required property int index
+                    objectName: "ssid_" + line.modelData
+                    width: stack.width // qmllint disable unqualified
+                    title: line.modelData
+                    opacity: lines.liftedRow === line.index ? 0.3 : 1 // qmllint disable unqualified
+                    position: wifi.positionOf(line.index, wifi.ssids.length) // qmllint disable unqualified
+                    rowSelected: wifi.selected.indexOf(line.modelData) >= 0 // qmllint disable unqualified
+                    editing: wifi.selectionMode // qmllint disable unqualified
+                    onSelectToggled: wifi.toggleSelected(line.modelData) // qmllint disable unqualified
+                    onOpened: if (wifi.tap(line.modelData)) page.openEditor(line.modelData) // qmllint disable unqualified
+                    Keys.onPressed: (event) => {
+                        if (!(event.modifiers & Qt.ControlModifier))
+                            return
+                        if (event.key === Qt.Key_Up && line.index > 0) {
+                            wifi.move(line.index, line.index - 1) // qmllint disable unqualified
+                            event.accepted = true
+                        } else if (event.key === Qt.Key_Down && line.index < wifi.ssids.length - 1) { // qmllint disable unqualified
+                            wifi.move(line.index, line.index + 1) // qmllint disable unqualified
+                            event.accepted = true
+                        }
+                    }
+                    // Below the line's check box, so that keeps its own presses.
+                    underlay: MouseArea {
+                        anchors.fill: parent
+                        preventStealing: lines.liftedRow === line.index // qmllint disable unqualified
+                        onClicked: line.clicked()
+                        onPressAndHold: (m) => lines.lift(line.index, line.modelData, mapToItem(lines, 0, m.y).y) // qmllint disable unqualified
+                        onPositionChanged: (m) => { if (lines.liftedRow === line.index) lines.follow(mapToItem(lines, 0, m.y).y) } // qmllint disable unqualified
+                        onReleased: if (lines.liftedRow === line.index) lines.drop() // qmllint disable unqualified
+                        onCanceled: if (lines.liftedRow === line.index) lines.liftedRow = -1 // qmllint disable unqualified
                     }
                 }
             }
+        }
+        // The lifted copy of a dragged name.
+        SelectedInputListItem {
+            id: lifted
+            objectName: "liftedSsid"
+            visible: lines.liftedRow >= 0
+            width: lines.width
+            z: 5
+            decorator: true
+            position: 3
+            pressable: false
         }
     }
 }
