@@ -107,7 +107,7 @@ struct Conv<E> {
   }
 };
 
-struct Spec {
+struct FieldBinding {
   std::function<QVariant(Container&)> read;
   std::function<bool(Container&, const QVariant&)> write;
   std::function<state::Subscription(Container&, std::function<void()>)> watch;
@@ -116,9 +116,9 @@ struct Spec {
 
 // A field of a cell's value: `get` selects it, `set` replaces it in a copy.
 template <class Model, class Get, class Set>
-Spec bind(const state::StateDef<Model>& def, Get get, Set set) {
+FieldBinding bind(const state::StateDef<Model>& def, Get get, Set set) {
   using T = std::decay_t<std::invoke_result_t<Get, const Model&>>;
-  Spec s;
+  FieldBinding s;
   s.read = [&def, get](Container& c) { return Conv<T>::to(get(c.read(def))); };
   s.write = [&def, set](Container& c, const QVariant& v) {
     auto next = Conv<T>::from(v);
@@ -145,7 +145,7 @@ Spec bind(const state::StateDef<Model>& def, Get get, Set set) {
 
 // A choice of two engine values shown as a switch: on exactly for `onValue`.
 template <class Model, class E, class Get, class Set>
-Spec bindSwitch(const state::StateDef<Model>& def, Get get, Set set, E onValue, E offValue) {
+FieldBinding bindSwitch(const state::StateDef<Model>& def, Get get, Set set, E onValue, E offValue) {
   return bind(
       def, [get, onValue](const Model& m) { return get(m) == onValue; },
       [set, onValue, offValue](Model& m, bool on) { set(m, on ? onValue : offValue); });
@@ -154,14 +154,14 @@ Spec bindSwitch(const state::StateDef<Model>& def, Get get, Set set, E onValue, 
 #define QOR_FIELD_OF(def, path) \
   bind(def, [](const auto& m) { return m.path; }, [](auto& m, const auto& v) { m.path = v; })
 
-std::vector<Spec> makeSpecs() {
+std::vector<FieldBinding> makeBindings() {
   using F = SettingField::Field;
   using state::appSettingProvider;
   using state::networkSettingProvider;
   using state::patchClashConfigProvider;
   using state::vpnSettingProvider;
-  std::vector<Spec> s(std::size_t(F::AllowInsecureCertificate) + 1);
-  auto at = [&s](F f) -> Spec& { return s[std::size_t(f)]; };
+  std::vector<FieldBinding> s(std::size_t(F::AllowInsecureCertificate) + 1);
+  auto at = [&s](F f) -> FieldBinding& { return s[std::size_t(f)]; };
 
   at(F::OverrideDns) = bind(state::overrideDnsProvider, [](const bool& on) { return on; }, [](bool& m, bool on) { m = on; });
   at(F::DnsEnable) = QOR_FIELD_OF(patchClashConfigProvider, dns.enable);
@@ -229,11 +229,11 @@ std::vector<Spec> makeSpecs() {
 
 #undef QOR_FIELD_OF
 
-const Spec* specOf(SettingField::Field f) {
-  static const std::vector<Spec> specs = makeSpecs();
+const FieldBinding* bindingOf(SettingField::Field f) {
+  static const std::vector<FieldBinding> bindings = makeBindings();
   const auto i = std::size_t(f);
-  if (f == SettingField::Field::None || i >= specs.size() || !specs[i].read) return nullptr;
-  return &specs[i];
+  if (f == SettingField::Field::None || i >= bindings.size() || !bindings[i].read) return nullptr;
+  return &bindings[i];
 }
 
 }  // namespace
@@ -255,18 +255,18 @@ void SettingField::setField(Field field) {
 
 void SettingField::rewatch() {
   watch_.reset();
-  const Spec* s = specOf(field_);
+  const FieldBinding* s = bindingOf(field_);
   if (!s || !container_) return;
   watch_ = s->watch(*container_, [this] { emit valueChanged(); });
 }
 
 QVariant SettingField::value() const {
-  const Spec* s = specOf(field_);
+  const FieldBinding* s = bindingOf(field_);
   return s && container_ ? s->read(*container_) : QVariant();
 }
 
 bool SettingField::write(const QVariant& value) {
-  const Spec* s = specOf(field_);
+  const FieldBinding* s = bindingOf(field_);
   if (!s || !container_) return false;
   // Arrays and objects from QML may arrive wrapped.
   const QVariant plain = value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
@@ -279,7 +279,7 @@ void SettingField::toggle() {
 }
 
 QStringList SettingField::choices() const {
-  const Spec* s = specOf(field_);
+  const FieldBinding* s = bindingOf(field_);
   return s && s->choices ? s->choices() : QStringList();
 }
 
