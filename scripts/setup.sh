@@ -17,7 +17,7 @@ PACKAGES=(
   libcmark-gfm-dev libcmark-gfm-extensions-dev libqrencode-dev libzbar-dev libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libgl-dev libxkbcommon-dev libfontconfig-dev
   xvfb xauth x11-utils openssl
-  dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  dbus dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   clang libclang-rt-14-dev
   microsocks tinyproxy
   fonts-material-design-icons-iconfont fonts-jetbrains-mono fonts-noto-color-emoji fonts-noto-cjk

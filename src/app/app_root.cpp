@@ -10,6 +10,7 @@
 
 #include "actions/action_cells.h"
 #include "actions/update_check.h"
+#include "actions/wifi_ssid.h"
 #include "common/app_path.h"
 #include "common/print.h"
 #include "common/utils.h"
@@ -203,6 +204,12 @@ void AppRoot::wireServices() {
 
   updateCheck_ = std::make_unique<actions::UpdateCheck>(actions_->env(), *global_);
   hooks.scheduleUpdateCheck = [this] { updateCheck_->scheduleAutoCheckUpdateAfterUiReady(); };
+
+  // The current Wi-Fi name, which the excluded networks suspend the engine on, as
+  // NetworkManager reports it on the system bus.
+  wifiSsid_ = std::make_unique<actions::WifiSsidManager>(QDBusConnection::systemBus());
+  watches_.push_back(actions::bindWifiSsid(c, *wifiSsid_));
+  wifiSsid_->start();
 
   wireEngine();
   wirePanelSession();

@@ -40,6 +40,7 @@ class StoreAction;
 namespace qor::actions {
 class AppActions;
 class UpdateCheck;
+class WifiSsidManager;
 }
 
 namespace qor::app {
@@ -132,6 +133,7 @@ class AppRoot : public QObject {
   std::unique_ptr<Campus> campusSources_;
   std::unique_ptr<engine::CampusNetwork> campus_;
   std::unique_ptr<actions::UpdateCheck> updateCheck_;
+  std::unique_ptr<actions::WifiSsidManager> wifiSsid_;
   std::vector<state::Subscription> watches_;
   std::optional<async::Shared<void>> startupChecks_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

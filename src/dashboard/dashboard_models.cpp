@@ -229,13 +229,17 @@ void ModeStripModel::choose(const QString& mode) {
 QuickOptionsModel::QuickOptionsModel(QObject* parent) : QuickOptionsModel(contextContainer(), parent) {}
 
 QuickOptionsModel::QuickOptionsModel(state::Container* container, QObject* parent)
-    : QObject(parent), settings_(container) {
-  connect(&settings_, &views::NetworkSettings::changed, this, &QuickOptionsModel::changed);
+    : QObject(parent),
+      tun_(views::SettingField::Field::Tun, container),
+      systemProxy_(views::SettingField::Field::SystemProxy, container),
+      vpn_(views::SettingField::Field::VpnEnable, container) {
+  for (auto* f : {&tun_, &systemProxy_, &vpn_})
+    connect(f, &views::SettingField::valueChanged, this, &QuickOptionsModel::changed);
 }
 
-bool QuickOptionsModel::tun() const { return settings_.tun(); }
-bool QuickOptionsModel::systemProxy() const { return settings_.systemProxy(); }
-bool QuickOptionsModel::vpn() const { return settings_.vpnEnable(); }
+bool QuickOptionsModel::tun() const { return tun_.value().toBool(); }
+bool QuickOptionsModel::systemProxy() const { return systemProxy_.value().toBool(); }
+bool QuickOptionsModel::vpn() const { return vpn_.value().toBool(); }
 
 QVariantMap QuickOptionsModel::values() const {
   return {{QStringLiteral("tunButton"), tun()},
@@ -258,9 +262,9 @@ void QuickOptionsModel::setValue(const QString& widget, bool on) {
   const auto w = enumFromName<DashboardWidget>(widget.toStdString());
   if (!w) return;
   switch (*w) {
-    case DashboardWidget::tunButton: settings_.setTun(on); return;
-    case DashboardWidget::systemProxyButton: settings_.setSystemProxy(on); return;
-    case DashboardWidget::vpnButton: settings_.setVpnEnable(on); return;
+    case DashboardWidget::tunButton: tun_.write(on); return;
+    case DashboardWidget::systemProxyButton: systemProxy_.write(on); return;
+    case DashboardWidget::vpnButton: vpn_.write(on); return;
     default: return;
   }
 }

@@ -17,7 +17,7 @@
 #include "dashboard/dashboard_rules.h"
 #include "dashboard/session_offers.h"
 #include "state/cell.h"
-#include "views/network_settings.h"
+#include "views/setting_field.h"
 
 namespace qor::dashboard {
 
@@ -221,8 +221,10 @@ class QuickOptionsModel : public QObject {
   void changed();
 
  private:
-  // The switches write what the network settings rows write.
-  views::NetworkSettings settings_;
+  // The switches are the network settings rows' own fields.
+  views::SettingField tun_;
+  views::SettingField systemProxy_;
+  views::SettingField vpn_;
 };
 
 }  // namespace qor::dashboard

@@ -2,7 +2,7 @@
 // State cells: the runtime state that screens show. Every cell has one shape:
 // a typed value, `get`, `set`, `update(fn)` in one step, watchers notified in the
 // order they subscribed, selection watchers notified only when the selected
-// value changes, and a QML face (`value`, `changed`). A cell is defined once as a
+// value changes, and a `changed` signal. A cell is defined once as a
 // global definition (`StateDef`, `DerivedDef`, `FamilyDef`, `AsyncDef`) and lives in
 // the one Container that owns every cell for the life of the process.
 
@@ -17,58 +17,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariant>
-#include <QVariantList>
 
 #include "base/record.h"
 #include "state/cell_base.h"
 
 namespace qor::state {
-
-// ---------------------------------------------------------------------------
-// How a value reaches QML. Records go through their field table; lists element
-// by element; enumerations as their names.
-
-template <class T, class = void>
-struct VariantOf {
-  static QVariant to(const T&) { return QVariant(); }
-};
-template <class T>
-QVariant toQmlValue(const T& v) {
-  return VariantOf<T>::to(v);
-}
-template <class T>
-struct VariantOf<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
-  static QVariant to(T v) { return QVariant::fromValue(v); }
-};
-template <>
-struct VariantOf<QString> {
-  static QVariant to(const QString& v) { return v; }
-};
-template <NamedEnum E>
-struct VariantOf<E> {
-  static QVariant to(E v) {
-    const auto n = enumName(v);
-    return QString::fromUtf8(n.data(), qsizetype(n.size()));
-  }
-};
-template <Record R>
-struct VariantOf<R> {
-  static QVariant to(const R& r) { return toVariant(r); }
-};
-template <class T>
-struct VariantOf<std::optional<T>> {
-  static QVariant to(const std::optional<T>& v) { return v ? toQmlValue(*v) : QVariant(); }
-};
-template <class T>
-struct VariantOf<std::vector<T>> {
-  static QVariant to(const std::vector<T>& v) {
-    QVariantList out;
-    out.reserve(qsizetype(v.size()));
-    for (const auto& e : v) out.push_back(toQmlValue(e));
-    return out;
-  }
-};
 
 template <class T>
 bool sameValue(const T& a, const T& b) {
@@ -155,8 +108,6 @@ class Cell : public CellBase {
     });
   }
 
-  QVariant variant() const override { return toQmlValue(value_); }
-
  private:
   struct Entry {
     Listener fn;
@@ -197,17 +148,6 @@ struct AsyncValue {
       return a.value == b.value;
     else
       return false;
-  }
-};
-
-template <class T>
-struct VariantOf<AsyncValue<T>> {
-  static QVariant to(const AsyncValue<T>& v) {
-    QVariantMap m;
-    m.insert(QStringLiteral("loading"), v.isLoading());
-    m.insert(QStringLiteral("error"), v.hasError() ? QVariant(v.error) : QVariant());
-    m.insert(QStringLiteral("value"), v.value ? toQmlValue(*v.value) : QVariant());
-    return m;
   }
 };
 

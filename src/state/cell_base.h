@@ -1,23 +1,20 @@
 #pragma once
-// The untyped, QML-facing part of a state cell. Kept apart from the templates so
-// that the meta-object compiler only sees plain Qt code.
+// The untyped part of a state cell. Kept apart from the templates so that the
+// meta-object compiler only sees plain Qt code.
 
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 namespace qor::state {
 
-// The untyped face of a cell: its name, its QML value and its watcher count.
+// The untyped face of a cell: its name, its change signal and its watcher count.
 class CellBase : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString name READ name CONSTANT)
-  Q_PROPERTY(QVariant value READ variant NOTIFY changed)
 
  public:
   explicit CellBase(QString name) : name_(std::move(name)) {}
   QString name() const { return name_; }
-  virtual QVariant variant() const = 0;
   int watcherCount() const { return watchers_; }
 
  signals:

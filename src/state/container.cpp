@@ -1,25 +1,13 @@
 #include "state/container.h"
 
 #include <QHash>
-#include <QQmlEngine>
 #include <QTimer>
 
 namespace qor::state {
 
 namespace {
-QHash<QString, Registry::Factory>& registry() {
-  static QHash<QString, Registry::Factory> r;
-  return r;
-}
 Container* gGlobal = nullptr;
 }  // namespace
-
-void Registry::add(QString name, Factory f) { registry().insert(std::move(name), std::move(f)); }
-
-const Registry::Factory* Registry::find(const QString& name) {
-  auto it = registry().constFind(name);
-  return it == registry().constEnd() ? nullptr : &*it;
-}
 
 void Reader::dependOn(std::function<Subscription(std::function<void()>)> subscribe) {
   if (!sink_->live) return;
@@ -91,21 +79,5 @@ void Container::refresh(const void* def, const QString& key) {
   auto it = nodes_.find(Key{def, key});
   if (it != nodes_.end() && it->second.recompute) it->second.recompute();
 }
-
-CellBase* Container::cellByName(const QString& name) {
-  const auto* factory = Registry::find(name);
-  if (!factory) return nullptr;
-  CellBase* cell = (*factory)(*this);
-  QQmlEngine::setObjectOwnership(cell, QQmlEngine::CppOwnership);  // the container owns its cells
-  return cell;
-}
-
-}  // namespace qor::state
-
-#include "state/state_bridge.h"
-
-namespace qor::state {
-
-QObject* StateBridge::cell(const QString& name) { return container_.cellByName(name); }
 
 }  // namespace qor::state

@@ -38,14 +38,6 @@ struct Override {
   std::shared_ptr<void> value;
 };
 
-// Name-to-cell lookup for QML: every definition registers itself by name.
-class Registry {
- public:
-  using Factory = std::function<CellBase*(Container&)>;
-  static void add(QString name, Factory f);
-  static const Factory* find(const QString& name);
-};
-
 // Handed to computations: what they watch becomes a dependency of the cell being
 // computed; `read` takes a value without depending on it. A Reader is a cheap
 // handle that an asynchronous computation may keep.
@@ -96,9 +88,7 @@ template <class T>
 class StateDef {
  public:
   using value_type = T;
-  StateDef(const char* name, std::function<T()> init) : name_(name), init_(std::move(init)) {
-    Registry::add(QString::fromUtf8(name), [this](Container& c) -> CellBase* { return &cellIn(c); });
-  }
+  StateDef(const char* name, std::function<T()> init) : name_(name), init_(std::move(init)) {}
   StateDef(const StateDef&) = delete;
   QString name() const { return QString::fromUtf8(name_); }
   T initial() const { return init_(); }
@@ -115,9 +105,7 @@ template <class T>
 class DerivedDef {
  public:
   using value_type = T;
-  DerivedDef(const char* name, std::function<T(Reader&)> compute) : name_(name), compute_(std::move(compute)) {
-    Registry::add(QString::fromUtf8(name), [this](Container& c) -> CellBase* { return &cellIn(c); });
-  }
+  DerivedDef(const char* name, std::function<T(Reader&)> compute) : name_(name), compute_(std::move(compute)) {}
   DerivedDef(const DerivedDef&) = delete;
   QString name() const { return QString::fromUtf8(name_); }
   T compute(Reader& r) const { return compute_(r); }
@@ -165,9 +153,7 @@ template <class T>
 class AsyncDef {
  public:
   using value_type = AsyncValue<T>;
-  AsyncDef(const char* name, std::function<QCoro::Task<T>(Reader)> load) : name_(name), load_(std::move(load)) {
-    Registry::add(QString::fromUtf8(name), [this](Container& c) -> CellBase* { return &cellIn(c); });
-  }
+  AsyncDef(const char* name, std::function<QCoro::Task<T>(Reader)> load) : name_(name), load_(std::move(load)) {}
   AsyncDef(const AsyncDef&) = delete;
   QString name() const { return QString::fromUtf8(name_); }
   QCoro::Task<T> load(Reader r) const { return load_(std::move(r)); }
@@ -236,9 +222,6 @@ class Container {
   // Recomputes a derived or asynchronous cell now (a forced reload).
   void refresh(const void* def, const QString& key = QString());
 
-  // The cell of a registered definition, by name (QML reaches it through
-  // StateBridge); nullptr for an unknown name.
-  CellBase* cellByName(const QString& name);
   // How many cells exist (family cells come and go).
   std::size_t cellCount() const { return nodes_.size(); }
 

@@ -235,7 +235,8 @@ TEST_F(Presses, TheModeChangesOnlyWhenItDiffers) {
 TEST(QuickOptions, EachSwitchWritesOnlyItsFieldAndFollowsChangesMadeElsewhere) {
   state::Container c;
   QuickOptionsModel cards(&c);
-  views::NetworkSettings rows(&c);
+  views::SettingField tunRow(views::SettingField::Field::Tun, &c);
+  views::SettingField systemProxyRow(views::SettingField::Field::SystemProxy, &c);
   int changes = 0;
   QObject::connect(&cards, &QuickOptionsModel::changed, [&] { ++changes; });
   const ClashConfig clashBefore = c.read(state::patchClashConfigProvider);
@@ -245,9 +246,9 @@ TEST(QuickOptions, EachSwitchWritesOnlyItsFieldAndFollowsChangesMadeElsewhere) {
   ClashConfig clashAfter = clashBefore;
   clashAfter.tun.enable = true;
   EXPECT_EQ(c.read(state::patchClashConfigProvider), clashAfter);
-  EXPECT_TRUE(rows.tun());  // the TUN row shows the card's change at once
+  EXPECT_TRUE(tunRow.value().toBool());  // the TUN row shows the card's change at once
 
-  rows.setSystemProxy(!networkBefore.systemProxy);  // the row's change shows on the card
+  systemProxyRow.write(!networkBefore.systemProxy);  // the row's change shows on the card
   EXPECT_EQ(cards.systemProxy(), !networkBefore.systemProxy);
   NetworkProps networkAfter = networkBefore;
   networkAfter.systemProxy = !networkBefore.systemProxy;

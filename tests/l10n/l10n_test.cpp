@@ -93,8 +93,8 @@ TEST(KeyTable, EveryEnglishTextIsWorded) {
   }
 }
 
-TEST(KeyTable, HasTheKeySetInUtf16OrderWithFiftyBuilders) {
-  ASSERT_EQ(lang::kMessageCount, 1141);
+TEST(KeyTable, HasTheKeySetInUtf16OrderWithFiftyOneBuilders) {
+  ASSERT_EQ(lang::kMessageCount, 1142);
   int builders = 0;
   QStringList twoArguments;
   for (int i = 0; i < lang::kMessageCount; ++i) {
@@ -104,7 +104,7 @@ TEST(KeyTable, HasTheKeySetInUtf16OrderWithFiftyBuilders) {
     if (lang::messageArity(i) > 0) ++builders;
     if (lang::messageArity(i) == 2) twoArguments << lang::messageKeyName(i).toString();
   }
-  EXPECT_EQ(builders, 50);
+  EXPECT_EQ(builders, 51);
   EXPECT_EQ(twoArguments, (QStringList{u"getSubscribeFailedWithLocalUpdateFailed"_qs, u"retryWithCount"_qs}));
   EXPECT_EQ(lang::messageKeyName(0), u"HistoryDoc");
   EXPECT_EQ(lang::messageKeyName(lang::kMessageCount - 1), u"zoom");
@@ -418,7 +418,7 @@ TEST_F(Fresh, EveryParameterisedMessageIsTranslatedAndFilled) {
       EXPECT_TRUE(std::any_of(own.cbegin(), own.cend(), [](QChar ch) { return ch.unicode() > 0x7f && ch.isLetter(); }))
           << where << ": " << text.toStdString();
     }
-    EXPECT_EQ(checked, 50) << name;
+    EXPECT_EQ(checked, 51) << name;
   }
 }
 

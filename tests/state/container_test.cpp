@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
 
 #include "state/container.h"
-#include "state/state_bridge.h"
 #include "support/async_test.h"
 
 namespace qor::state {
@@ -153,30 +149,6 @@ TEST(StateCells, AsyncCellLoadsReloadsOnChangeAndReportsErrors) {
   ASSERT_TRUE(cell.get().hasError());
   EXPECT_EQ(cell.get().error, "cannot load");
   EXPECT_EQ(*cell.get().value, 4);
-}
-
-TEST(StateCells, QmlBindsToACellAndFollowsItsChanges) {
-  Container c;
-  QQmlEngine engine;
-  StateBridge bridge(c);
-  engine.rootContext()->setContextProperty("State", &bridge);
-  QQmlComponent component(&engine);
-  component.setData(R"(import QtQml
-QtObject {
-  property var settings: State.cell("testSettingsProvider")
-  property int port: settings.value.port
-  property string label: "port " + settings.value.port
-})",
-                    QUrl());
-  std::unique_ptr<QObject> obj(component.create());
-  ASSERT_TRUE(obj) << component.errorString().toStdString();
-  EXPECT_EQ(obj->property("port").toInt(), 7890);
-  c.update(settingsCell, [](Settings s) {
-    s.port = 1080;
-    return s;
-  });
-  EXPECT_EQ(obj->property("label").toString(), "port 1080");
-  EXPECT_EQ(c.cellByName("noSuchProvider"), nullptr);
 }
 
 }  // namespace

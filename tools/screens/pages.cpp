@@ -20,6 +20,7 @@
 #include "shell/routes.h"
 #include "panel/panel_cells.h"
 #include "state/cells/app_state_cells.h"
+#include "state/cells/settings_cells.h"
 
 namespace qor::screens {
 
@@ -196,6 +197,22 @@ bool openPlanDetail(Scene& scene) {
   scene.markPagePushed();
   return true;
 }
+// The settings pages with something in every row: the guard on (its interval shows),
+// a few excluded networks, a user agent and hosts.
+void settingsSeed(state::Container& c) {
+  c.update(state::networkSettingProvider, [](NetworkProps p) {
+    p.enableProxyGuard = true;
+    return p;
+  });
+  c.set(state::excludeSSIDsProvider, std::vector<QString>{QStringLiteral("Office Wi-Fi"), QStringLiteral("Home 5G"),
+                                                          QStringLiteral("Cafe Guest Network Extended Name")});
+  c.update(state::patchClashConfigProvider, [](ClashConfig p) {
+    p.hosts.insert(QStringLiteral("nas.home.lan"), QStringLiteral("192.168.1.20"));
+    return p;
+  });
+}
+
+bool openPortDialog(Scene& scene) { return scene.press(QStringLiteral("portItem")); }
 }  // namespace
 
 const std::vector<Page>& pages() {
@@ -237,6 +254,13 @@ const std::vector<Page>& pages() {
       {QStringLiteral("cards-banner-failed"), qml("Qor/Screens/BannerPage.qml"), signedIn(), {}, bannerFailed},
       {QStringLiteral("plans-v2board"), PageId::Home, signedIn(), {}, showPlans},
       {QStringLiteral("plan-detail-v2board"), PageId::Home, signedIn(), openPlanDetail, showPlans},
+      {QStringLiteral("settings-advanced"), qml("Qor/Views/qml/AdvancedConfigPage.qml")},
+      {QStringLiteral("settings-dns"), qml("Qor/Views/qml/DnsSettingsPage.qml")},
+      {QStringLiteral("settings-basic"), qml("Qor/Views/qml/BasicConfigPage.qml"), {}, {}, settingsSeed},
+      {QStringLiteral("settings-port"), qml("Qor/Views/qml/BasicConfigPage.qml"), {}, openPortDialog},
+      {QStringLiteral("settings-network"), qml("Qor/Views/qml/NetworkSettingsPage.qml"), {}, {}, settingsSeed},
+      {QStringLiteral("settings-application"), qml("Qor/Views/qml/ApplicationSettingsPage.qml")},
+      {QStringLiteral("settings-wifi"), qml("Qor/Views/qml/ExcludedWifiPage.qml"), {}, {}, settingsSeed},
   };
   return all;
 }

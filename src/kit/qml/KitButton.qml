@@ -26,10 +26,12 @@ T.Button {
     }
     property string iconName
     property real iconSize: 18
+    // A filled button on the error colours (an action that needs the user's attention).
+    property bool error: false
 
-    readonly property color _fill: kind === KitButton.Filled ? Theme.colors.primary
+    readonly property color _fill: kind === KitButton.Filled ? (error ? Theme.colors.error : Theme.colors.primary)
                                  : kind === KitButton.Tonal ? Theme.colors.secondaryContainer : "transparent"
-    readonly property color _ink: kind === KitButton.Filled ? Theme.colors.onPrimary
+    readonly property color _ink: kind === KitButton.Filled ? (error ? Theme.colors.onError : Theme.colors.onPrimary)
                                 : kind === KitButton.Tonal ? Theme.colors.onSecondaryContainer : Theme.colors.primary
 
     readonly property color _textColor: enabled ? _ink : ColorExt.opacity(Theme.colors.onSurface, 38)

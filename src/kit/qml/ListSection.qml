@@ -84,7 +84,8 @@ Column {
             Rectangle {
                 id: divider
                 required property int index
-                width: parent.width
+                // Unparented while the section goes.
+                width: parent ? parent.width : 0
                 height: 1
                 y: sectionRoot.shown[divider.index].y + sectionRoot.shown[divider.index].height - 0.5 // qmllint disable unqualified
                 color: Theme.colors.outlineVariant

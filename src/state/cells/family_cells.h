@@ -5,7 +5,6 @@
 #include <set>
 
 #include <QString>
-#include <QStringList>
 
 #include "state/container.h"
 
@@ -13,15 +12,6 @@ namespace qor::state {
 
 // The values selected on one page (rule ids, list entries), in their text form.
 using ItemSet = std::set<QString>;
-
-template <>
-struct VariantOf<ItemSet> {
-  static QVariant to(const ItemSet& v) {
-    QStringList out;
-    for (const auto& e : v) out.push_back(e);
-    return out;
-  }
-};
 
 // One selection set per key; empty at first.
 inline const FamilyDef<QString, ItemSet> itemsProvider{"itemsProvider", [](const QString&) { return ItemSet{}; }};

@@ -1,14 +1,10 @@
 import QtQuick
-import Qor.Kit
 import Qor.L10n
 import Qor.Views
 
 // Whether the system DNS is set while TUN runs.
-ListItem {
+SwitchRow {
     objectName: "autoSetSystemDnsItem"
-    NetworkSettings { id: settings }
-    kind: ListItem.Switch
+    field: SettingField.AutoSetSystemDns
     title: L10n.t.autoSetSystemDns
-    checkedValue: settings.autoSetSystemDns
-    onSwitchToggled: (value) => settings.autoSetSystemDns = value
 }

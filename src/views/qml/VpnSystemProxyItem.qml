@@ -1,15 +1,11 @@
 import QtQuick
-import Qor.Kit
 import Qor.L10n
 import Qor.Views
 
 // The HTTP proxy the mobile VPN service attaches.
-ListItem {
+SwitchRow {
     objectName: "vpnSystemProxyItem"
-    NetworkSettings { id: settings }
-    kind: ListItem.Switch
+    field: SettingField.VpnSystemProxy
     title: L10n.t.systemProxy
     subtitle: L10n.t.systemProxyDesc
-    checkedValue: settings.vpnSystemProxy
-    onSwitchToggled: (value) => settings.vpnSystemProxy = value
 }

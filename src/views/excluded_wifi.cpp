@@ -1,0 +1,163 @@
+#include "views/excluded_wifi.h"
+
+#include <algorithm>
+
+#include <QPointer>
+
+#include "actions/view_cells.h"
+#include "actions/wifi_ssid.h"
+#include "base/async.h"
+#include "state/cells/settings_cells.h"
+#include "view/view_context.h"
+#include "views/setting_rules.h"
+
+namespace qor::views {
+
+namespace {
+
+ExcludedWifi::Permission toPermission(actions::WifiSsidPermission p) {
+  switch (p) {
+    case actions::WifiSsidPermission::granted: return ExcludedWifi::Permission::Granted;
+    case actions::WifiSsidPermission::permanentlyDenied: return ExcludedWifi::Permission::PermanentlyDenied;
+    case actions::WifiSsidPermission::denied: break;
+  }
+  return ExcludedWifi::Permission::Denied;
+}
+
+std::optional<QString> editingOf(const QString& editing) {
+  return editing.isEmpty() ? std::nullopt : std::optional<QString>(editing);
+}
+
+}  // namespace
+
+ExcludedWifi::ExcludedWifi(QObject* parent) : ExcludedWifi(view::ViewContext::instance().container(), parent) {}
+
+ExcludedWifi::ExcludedWifi(state::Container* container, QObject* parent) : QObject(parent), container_(container) {
+  if (!container_) return;
+  watches_.push_back(container_->watch(state::excludeSSIDsProvider, [this](const std::vector<QString>& now) {
+    // Names that left the list leave the selection.
+    std::set<QString> kept;
+    for (const auto& s : selected_)
+      if (std::find(now.begin(), now.end(), s) != now.end()) kept.insert(s);
+    emit ssidsChanged();
+    setSelection(std::move(kept));
+  }));
+  watches_.push_back(container_->watch(actions::locationPermissionsProvider,
+                                       [this](actions::WifiSsidPermission) { emit permissionChanged(); }));
+}
+
+ExcludedWifi::~ExcludedWifi() { *alive_ = false; }
+
+std::vector<QString> ExcludedWifi::list() const {
+  return container_ ? container_->read(state::excludeSSIDsProvider) : std::vector<QString>();
+}
+
+QStringList ExcludedWifi::ssids() const {
+  const auto l = list();
+  return QStringList(l.begin(), l.end());
+}
+
+QStringList ExcludedWifi::selected() const {
+  QStringList out;
+  for (const auto& s : list())
+    if (selected_.contains(s)) out << s;
+  return out;
+}
+
+ExcludedWifi::Permission ExcludedWifi::permission() const {
+  return container_ ? toPermission(container_->read(actions::locationPermissionsProvider)) : Permission::Denied;
+}
+
+QString ExcludedWifi::check(const QString& text, const QString& editing) const {
+  return rules::checkSsid(text, list(), editingOf(editing));
+}
+
+bool ExcludedWifi::save(const QString& text, const QString& editing) {
+  if (!container_ || !check(text, editing).isEmpty()) return false;
+  const QString name = text.trimmed();
+  const auto edit = editingOf(editing);
+  if (!rules::addOrUpdateSsid(list(), name, edit)) return false;
+  container_->update(state::excludeSSIDsProvider, [name, edit](std::vector<QString> now) {
+    return rules::addOrUpdateSsid(now, name, edit).value_or(now);
+  });
+  return true;
+}
+
+bool ExcludedWifi::tap(const QString& ssid) {
+  if (!selectionMode()) return true;
+  toggleSelected(ssid);
+  return false;
+}
+
+void ExcludedWifi::toggleSelected(const QString& ssid) {
+  auto s = selected_;
+  if (!s.erase(ssid)) s.insert(ssid);
+  setSelection(std::move(s));
+}
+
+void ExcludedWifi::selectAll() {
+  const auto l = list();
+  const std::set<QString> all(l.begin(), l.end());
+  setSelection(selected_ == all ? std::set<QString>() : all);
+}
+
+void ExcludedWifi::deleteSelected() {
+  if (!container_ || selected_.empty()) return;
+  const auto gone = selected_;
+  container_->update(state::excludeSSIDsProvider, [gone](std::vector<QString> now) {
+    std::erase_if(now, [&gone](const QString& s) { return gone.contains(s); });
+    return now;
+  });
+  setSelection({});
+}
+
+void ExcludedWifi::move(int from, int to) {
+  if (!container_) return;
+  container_->update(state::excludeSSIDsProvider, [from, to](std::vector<QString> now) { return rules::reorder(std::move(now), from, to); });
+}
+
+int ExcludedWifi::positionOf(int index, int count) const {
+  if (count <= 1) return 3;
+  if (index == 0) return 0;
+  if (index == count - 1) return 2;
+  return 1;
+}
+
+void ExcludedWifi::setSelection(std::set<QString> s) {
+  if (s == selected_) return;
+  selected_ = std::move(s);
+  emit selectionChanged();
+}
+
+void ExcludedWifi::pressPermission() {
+  if (!container_ || requesting_) return;
+  const auto now = container_->read(actions::locationPermissionsProvider);
+  if (now == actions::WifiSsidPermission::granted) return;
+  if (now == actions::WifiSsidPermission::permanentlyDenied) {
+    emit follow(Follow::Guide);
+    return;
+  }
+  auto* manager = actions::WifiSsidManager::current();
+  if (!manager) return;
+  requesting_ = true;
+  emit requestingChanged();
+  QPointer<actions::WifiSsidManager> m(manager);
+  state::Container* container = container_;
+  std::weak_ptr<bool> alive = alive_;
+  async::spawn([this, m, container, alive]() -> QCoro::Task<> {
+    std::optional<actions::WifiSsidPermission> answer;
+    try {
+      if (m) answer = co_await m->requestPermission();
+    } catch (...) {
+      // The platform failed or named no state: nothing changes, nothing shows.
+    }
+    const auto page = alive.lock();
+    if (answer) container->set(actions::locationPermissionsProvider, *answer);
+    if (!page || !*page) co_return;
+    requesting_ = false;
+    emit requestingChanged();
+    if (answer && *answer != actions::WifiSsidPermission::granted) emit follow(Follow::DeniedMessage);
+  });
+}
+
+}  // namespace qor::views

@@ -1,0 +1,87 @@
+#include "views/port_form.h"
+
+#include "state/cells/settings_cells.h"
+#include "view/view_context.h"
+#include "views/setting_rules.h"
+
+namespace qor::views {
+
+PortForm::PortForm(QObject* parent) : PortForm(view::ViewContext::instance().container(), parent) {}
+
+PortForm::PortForm(state::Container* container, QObject* parent)
+    : QObject(parent), container_(container), touched_(rules::kPortFieldCount, false) {
+  const ClashConfig c = container_ ? container_->read(state::patchClashConfigProvider) : ClashConfig{};
+  for (int port : {c.mixedPort, c.port, c.socksPort, c.redirPort, c.tproxyPort}) texts_ << QString::number(port);
+}
+
+QStringList PortForm::labels() const {
+  QStringList out;
+  for (int i = 0; i < rules::kPortFieldCount; ++i) out << rules::portLabel(i);
+  return out;
+}
+
+QStringList PortForm::errors() const {
+  QStringList out;
+  for (int i = 0; i < rules::kPortFieldCount; ++i)
+    out << (shown(i) && (submitted_ || touched_[std::size_t(i)]) ? rules::checkPort(texts_, i) : QString());
+  return out;
+}
+
+void PortForm::setExpanded(bool on) {
+  if (on == expanded_) return;
+  expanded_ = on;
+  emit expandedChanged();
+  emit errorsChanged();
+}
+
+void PortForm::setText(int index, const QString& text) {
+  if (index < 0 || index >= rules::kPortFieldCount) return;
+  touched_[std::size_t(index)] = true;
+  if (texts_[index] != text) {
+    texts_[index] = text;
+    emit textsChanged();
+  }
+  // A change of one field can make or end another's conflict.
+  emit errorsChanged();
+}
+
+bool PortForm::submit() {
+  submitted_ = true;
+  emit errorsChanged();
+  for (int i = 0; i < rules::kPortFieldCount; ++i)
+    if (shown(i) && !rules::checkPort(texts_, i).isEmpty()) return false;
+  std::vector<int> ports;
+  for (const auto& t : texts_) {
+    const auto n = rules::parseWholeNumber(t);
+    if (!n) {
+      // Never store half a form: show the hidden field that holds no number.
+      setExpanded(true);
+      return false;
+    }
+    ports.push_back(*n);
+  }
+  if (!container_) return false;
+  container_->update(state::patchClashConfigProvider, [&ports](ClashConfig c) {
+    c.mixedPort = ports[0];
+    c.port = ports[1];
+    c.socksPort = ports[2];
+    c.redirPort = ports[3];
+    c.tproxyPort = ports[4];
+    return c;
+  });
+  return true;
+}
+
+void PortForm::resetPorts() {
+  if (!container_) return;
+  container_->update(state::patchClashConfigProvider, [](ClashConfig c) {
+    c.mixedPort = rules::kDefaultMixedPort;
+    c.port = 0;
+    c.socksPort = 0;
+    c.redirPort = 0;
+    c.tproxyPort = 0;
+    return c;
+  });
+}
+
+}  // namespace qor::views

@@ -1,0 +1,36 @@
+import QtQuick
+import Qor.Kit
+import Qor.L10n
+import Qor.Views
+
+// The engine's hosts, on the kit's map page. While the DNS override uses the hosts
+// (both switches on) the page shows them masked and read-only, and what it gives back
+// is dropped.
+ListItem {
+    id: row
+    objectName: "hostsItem"
+    SettingField { id: hosts; field: SettingField.Hosts }
+    SettingField { id: useHosts; field: SettingField.DnsUseHosts }
+    SettingField { id: overrideDns; field: SettingField.OverrideDns }
+    readonly property bool masked: useHosts.value === true && overrideDns.value === true
+    width: parent ? parent.width : implicitWidth
+    kind: ListItem.Open
+    leadingIcon: "list"
+    title: "Hosts"
+    subtitle: L10n.t.hostsDesc
+    pageProps: ({ hosts: hosts, masked: row.masked, title: "Hosts", mapMode: true, readOnly: row.masked })
+    page: Component {
+        ListInputPage {
+            id: hostsPage
+            required property SettingField hosts
+            required property bool masked
+            Component.onCompleted: {
+                const pairs = hostsPage.hosts.value
+                hostsPage.model.setPairList(hostsPage.masked
+                    ? pairs.map((p) => ({ key: SettingRules.maskDomain(p.key), value: SettingRules.maskIp(p.value) }))
+                    : pairs)
+            }
+            onDone: (result) => { if (!hostsPage.masked) hostsPage.hosts.write(result) }
+        }
+    }
+}
