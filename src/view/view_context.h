@@ -99,7 +99,8 @@ class ViewContext : public QObject {
   Q_INVOKABLE QUrl destinationUrl(const QString& pageLabel) const;
   // Opens a page as the directory says: a root route on the root navigator, a home
   // destination through the navigation action, anything else on the navigator that
-  // `from` lies in, with `props`; `onResult` gets what the page closed with. False
+  // `from` lies in, with `props` (the key `sheetMaxWidth` sets a side sheet's width
+  // instead of a property); `onResult` gets what the page closed with. False
   // when the page cannot be opened from there.
   Q_INVOKABLE bool open(QObject* from, int id, const QVariantMap& props = {}, const QJSValue& onResult = QJSValue());
 

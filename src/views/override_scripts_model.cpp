@@ -49,7 +49,12 @@ OverrideScriptsModel::OverrideScriptsModel(QObject* parent)
           [] {
             if (auto* a = view::ViewContext::instance().appActions()) a->setup().applyProfileDebounce(true);
           },
-          parent) {}
+          parent) {
+  // In the application the page's notices go to the user's notice area.
+  connect(this, &OverrideScriptsModel::notice, this, [](const QString& text) { view::ViewContext::instance().notify(text); });
+  connect(this, &OverrideScriptsModel::saveFailed, this,
+          [](const QString& text) { view::ViewContext::instance().notify(text); });
+}
 
 OverrideScriptsModel::OverrideScriptsModel(state::Container* container, actions::ActionEnv* env, ApplyLater applyLater,
                                            QObject* parent)
