@@ -4,7 +4,9 @@
 #include "scene.h"
 #include "shell/routes.h"
 #include "panel/panel_cells.h"
+#include "actions/action_cells.h"
 #include "state/cells/app_state_cells.h"
+#include "state/cells/settings_cells.h"
 
 namespace qor::screens {
 
@@ -33,6 +35,41 @@ void expiredSubscription(state::Container& c) {
   c.set(state::groupsProvider, std::vector<Group>{});
   c.set(state::profilesProvider, std::vector<Profile>{});
 }
+// The editors' lists: two override scripts (the first applied to the subscription
+// profile) and three added rules, one of them with a target that is no policy.
+void editorsLists(state::Container& c) {
+  std::vector<Script> scripts;
+  for (const auto& [id, label] : {std::pair<qint64, const char*>{101, "Prefer the Hong Kong nodes"}, {102, "Block ads"}}) {
+    Script s;
+    s.id = id;
+    s.label = QString::fromUtf8(label);
+    scripts.push_back(s);
+  }
+  c.set(actions::scriptsProvider, state::AsyncValue<std::vector<Script>>::data(scripts));
+  auto profiles = c.read(state::profilesProvider);
+  for (auto& p : profiles)
+    if (p.id == kPanelProfileId) {
+      p.overwriteType = OverwriteType::script;
+      p.scriptId = 101;
+    }
+  c.set(state::profilesProvider, profiles);
+  std::vector<Rule> rules;
+  const std::vector<std::tuple<RuleAction, const char*, const char*>> lines{
+      {RuleAction::DOMAIN_SUFFIX, "example.com", "DIRECT"},
+      {RuleAction::IP_CIDR, "10.0.0.0/8", "REJECT"},
+      {RuleAction::DOMAIN_KEYWORD, "video", "Streaming"}};
+  qint64 id = 201;
+  for (const auto& [action, content, target] : lines) {
+    Rule r;
+    r.id = id++;
+    r.ruleAction = action;
+    r.content = QString::fromUtf8(content);
+    r.ruleTarget = QString::fromUtf8(target);
+    r.order = QStringLiteral("a%1").arg(id);
+    rules.push_back(r);
+  }
+  c.set(actions::globalRulesProvider, rules);
+}
 }  // namespace
 
 const std::vector<Page>& pages() {
@@ -59,6 +96,10 @@ const std::vector<Page>& pages() {
       {QStringLiteral("dashboard-unavailable"), PageId::Home, signedIn(), {}, expiredSubscription},
       {QStringLiteral("dashboard-ready"), PageId::Home, signedIn()},
       {QStringLiteral("dashboard-running"), PageId::Home, signedIn(true)},
+      {QStringLiteral("editors-code-editor"), PageId::CodeEditor, signedIn()},
+      {QStringLiteral("editors-override-scripts"), PageId::OverrideScripts, signedIn(), {}, editorsLists},
+      {QStringLiteral("editors-added-rules"), PageId::AddedRules, signedIn(), {}, editorsLists},
+      {QStringLiteral("editors-landing-proxies"), PageId::LandingProxies, signedIn()},
   };
   return all;
 }

@@ -13,10 +13,12 @@ MouseArea {
     // The row's click.
     signal tapped()
     anchors.fill: parent
-    preventStealing: reorder.liftedRow === row
+    // The row may outlive its list for a moment while the page goes.
+    readonly property bool lifted: !!reorder && reorder.liftedRow === row
+    preventStealing: lifted
     onClicked: tapped()
-    onPressAndHold: (m) => reorder.lift(row, title, subtitle, mapToItem(reorder.list, 0, m.y).y)
-    onPositionChanged: (m) => { if (reorder.liftedRow === row) reorder.follow(mapToItem(reorder.list, 0, m.y).y) }
-    onReleased: if (reorder.liftedRow === row) reorder.drop()
-    onCanceled: if (reorder.liftedRow === row) reorder.cancel()
+    onPressAndHold: (m) => { if (reorder) reorder.lift(row, title, subtitle, mapToItem(reorder.list, 0, m.y).y) }
+    onPositionChanged: (m) => { if (lifted) reorder.follow(mapToItem(reorder.list, 0, m.y).y) }
+    onReleased: if (lifted) reorder.drop()
+    onCanceled: if (lifted) reorder.cancel()
 }
