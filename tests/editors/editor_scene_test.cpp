@@ -98,7 +98,7 @@ TEST_F(EditorScene, AnImportFromAFileIsUndoneInOneStep) {
   QObject* model = page()->property("model").value<QObject*>();
   ASSERT_TRUE(model);
   QMetaObject::invokeMethod(model, "importFile");
-  ASSERT_TRUE(spinUntil([&] { return text() == QStringLiteral("imported\nline two\n"); }, 3000)) << text();
+  ASSERT_TRUE(spinUntil([&] { return text() == QStringLiteral("imported\nline two\n"); }, 3000)) << text().toStdString();
   EXPECT_TRUE(item("saveButton")->isEnabled());
   // Bytes that are not UTF-8 are not imported.
   QMetaObject::invokeMethod(model, "importFile");

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Qor.Kit
 import Qor.L10n
 import Qor.Views
@@ -116,7 +115,7 @@ CommonScaffold {
                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     iconName: "info"
                     iconColor: Theme.colors.error
-                    text: L10n.t.ruleInvalidInfo
+                    text: L10n.t.text("ruleInvalidInfo")
                     onClicked: page.showInfo(row.index) // qmllint disable unqualified
                 }
                 KitText {

@@ -26,11 +26,11 @@ CommonScaffold {
         if (!model.saveEnabled || !saveHandler)
             return
         // The handler is the opener's function; Qt 6.4's linter cannot tell a function in a var property.
-        saveHandler(model.title, model.text(), page.close) // qmllint disable use-proper-function
+        saveHandler(model.title, model.text(), page.close) // qmllint disable type
     }
     function close() { KitRoute.close(page, undefined) }
-    function openMenu() {
-        menuBox.items = [
+    function openMenu(box) {
+        box.items = [
             { label: L10n.t.search, icon: "search", onPressed: () => page.openFind() },
             { label: L10n.t.undo, icon: "undo", onPressed: model.canUndo ? () => model.undo() : undefined },
             { label: L10n.t.redo, icon: "redo", onPressed: model.canRedo ? () => model.redo() : undefined },
@@ -39,11 +39,12 @@ CommonScaffold {
                 { label: L10n.t.importFile, onPressed: () => model.importFile() }
             ] }
         ]
-        menuBox.open()
+        box.open()
     }
     function openFind() {
         model.openFind(edit.selectedText)
-        Qt.callLater(() => findPanel.focusInput()) // qmllint disable missing-property
+        // Qt 6.4's linter does not know Qt.callLater.
+        Qt.callLater(() => findPanel.focusInput()) // qmllint disable type
     }
     function askUrl() {
         const nav = KitRoute.navigatorOf(page) as Navigator
@@ -85,7 +86,7 @@ CommonScaffold {
                 return
             }
             answer.closeEditor = page.close
-            page.leaveHandler(model.title, model.text(), answer) // qmllint disable use-proper-function
+            page.leaveHandler(model.title, model.text(), answer) // qmllint disable type
         }
     }
     Component {
@@ -100,8 +101,9 @@ CommonScaffold {
     Shortcut { sequences: ["Ctrl+F"]; onActivated: page.openFind() }
     Shortcut { sequences: ["Ctrl+S"]; onActivated: page.save() }
 
+    // Qt 6.4's linter takes the bar's component for unbound: its reads of outer ids are marked.
     appBar: Rectangle {
-        color: page.backgroundColor
+        color: page.backgroundColor // qmllint disable unqualified
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 4
@@ -109,7 +111,7 @@ CommonScaffold {
             spacing: 4
             IconButton {
                 objectName: "backButton"
-                visible: page.canGoBack
+                visible: page.canGoBack // qmllint disable unqualified
                 iconName: "arrow_back"
                 text: L10n.t.text("back")
                 iconColor: Theme.colors.onSurface
@@ -120,8 +122,8 @@ CommonScaffold {
                 objectName: "titleField"
                 Layout.fillWidth: true
                 Layout.leftMargin: 12
-                text: model.title
-                onTextEdited: model.title = text
+                text: model.title // qmllint disable unqualified
+                onTextEdited: model.title = text // qmllint disable unqualified
                 font: Theme.titleLarge
                 color: Theme.colors.onSurface
                 selectionColor: Theme.colors.primaryContainer
@@ -137,8 +139,8 @@ CommonScaffold {
                 objectName: "saveButton"
                 iconName: "save"
                 text: L10n.t.save
-                enabled: model.saveEnabled
-                onClicked: page.save()
+                enabled: model.saveEnabled // qmllint disable unqualified
+                onClicked: page.save() // qmllint disable unqualified
             }
             CommonPopupBox {
                 id: menuBox
@@ -146,7 +148,7 @@ CommonScaffold {
                     objectName: "moreButton"
                     iconName: "more_vert"
                     text: L10n.t.more
-                    onClicked: page.openMenu()
+                    onClicked: page.openMenu(menuBox) // qmllint disable unqualified
                 }
             }
         }
@@ -176,7 +178,7 @@ CommonScaffold {
                     readonly property int digits: String(edit.lineCount).length
                     y: -(flick.contentY % edit.lineHeight) + edit.topPadding
                     Repeater {
-                        model: Math.ceil(gutter.height / edit.lineHeight) + 1
+                        model: edit.lineHeight > 0 ? Math.max(0, Math.ceil(gutter.height / edit.lineHeight) + 1) : 0
                         KitText {
                             required property int index
                             readonly property int line: Math.floor(flick.contentY / edit.lineHeight) + index + 1 // qmllint disable unqualified
@@ -252,7 +254,7 @@ CommonScaffold {
                         acceptedButtons: Qt.RightButton
                         onTapped: (point) => page.openSelectionMenu(point.position.x, point.position.y)
                     }
-                    Component.onCompleted: { cursorPosition = 0; Qt.callLater(flick.paintVisible) }
+                    Component.onCompleted: { cursorPosition = 0; Qt.callLater(flick.paintVisible) } // qmllint disable type
                 }
                 FontMetrics { id: metrics; font: edit.font }
             }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Qor.Kit
 import Qor.L10n
 import Qor.Views
@@ -52,14 +51,14 @@ Rectangle {
                 objectName: "caseToggle"
                 text: "Aa"
                 on: panel.model.caseSensitive
-                Accessible.name: L10n.t.findMatchCase
+                Accessible.name: L10n.t.text("findMatchCase")
                 onClicked: panel.model.toggleCaseSensitive()
             }
             Toggle {
                 objectName: "regexToggle"
                 text: ".*"
                 on: panel.model.regex
-                Accessible.name: L10n.t.findRegularExpression
+                Accessible.name: L10n.t.text("findRegularExpression")
                 onClicked: panel.model.toggleRegex()
             }
         }
@@ -84,21 +83,21 @@ Rectangle {
         IconButton {
             objectName: "findPrevious"
             iconName: "arrow_upward"
-            text: L10n.t.findPreviousMatch
+            text: L10n.t.text("findPreviousMatch")
             enabled: panel.model.hasResult
             onClicked: panel.model.findPrevious()
         }
         IconButton {
             objectName: "findNext"
             iconName: "arrow_downward"
-            text: L10n.t.findNextMatch
+            text: L10n.t.text("findNextMatch")
             enabled: panel.model.hasResult
             onClicked: panel.model.findNext()
         }
         IconButton {
             objectName: "findClose"
             iconName: "close"
-            text: L10n.t.findClose
+            text: L10n.t.text("findClose")
             onClicked: panel.model.closeFind()
         }
     }

@@ -150,7 +150,7 @@ CommonScaffold {
                 type: CommonCard.Filled
                 pressable: false
                 Accessible.ignored: true
-                contentItem: ColumnLayout {
+                contentItem: ColumnLayout { // qmllint disable deferred-property-id
                     spacing: 8
                     CommonCard {
                         objectName: "scriptRow_" + card.label
@@ -158,7 +158,7 @@ CommonScaffold {
                         type: CommonCard.Plain
                         Accessible.name: card.applied ? card.label + ", " + L10n.t.applied : card.label
                         onClicked: scripts.toggleSelected(card.index) // qmllint disable unqualified
-                        contentItem: RowLayout {
+                        contentItem: RowLayout { // qmllint disable deferred-property-id
                             spacing: 8
                             KitText {
                                 Layout.fillWidth: true

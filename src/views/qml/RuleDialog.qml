@@ -71,7 +71,8 @@ CommonDialog {
             }
             CommonPopupBox {
                 id: targetMenu
-                items: dialog.model.targets.map((t) => ({ label: t, onPressed: () => { targetField.text = t } }))
+                // Qt 6.4's linter does not know the array methods of a list.
+                items: dialog.model.targets.map((t) => ({ label: t, onPressed: () => { targetField.text = t } })) // qmllint disable type
                 IconButton {
                     objectName: "ruleTargetMenu"
                     iconName: "expand_more"
