@@ -74,6 +74,10 @@ TEST_F(EditorScene, TheFindCounterFollowsThePatternAndTheButtons) {
 }
 
 TEST_F(EditorScene, SaveIsOnOnlyWhileTheTextDiffers) {
+  QQuickItem* title = item("titleField");
+  EXPECT_EQ(title->property("text").toString(), QStringLiteral("t"));
+  EXPECT_GT(title->width(), 100);
+  EXPECT_GT(title->height(), 20);
   QQuickItem* save = item("saveButton");
   EXPECT_FALSE(save->isEnabled());
   QQuickItem* edit = item("codeText");

@@ -35,6 +35,23 @@ void expiredSubscription(state::Container& c) {
   c.set(state::groupsProvider, std::vector<Group>{});
   c.set(state::profilesProvider, std::vector<Profile>{});
 }
+// The editors' pages open over the dashboard as its cards open them; the editor
+// with a short script.
+bool openEditor(Scene& scene) {
+  return scene.openPage(int(PageId::CodeEditor),
+                        {{QStringLiteral("initialTitle"), QStringLiteral("Prefer the Hong Kong nodes")},
+                         {QStringLiteral("initialText"),
+                          QStringLiteral("// Puts the Hong Kong nodes first.\nconst main = (config) => {\n"
+                                         "  const hk = config.proxies.filter((p) => /HK/.test(p.name));\n"
+                                         "  config['proxy-groups'][0].proxies.unshift(...hk.map((p) => p.name));\n"
+                                         "  return config;\n}\n")},
+                         {QStringLiteral("languages"), QStringList{QStringLiteral("javaScript")}},
+                         {QStringLiteral("sheetMaxWidth"), 600}});
+}
+bool openScripts(Scene& scene) { return scene.openPage(int(PageId::OverrideScripts), {{QStringLiteral("sheetMaxWidth"), 400}}); }
+bool openRules(Scene& scene) { return scene.openPage(int(PageId::AddedRules), {{QStringLiteral("sheetMaxWidth"), 400}}); }
+bool openLanding(Scene& scene) { return scene.openPage(int(PageId::LandingProxies), {{QStringLiteral("sheetMaxWidth"), 400}}); }
+
 // The editors' lists: two override scripts (the first applied to the subscription
 // profile) and three added rules, one of them with a target that is no policy.
 void editorsLists(state::Container& c) {
@@ -96,10 +113,10 @@ const std::vector<Page>& pages() {
       {QStringLiteral("dashboard-unavailable"), PageId::Home, signedIn(), {}, expiredSubscription},
       {QStringLiteral("dashboard-ready"), PageId::Home, signedIn()},
       {QStringLiteral("dashboard-running"), PageId::Home, signedIn(true)},
-      {QStringLiteral("editors-code-editor"), PageId::CodeEditor, signedIn()},
-      {QStringLiteral("editors-override-scripts"), PageId::OverrideScripts, signedIn(), {}, editorsLists},
-      {QStringLiteral("editors-added-rules"), PageId::AddedRules, signedIn(), {}, editorsLists},
-      {QStringLiteral("editors-landing-proxies"), PageId::LandingProxies, signedIn()},
+      {QStringLiteral("editors-code-editor"), PageId::Home, signedIn(), openEditor},
+      {QStringLiteral("editors-override-scripts"), PageId::Home, signedIn(), openScripts, editorsLists},
+      {QStringLiteral("editors-added-rules"), PageId::Home, signedIn(), openRules, editorsLists},
+      {QStringLiteral("editors-landing-proxies"), PageId::Home, signedIn(), openLanding},
   };
   return all;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 
 class QQuickWindow;
 
@@ -24,12 +25,18 @@ class Scene {
   // A message dialog through the application's presenter, as the application asks
   // for one (the global state's showMessage); cancelable.
   bool showMessage(const QString& text, const QString& title, const QString& confirmText) const;
+  // A page of the directory opened from the front page as pages open it (a side sheet
+  // on desktop width, a pushed page on mobile width).
+  bool openPage(int pageId, const QVariantMap& props = {});
   // Whether a sheet, dialog or menu is open over the front page.
   bool layerOpen() const;
+  // Whether the open step placed a page of its own.
+  bool openedPage() const { return openedPage_; }
 
  private:
   QQuickWindow& window_;
   Session& session_;
+  bool openedPage_ = false;
 };
 
 }  // namespace qor::screens

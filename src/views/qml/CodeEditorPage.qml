@@ -121,6 +121,7 @@ CommonScaffold {
                 id: titleField
                 objectName: "titleField"
                 Layout.fillWidth: true
+                Layout.fillHeight: true
                 Layout.leftMargin: 12
                 text: model.title // qmllint disable unqualified
                 onTextEdited: model.title = text // qmllint disable unqualified
@@ -131,7 +132,15 @@ CommonScaffold {
                 placeholderText: L10n.t.unnamed
                 placeholderTextColor: Theme.colors.onSurfaceVariant
                 verticalAlignment: TextInput.AlignVCenter
-                background: Item {}
+                // The templates draw no hint of their own.
+                background: KitText { // qmllint disable deferred-property-id
+                    visible: titleField.text.length === 0
+                    text: L10n.t.unnamed
+                    font: Theme.titleLarge
+                    color: Theme.colors.onSurfaceVariant
+                    verticalAlignment: Text.AlignVCenter
+                    leftPadding: titleField.leftPadding
+                }
                 Accessible.role: Accessible.EditableText
                 Accessible.name: L10n.t.name
             }

@@ -140,25 +140,28 @@ CommonScaffold {
             spacing: 16
             model: scripts
             // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
-            delegate: CommonCard {
+            delegate: Rectangle {
                 id: card
                 required property int index
                 required property string scriptId
                 required property string label
                 required property bool applied
                 width: ListView.view.width
-                type: CommonCard.Filled
-                pressable: false
-                Accessible.ignored: true
-                contentItem: ColumnLayout { // qmllint disable deferred-property-id
-                    spacing: 8
+                implicitHeight: cardColumn.implicitHeight
+                radius: 14
+                color: Theme.colors.surfaceContainer
+                ColumnLayout {
+                    id: cardColumn
+                    width: parent.width
+                    spacing: 4
                     CommonCard {
                         objectName: "scriptRow_" + card.label
                         Layout.fillWidth: true
                         type: CommonCard.Plain
                         Accessible.name: card.applied ? card.label + ", " + L10n.t.applied : card.label
                         onClicked: scripts.toggleSelected(card.index) // qmllint disable unqualified
-                        contentItem: RowLayout { // qmllint disable deferred-property-id
+                        RowLayout {
+                            width: parent ? parent.width : implicitWidth
                             spacing: 8
                             KitText {
                                 Layout.fillWidth: true

@@ -94,7 +94,7 @@ CommonDialog {
                 Accessible.checked: dialog.src
                 Accessible.name: L10n.t.sourceIp
                 onClicked: dialog.src = !dialog.src
-                contentItem: KitText { text: L10n.t.sourceIp; font: Theme.bodyMedium; padding: 12; horizontalAlignment: Text.AlignHCenter }
+                KitText { width: parent ? parent.width : implicitWidth; text: L10n.t.sourceIp; font: Theme.bodyMedium; padding: 12; horizontalAlignment: Text.AlignHCenter }
             }
             CommonCard {
                 objectName: "ruleNoResolve"
@@ -105,7 +105,7 @@ CommonDialog {
                 Accessible.checked: dialog.noResolve
                 Accessible.name: L10n.t.noResolve
                 onClicked: dialog.noResolve = !dialog.noResolve
-                contentItem: KitText { text: L10n.t.noResolve; font: Theme.bodyMedium; padding: 12; horizontalAlignment: Text.AlignHCenter }
+                KitText { width: parent ? parent.width : implicitWidth; text: L10n.t.noResolve; font: Theme.bodyMedium; padding: 12; horizontalAlignment: Text.AlignHCenter }
             }
         }
     }
