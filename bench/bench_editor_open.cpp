@@ -34,9 +34,9 @@ void BM_EditorFirstPaint(benchmark::State& state) {
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   QQmlComponent host(&engine);
   host.setData("import QtQuick\nimport Qor.Views\n"
-               "Window { width: 1000; height: 700; visible: true\n"
+               "Window { id: w; width: 1000; height: 700; visible: true\n"
                "  property string text\n"
-               "  CodeEditorPage { anchors.fill: parent; initialText: parent.text; languages: [\"yaml\"] } }\n",
+               "  CodeEditorPage { anchors.fill: parent; initialText: w.text; languages: [\"yaml\"] } }\n",
                QUrl(QStringLiteral("qrc:/bench/EditorHost.qml")));
   qor::bench::ratioOfMeasured(
       state,

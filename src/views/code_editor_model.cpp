@@ -74,7 +74,7 @@ void CodeEditorModel::setTextDocument(QTextDocument* document) {
     connections_.push_back(connect(document_, &QTextDocument::undoAvailable, this, &CodeEditorModel::historyChanged));
     connections_.push_back(connect(document_, &QTextDocument::redoAvailable, this, &CodeEditorModel::historyChanged));
   }
-  onContentsChanged();
+  loadInitialText();
   emit historyChanged();
 }
 
@@ -89,7 +89,59 @@ void CodeEditorModel::setInitialTitle(const QString& title) {
 void CodeEditorModel::setInitialText(const QString& text) {
   if (initialText_ == text) return;
   initialText_ = text;
+  loadInitialText();
+}
+
+namespace {
+// Where a piece that starts at `from` ends: after the line break at or past `size`
+// characters, or at the end of the text.
+qsizetype pieceEnd(const QString& text, qsizetype from, qsizetype size) {
+  if (text.size() - from <= size) return text.size();
+  const qsizetype lineEnd = text.indexOf(u'\n', from + size);
+  return lineEnd < 0 ? text.size() : lineEnd + 1;
+}
+}  // namespace
+
+void CodeEditorModel::loadInitialText() {
+  ++loadGeneration_;
+  if (!document_) {
+    onContentsChanged();
+    return;
+  }
+  const bool wasLoading = loading_;
+  // The opening text is no step of the history.
+  document_->setUndoRedoEnabled(false);
+  loaded_ = pieceEnd(initialText_, 0, kLoadPiece);
+  loading_ = loaded_ < initialText_.size();
+  document_->setPlainText(initialText_.left(loaded_));
+  if (loading_) {
+    const quint64 generation = loadGeneration_;
+    QMetaObject::invokeMethod(this, [this, generation] { loadNextPiece(generation); }, Qt::QueuedConnection);
+  } else {
+    document_->setUndoRedoEnabled(true);
+  }
+  if (wasLoading != loading_) emit loadingChanged();
   onContentsChanged();
+  emit historyChanged();
+}
+
+void CodeEditorModel::loadNextPiece(quint64 generation) {
+  if (generation != loadGeneration_ || !document_ || !loading_) return;
+  const qsizetype end = pieceEnd(initialText_, loaded_, kLoadPiece);
+  QTextCursor cursor(document_);
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(initialText_.mid(loaded_, end - loaded_));
+  loaded_ = end;
+  if (loaded_ < initialText_.size()) {
+    QMetaObject::invokeMethod(this, [this, generation] { loadNextPiece(generation); }, Qt::QueuedConnection);
+    return;
+  }
+  loading_ = false;
+  document_->setUndoRedoEnabled(true);
+  emit loadingChanged();
+  onContentsChanged();
+  emit dirtyChanged();
+  emit historyChanged();
 }
 
 void CodeEditorModel::setTitle(const QString& title) {
@@ -112,6 +164,7 @@ void CodeEditorModel::redo() {
 }
 
 void CodeEditorModel::onContentsChanged() {
+  if (loading_) return;
   // The whole text is compared only when the lengths agree: a large profile costs
   // one comparison per edit, not one copy per key.
   bool dirty = false;

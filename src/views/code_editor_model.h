@@ -59,6 +59,8 @@ class CodeEditorModel : public QObject {
   Q_PROPERTY(int matchIndex READ matchIndex NOTIFY findChanged)
   Q_PROPERTY(QString counterText READ counterText NOTIFY findChanged)
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+  // True while a large opening text is still being put into the document.
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 
  public:
   explicit CodeEditorModel(QObject* parent = nullptr);
@@ -77,7 +79,12 @@ class CodeEditorModel : public QObject {
   void setTitle(const QString& title);
   Q_INVOKABLE QString text() const;
 
-  bool saveEnabled() const { return dirty_ || title_ != initialTitle_; }
+  // The opening text goes into the document in pieces of this size (at line ends),
+  // one piece per turn of the event loop, so a large profile paints its first screen
+  // at once and the window stays responsive while the rest is laid out.
+  static constexpr int kLoadPiece = 16 * 1024;
+  bool loading() const { return loading_; }
+  bool saveEnabled() const { return !loading_ && (dirty_ || title_ != initialTitle_); }
   bool textDiffers() const { return dirty_; }
   bool canUndo() const;
   bool canRedo() const;
@@ -125,11 +132,15 @@ class CodeEditorModel : public QObject {
   void historyChanged();
   void findChanged();
   void busyChanged();
+  void loadingChanged();
   // The view selects the current match.
   void matchSelected(int start, int end);
 
  private:
   void onContentsChanged();
+  // Puts the opening text into the document, the first piece now and the rest later.
+  void loadInitialText();
+  void loadNextPiece(quint64 generation);
   void refreshMatches(bool keepIndex);
   void selectCurrent();
 
@@ -146,6 +157,9 @@ class CodeEditorModel : public QObject {
   std::vector<TextMatch> matches_;
   std::optional<int> current_;
   int busy_ = 0;
+  bool loading_ = false;
+  qsizetype loaded_ = 0;
+  quint64 loadGeneration_ = 0;
   std::vector<QMetaObject::Connection> connections_;
 };
 

@@ -418,13 +418,15 @@ void CodeHighlighter::setLanguages(const std::vector<CodeLanguage>& languages) {
   if (next == language_) return;
   language_ = next;
   painted_.clear();
-  if (document() && !lazy_) rehighlight();
+  if (document() && !lazy()) rehighlight();
 }
+
+bool CodeHighlighter::lazy() const { return document() && document()->characterCount() > kLazyThreshold; }
 
 void CodeHighlighter::setPalette(const TokenPalette& palette) {
   palette_ = palette;
   if (!document()) return;
-  if (lazy_) {
+  if (lazy()) {
     const std::set<int> lines = std::exchange(painted_, {});
     for (const int n : lines) rehighlightBlock(document()->findBlockByNumber(n));
   } else {
@@ -435,12 +437,11 @@ void CodeHighlighter::setPalette(const TokenPalette& palette) {
 void CodeHighlighter::attach(QTextDocument* doc) {
   painted_.clear();
   revealFirst_ = revealLast_ = -1;
-  lazy_ = doc && doc->characterCount() > kLazyThreshold;
   setDocument(doc);
 }
 
 void CodeHighlighter::reveal(int firstLine, int lastLine) {
-  if (!lazy_ || !document() || !language_) return;
+  if (!lazy() || !language_) return;
   revealFirst_ = std::max(0, firstLine);
   revealLast_ = std::min(lastLine, document()->blockCount() - 1);
   for (int n = revealFirst_; n <= revealLast_; ++n)
@@ -450,7 +451,7 @@ void CodeHighlighter::reveal(int firstLine, int lastLine) {
 void CodeHighlighter::highlightBlock(const QString& text) {
   if (!language_) return;
   const int number = currentBlock().blockNumber();
-  if (lazy_) {
+  if (lazy()) {
     // Outside what was revealed nothing is scanned; the state runs on from the
     // line before, which is what a revealed line starts from.
     if (number < revealFirst_ || number > revealLast_) {

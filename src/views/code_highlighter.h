@@ -61,9 +61,11 @@ class CodeHighlighter : public QSyntaxHighlighter {
   // None: the text stays plain.
   void setLanguages(const std::vector<CodeLanguage>& languages);
   void setPalette(const TokenPalette& palette);
-  // Attaches to the document; a large one goes lazy.
+  // Attaches to the document.
   void attach(QTextDocument* document);
-  bool lazy() const { return lazy_; }
+  // Whether the document is large enough to be painted only where revealed; decided
+  // afresh as it grows or shrinks, so a large text set after attaching is lazy too.
+  bool lazy() const;
   // Paints the lines first..last (0-based, inclusive) when the document is lazy.
   void reveal(int firstLine, int lastLine);
 
@@ -73,7 +75,6 @@ class CodeHighlighter : public QSyntaxHighlighter {
  private:
   std::optional<CodeLanguage> language_;
   TokenPalette palette_;
-  bool lazy_ = false;
   int revealFirst_ = -1;
   int revealLast_ = -1;
   std::set<int> painted_;

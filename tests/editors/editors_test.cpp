@@ -166,8 +166,9 @@ TEST(CodeFind, MatchesAndCounterFollowTheOptions) {
 }
 
 TEST(CodeFind, NextAndPreviousWrapAndSelectTheMatch) {
-  QTextDocument doc(QStringLiteral("a b a b a"));
+  QTextDocument doc;
   CodeEditorModel m;
+  m.setInitialText(QStringLiteral("a b a b a"));
   m.setTextDocument(&doc);
   std::vector<std::pair<int, int>> selected;
   QObject::connect(&m, &CodeEditorModel::matchSelected, [&](int s, int e) { selected.emplace_back(s, e); });
@@ -186,7 +187,7 @@ TEST(CodeFind, NextAndPreviousWrapAndSelectTheMatch) {
 }
 
 TEST(CodeEditor, SaveIsOnOnlyWhileTextOrTitleDiffer) {
-  QTextDocument doc(QStringLiteral("abc"));
+  QTextDocument doc;
   CodeEditorModel m;
   m.setInitialTitle(QStringLiteral("t"));
   m.setInitialText(QStringLiteral("abc"));
@@ -206,14 +207,32 @@ TEST(CodeEditor, SaveIsOnOnlyWhileTextOrTitleDiffer) {
 
 TEST(CodeEditor, ReplacingTheWholeTextIsOneUndoStep) {
   QTextDocument doc;
-  doc.setPlainText(QStringLiteral("one\ntwo"));
   CodeEditorModel m;
+  m.setInitialText(QStringLiteral("one\ntwo"));
   m.setTextDocument(&doc);
+  EXPECT_FALSE(m.canUndo());  // the opening text is no step of the history
   m.replaceAll(QStringLiteral("three\nfour\nfive"));
   EXPECT_EQ(m.text(), QStringLiteral("three\nfour\nfive"));
   EXPECT_TRUE(m.canUndo());
   m.undo();
   EXPECT_EQ(m.text(), QStringLiteral("one\ntwo"));
+}
+
+TEST(CodeEditor, ALargeOpeningTextArrivesInPiecesOutsideTheHistory) {
+  QString text;
+  for (int i = 0; text.size() < 3 * CodeEditorModel::kLoadPiece; ++i) text += QStringLiteral("line %1\n").arg(i);
+  QTextDocument doc;
+  CodeEditorModel m;
+  m.setInitialText(text);
+  m.setTextDocument(&doc);
+  EXPECT_TRUE(m.loading());
+  EXPECT_FALSE(m.saveEnabled());
+  EXPECT_LT(doc.characterCount() - 1, text.size());
+  EXPECT_TRUE(doc.toPlainText().endsWith(u'\n'));  // pieces end at line ends
+  ASSERT_TRUE(qor::test::spinUntil([&] { return !m.loading(); }, 5000));
+  EXPECT_EQ(m.text(), text);
+  EXPECT_FALSE(m.saveEnabled());
+  EXPECT_FALSE(m.canUndo());
 }
 
 TEST(CodeEditor, SelectionMenuAndUrlChecks) {

@@ -232,7 +232,8 @@ CommonScaffold {
                     readonly property real charWidth: metrics.averageCharacterWidth
                     width: Math.max(flick.width, contentWidth + 16)
                     height: Math.max(flick.height, contentHeight + topPadding + bottomPadding)
-                    text: page.initialText
+                    // The model puts the opening text in (a large one piece by piece).
+                    readOnly: model.loading
                     textFormat: TextEdit.PlainText
                     wrapMode: TextEdit.NoWrap
                     selectByMouse: true

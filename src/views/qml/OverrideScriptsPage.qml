@@ -191,10 +191,10 @@ CommonScaffold {
                     }
                     RowLayout {
                         Layout.fillWidth: true
-                        Layout.leftMargin: 12
-                        Layout.rightMargin: 12
-                        Layout.bottomMargin: 12
-                        spacing: 8
+                        Layout.leftMargin: 8
+                        Layout.rightMargin: 4
+                        Layout.bottomMargin: 8
+                        spacing: 0
                         KitButton {
                             objectName: card.applied ? "removeApplication_" + card.label : "applyScript_" + card.label
                             Layout.fillWidth: true
