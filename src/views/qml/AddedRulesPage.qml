@@ -115,7 +115,7 @@ CommonScaffold {
                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     iconName: "info"
                     iconColor: Theme.colors.error
-                    text: L10n.t.text("ruleInvalidInfo")
+                    text: L10n.t.ruleInvalidInfo
                     onClicked: page.showInfo(row.index) // qmllint disable unqualified
                 }
                 KitText {

@@ -51,14 +51,14 @@ Rectangle {
                 objectName: "caseToggle"
                 text: "Aa"
                 on: panel.model.caseSensitive
-                Accessible.name: L10n.t.text("findMatchCase")
+                Accessible.name: L10n.t.findMatchCase
                 onClicked: panel.model.toggleCaseSensitive()
             }
             Toggle {
                 objectName: "regexToggle"
                 text: ".*"
                 on: panel.model.regex
-                Accessible.name: L10n.t.text("findRegularExpression")
+                Accessible.name: L10n.t.findRegularExpression
                 onClicked: panel.model.toggleRegex()
             }
         }
@@ -83,21 +83,21 @@ Rectangle {
         IconButton {
             objectName: "findPrevious"
             iconName: "arrow_upward"
-            text: L10n.t.text("findPreviousMatch")
+            text: L10n.t.findPreviousMatch
             enabled: panel.model.hasResult
             onClicked: panel.model.findPrevious()
         }
         IconButton {
             objectName: "findNext"
             iconName: "arrow_downward"
-            text: L10n.t.text("findNextMatch")
+            text: L10n.t.findNextMatch
             enabled: panel.model.hasResult
             onClicked: panel.model.findNext()
         }
         IconButton {
             objectName: "findClose"
             iconName: "close"
-            text: L10n.t.text("findClose")
+            text: L10n.t.findClose
             onClicked: panel.model.closeFind()
         }
     }

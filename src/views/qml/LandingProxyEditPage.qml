@@ -117,7 +117,7 @@ CommonScaffold {
                 IconButton {
                     objectName: "passwordVisibility"
                     iconName: page.obscured ? "visibility_off" : "visibility"
-                    text: page.obscured ? L10n.t.text("passwordShow") : L10n.t.text("passwordHide")
+                    text: page.obscured ? L10n.t.passwordShow : L10n.t.passwordHide
                     onClicked: page.obscured = !page.obscured
                 }
             }
