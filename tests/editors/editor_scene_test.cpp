@@ -6,6 +6,7 @@
 
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,6 +113,42 @@ TEST_F(EditorScene, AnImportFromAFileIsUndoneInOneStep) {
   QMetaObject::invokeMethod(model, "undo");
   EXPECT_EQ(text(), QStringLiteral("alpha beta\nalpha gamma"));
   EXPECT_FALSE(item("saveButton")->isEnabled());
+}
+
+// The scripts page on a navigator, as the dashboard's card opens it: its editor
+// opens through the page directory with the page's handlers, and Save writes the
+// script's file and closes the editor.
+TEST(ScriptsScene, TheEditorOpensWithThePagesHandlersAndSaveClosesIt) {
+  QTemporaryDir home;
+  AppPath::setHomeForTests(home.path());
+  QQmlEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  QQmlComponent host(&engine);
+  host.setData("import QtQuick\nimport Qor.Kit\nimport Qor.Views\n"
+               "Window { width: 1000; height: 700; visible: true\n"
+               "  property alias nav: nav\n"
+               "  Navigator { id: nav; anchors.fill: parent }\n"
+               "  Component { id: scripts; OverrideScriptsPage {} }\n"
+               "  Component.onCompleted: nav.push(scripts, {}, null) }\n",
+               QUrl(QStringLiteral("qrc:/tests/ScriptsHost.qml")));
+  std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(host.create()));
+  ASSERT_TRUE(window) << host.errorString().toStdString();
+  const auto find = [&](const char* name) { return test::PageHost::find(window->contentItem(), QString::fromLatin1(name)); };
+  ASSERT_TRUE(spinUntil([&] { return find("addButton") != nullptr; }, 3000));
+  QMetaObject::invokeMethod(find("addButton"), "clicked");
+  ASSERT_TRUE(spinUntil([&] { return find("codeEditorPage") != nullptr; }, 3000));
+  QQuickItem* code = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (code = find("codeText")) && !code->property("text").toString().isEmpty(); }, 3000));
+  EXPECT_EQ(code->property("text").toString(), QStringLiteral("const main = (config) => {\n  return config;\n}"));
+  QQuickItem* title = find("titleField");
+  title->setProperty("text", QStringLiteral("mine"));
+  QMetaObject::invokeMethod(title, "textEdited");
+  QMetaObject::invokeMethod(find("saveButton"), "clicked");
+  ASSERT_TRUE(spinUntil([&] { return find("codeEditorPage") == nullptr; }, 3000));
+  const QStringList files = QDir(home.path() + QStringLiteral("/scripts")).entryList(QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  window.reset();
+  AppPath::setHomeForTests(std::nullopt);
 }
 
 }  // namespace

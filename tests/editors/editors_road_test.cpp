@@ -101,6 +101,9 @@ TEST_F(EditorsRoad, ARuleDraggedToTheTopIsMatchedFirst) {
   page.submit(-1, QStringLiteral("IP-CIDR"), local, QStringLiteral("DIRECT"), true, false);
   ASSERT_TRUE(spinUntil([&] { return page.count() == 2; }, 3000));
   ASSERT_EQ(page.rules().front().ruleTarget, QStringLiteral("DIRECT"));
+  // The list changes at once; the rows follow: the engine's setup reads the rows.
+  const auto storedRules = [&] { return runTask(RulesDao(*database).queryGlobalAddedRules().get()); };
+  ASSERT_TRUE(spinUntil([&] { return storedRules().size() == 2; }, 3000));
 
   startRun(a.setup());
   ASSERT_TRUE(spinUntil([&] { return c().read(state::isStartProvider); }, 5000));
@@ -115,7 +118,7 @@ TEST_F(EditorsRoad, ARuleDraggedToTheTopIsMatchedFirst) {
   ASSERT_EQ(page.rules().front().ruleTarget, QStringLiteral("REJECT"));
   EXPECT_LT(page.rules().front().order.value_or(QString()), firstKey);
   // The stored keys agree: a fresh read of the database orders them the same way.
-  const std::vector<Rule> stored = runTask(RulesDao(*database).queryGlobalAddedRules().get());
+  const std::vector<Rule> stored = storedRules();
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored.front().ruleTarget, QStringLiteral("REJECT"));
 
