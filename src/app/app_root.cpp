@@ -88,6 +88,11 @@ AppRoot::AppRoot(Options options, QObject* parent) : QObject(parent), options_(s
   }
   if (!options_.database) options_.database = &Database::instance();
   if (!options_.startup.database) options_.startup.database = options_.database;
+  // The editors import files through the platform's open dialog.
+  if (options_.pickOpenPath) {
+    filePicker_ = std::make_unique<view::PathFilePicker>(options_.pickOpenPath);
+    view::setFilePicker(filePicker_.get());
+  }
 }
 
 AppRoot::~AppRoot() {
@@ -98,6 +103,7 @@ AppRoot::~AppRoot() {
   panel::setEmbeddedProxyService(nullptr);
   panel::sessionHooks() = panel::SessionHooks{};
   kit::qrSaveHooks() = kit::QrSaveHooks{};
+  if (filePicker_ && view::filePicker() == filePicker_.get()) view::setFilePicker(nullptr);
   panel::panelRefreshHooks() = panel::PanelRefreshHooks{};
   view::ViewContext::instance().detach();
   account::gateHooks() = account::GateHooks{};

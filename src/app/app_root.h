@@ -19,6 +19,7 @@
 #include "base/async.h"
 #include "shell/global_state.h"
 #include "state/container.h"
+#include "view/file_picker.h"
 
 namespace qor {
 class Database;
@@ -71,6 +72,9 @@ class AppRoot : public QObject {
     // The platform's save dialog opened at the suggested path; the chosen path, or
     // none when the user cancelled.
     std::function<QCoro::Task<std::optional<QString>>(QString suggestedPath)> pickSavePath;
+    // The platform's open dialog for one file; the chosen path, or none when the
+    // user cancelled. The views read the file through the open-file picker.
+    std::function<QCoro::Task<std::optional<QString>>()> pickOpenPath;
   };
 
   explicit AppRoot(Options options, QObject* parent = nullptr);
@@ -134,6 +138,7 @@ class AppRoot : public QObject {
   std::unique_ptr<engine::CampusNetwork> campus_;
   std::unique_ptr<actions::UpdateCheck> updateCheck_;
   std::unique_ptr<actions::WifiSsidManager> wifiSsid_;
+  std::unique_ptr<view::FilePicker> filePicker_;
   std::vector<state::Subscription> watches_;
   std::optional<async::Shared<void>> startupChecks_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -88,6 +88,11 @@ int main(int argc, char* argv[]) {
     if (path.isEmpty()) co_return std::nullopt;
     co_return path;
   };
+  options.pickOpenPath = []() -> QCoro::Task<std::optional<QString>> {
+    const QString path = QFileDialog::getOpenFileName(nullptr);
+    if (path.isEmpty()) co_return std::nullopt;
+    co_return path;
+  };
   app::AppRoot root(std::move(options));
   const std::optional<QString> startupError = QCoro::waitFor(root.start());
 

@@ -105,7 +105,10 @@ bool ViewContext::open(QObject* from, int id, const QVariantMap& props, const QJ
     return false;
   }
   const QVariant c = QVariant::fromValue(static_cast<QObject*>(component));
-  const QVariant p(props);
+  // A side sheet's width is the opener's choice, not a property of the page.
+  QVariantMap pageProps = props;
+  const QVariant maxWidth = pageProps.take(QStringLiteral("sheetMaxWidth"));
+  const QVariant p(pageProps);
   const QVariant r = QVariant::fromValue(onResult);
   QVariant routeId;
   bool called = false;
@@ -116,7 +119,8 @@ bool ViewContext::open(QObject* from, int id, const QVariantMap& props, const QJ
       break;
     case PageOpen::Extend:
       called = QMetaObject::invokeMethod(nav, "showExtend", Q_RETURN_ARG(QVariant, routeId), Q_ARG(QVariant, c),
-                                         Q_ARG(QVariant, p), Q_ARG(QVariant, r), Q_ARG(QVariant, QVariant(0)),
+                                         Q_ARG(QVariant, p), Q_ARG(QVariant, r),
+                                         Q_ARG(QVariant, maxWidth.isValid() ? maxWidth : QVariant(0)),
                                          Q_ARG(QVariant, QVariant(true)));
       break;
     case PageOpen::Sheet:

@@ -84,6 +84,8 @@ class ViewContext : public QObject {
 
   bool attached() const { return bindings_.container != nullptr; }
   state::Container* container() const { return bindings_.container; }
+  // The action objects behind `actions`, for the views' C++ models; none while detached.
+  actions::AppActions* appActions() const { return bindings_.actions; }
   shell::RootNavigator* navigator() const { return bindings_.navigator; }
   shell::QmlPresenter* presenter() const { return bindings_.presenter; }
   ViewActions* actions() { return &actions_; }
@@ -97,7 +99,8 @@ class ViewContext : public QObject {
   Q_INVOKABLE QUrl destinationUrl(const QString& pageLabel) const;
   // Opens a page as the directory says: a root route on the root navigator, a home
   // destination through the navigation action, anything else on the navigator that
-  // `from` lies in, with `props`; `onResult` gets what the page closed with. False
+  // `from` lies in, with `props` (the key `sheetMaxWidth` sets a side sheet's width
+  // instead of a property); `onResult` gets what the page closed with. False
   // when the page cannot be opened from there.
   Q_INVOKABLE bool open(QObject* from, int id, const QVariantMap& props = {}, const QJSValue& onResult = QJSValue());
 

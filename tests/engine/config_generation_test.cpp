@@ -153,6 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "function main(c) { return {mode: 'global', seen: c.proxies.length, providers: "
                    "typeof c['proxy-providers'] === 'object'}; }",
                    "replaced"},
+        // The new-script template's form: main declared with const, an arrow function.
+        ScriptCase{"ConstArrowReturnsObject",
+                   "const main = (c) => {\n  return {mode: 'global', seen: c.proxies.length, providers: "
+                   "typeof c['proxy-providers'] === 'object'};\n}",
+                   "replaced"},
+        ScriptCase{"LetMainThrows", "let main = (c) => { throw new Error('bad rule'); }", "throws"},
         ScriptCase{"ReturnsNothing", "function main(c) { c.mode = 'direct'; }", "kept"},
         ScriptCase{"ReturnsNumber", "function main(c) { return 3; }", "kept"},
         ScriptCase{"ReturnsArray", "function main(c) { return [c]; }", "kept"},

@@ -141,7 +141,8 @@ bool render(QQmlEngine& engine, Session& session, const Page& page, Size size,
     qor::screens::Scene scene(*window, session);
     if (!page.open(scene)) return fail(QStringLiteral("the open step failed: ") + loadError());
     wait(900);  // the sheet or dialog has come in
-    if (!scene.layerOpen() && !scene.pagePushed()) return fail(QStringLiteral("the open step showed no sheet, dialog or page"));
+    if (!scene.layerOpen() && !scene.pagePushed())
+      return fail(QStringLiteral("the open step showed no sheet, dialog or page"));
   }
 
   const auto shoot = [&](const QString& path) {

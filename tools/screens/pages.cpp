@@ -19,6 +19,7 @@
 #include "session.h"
 #include "shell/routes.h"
 #include "panel/panel_cells.h"
+#include "actions/action_cells.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
 
@@ -213,6 +214,58 @@ void settingsSeed(state::Container& c) {
 }
 
 bool openPortDialog(Scene& scene) { return scene.press(QStringLiteral("portItem")); }
+// The editors' pages open over the dashboard as its cards open them; the editor
+// with a short script.
+bool openEditor(Scene& scene) {
+  return scene.openPage(int(PageId::CodeEditor),
+                        {{QStringLiteral("initialTitle"), QStringLiteral("Prefer the Hong Kong nodes")},
+                         {QStringLiteral("initialText"),
+                          QStringLiteral("// Puts the Hong Kong nodes first.\nconst main = (config) => {\n"
+                                         "  const hk = config.proxies.filter((p) => /HK/.test(p.name));\n"
+                                         "  config['proxy-groups'][0].proxies.unshift(...hk.map((p) => p.name));\n"
+                                         "  return config;\n}\n")},
+                         {QStringLiteral("languages"), QStringList{QStringLiteral("javaScript")}},
+                         {QStringLiteral("sheetMaxWidth"), 600}});
+}
+bool openScripts(Scene& scene) { return scene.openPage(int(PageId::OverrideScripts), {{QStringLiteral("sheetMaxWidth"), 400}}); }
+bool openRules(Scene& scene) { return scene.openPage(int(PageId::AddedRules), {{QStringLiteral("sheetMaxWidth"), 400}}); }
+bool openLanding(Scene& scene) { return scene.openPage(int(PageId::LandingProxies), {{QStringLiteral("sheetMaxWidth"), 400}}); }
+
+// The editors' lists: two override scripts (the first applied to the subscription
+// profile) and three added rules, one of them with a target that is no policy.
+void editorsLists(state::Container& c) {
+  std::vector<Script> scripts;
+  for (const auto& [id, label] : {std::pair<qint64, const char*>{101, "Prefer the Hong Kong nodes"}, {102, "Block ads"}}) {
+    Script s;
+    s.id = id;
+    s.label = QString::fromUtf8(label);
+    scripts.push_back(s);
+  }
+  c.set(actions::scriptsProvider, state::AsyncValue<std::vector<Script>>::data(scripts));
+  auto profiles = c.read(state::profilesProvider);
+  for (auto& p : profiles)
+    if (p.id == kPanelProfileId) {
+      p.overwriteType = OverwriteType::script;
+      p.scriptId = 101;
+    }
+  c.set(state::profilesProvider, profiles);
+  std::vector<Rule> rules;
+  const std::vector<std::tuple<RuleAction, const char*, const char*>> lines{
+      {RuleAction::DOMAIN_SUFFIX, "example.com", "DIRECT"},
+      {RuleAction::IP_CIDR, "10.0.0.0/8", "REJECT"},
+      {RuleAction::DOMAIN_KEYWORD, "video", "Streaming"}};
+  qint64 id = 201;
+  for (const auto& [action, content, target] : lines) {
+    Rule r;
+    r.id = id++;
+    r.ruleAction = action;
+    r.content = QString::fromUtf8(content);
+    r.ruleTarget = QString::fromUtf8(target);
+    r.order = QStringLiteral("a%1").arg(id);
+    rules.push_back(r);
+  }
+  c.set(actions::globalRulesProvider, rules);
+}
 }  // namespace
 
 const std::vector<Page>& pages() {
@@ -261,6 +314,10 @@ const std::vector<Page>& pages() {
       {QStringLiteral("settings-network"), qml("Qor/Views/qml/NetworkSettingsPage.qml"), {}, {}, settingsSeed},
       {QStringLiteral("settings-application"), qml("Qor/Views/qml/ApplicationSettingsPage.qml")},
       {QStringLiteral("settings-wifi"), qml("Qor/Views/qml/ExcludedWifiPage.qml"), {}, {}, settingsSeed},
+      {QStringLiteral("editors-code-editor"), PageId::Home, signedIn(), openEditor},
+      {QStringLiteral("editors-override-scripts"), PageId::Home, signedIn(), openScripts, editorsLists},
+      {QStringLiteral("editors-added-rules"), PageId::Home, signedIn(), openRules, editorsLists},
+      {QStringLiteral("editors-landing-proxies"), PageId::Home, signedIn(), openLanding},
   };
   return all;
 }

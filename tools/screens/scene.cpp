@@ -37,6 +37,14 @@ bool Scene::showMessage(const QString& text, const QString& title, const QString
   return true;
 }
 
+bool Scene::openPage(int pageId, const QVariantMap& props) {
+  QVariant opened;
+  pagePushed_ = QMetaObject::invokeMethod(&window_, "openPage", Q_RETURN_ARG(QVariant, opened), Q_ARG(QVariant, pageId),
+                                          Q_ARG(QVariant, props)) &&
+                opened.toBool();
+  return pagePushed_;
+}
+
 bool Scene::layerOpen() const { return window_.property("layerOpen").toBool(); }
 
 namespace {

@@ -32,6 +32,9 @@ class Scene {
   // A message dialog through the application's presenter, as the application asks
   // for one (the global state's showMessage); cancelable.
   bool showMessage(const QString& text, const QString& title, const QString& confirmText) const;
+  // A page of the directory opened from the front page as pages open it (a side sheet
+  // on desktop width, a pushed page on mobile width).
+  bool openPage(int pageId, const QVariantMap& props = {});
   // Whether a sheet, dialog or menu is open over the front page.
   bool layerOpen() const;
   // The shown item of that object name, or none.
@@ -42,8 +45,8 @@ class Scene {
   bool press(const QString& objectName) const { return press(find(objectName)); }
   // Runs the event loop until done holds or ms have passed.
   static bool waitUntil(const std::function<bool()>& done, int ms);
-  // The open step pushed a page over the front one (a page opened as a side sheet on
-  // the desktop width is a full page on the mobile width).
+  // The open step placed a page of its own over the front one (a page opened as a
+  // side sheet on the desktop width is a full page on the mobile width).
   void markPagePushed() { pagePushed_ = true; }
   bool pagePushed() const { return pagePushed_; }
 

@@ -47,6 +47,15 @@ LandingProxyStore readLandingStore(const std::optional<QString>& text) {
   return store;
 }
 
+QString writeLandingStore(const LandingProxyStore& store) {
+  Json doc = Json::object();
+  doc["activeId"] = store.activeId ? Json(toStd(*store.activeId)) : Json();
+  Json items = Json::array();
+  for (const auto& item : store.items) items.push_back(toJson(item));
+  doc["items"] = std::move(items);
+  return toQString(doc.dump());
+}
+
 void injectLandingProxy(Json& raw, const LandingProxyItem& item) {
   auto proxies = raw.find("proxies");
   if (proxies == raw.end() || !proxies->is_array()) return;

@@ -51,6 +51,10 @@ struct LandingProxyStore {
 // logged without its content); a text that is no object gives an empty store.
 LandingProxyStore readLandingStore(const std::optional<QString>& text);
 
+// The stored text: `activeId` (null when none) then `items`, each item's keys in
+// the order of its fields, the port as a JSON integer.
+QString writeLandingStore(const LandingProxyStore& store);
+
 // Chains the item behind every named proxy of raw: a copy per proxy named
 // "<proxy> → <label>", every group but GLOBAL pointing at the copies, GLOBAL
 // rebuilt as the copies, "DIRECT" and its former "REJECT" entries.

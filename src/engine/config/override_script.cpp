@@ -53,18 +53,21 @@ Json runOverrideScript(const QString& script, Json config, int watchdogMs) {
   bool interrupted = false;
   {
     Watchdog watchdog(engine, watchdogMs);
-    QJSValue loaded = engine.evaluate(script);
-    if (!loaded.isError()) {
-      QJSValue main = engine.globalObject().property(QStringLiteral("main"));
-      if (!main.isCallable()) {
-        result = engine.evaluate(QStringLiteral("new Error('main is not a function')"));
-      } else {
-        const QJSValue parse = engine.globalObject().property(QStringLiteral("JSON")).property(QStringLiteral("parse"));
-        const QJSValue arg = parse.call({QJSValue(QString::fromStdString(config.dump()))});
-        result = main.call({arg});
-      }
+    // The script runs inside a function so that a `main` declared with const or let
+    // (as the new-script template does) is found as well as a function declaration:
+    // top-level lexical bindings never become properties of the global object. The
+    // opening stays on the script's first line, so error lines stay the script's own.
+    const QString program = QStringLiteral("(function () {") + script +
+                            QStringLiteral("\n;return typeof main === 'function' ? main : undefined;\n})()");
+    const QJSValue main = engine.evaluate(program);
+    if (main.isError()) {
+      result = main;
+    } else if (!main.isCallable()) {
+      result = engine.evaluate(QStringLiteral("new Error('main is not a function')"));
     } else {
-      result = loaded;
+      const QJSValue parse = engine.globalObject().property(QStringLiteral("JSON")).property(QStringLiteral("parse"));
+      const QJSValue arg = parse.call({QJSValue(QString::fromStdString(config.dump()))});
+      result = main.call({arg});
     }
     interrupted = watchdog.fired();
   }

@@ -63,24 +63,6 @@ CommonScaffold {
         if (nav)
             nav.showDialog(resetDialog, {}, true, (yes) => { if (yes === true) entries.reset() })
     }
-    property int liftedRow: -1
-    function lift(row, key, value, y) {
-        liftedRow = row
-        lifted.title = key
-        lifted.subtitle = page.mapMode ? value : ""
-        follow(y)
-    }
-    function follow(y) {
-        lifted.x = list.mapToItem(lifted.parent, 0, 0).x
-        lifted.y = list.mapToItem(lifted.parent, 0, y).y - lifted.height / 2
-    }
-    function drop() {
-        const centre = lifted.parent.mapToItem(list, 0, lifted.y + lifted.height / 2).y
-        let to = list.indexAt(list.width / 2, list.contentY + centre)
-        if (to < 0) to = centre < 0 ? 0 : entries.count - 1
-        entries.move(liftedRow, to)
-        liftedRow = -1
-    }
     Keys.onEscapePressed: (event) => {
         if (KitRoute.navigatorOf(page))
             event.accepted = false
@@ -123,14 +105,15 @@ CommonScaffold {
                 label: L10n.t.noData
                 illustration: EmptyIllustration.Data
             }
-            KitListView {
+            ReorderList {
                 id: list
-                objectName: "pageScroller"
                 anchors { fill: parent; leftMargin: 16; rightMargin: 16; topMargin: 16 }
                 visible: entries.count > 0
                 bottomMargin: 80
                 model: entries
                 spacing: 0
+                selectionMode: entries.selectionMode
+                onMoved: (from, to) => entries.move(from, to)
                 // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
                 delegate: SelectedInputListItem {
                     id: rowDelegate
@@ -145,36 +128,20 @@ CommonScaffold {
                     subtitle: page.mapMode ? value : "" // qmllint disable unqualified
                     position: first && last ? 3 : first ? 0 : last ? 2 : 1
                     rowSelected: selected
-                    editing: entries.selectionMode // qmllint disable unqualified
+                    editing: list.selectionMode // qmllint disable unqualified
                     selectable: !page.readOnly // qmllint disable unqualified
                     editPressable: !page.readOnly // qmllint disable unqualified
                     onSelectToggled: entries.toggleSelected(index) // qmllint disable unqualified
                     onOpened: if (entries.press(index) === ListInputModel.Edit) page.openEditor(index) // qmllint disable unqualified
                     // A long press lifts the row; the drop puts it where the pointer is.
-                    // Below the row's check box, so that keeps its own presses.
-                    underlay: MouseArea {
-                        id: press
-                        anchors.fill: parent
-                        preventStealing: page.liftedRow === rowDelegate.index // qmllint disable unqualified
-                        onClicked: rowDelegate.clicked()
-                        onPressAndHold: (m) => page.lift(rowDelegate.index, rowDelegate.key, rowDelegate.value, mapToItem(list, 0, m.y).y)
-                        onPositionChanged: (m) => { if (page.liftedRow === rowDelegate.index) page.follow(mapToItem(list, 0, m.y).y) }
-                        onReleased: if (page.liftedRow === rowDelegate.index) page.drop() // qmllint disable unqualified
-                        onCanceled: if (page.liftedRow === rowDelegate.index) page.liftedRow = -1 // qmllint disable unqualified
+                    underlay: ReorderPressArea {
+                        reorder: list // qmllint disable unqualified
+                        row: rowDelegate.index
+                        title: rowDelegate.key
+                        subtitle: page.mapMode ? rowDelegate.value : "" // qmllint disable unqualified
+                        onTapped: rowDelegate.clicked()
                     }
                 }
             }
         }
-
-    // The lifted copy of a dragged row.
-    SelectedInputListItem {
-        id: lifted
-        objectName: "liftedRow"
-        visible: page.liftedRow >= 0
-        width: list.width
-        z: 5
-        decorator: true
-        position: 3
-        pressable: false
-    }
 }

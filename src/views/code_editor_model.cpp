@@ -1,0 +1,303 @@
+#include "views/code_editor_model.h"
+
+#include <QQuickTextDocument>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "base/async.h"
+#include "common/utils.h"
+#include "l10n/app_localizations.h"
+#include "panel/request.h"
+#include "view/file_picker.h"
+
+namespace qor::views {
+
+std::vector<TextMatch> findMatches(const QString& text, const QString& pattern, bool caseSensitive, bool regex) {
+  std::vector<TextMatch> out;
+  if (pattern.isEmpty()) return out;
+  if (regex) {
+    QRegularExpression re(pattern, caseSensitive ? QRegularExpression::NoPatternOption
+                                                 : QRegularExpression::CaseInsensitiveOption);
+    if (!re.isValid()) return out;
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+      const auto m = it.next();
+      if (m.capturedLength() > 0) out.push_back({int(m.capturedStart()), int(m.capturedLength())});
+    }
+    return out;
+  }
+  const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  for (qsizetype at = text.indexOf(pattern, 0, cs); at >= 0; at = text.indexOf(pattern, at + pattern.size(), cs))
+    out.push_back({int(at), int(pattern.size())});
+  return out;
+}
+
+QString findCounterText(std::optional<int> current, int count) {
+  if (!current || count <= 0) return AppLocalizations::current().none();
+  return QStringLiteral("%1/%2").arg(*current + 1).arg(count);
+}
+
+QStringList selectionMenuEntries(const QString& selectedText, bool wholeTextSelected) {
+  const bool some = !selectedText.isEmpty();
+  QStringList out;
+  if (some) out << QStringLiteral("copy");
+  out << QStringLiteral("paste");
+  if (some) out << QStringLiteral("cut");
+  if (some && !wholeTextSelected) out << QStringLiteral("selectAll");
+  return out;
+}
+
+QString importUrlError(const QString& text) {
+  auto& l = AppLocalizations::current();
+  if (text.isEmpty()) return l.emptyTip(l.value());
+  if (!StringExtension::isUrl(text)) return l.urlTip(l.value());
+  return {};
+}
+
+CodeEditorModel::CodeEditorModel(QObject* parent) : QObject(parent) {}
+
+void CodeEditorModel::setDocument(QQuickTextDocument* document) {
+  if (quickDocument_ == document) return;
+  quickDocument_ = document;
+  setTextDocument(document ? document->textDocument() : nullptr);
+  emit documentChanged();
+}
+
+void CodeEditorModel::setTextDocument(QTextDocument* document) {
+  for (auto& c : connections_) disconnect(c);
+  connections_.clear();
+  document_ = document;
+  if (document_) {
+    connections_.push_back(connect(document_, &QTextDocument::contentsChanged, this, [this] { onContentsChanged(); }));
+    connections_.push_back(connect(document_, &QTextDocument::undoAvailable, this, &CodeEditorModel::historyChanged));
+    connections_.push_back(connect(document_, &QTextDocument::redoAvailable, this, &CodeEditorModel::historyChanged));
+  }
+  loadInitialText();
+  emit historyChanged();
+}
+
+void CodeEditorModel::setInitialTitle(const QString& title) {
+  if (initialTitle_ == title) return;
+  initialTitle_ = title;
+  title_ = title;
+  emit titleChanged();
+  emit dirtyChanged();
+}
+
+void CodeEditorModel::setInitialText(const QString& text) {
+  if (initialText_ == text) return;
+  initialText_ = text;
+  loadInitialText();
+}
+
+namespace {
+// Where a piece that starts at `from` ends: after the line break at or past `size`
+// characters, or at the end of the text.
+qsizetype pieceEnd(const QString& text, qsizetype from, qsizetype size) {
+  if (text.size() - from <= size) return text.size();
+  const qsizetype lineEnd = text.indexOf(u'\n', from + size);
+  return lineEnd < 0 ? text.size() : lineEnd + 1;
+}
+}  // namespace
+
+void CodeEditorModel::loadInitialText() {
+  ++loadGeneration_;
+  if (!document_) {
+    onContentsChanged();
+    return;
+  }
+  const bool wasLoading = loading_;
+  // The opening text is no step of the history.
+  document_->setUndoRedoEnabled(false);
+  loaded_ = pieceEnd(initialText_, 0, kLoadPiece);
+  loading_ = loaded_ < initialText_.size();
+  document_->setPlainText(initialText_.left(loaded_));
+  if (loading_) {
+    const quint64 generation = loadGeneration_;
+    QMetaObject::invokeMethod(this, [this, generation] { loadNextPiece(generation); }, Qt::QueuedConnection);
+  } else {
+    document_->setUndoRedoEnabled(true);
+  }
+  if (wasLoading != loading_) emit loadingChanged();
+  onContentsChanged();
+  emit historyChanged();
+}
+
+void CodeEditorModel::loadNextPiece(quint64 generation) {
+  if (generation != loadGeneration_ || !document_ || !loading_) return;
+  const qsizetype end = pieceEnd(initialText_, loaded_, kLoadPiece);
+  QTextCursor cursor(document_);
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(initialText_.mid(loaded_, end - loaded_));
+  loaded_ = end;
+  if (loaded_ < initialText_.size()) {
+    QMetaObject::invokeMethod(this, [this, generation] { loadNextPiece(generation); }, Qt::QueuedConnection);
+    return;
+  }
+  loading_ = false;
+  document_->setUndoRedoEnabled(true);
+  emit loadingChanged();
+  onContentsChanged();
+  emit dirtyChanged();
+  emit historyChanged();
+}
+
+void CodeEditorModel::setTitle(const QString& title) {
+  if (title_ == title) return;
+  const bool before = saveEnabled();
+  title_ = title;
+  emit titleChanged();
+  if (before != saveEnabled()) emit dirtyChanged();
+}
+
+QString CodeEditorModel::text() const { return document_ ? document_->toPlainText() : QString(); }
+
+bool CodeEditorModel::canUndo() const { return document_ && document_->isUndoAvailable(); }
+bool CodeEditorModel::canRedo() const { return document_ && document_->isRedoAvailable(); }
+void CodeEditorModel::undo() {
+  if (document_) document_->undo();
+}
+void CodeEditorModel::redo() {
+  if (document_) document_->redo();
+}
+
+void CodeEditorModel::onContentsChanged() {
+  if (loading_) return;
+  // The whole text is compared only when the lengths agree: a large profile costs
+  // one comparison per edit, not one copy per key.
+  bool dirty = false;
+  if (document_) {
+    const int length = document_->characterCount() - 1;
+    dirty = length != initialText_.size() || document_->toPlainText() != initialText_;
+  } else {
+    dirty = !initialText_.isEmpty();
+  }
+  if (dirty != dirty_) {
+    dirty_ = dirty;
+    emit dirtyChanged();
+  }
+  if (findOpen_) refreshMatches(true);
+}
+
+void CodeEditorModel::refreshMatches(bool keepIndex) {
+  const std::optional<int> before = current_;
+  matches_ = findOpen_ ? findMatches(text(), pattern_, caseSensitive_, regex_) : std::vector<TextMatch>();
+  if (matches_.empty())
+    current_.reset();
+  else if (keepIndex && before)
+    current_ = std::min(*before, int(matches_.size()) - 1);
+  else
+    current_ = 0;
+  emit findChanged();
+}
+
+void CodeEditorModel::selectCurrent() {
+  if (!current_) return;
+  const TextMatch m = matches_[std::size_t(*current_)];
+  emit matchSelected(m.start, m.start + m.length);
+}
+
+void CodeEditorModel::setFindPattern(const QString& pattern) {
+  if (pattern_ == pattern) return;
+  pattern_ = pattern;
+  refreshMatches(false);
+  selectCurrent();
+}
+
+void CodeEditorModel::openFind(const QString& selectedText) {
+  const bool wasOpen = findOpen_;
+  findOpen_ = true;
+  if (!selectedText.isEmpty() && !selectedText.contains(QChar::ParagraphSeparator) && !selectedText.contains(u'\n'))
+    pattern_ = selectedText;
+  refreshMatches(wasOpen);
+}
+
+void CodeEditorModel::closeFind() {
+  if (!findOpen_) return;
+  findOpen_ = false;
+  refreshMatches(false);
+}
+
+void CodeEditorModel::toggleCaseSensitive() {
+  caseSensitive_ = !caseSensitive_;
+  refreshMatches(false);
+}
+
+void CodeEditorModel::toggleRegex() {
+  regex_ = !regex_;
+  refreshMatches(false);
+}
+
+void CodeEditorModel::findNext() {
+  if (!current_) return;
+  current_ = (*current_ + 1) % int(matches_.size());
+  emit findChanged();
+  selectCurrent();
+}
+
+void CodeEditorModel::findPrevious() {
+  if (!current_) return;
+  const int n = int(matches_.size());
+  current_ = (*current_ - 1 + n) % n;
+  emit findChanged();
+  selectCurrent();
+}
+
+void CodeEditorModel::replaceAll(const QString& text) {
+  if (!document_) return;
+  QTextCursor cursor(document_);
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(text);
+  cursor.endEditBlock();
+}
+
+QCoro::Task<bool> CodeEditorModel::importFileTask() {
+  view::FilePicker* picker = view::filePicker();
+  if (!picker) co_return false;
+  QPointer<CodeEditorModel> self(this);
+  const std::optional<view::PickedFile> picked = co_await picker->pickFile();
+  if (!self || !picked) co_return false;
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  const QString decoded = decoder.decode(picked->bytes);
+  if (decoder.hasError()) co_return false;
+  replaceAll(decoded);
+  co_return true;
+}
+
+QCoro::Task<bool> CodeEditorModel::importUrlTask(QString url) {
+  if (!importUrlError(url).isEmpty()) co_return false;
+  QPointer<CodeEditorModel> self(this);
+  ++busy_;
+  emit busyChanged();
+  QString body;
+  bool failed = false;
+  try {
+    const auto response = co_await panel::Request::instance().getTextResponseForUrl(url);
+    body = QString::fromUtf8(response.raw);
+  } catch (const std::exception&) {
+    failed = true;
+  }
+  if (!self) co_return false;
+  --busy_;
+  emit busyChanged();
+  if (failed) co_return false;
+  replaceAll(body);
+  co_return true;
+}
+
+void CodeEditorModel::importFile() {
+  async::spawn([this, self = QPointer<CodeEditorModel>(this)]() -> QCoro::Task<> {
+    if (self) co_await importFileTask();
+  });
+}
+
+void CodeEditorModel::importUrl(const QString& url) {
+  async::spawn([this, url, self = QPointer<CodeEditorModel>(this)]() -> QCoro::Task<> {
+    if (self) co_await importUrlTask(url);
+  });
+}
+
+}  // namespace qor::views

@@ -1,0 +1,166 @@
+#pragma once
+// The code editor page's state around the text: whether Save is on (the text or
+// the title differ from what the page opened with), undo and redo, the find panel
+// (pattern, case and regular-expression options, the matches and the current one,
+// the "3/5" counter), the selection menu's entries, and the imports, which replace
+// the whole text as one undoable step.
+
+#include <optional>
+#include <vector>
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QQuickTextDocument>
+class QTextDocument;
+
+namespace qor::views {
+
+struct TextMatch {
+  int start = 0;
+  int length = 0;
+  friend bool operator==(const TextMatch&, const TextMatch&) = default;
+};
+
+// Every match of the pattern in the text, in order. A regular expression that does
+// not compile, or one that only matches empty texts, finds nothing.
+std::vector<TextMatch> findMatches(const QString& text, const QString& pattern, bool caseSensitive, bool regex);
+
+// The find panel's counter: "none" without a result, else the current match
+// counted from 1, "/", and the number of matches.
+QString findCounterText(std::optional<int> current, int count);
+
+// The selection menu's entries: "copy", "paste", "cut", "selectAll".
+QStringList selectionMenuEntries(const QString& selectedText, bool wholeTextSelected);
+
+// The URL dialog's check: empty, then not a link; "" when it passes.
+QString importUrlError(const QString& text);
+
+class CodeEditorModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QQuickTextDocument* document READ document WRITE setDocument NOTIFY documentChanged)
+  Q_PROPERTY(QString initialTitle READ initialTitle WRITE setInitialTitle NOTIFY dirtyChanged)
+  Q_PROPERTY(QString initialText READ initialText WRITE setInitialText NOTIFY dirtyChanged)
+  Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+  Q_PROPERTY(bool saveEnabled READ saveEnabled NOTIFY dirtyChanged)
+  Q_PROPERTY(bool textChanged READ textDiffers NOTIFY dirtyChanged)
+  Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
+  Q_PROPERTY(bool canRedo READ canRedo NOTIFY historyChanged)
+  Q_PROPERTY(bool findOpen READ findOpen NOTIFY findChanged)
+  Q_PROPERTY(QString findPattern READ findPattern WRITE setFindPattern NOTIFY findChanged)
+  Q_PROPERTY(bool caseSensitive READ caseSensitive NOTIFY findChanged)
+  Q_PROPERTY(bool regex READ regex NOTIFY findChanged)
+  Q_PROPERTY(bool hasResult READ hasResult NOTIFY findChanged)
+  Q_PROPERTY(int matchCount READ matchCount NOTIFY findChanged)
+  Q_PROPERTY(int matchIndex READ matchIndex NOTIFY findChanged)
+  Q_PROPERTY(QString counterText READ counterText NOTIFY findChanged)
+  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+  // True while a large opening text is still being put into the document.
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+
+ public:
+  explicit CodeEditorModel(QObject* parent = nullptr);
+
+  QQuickTextDocument* document() const { return quickDocument_; }
+  void setDocument(QQuickTextDocument* document);
+  // For code that holds a plain document (tests, the benchmark).
+  void setTextDocument(QTextDocument* document);
+  QTextDocument* textDocument() const { return document_; }
+
+  QString initialTitle() const { return initialTitle_; }
+  void setInitialTitle(const QString& title);
+  QString initialText() const { return initialText_; }
+  void setInitialText(const QString& text);
+  QString title() const { return title_; }
+  void setTitle(const QString& title);
+  Q_INVOKABLE QString text() const;
+
+  // The opening text goes into the document in pieces of this size (at line ends),
+  // one piece per turn of the event loop, so a large profile paints its first screen
+  // at once and the window stays responsive while the rest is laid out.
+  static constexpr int kLoadPiece = 16 * 1024;
+  bool loading() const { return loading_; }
+  bool saveEnabled() const { return !loading_ && (dirty_ || title_ != initialTitle_); }
+  bool textDiffers() const { return dirty_; }
+  bool canUndo() const;
+  bool canRedo() const;
+  Q_INVOKABLE void undo();
+  Q_INVOKABLE void redo();
+
+  bool findOpen() const { return findOpen_; }
+  QString findPattern() const { return pattern_; }
+  void setFindPattern(const QString& pattern);
+  bool caseSensitive() const { return caseSensitive_; }
+  bool regex() const { return regex_; }
+  bool hasResult() const { return current_.has_value(); }
+  int matchCount() const { return int(matches_.size()); }
+  int matchIndex() const { return current_.value_or(-1); }
+  QString counterText() const { return findCounterText(current_, matchCount()); }
+  // Opens find mode; the pattern starts as the selected text when there is one.
+  Q_INVOKABLE void openFind(const QString& selectedText = {});
+  Q_INVOKABLE void closeFind();
+  Q_INVOKABLE void toggleCaseSensitive();
+  Q_INVOKABLE void toggleRegex();
+  // Both wrap round; nothing without a result.
+  Q_INVOKABLE void findNext();
+  Q_INVOKABLE void findPrevious();
+
+  Q_INVOKABLE QStringList menuEntries(const QString& selectedText, bool wholeTextSelected) const {
+    return selectionMenuEntries(selectedText, wholeTextSelected);
+  }
+  Q_INVOKABLE QString urlError(const QString& text) const { return importUrlError(text); }
+
+  // Replaces the whole text; one undo brings the previous text back.
+  Q_INVOKABLE void replaceAll(const QString& text);
+  // The open-file picker's choice, decoded as UTF-8; nothing when cancelled or when
+  // the bytes are not UTF-8.
+  Q_INVOKABLE void importFile();
+  // The document at the address; a failed download leaves the text as it was.
+  Q_INVOKABLE void importUrl(const QString& url);
+  QCoro::Task<bool> importFileTask();
+  QCoro::Task<bool> importUrlTask(QString url);
+  bool busy() const { return busy_ > 0; }
+
+ signals:
+  void documentChanged();
+  void titleChanged();
+  void dirtyChanged();
+  void historyChanged();
+  void findChanged();
+  void busyChanged();
+  void loadingChanged();
+  // The view selects the current match.
+  void matchSelected(int start, int end);
+
+ private:
+  void onContentsChanged();
+  // Puts the opening text into the document, the first piece now and the rest later.
+  void loadInitialText();
+  void loadNextPiece(quint64 generation);
+  void refreshMatches(bool keepIndex);
+  void selectCurrent();
+
+  QPointer<QQuickTextDocument> quickDocument_;
+  QPointer<QTextDocument> document_;
+  QString initialTitle_;
+  QString initialText_;
+  QString title_;
+  bool dirty_ = false;
+  bool findOpen_ = false;
+  QString pattern_;
+  bool caseSensitive_ = false;
+  bool regex_ = false;
+  std::vector<TextMatch> matches_;
+  std::optional<int> current_;
+  int busy_ = 0;
+  bool loading_ = false;
+  qsizetype loaded_ = 0;
+  quint64 loadGeneration_ = 0;
+  std::vector<QMetaObject::Connection> connections_;
+};
+
+}  // namespace qor::views

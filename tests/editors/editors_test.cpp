@@ -1,0 +1,575 @@
+// The editors' rules without a window: the colouring of YAML, JSON and JavaScript,
+// find and the editor's Save and undo, the rule lines and their validity, the rule
+// dialog's result, the landing store and its port field, and the scripts page's
+// save, apply and delete.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include "actions/action_cells.h"
+#include "actions/action_env.h"
+#include "base/clock.h"
+#include "common/app_path.h"
+#include "engine/config/landing_proxy.h"
+#include "kit/color/hct.h"
+#include "state/cells/settings_cells.h"
+#include "common/qstring_printer.h"
+#include "support/async_test.h"
+#include "views/added_rules_model.h"
+#include "views/code_editor_model.h"
+#include "views/code_highlighter.h"
+#include "views/landing_proxies_model.h"
+#include "views/override_scripts_model.h"
+
+using namespace qor;
+using namespace qor::views;
+using qor::test::runTask;
+
+namespace {
+
+// Tokens as (text, class) so a failure reads as the line it came from.
+using Seen = std::vector<std::pair<QString, TokenClass>>;
+
+Seen seen(const QString& line, const LineScan& scan) {
+  Seen out;
+  for (const auto& t : scan.tokens) out.emplace_back(line.mid(t.start, t.length), t.cls);
+  return out;
+}
+
+// Scans lines one after another, carrying the state as the highlighter does.
+std::vector<Seen> scanAll(CodeLanguage language, const QStringList& lines) {
+  std::vector<Seen> out;
+  int state = 0;
+  for (const QString& line : lines) {
+    const LineScan scan = scanLine(language, line, state);
+    out.push_back(seen(line, scan));
+    state = scan.endState;
+  }
+  return out;
+}
+
+}  // namespace
+
+namespace qor::views {
+void PrintTo(TokenClass c, std::ostream* os) { *os << int(c); }
+}  // namespace qor::views
+
+namespace {
+
+constexpr auto K = TokenClass::key;
+constexpr auto S = TokenClass::string;
+constexpr auto N = TokenClass::number;
+constexpr auto L = TokenClass::literal;
+constexpr auto W = TokenClass::keyword;
+constexpr auto C = TokenClass::comment;
+constexpr auto P = TokenClass::punctuation;
+constexpr auto A = TokenClass::anchor;
+constexpr auto F = TokenClass::function;
+
+TEST(CodeColours, YamlSampleGetsItsTokenClasses) {
+  const QStringList sample{
+      QStringLiteral("mixed-port: 7890  # local"),
+      QStringLiteral("allow-lan: false"),
+      QStringLiteral("proxies:"),
+      QStringLiteral("  - name: \"HK 01\""),
+      QStringLiteral("    port: 0x1F90"),
+      QStringLiteral("    tags: [a, 2, null]"),
+      QStringLiteral("base: &b {type: ss}"),
+      QStringLiteral("note: |"),
+      QStringLiteral("  kept: as text # too"),
+      QStringLiteral("next: ~"),
+  };
+  const std::vector<Seen> expected{
+      {{"mixed-port", K}, {":", P}, {"7890", N}, {"# local", C}},
+      {{"allow-lan", K}, {":", P}, {"false", L}},
+      {{"proxies", K}, {":", P}},
+      {{"-", P}, {"name", K}, {":", P}, {"\"HK 01\"", S}},
+      {{"port", K}, {":", P}, {"0x1F90", N}},
+      {{"tags", K}, {":", P}, {"[", P}, {"a", S}, {",", P}, {"2", N}, {",", P}, {"null", L}, {"]", P}},
+      {{"base", K}, {":", P}, {"&b", A}, {"{", P}, {"type", K}, {":", P}, {"ss", S}, {"}", P}},
+      {{"note", K}, {":", P}, {"|", P}},
+      {{"kept: as text # too", S}},
+      {{"next", K}, {":", P}, {"~", L}},
+  };
+  EXPECT_EQ(scanAll(CodeLanguage::yaml, sample), expected);
+}
+
+TEST(CodeColours, JsonSampleTellsKeysFromStrings) {
+  const QStringList sample{QStringLiteral(R"({"port": 1080, "name": "a:b", "tls": true,)"),
+                           QStringLiteral(R"(  "list": [-1.5e3, null], "esc": "q\"uote"})")};
+  const std::vector<Seen> expected{
+      {{"{", P}, {"\"port\"", K}, {":", P}, {"1080", N}, {",", P}, {"\"name\"", K}, {":", P}, {"\"a:b\"", S},
+       {",", P}, {"\"tls\"", K}, {":", P}, {"true", L}, {",", P}},
+      {{"\"list\"", K}, {":", P}, {"[", P}, {"-1.5e3", N}, {",", P}, {"null", L}, {"]", P}, {",", P},
+       {"\"esc\"", K}, {":", P}, {"\"q\\\"uote\"", S}, {"}", P}},
+  };
+  EXPECT_EQ(scanAll(CodeLanguage::json, sample), expected);
+}
+
+TEST(CodeColours, JavaScriptSampleCarriesCommentsAndTemplatesAcrossLines) {
+  const QStringList sample{
+      QStringLiteral("const main = (config) => { // entry"),
+      QStringLiteral("  /* a comment"),
+      QStringLiteral("     still */ return config.rules ?? `x"),
+      QStringLiteral("y`; main(0x10, 'it\\'s', undefined);"),
+  };
+  const std::vector<Seen> expected{
+      {{"const", W}, {"=", P}, {"(", P}, {")", P}, {"=", P}, {">", P}, {"{", P}, {"// entry", C}},
+      {{"/* a comment", C}},
+      {{"     still */", C}, {"return", W}, {".", P}, {"?", P}, {"?", P}, {"`x", S}},
+      {{"y`", S}, {";", P}, {"main", F}, {"(", P}, {"0x10", N}, {",", P}, {"'it\\'s'", S}, {",", P}, {"undefined", L},
+       {")", P}, {";", P}},
+  };
+  EXPECT_EQ(scanAll(CodeLanguage::javaScript, sample), expected);
+}
+
+TEST(CodeColours, LargeDocumentIsPaintedOnlyWhereRevealed) {
+  QTextDocument doc;
+  QString text;
+  while (text.size() <= CodeHighlighter::kLazyThreshold) text += QStringLiteral("key: value\n");
+  doc.setPlainText(text);
+  CodeHighlighter h;
+  h.setLanguages({CodeLanguage::yaml});
+  h.attach(&doc);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(h.lazy());
+  const auto formatsOf = [&](int line) { return doc.findBlockByNumber(line).layout()->formats().size(); };
+  EXPECT_EQ(formatsOf(5), 0);
+  h.reveal(3, 6);
+  EXPECT_GT(formatsOf(5), 0);
+  EXPECT_EQ(formatsOf(100), 0);
+}
+
+// ---- find, Save and undo ----
+
+TEST(CodeFind, MatchesAndCounterFollowTheOptions) {
+  struct Case {
+    QString pattern;
+    bool caseSensitive;
+    bool regex;
+    int count;
+  };
+  const QString text = QStringLiteral("Rule rule RULE ru1e");
+  for (const Case& c : std::vector<Case>{{"rule", false, false, 3},
+                                         {"rule", true, false, 1},
+                                         {"ru.e", false, true, 4},
+                                         {"ru.e", false, false, 0},
+                                         {"([", false, true, 0},  // does not compile
+                                         {"x*", false, true, 0},  // matches only empty texts
+                                         {"", false, false, 0}})
+    EXPECT_EQ(int(findMatches(text, c.pattern, c.caseSensitive, c.regex).size()), c.count) << c.pattern.toStdString();
+  EXPECT_EQ(findCounterText(2, 5), QStringLiteral("3/5"));
+  EXPECT_EQ(findCounterText(std::nullopt, 0), QStringLiteral("none"));
+}
+
+TEST(CodeFind, NextAndPreviousWrapAndSelectTheMatch) {
+  QTextDocument doc;
+  CodeEditorModel m;
+  m.setInitialText(QStringLiteral("a b a b a"));
+  m.setTextDocument(&doc);
+  std::vector<std::pair<int, int>> selected;
+  QObject::connect(&m, &CodeEditorModel::matchSelected, [&](int s, int e) { selected.emplace_back(s, e); });
+  m.openFind();
+  EXPECT_EQ(m.counterText(), QStringLiteral("none"));
+  m.setFindPattern(QStringLiteral("a"));
+  EXPECT_EQ(m.counterText(), QStringLiteral("1/3"));
+  m.findPrevious();
+  EXPECT_EQ(m.counterText(), QStringLiteral("3/3"));
+  m.findNext();
+  EXPECT_EQ(m.counterText(), QStringLiteral("1/3"));
+  ASSERT_FALSE(selected.empty());
+  EXPECT_EQ(selected.back(), std::make_pair(0, 1));
+  m.closeFind();
+  EXPECT_FALSE(m.hasResult());
+}
+
+TEST(CodeEditor, SaveIsOnOnlyWhileTextOrTitleDiffer) {
+  QTextDocument doc;
+  CodeEditorModel m;
+  m.setInitialTitle(QStringLiteral("t"));
+  m.setInitialText(QStringLiteral("abc"));
+  m.setTextDocument(&doc);
+  EXPECT_FALSE(m.saveEnabled());
+  QTextCursor cursor(&doc);
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(QStringLiteral("d"));
+  EXPECT_TRUE(m.saveEnabled());
+  cursor.deletePreviousChar();
+  EXPECT_FALSE(m.saveEnabled());
+  m.setTitle(QStringLiteral("t2"));
+  EXPECT_TRUE(m.saveEnabled());
+  m.setTitle(QStringLiteral("t"));
+  EXPECT_FALSE(m.saveEnabled());
+}
+
+TEST(CodeEditor, ReplacingTheWholeTextIsOneUndoStep) {
+  QTextDocument doc;
+  CodeEditorModel m;
+  m.setInitialText(QStringLiteral("one\ntwo"));
+  m.setTextDocument(&doc);
+  EXPECT_FALSE(m.canUndo());  // the opening text is no step of the history
+  m.replaceAll(QStringLiteral("three\nfour\nfive"));
+  EXPECT_EQ(m.text(), QStringLiteral("three\nfour\nfive"));
+  EXPECT_TRUE(m.canUndo());
+  m.undo();
+  EXPECT_EQ(m.text(), QStringLiteral("one\ntwo"));
+}
+
+TEST(CodeEditor, ALargeOpeningTextArrivesInPiecesOutsideTheHistory) {
+  QString text;
+  for (int i = 0; text.size() < 3 * CodeEditorModel::kLoadPiece; ++i) text += QStringLiteral("line %1\n").arg(i);
+  QTextDocument doc;
+  CodeEditorModel m;
+  m.setInitialText(text);
+  m.setTextDocument(&doc);
+  EXPECT_TRUE(m.loading());
+  EXPECT_FALSE(m.saveEnabled());
+  EXPECT_LT(doc.characterCount() - 1, text.size());
+  EXPECT_TRUE(doc.toPlainText().endsWith(u'\n'));  // pieces end at line ends
+  ASSERT_TRUE(qor::test::spinUntil([&] { return !m.loading(); }, 5000));
+  EXPECT_EQ(m.text(), text);
+  EXPECT_FALSE(m.saveEnabled());
+  EXPECT_FALSE(m.canUndo());
+}
+
+TEST(CodeEditor, SelectionMenuAndUrlChecks) {
+  EXPECT_EQ(selectionMenuEntries({}, false), QStringList{QStringLiteral("paste")});
+  EXPECT_EQ(selectionMenuEntries(QStringLiteral("a"), false),
+            (QStringList{QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("cut"), QStringLiteral("selectAll")}));
+  EXPECT_EQ(selectionMenuEntries(QStringLiteral("all"), true),
+            (QStringList{QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("cut")}));
+  EXPECT_EQ(importUrlError(QString()), QStringLiteral("Value cannot be empty"));
+  EXPECT_EQ(importUrlError(QStringLiteral("example.com/a.js")), QStringLiteral("Value must be a url"));
+  EXPECT_EQ(importUrlError(QStringLiteral("ftp://example.com/a.js")), QString());
+}
+
+// ---- rules ----
+
+Rule rule(RuleAction action, std::optional<QString> content, std::optional<QString> target) {
+  Rule r;
+  r.id = 7;
+  r.ruleAction = action;
+  r.content = std::move(content);
+  r.ruleTarget = std::move(target);
+  return r;
+}
+
+TEST(AddedRules, TargetsAreValidByTheirUpperCaseName) {
+  struct Case {
+    Rule rule;
+    RuleTargetKind kind;
+  };
+  Rule sub = rule(RuleAction::SUB_RULE, QStringLiteral("(DOMAIN,a)"), QStringLiteral("DIRECT"));
+  sub.subRule = QStringLiteral("sub");
+  for (const Case& c : std::vector<Case>{{rule(RuleAction::DOMAIN, QStringLiteral("a"), QStringLiteral("DIRECT")), RuleTargetKind::direct},
+                                         {rule(RuleAction::DOMAIN, QStringLiteral("a"), QStringLiteral("direct")), RuleTargetKind::direct},
+                                         {rule(RuleAction::GEOIP, QStringLiteral("CN"), QStringLiteral("Reject")), RuleTargetKind::reject},
+                                         {rule(RuleAction::DOMAIN, QStringLiteral("a"), QStringLiteral("MATCH")), RuleTargetKind::match},
+                                         {rule(RuleAction::DOMAIN, QStringLiteral("a"), QStringLiteral("Proxies")), RuleTargetKind::invalid},
+                                         {rule(RuleAction::DOMAIN, QStringLiteral("a"), std::nullopt), RuleTargetKind::invalid},
+                                         {sub, RuleTargetKind::invalid}})
+    EXPECT_EQ(ruleTargetKind(c.rule), c.kind) << c.rule.rawValue().toStdString();
+  EXPECT_EQ(invalidRuleText(rule(RuleAction::DOMAIN, QStringLiteral("a"), QStringLiteral("Proxies"))),
+            QStringLiteral("Proxies is an invalid policy"));
+  EXPECT_EQ(invalidRuleText(sub), QStringLiteral("sub is an invalid SUB_RULE"));
+}
+
+TEST(AddedRules, DialogRuleLines) {
+  struct Case {
+    RuleAction action;
+    QString content, target;
+    bool noResolve, src;
+    QString line;
+  };
+  for (const Case& c : std::vector<Case>{
+           {RuleAction::DOMAIN, "abc", "DIRECT", false, false, "DOMAIN,abc,DIRECT"},
+           {RuleAction::IP_CIDR, "10.0.0.0/8", "REJECT", true, true, "IP-CIDR,10.0.0.0/8,REJECT,src,no-resolve"},
+           {RuleAction::IP_CIDR, "10.0.0.0/8", "REJECT", true, false, "IP-CIDR,10.0.0.0/8,REJECT,no-resolve"},
+           // The flags stay in the rule, but an action without parameters leaves them out.
+           {RuleAction::DOMAIN, "abc", "REJECT", true, true, "DOMAIN,abc,REJECT"},
+           {RuleAction::DOMAIN_SUFFIX, " x.com ", " DIRECT ", false, false, "DOMAIN-SUFFIX,x.com,DIRECT"}})
+    EXPECT_EQ(ruleFromDialog(std::nullopt, c.action, c.content, c.target, c.noResolve, c.src).rawValue(), c.line);
+}
+
+TEST(AddedRules, AnEditKeepsItsPlaceAndWhatTheDialogDoesNotShow) {
+  Rule stored = rule(RuleAction::RULE_SET, std::nullopt, QStringLiteral("DIRECT"));
+  stored.ruleProvider = QStringLiteral("ads");
+  stored.order = QStringLiteral("a5");
+  const Rule edited = ruleFromDialog(stored, RuleAction::RULE_SET, QString(), QStringLiteral("REJECT"), false, false);
+  EXPECT_EQ(edited.id, stored.id);
+  EXPECT_EQ(edited.order, stored.order);
+  EXPECT_EQ(edited.ruleProvider, stored.ruleProvider);
+  EXPECT_EQ(edited.rawValue(), QStringLiteral("RULE-SET,ads,REJECT"));
+  const Rule fresh = ruleFromDialog(std::nullopt, RuleAction::DOMAIN, QStringLiteral("a"), QStringLiteral("DIRECT"), false, false);
+  EXPECT_NE(fresh.id, -1);
+  EXPECT_FALSE(fresh.order);
+}
+
+TEST(AddedRules, HarmonisingTurnsTheHueAtMostFifteenDegrees) {
+  const kit::Argb blue = 0xFF1976D2;
+  const double before = kit::Hct::fromArgb(0xFF4CAF50).hue();
+  const double after = kit::Hct::fromArgb(harmonize(0xFF4CAF50, blue)).hue();
+  EXPECT_NEAR(std::abs(after - before), 15.0, 1.0);
+  EXPECT_EQ(harmonize(blue, blue), blue);
+}
+
+TEST(AddedRules, SelectAllTwiceSelectsEverythingThenNothingAndBackClearsFirst) {
+  state::Container container;
+  actions::ActionEnv env(container);
+  std::vector<Rule> rules;
+  for (int i = 0; i < 3; ++i) {
+    Rule r = rule(RuleAction::DOMAIN, QStringLiteral("d%1").arg(i), QStringLiteral("DIRECT"));
+    r.id = 100 + i;
+    rules.push_back(r);
+  }
+  container.set(actions::globalRulesProvider, rules);
+  AddedRulesModel m(&container, &env);
+  ASSERT_EQ(m.count(), 3);
+  EXPECT_EQ(m.press(1), 0);  // no selection: the dialog opens
+  m.toggleSelected(1);
+  EXPECT_EQ(m.press(0), 1);  // selection mode: a tap toggles
+  EXPECT_EQ(m.selectedCount(), 2);
+  m.selectAll();
+  EXPECT_EQ(m.selectedCount(), 3);
+  m.selectAll();
+  EXPECT_EQ(m.selectedCount(), 0);
+  m.toggleSelected(2);
+  EXPECT_FALSE(m.back());
+  EXPECT_TRUE(m.back());
+}
+
+TEST(AddedRules, DialogStartsANewRuleAtDomainAndDirect) {
+  state::Container container;
+  AddedRulesModel m(&container, nullptr);
+  const QVariantMap start = m.dialogStart(-1);
+  EXPECT_EQ(start.value("action").toString(), QStringLiteral("DOMAIN"));
+  EXPECT_EQ(start.value("target").toString(), QStringLiteral("DIRECT"));
+  EXPECT_EQ(m.actionValues().size(), 30);
+  EXPECT_TRUE(m.actionHasParams(QStringLiteral("IP-CIDR")));
+  EXPECT_FALSE(m.actionHasParams(QStringLiteral("DOMAIN")));
+  EXPECT_EQ(m.contentError(QString()), QStringLiteral("Content cannot be empty"));
+  EXPECT_EQ(m.contentError(QStringLiteral(" ")), QString());  // blanks count as content
+  EXPECT_EQ(m.targetError(QString()), QStringLiteral("Rule target cannot be empty"));
+}
+
+// ---- landing proxies ----
+
+TEST(LandingPort, Table) {
+  struct Case {
+    QString text;
+    QString error;
+    int port;
+  };
+  const QString invalid = QStringLiteral("Please enter valid port (1-65535)");
+  const QString required = QStringLiteral("Please enter port");
+  for (const Case& c : std::vector<Case>{{" 8080 ", "", 8080},
+                                         {"0x438", "", 1080},
+                                         {"+443", "", 443},
+                                         {"65535", "", 65535},
+                                         {"0", invalid, 0},
+                                         {"65536", invalid, 65536},
+                                         {"-1", invalid, -1},
+                                         {"8a", invalid, -100},
+                                         {"80 80", invalid, -100},
+                                         {"", required, -100},
+                                         {"   ", required, -100}}) {
+    EXPECT_EQ(landingPortError(c.text), c.error) << c.text.toStdString();
+    EXPECT_EQ(parseLandingPort(c.text).value_or(-100), c.port) << c.text.toStdString();
+  }
+}
+
+engine::LandingProxyItem item(QString id, QString label, QString ip, int port = 1080) {
+  engine::LandingProxyItem i;
+  i.id = std::move(id);
+  i.label = std::move(label);
+  i.ip = std::move(ip);
+  i.port = port;
+  return i;
+}
+
+TEST(LandingStore, WritesKeysInOrderAndReadsBack) {
+  engine::LandingProxyStore store;
+  store.activeId = QStringLiteral("2");
+  store.items.push_back(item("1", "US", "10.0.0.1", 1080));
+  auto second = item("2", "", "proxy.example", 8080);
+  second.username = QStringLiteral("u");
+  second.password = QStringLiteral("p");
+  second.protocol = QStringLiteral("http");
+  store.items.push_back(second);
+  const QString text = engine::writeLandingStore(store);
+  EXPECT_EQ(text, QStringLiteral(R"({"activeId":"2","items":[)"
+                                 R"({"id":"1","label":"US","ip":"10.0.0.1","port":1080,"username":"","password":"","protocol":"socks5"},)"
+                                 R"({"id":"2","label":"","ip":"proxy.example","port":8080,"username":"u","password":"p","protocol":"http"}]})"));
+  const auto back = engine::readLandingStore(text);
+  EXPECT_EQ(back.activeId, store.activeId);
+  EXPECT_EQ(back.items, store.items);
+  EXPECT_EQ(engine::writeLandingStore({}), QStringLiteral(R"({"activeId":null,"items":[]})"));
+}
+
+TEST(LandingStore, ABadItemIsSkippedAndTheRestKept) {
+  const auto store = engine::readLandingStore(QStringLiteral(
+      R"({"activeId":"2","items":[{"id":5,"ip":"a"},{"id":"2","ip":"b","port":"80"},{"id":"3","ip":"c"}]})"));
+  ASSERT_EQ(store.items.size(), 1u);
+  EXPECT_EQ(store.items[0].id, QStringLiteral("3"));
+  EXPECT_EQ(store.items[0].port, 1080);
+}
+
+TEST(LandingCards, TitlesSubtitlesAndNames) {
+  auto a = item("1", "", "1.2.3.4", 1080);
+  a.password = QStringLiteral("only a password");
+  EXPECT_EQ(landingTitle(a), QStringLiteral("1.2.3.4:1080"));
+  EXPECT_EQ(landingSubtitle(a), QStringLiteral("SOCKS5 · 1.2.3.4:1080"));
+  EXPECT_EQ(landingName(a), QStringLiteral("1.2.3.4"));
+  a.username = QStringLiteral("me");
+  a.label = QStringLiteral("Tokyo");
+  EXPECT_EQ(landingSubtitle(a), QStringLiteral("SOCKS5 · 1.2.3.4:1080 · Requires auth"));
+  EXPECT_EQ(landingTitle(a), QStringLiteral("Tokyo"));
+}
+
+class LandingPage : public ::testing::Test {
+ protected:
+  std::optional<QString> stored;
+  int writes = 0;
+  int applies = 0;
+  std::vector<std::optional<QString>> activeAtApply;
+  std::unique_ptr<LandingProxiesModel> open() {
+    auto m = std::make_unique<LandingProxiesModel>(
+        [this]() -> QCoro::Task<std::optional<QString>> { co_return stored; },
+        [this](QString text) -> QCoro::Task<bool> {
+          stored = text;
+          ++writes;
+          co_return true;
+        },
+        [this]() -> QCoro::Task<bool> {
+          ++applies;
+          activeAtApply.push_back(engine::readLandingStore(stored).activeId);
+          co_return true;
+        });
+    EXPECT_TRUE(qor::test::spinUntil([&] { return !m->loading(); }));
+    return m;
+  }
+};
+
+TEST_F(LandingPage, OnlyChangesOfTheActiveEntryApplyTheProfileAfterSaving) {
+  auto m = open();
+  runTask(m->add(item("1", "A", "10.0.0.1")));
+  runTask(m->add(item("2", "B", "10.0.0.2")));
+  EXPECT_EQ(applies, 0);
+  runTask(m->activate(0));
+  runTask(m->activate(1));  // the other one stops being active
+  runTask(m->activate(1));  // disable
+  EXPECT_EQ(activeAtApply, (std::vector<std::optional<QString>>{QStringLiteral("1"), QStringLiteral("2"), std::nullopt}));
+  auto edited = item("1", "A2", "10.0.0.9");
+  runTask(m->edit(edited));
+  EXPECT_EQ(applies, 3);
+  EXPECT_EQ(m->store().items[0].label, QStringLiteral("A2"));  // in its place
+  runTask(m->remove(1));  // inactive: saved, not applied
+  EXPECT_EQ(applies, 3);
+  runTask(m->activate(0));
+  runTask(m->remove(0));  // active: cleared, then applied
+  EXPECT_EQ(applies, 5);
+  EXPECT_EQ(activeAtApply.back(), std::nullopt);
+  EXPECT_EQ(engine::readLandingStore(stored).items.size(), 0u);
+  // A page opened later reads what was saved.
+  runTask(m->add(item("9", "", "h")));
+  auto again = open();
+  EXPECT_EQ(again->count(), 1);
+}
+
+TEST_F(LandingPage, TheFormTrimsAndFallsBackOnTheDefaultPort) {
+  auto m = open();
+  const QVariantMap entry = m->formEntry(QString(), QStringLiteral(" L "), QStringLiteral("http"),
+                                         QStringLiteral(" h.example "), QStringLiteral(" 0x438 "),
+                                         QStringLiteral(" u "), QStringLiteral(" p "));
+  EXPECT_EQ(entry.value("label").toString(), QStringLiteral("L"));
+  EXPECT_EQ(entry.value("ip").toString(), QStringLiteral("h.example"));
+  EXPECT_EQ(entry.value("port").toInt(), 1080);
+  EXPECT_EQ(entry.value("password").toString(), QStringLiteral("p"));
+  EXPECT_FALSE(entry.value("id").toString().isEmpty());
+}
+
+// ---- override scripts ----
+
+class ScriptsPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AppPath::setHomeForTests(home.path());
+    container.set(actions::scriptsProvider, state::AsyncValue<std::vector<Script>>::data({}));
+  }
+  void TearDown() override { AppPath::setHomeForTests(std::nullopt); }
+  QString fileOf(qint64 id) {
+    QFile f(AppPath::scriptPath(QString::number(id)));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<none>");
+  }
+  std::vector<Script> scripts() { return container.read(actions::scriptsProvider).value.value_or(std::vector<Script>()); }
+
+  QTemporaryDir home;
+  state::Container container;
+  actions::ActionEnv env{container};
+  int applies = 0;
+  OverrideScriptsModel model{&container, &env, [this] { ++applies; }};
+};
+
+TEST_F(ScriptsPage, ANameConflictLeavesTheFileUnwritten) {
+  ASSERT_TRUE(runTask(model.saveTask(QString(), QStringLiteral("one"), QStringLiteral("const main = (c) => c;"))));
+  ASSERT_TRUE(runTask(model.saveTask(QString(), QStringLiteral("two"), QStringLiteral("// two"))));
+  const qint64 two = scripts().at(1).id;
+  EXPECT_FALSE(runTask(model.saveTask(QString::number(two), QStringLiteral("one"), QStringLiteral("// changed"))));
+  EXPECT_EQ(fileOf(two), QStringLiteral("// two"));
+  EXPECT_EQ(model.labelConflict(QStringLiteral("one"), QString::number(two)), QStringLiteral("Current Name already exists"));
+  EXPECT_EQ(model.labelConflict(QStringLiteral("two"), QString::number(two)), QString());  // its own name
+  EXPECT_EQ(model.nameError(QString(), QString()), QStringLiteral("Name cannot be empty"));
+  // A new script refused for its name leaves no file behind.
+  EXPECT_FALSE(runTask(model.saveTask(QString(), QStringLiteral("two"), QStringLiteral("x"))));
+  EXPECT_EQ(QDir(AppPath::home() + QStringLiteral("/scripts")).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(ScriptsPage, ApplyToAMissingSubscriptionProfileStoresTheBlankOne) {
+  ASSERT_TRUE(runTask(model.saveTask(QString(), QStringLiteral("s"), QStringLiteral("x"))));
+  const qint64 id = scripts().at(0).id;
+  container.set(state::currentProfileIdProvider, qint64(5));
+  QStringList notices;
+  QObject::connect(&model, &OverrideScriptsModel::notice, [&](const QString& t) { notices << t; });
+  ASSERT_TRUE(runTask(model.applyTask(id)));
+  const Profile p = subscriptionProfileOr(container.read(state::profilesProvider));
+  EXPECT_EQ(container.read(state::profilesProvider).size(), 1u);
+  EXPECT_EQ(p.overwriteType, OverwriteType::script);
+  EXPECT_EQ(p.scriptId, id);
+  EXPECT_EQ(p.autoUpdateDuration, std::chrono::seconds(86400));
+  EXPECT_EQ(applies, 0);  // the current profile is another one
+  EXPECT_EQ(model.appliedId(), QString::number(id));
+  container.set(state::currentProfileIdProvider, kPanelProfileId);
+  ASSERT_TRUE(runTask(model.removeTask()));
+  EXPECT_EQ(applies, 1);
+  EXPECT_FALSE(runTask(model.removeTask()));  // already standard: nothing, no notice
+  EXPECT_EQ(notices, (QStringList{QStringLiteral("Script applied to subscription configuration"),
+                                  QStringLiteral("Script application removed")}));
+}
+
+TEST_F(ScriptsPage, DeletingTheAppliedScriptKeepsTheProfilePointer) {
+  ASSERT_TRUE(runTask(model.saveTask(QString(), QStringLiteral("s"), QStringLiteral("x"))));
+  const qint64 id = scripts().at(0).id;
+  ASSERT_TRUE(runTask(model.applyTask(id)));
+  model.toggleSelected(0);
+  ASSERT_TRUE(model.selectionMode());
+  runTask(model.deleteSelectedTask());
+  EXPECT_TRUE(scripts().empty());
+  EXPECT_EQ(fileOf(id), QStringLiteral("<none>"));
+  EXPECT_FALSE(model.selectionMode());
+  EXPECT_EQ(subscriptionProfileOr(container.read(state::profilesProvider)).scriptId, id);
+}
+
+TEST_F(ScriptsPage, EditorStartsFromTheTemplateOrTheFile) {
+  const QVariantMap fresh = runTask(model.editorStart(QString()));
+  EXPECT_EQ(fresh.value("text").toString(), QStringLiteral("const main = (config) => {\n  return config;\n}"));
+  EXPECT_EQ(fresh.value("title").toString(), QString());
+  ASSERT_TRUE(runTask(model.saveTask(QString(), QStringLiteral("s"), QStringLiteral("body"))));
+  const QVariantMap stored = runTask(model.editorStart(QString::number(scripts().at(0).id)));
+  EXPECT_EQ(stored.value("text").toString(), QStringLiteral("body"));
+  EXPECT_EQ(stored.value("title").toString(), QStringLiteral("s"));
+}
+
+}  // namespace
