@@ -1,0 +1,65 @@
+import QtQuick
+import Qor.Kit
+import Qor.L10n
+
+// The account page's support menu: a header and one row per entry the model lists
+// (orders and tickets with their badges, the links, invitations with the commission,
+// change password...). A press hands the entry back to the page.
+CommonCard {
+    id: card
+    objectName: "accountSupportCard"
+    // {entry, icon, title, badgeCount, badgeDot, trailingText} per row, in order.
+    property var entries: []
+    signal activated(int entry)
+
+    pressable: false
+    radius: 20
+    height: column.height
+    Accessible.role: Accessible.Grouping
+    Accessible.name: L10n.t.helpAndSupport
+
+    Column {
+        id: column
+        width: card.width
+        Row {
+            x: Theme.gapL
+            height: 52
+            spacing: Theme.gapM
+            Icon { name: "manage_accounts"; color: Theme.colors.primary; anchors.verticalCenter: parent.verticalCenter }
+            KitText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: L10n.t.helpAndSupport
+                font: Theme.titleMedium
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+        }
+        Repeater {
+            model: card.entries
+            delegate: Column {
+                id: entryRow
+                required property var modelData
+                width: column.width
+                Rectangle { width: parent.width; height: 1; color: Theme.colors.outlineVariant }
+                ListItem {
+                    objectName: "accountEntry" + entryRow.modelData.entry
+                    width: parent.width
+                    leadingIcon: entryRow.modelData.icon
+                    title: entryRow.modelData.title
+                    badgeCount: entryRow.modelData.badgeCount
+                    badgeDot: entryRow.modelData.badgeDot
+                    onClicked: card.activated(entryRow.modelData.entry)
+                    KitText {
+                        visible: text !== ""
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: entryRow.modelData.trailingText
+                        font: Theme.bodyMedium
+                        color: Theme.colors.onSurfaceVariant
+                        wrapMode: Text.NoWrap
+                    }
+                    Icon { name: "chevron_right"; color: Theme.colors.onSurfaceVariant; anchors.verticalCenter: parent.verticalCenter }
+                }
+            }
+        }
+    }
+}
