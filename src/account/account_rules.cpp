@@ -47,8 +47,11 @@ QString formatExpiredAt(std::optional<qint64> expiredAt, qint64 nowMs) {
 QString formatAccountError(const QString& failureText) {
   QString t = failureText;
   t.remove(QStringLiteral("Exception: "));
-  if (t.contains(QLatin1String("TimeoutException"))) return l10n().networkConnectionTimeout();
-  if (t.contains(QLatin1String("SocketException"))) return l10n().networkConnectionFailed();
+  // The kind is looked for before the prefixes go too: removing "Exception: " also cuts
+  // it out of "SocketException: ...".
+  const auto names = [&](QLatin1StringView kind) { return t.contains(kind) || failureText.contains(kind); };
+  if (names(QLatin1StringView("TimeoutException"))) return l10n().networkConnectionTimeout();
+  if (names(QLatin1StringView("SocketException"))) return l10n().networkConnectionFailed();
   return t;
 }
 
