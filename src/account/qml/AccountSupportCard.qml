@@ -5,15 +5,17 @@ import Qor.L10n
 // The account page's support menu: a header and one row per entry the model lists
 // (orders and tickets with their badges, the links, invitations with the commission,
 // change password...). A press hands the entry back to the page.
-CommonCard {
+Rectangle {
     id: card
     objectName: "accountSupportCard"
     // {entry, icon, title, badgeCount, badgeDot, trailingText} per row, in order.
     property var entries: []
     signal activated(int entry)
 
-    pressable: false
     radius: 20
+    color: Theme.colors.surfaceContainerLow
+    border.width: 1
+    border.color: Theme.colors.outlineVariant
     height: column.height
     Accessible.role: Accessible.Grouping
     Accessible.name: L10n.t.helpAndSupport

@@ -6,7 +6,7 @@ import Qor.Account
 // The account page's first card: who is signed in, the plan and its expiry, the
 // wallet, the traffic used, the devices online and the shop's buttons. Every value
 // comes from the page's model; the card only lays them out.
-CommonCard {
+Rectangle {
     id: card
     objectName: "accountUserCard"
     required property AccountPage model
@@ -15,8 +15,10 @@ CommonCard {
     signal buy()
     signal topUp()
 
-    pressable: false
     radius: 20
+    color: Theme.colors.surfaceContainerLow
+    border.width: 1
+    border.color: Theme.colors.outlineVariant
     height: column.height
     Accessible.role: Accessible.Grouping
     Accessible.name: card.model.shownEmail
