@@ -16,11 +16,11 @@ PageFocusScope {
     property bool pageActive: false
     title: L10n.t.my
 
-    AccountPage { id: account }
+    AccountModel { id: account }
 
     CommonCircleLoading {
         objectName: "accountLoading"
-        visible: account.phase === AccountPage.Loading
+        visible: account.phase === AccountModel.Loading
         anchors.centerIn: parent
         Accessible.role: Accessible.ProgressBar
         Accessible.name: L10n.t.my
@@ -29,7 +29,7 @@ PageFocusScope {
     CommonScaffold {
         id: scaffold
         anchors.fill: parent
-        visible: account.phase !== AccountPage.Loading
+        visible: account.phase !== AccountModel.Loading
         title: L10n.t.my
         pageActive: page.pageActive
         actions: [
@@ -43,7 +43,7 @@ PageFocusScope {
 
         Column {
             objectName: "accountError"
-            visible: account.phase === AccountPage.Failed
+            visible: account.phase === AccountModel.Failed
             anchors.centerIn: parent
             width: Math.min(400, parent.width - 2 * Theme.gapL)
             spacing: Theme.gapM
@@ -82,7 +82,7 @@ PageFocusScope {
 
         KitText {
             objectName: "accountNoMessage"
-            visible: account.phase === AccountPage.NoMessage
+            visible: account.phase === AccountModel.NoMessage
             anchors.centerIn: parent
             text: L10n.t.noMessage
             font: Theme.bodyLarge
@@ -93,7 +93,7 @@ PageFocusScope {
             id: content
             objectName: "accountContent"
             anchors.fill: parent
-            visible: account.phase === AccountPage.Content
+            visible: account.phase === AccountModel.Content
             title: L10n.t.my
             Column {
                 width: Math.min(parent.width, 720)
@@ -142,8 +142,8 @@ PageFocusScope {
         KitPullToRefresh {
             anchors.fill: content
             target: content.flickable
-            enabled: account.phase === AccountPage.Content
-            refreshing: account.phase === AccountPage.Loading
+            enabled: account.phase === AccountModel.Content
+            refreshing: account.phase === AccountModel.Loading
             onRefresh: account.refresh()
         }
     }

@@ -38,10 +38,11 @@ Rectangle {
         }
         Repeater {
             model: card.entries
+            // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
             delegate: Column {
                 id: entryRow
                 required property var modelData
-                width: column.width
+                width: column.width // qmllint disable unqualified
                 Rectangle { width: parent.width; height: 1; color: Theme.colors.outlineVariant }
                 ListItem {
                     objectName: "accountEntry" + entryRow.modelData.entry
@@ -50,7 +51,7 @@ Rectangle {
                     title: entryRow.modelData.title
                     badgeCount: entryRow.modelData.badgeCount
                     badgeDot: entryRow.modelData.badgeDot
-                    onClicked: card.activated(entryRow.modelData.entry)
+                    onClicked: card.activated(entryRow.modelData.entry) // qmllint disable unqualified
                     KitText {
                         visible: text !== ""
                         anchors.verticalCenter: parent.verticalCenter

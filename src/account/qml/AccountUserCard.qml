@@ -9,7 +9,7 @@ import Qor.Account
 Rectangle {
     id: card
     objectName: "accountUserCard"
-    required property AccountPage model
+    required property AccountModel model
     signal renew()
     signal resetTraffic()
     signal buy()
@@ -28,8 +28,8 @@ Rectangle {
     readonly property color statusColor: card.model.attention ? Theme.colors.error : Theme.colors.primary
     readonly property color onStatus: card.model.attention ? Theme.colors.onError : Theme.colors.onPrimary
     // The usage colours: the primary colour, a fixed orange above 70 % and the error colour above 90 %.
-    readonly property color usageColor: card.model.usageTone === AccountPage.ErrorTone ? Theme.colors.error
-                                        : card.model.usageTone === AccountPage.WarningTone ? "#E65100"
+    readonly property color usageColor: card.model.usageTone === AccountModel.ErrorTone ? Theme.colors.error
+                                        : card.model.usageTone === AccountModel.WarningTone ? "#E65100"
                                         : Theme.colors.primary
 
     Column {

@@ -21,7 +21,7 @@
 
 namespace qor::account {
 
-class AccountPage : public QObject {
+class AccountModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(int phase READ phase NOTIFY changed)
@@ -60,10 +60,10 @@ class AccountPage : public QObject {
   enum Entry { Orders, TrafficDetail, Tickets, CustomerService, Website, Group, Invite, Knowledge, GiftCard, ChangePassword, Tools };
   Q_ENUM(Entry)
 
-  explicit AccountPage(QObject* parent = nullptr);
+  explicit AccountModel(QObject* parent = nullptr);
   // Tests give their own container.
-  explicit AccountPage(state::Container* container, QObject* parent = nullptr);
-  ~AccountPage() override;
+  explicit AccountModel(state::Container* container, QObject* parent = nullptr);
+  ~AccountModel() override;
 
   int phase() const;
   QString errorText() const { return error_.value_or(QString()); }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "account/account_page.h"
+#include "account/account_model.h"
 #include "account/change_password_form.h"
 #include "actions/action_cells.h"
 #include "actions/ticket_badge.h"
@@ -99,16 +99,16 @@ class AccountScene {
     panel.fault({{"path", toStd(userPath())}, {"status", 500}});
     panel.fault({{"path", toStd(subscribePath())}, {"status", 500}});
   }
-  static bool settled(const AccountPage& page) {
-    return pumpUntil([&] { return page.phase() != AccountPage::Loading; });
+  static bool settled(const AccountModel& page) {
+    return pumpUntil([&] { return page.phase() != AccountModel::Loading; });
   }
   // Each record shows as its cell brings it, so the content waits for both.
   // The user statistics come last in a refresh.
   bool statisticsLoaded() {
     return pumpUntil([&] { return container.read(actions::unpaidOrderCountProvider) >= 0; });
   }
-  static bool showsContent(const AccountPage& page) {
-    return pumpUntil([&] { return page.phase() == AccountPage::Content; });
+  static bool showsContent(const AccountModel& page) {
+    return pumpUntil([&] { return page.phase() == AccountModel::Content; });
   }
 
   TestPanelProcess panel;
@@ -124,39 +124,39 @@ class AccountScene {
   std::vector<QString> deleted;
 };
 
-class AccountPageAgainstPanel : public ::testing::TestWithParam<const char*> {
+class AccountModelAgainstPanel : public ::testing::TestWithParam<const char*> {
  protected:
   AccountScene scene{QString::fromUtf8(GetParam())};
 };
 
-TEST_P(AccountPageAgainstPanel, CachedRecordsShowAtOnceAndASilentFailureShowsNothing) {
+TEST_P(AccountModelAgainstPanel, CachedRecordsShowAtOnceAndASilentFailureShowsNothing) {
   scene.signIn(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456"));
   scene.loadRecords();
   scene.failRecords();
-  AccountPage page(&scene.container);
+  AccountModel page(&scene.container);
   // Before any event is handled: no loading state.
-  EXPECT_EQ(page.phase(), AccountPage::Content);
+  EXPECT_EQ(page.phase(), AccountModel::Content);
   EXPECT_EQ(page.shownEmail(), QStringLiteral("demo@qor.test"));
   // The silent refresh that follows fails (or is throttled) without a trace.
   await(page.fetchData(false, true));
-  EXPECT_EQ(page.phase(), AccountPage::Content);
+  EXPECT_EQ(page.phase(), AccountModel::Content);
   EXPECT_EQ(page.errorText(), QString());
   // A refresh the user asks for shows the loading state, then the old content again.
   page.refresh();
-  EXPECT_EQ(page.phase(), AccountPage::Loading);
+  EXPECT_EQ(page.phase(), AccountModel::Loading);
   ASSERT_TRUE(AccountScene::settled(page));
-  EXPECT_EQ(page.phase(), AccountPage::Content);
+  EXPECT_EQ(page.phase(), AccountModel::Content);
   EXPECT_EQ(page.errorText(), QString());
   EXPECT_TRUE(scene.notices.isEmpty());
 }
 
-TEST_P(AccountPageAgainstPanel, NothingLoadedShowsTheErrorViewAndRetryRecovers) {
+TEST_P(AccountModelAgainstPanel, NothingLoadedShowsTheErrorViewAndRetryRecovers) {
   scene.signIn(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456"));
   scene.failRecords();
-  AccountPage page(&scene.container);
-  EXPECT_EQ(page.phase(), AccountPage::Loading);
+  AccountModel page(&scene.container);
+  EXPECT_EQ(page.phase(), AccountModel::Loading);
   ASSERT_TRUE(AccountScene::settled(page));
-  EXPECT_EQ(page.phase(), AccountPage::Failed);
+  EXPECT_EQ(page.phase(), AccountModel::Failed);
   EXPECT_EQ(page.errorText(), QStringLiteral("Check error"));
   // The panel answers again: Retry brings the content.
   scene.panel.control("DELETE", QStringLiteral("/_control/faults"));
@@ -170,7 +170,7 @@ TEST_P(AccountPageAgainstPanel, NothingLoadedShowsTheErrorViewAndRetryRecovers) 
 }
 
 // The seeded users whose plans end soon, today and two days ago.
-TEST_P(AccountPageAgainstPanel, TheCardOfEachSeededUser) {
+TEST_P(AccountModelAgainstPanel, TheCardOfEachSeededUser) {
   const struct {
     const char* email;
     const char* password;
@@ -180,9 +180,9 @@ TEST_P(AccountPageAgainstPanel, TheCardOfEachSeededUser) {
     bool expiredChip;
     const char* devices;  // empty: no devices row
   } users[] = {
-      {"soon@qor.test", "soon123456", "72%", AccountPage::WarningTone, "Remaining 3 days,renew now", false, "1 / 3"},
-      {"today@qor.test", "today123456", "91%", AccountPage::ErrorTone, "Today expired, renew now", false, "2 / Unlimited"},
-      {"expired@qor.test", "expired123456", "86%", AccountPage::WarningTone, "Already expired, renew now", true, ""},
+      {"soon@qor.test", "soon123456", "72%", AccountModel::WarningTone, "Remaining 3 days,renew now", false, "1 / 3"},
+      {"today@qor.test", "today123456", "91%", AccountModel::ErrorTone, "Today expired, renew now", false, "2 / Unlimited"},
+      {"expired@qor.test", "expired123456", "86%", AccountModel::WarningTone, "Already expired, renew now", true, ""},
   };
   for (const auto& u : users) {
     SCOPED_TRACE(u.email);
@@ -191,7 +191,7 @@ TEST_P(AccountPageAgainstPanel, TheCardOfEachSeededUser) {
     panel::resetPanelStateForTests();
     panel::UserInfoState::clearUserInfo(scene.container);
     panel::SubscribeInfoState::clearSubscribeInfo(scene.container);
-    AccountPage page(&scene.container);
+    AccountModel page(&scene.container);
     ASSERT_TRUE(AccountScene::showsContent(page));
     EXPECT_EQ(page.shownEmail(), QString::fromUtf8(u.email));
     EXPECT_EQ(page.percentText(), QString::fromUtf8(u.percent));
@@ -215,10 +215,10 @@ TEST_P(AccountPageAgainstPanel, TheCardOfEachSeededUser) {
   }
 }
 
-TEST_P(AccountPageAgainstPanel, BadgesComeFromTheUserStatistics) {
+TEST_P(AccountModelAgainstPanel, BadgesComeFromTheUserStatistics) {
   scene.signIn(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456"));
   scene.panel.control("PUT", QStringLiteral("/_control/unpaid-orders"), R"({"count": 120})");
-  AccountPage page(&scene.container);
+  AccountModel page(&scene.container);
   ASSERT_TRUE(AccountScene::showsContent(page));
   ASSERT_TRUE(scene.statisticsLoaded());
   const auto rowOf = [&](int entry) {
@@ -226,22 +226,22 @@ TEST_P(AccountPageAgainstPanel, BadgesComeFromTheUserStatistics) {
       if (v.toMap().value(QStringLiteral("entry")).toInt() == entry) return v.toMap();
     return QVariantMap();
   };
-  EXPECT_EQ(rowOf(AccountPage::Orders).value(QStringLiteral("badgeCount")).toInt(), 120);
-  EXPECT_EQ(rowOf(AccountPage::Tickets).value(QStringLiteral("badgeCount")).toInt(), 1);
-  EXPECT_FALSE(rowOf(AccountPage::Tickets).value(QStringLiteral("badgeDot")).toBool());
-  EXPECT_TRUE(rowOf(AccountPage::Invite).value(QStringLiteral("trailingText")).toString().startsWith(QStringLiteral("Commission balance")));
+  EXPECT_EQ(rowOf(AccountModel::Orders).value(QStringLiteral("badgeCount")).toInt(), 120);
+  EXPECT_EQ(rowOf(AccountModel::Tickets).value(QStringLiteral("badgeCount")).toInt(), 1);
+  EXPECT_FALSE(rowOf(AccountModel::Tickets).value(QStringLiteral("badgeDot")).toBool());
+  EXPECT_TRUE(rowOf(AccountModel::Invite).value(QStringLiteral("trailingText")).toString().startsWith(QStringLiteral("Commission balance")));
   // No count but an unseen answer: the dot; opening the tickets clears it.
   scene.container.set(actions::openTicketCountProvider, 0);
   scene.container.set(actions::ticketUnreadReplyProvider, true);
-  EXPECT_TRUE(rowOf(AccountPage::Tickets).value(QStringLiteral("badgeDot")).toBool());
-  EXPECT_EQ(rowOf(AccountPage::Tickets).value(QStringLiteral("badgeCount")).toInt(), 0);
-  page.activate(AccountPage::Tickets, nullptr);
+  EXPECT_TRUE(rowOf(AccountModel::Tickets).value(QStringLiteral("badgeDot")).toBool());
+  EXPECT_EQ(rowOf(AccountModel::Tickets).value(QStringLiteral("badgeCount")).toInt(), 0);
+  page.activate(AccountModel::Tickets, nullptr);
   EXPECT_FALSE(scene.container.read(actions::ticketUnreadReplyProvider));
 }
 
-TEST_P(AccountPageAgainstPanel, AnEndedSessionReturnsToSignIn) {
+TEST_P(AccountModelAgainstPanel, AnEndedSessionReturnsToSignIn) {
   scene.signIn(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456"));
-  AccountPage page(&scene.container);
+  AccountModel page(&scene.container);
   ASSERT_TRUE(AccountScene::showsContent(page));
   scene.panel.control("POST", QStringLiteral("/_control/expire-tokens"));
   page.refresh();
@@ -251,10 +251,10 @@ TEST_P(AccountPageAgainstPanel, AnEndedSessionReturnsToSignIn) {
   EXPECT_TRUE(scene.notices.filter(QStringLiteral("Check error")).isEmpty());
 }
 
-TEST_P(AccountPageAgainstPanel, LogoutAsksThenLeavesOnlyTheSignInPage) {
+TEST_P(AccountModelAgainstPanel, LogoutAsksThenLeavesOnlyTheSignInPage) {
   scene.signIn(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456"));
   ASSERT_TRUE(await(SecurePreferences::instance().setString(QStringLiteral("password"), QStringLiteral("demo123456"))));
-  AccountPage page(&scene.container);
+  AccountModel page(&scene.container);
   ASSERT_TRUE(AccountScene::showsContent(page));
   ASSERT_TRUE(scene.statisticsLoaded());
   ASSERT_GE(scene.container.read(actions::openTicketCountProvider), 0);
@@ -280,13 +280,13 @@ TEST_P(AccountPageAgainstPanel, LogoutAsksThenLeavesOnlyTheSignInPage) {
   EXPECT_EQ(scene.panel.requests().size(), requestsBefore);
 }
 
-TEST_P(AccountPageAgainstPanel, LinksGoThroughTheOpenersAllowList) {
+TEST_P(AccountModelAgainstPanel, LinksGoThroughTheOpenersAllowList) {
   auto config = std::make_shared<RemoteConfig>();
   config->hostSource = QStringLiteral("https://qor.test/");
   config->customer = QStringLiteral("file:///etc/passwd");
   scene.container.set(actions::remoteConfigProvider, config);
   scene.signIn(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456"));
-  AccountPage page(&scene.container);
+  AccountModel page(&scene.container);
   const auto before = view::ViewContext::instance().links()->opened().size();
   EXPECT_TRUE(await(page.runLink(LinkKind::Website)));
   EXPECT_FALSE(await(page.runLink(LinkKind::Group)));
@@ -298,9 +298,9 @@ TEST_P(AccountPageAgainstPanel, LinksGoThroughTheOpenersAllowList) {
   EXPECT_EQ(scene.notices.last(), l10n().cannotGetConfigError());
 }
 
-TEST_P(AccountPageAgainstPanel, ChangePasswordSignsOutAndTheNewPasswordSignsIn) {
+TEST_P(AccountModelAgainstPanel, ChangePasswordSignsOutAndTheNewPasswordSignsIn) {
   scene.signIn(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456"));
-  AccountPage page(&scene.container);
+  AccountModel page(&scene.container);
   ASSERT_TRUE(AccountScene::showsContent(page));
   scene.navigator.push(QString(shell::routes::changePassword));
   ChangePasswordForm form(&scene.container);
@@ -338,7 +338,7 @@ TEST_P(AccountPageAgainstPanel, ChangePasswordSignsOutAndTheNewPasswordSignsIn) 
 
 // The page closed while the panel answered: the panel holds the new password, so the
 // session still ends.
-TEST_P(AccountPageAgainstPanel, ChangePasswordEndsTheSessionWhenThePageWentMeanwhile) {
+TEST_P(AccountModelAgainstPanel, ChangePasswordEndsTheSessionWhenThePageWentMeanwhile) {
   scene.signIn(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456"));
   scene.panel.fault({{"path", toStd(scene.changePasswordPath())}, {"delayMs", 300}});
   auto form = std::make_unique<ChangePasswordForm>(&scene.container);
@@ -353,7 +353,7 @@ TEST_P(AccountPageAgainstPanel, ChangePasswordEndsTheSessionWhenThePageWentMeanw
   EXPECT_FALSE(ApiService::instance().token().has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, AccountPageAgainstPanel, ::testing::Values("v2board", "ppanel"));
+INSTANTIATE_TEST_SUITE_P(Dialects, AccountModelAgainstPanel, ::testing::Values("v2board", "ppanel"));
 
 }  // namespace
 }  // namespace qor::account

@@ -1,4 +1,4 @@
-#include "account/account_page.h"
+#include "account/account_model.h"
 
 #include <QVariantMap>
 
@@ -67,11 +67,11 @@ bool openPage(QObject* from, shell::PageId id, const QVariantMap& props = {}) {
 
 }  // namespace
 
-AccountPage::AccountPage(QObject* parent) : AccountPage(view::ViewContext::instance().container(), parent) {}
+AccountModel::AccountModel(QObject* parent) : AccountModel(view::ViewContext::instance().container(), parent) {}
 
-AccountPage::AccountPage(state::Container* container, QObject* parent) : QObject(parent), container_(container) {
+AccountModel::AccountModel(state::Container* container, QObject* parent) : QObject(parent), container_(container) {
   // Texts follow the interface language.
-  connect(lang::L10nQml::instance(), &lang::L10nQml::changed, this, &AccountPage::changed);
+  connect(lang::L10nQml::instance(), &lang::L10nQml::changed, this, &AccountModel::changed);
   if (!container_) return;
   auto& c = *container_;
   watches_.push_back(c.watch(panel::userInfoProvider, [this](const std::optional<UserInfo>& u) {
@@ -96,41 +96,41 @@ AccountPage::AccountPage(state::Container* container, QObject* parent) : QObject
   loadDataIfNeeded();
 }
 
-AccountPage::~AccountPage() { watches_.clear(); }
+AccountModel::~AccountModel() { watches_.clear(); }
 
-void AccountPage::setLoading(bool loading, std::optional<QString> error) {
+void AccountModel::setLoading(bool loading, std::optional<QString> error) {
   loading_ = loading;
   error_ = std::move(error);
   emit changed();
 }
 
-int AccountPage::phase() const {
+int AccountModel::phase() const {
   if (loading_) return Loading;
   if (error_) return Failed;
   if (!user_ || !sub_) return NoMessage;
   return Content;
 }
 
-const RemoteConfig* AccountPage::remote() const {
+const RemoteConfig* AccountModel::remote() const {
   return container_ ? container_->read(actions::remoteConfigProvider).get() : nullptr;
 }
 
-UserCard AccountPage::card() const {
+UserCard AccountModel::card() const {
   if (!user_ || !sub_) return {};
   return userCard(*user_, *sub_, emailVisible_, storeShown(remote()), clock().nowMillis());
 }
 
-QString AccountPage::trafficText() const {
+QString AccountModel::trafficText() const {
   const UserCard c = card();
   return c.usedText + QStringLiteral(" / ") + c.totalText;
 }
 
-std::vector<SupportEntry> AccountPage::entries() const {
+std::vector<SupportEntry> AccountModel::entries() const {
   const bool mobile = container_ && container_->read(actions::isMobileViewProvider);
   return supportEntries(remote(), mobile);
 }
 
-QVariantList AccountPage::supportEntryRows() const {
+QVariantList AccountModel::supportEntryRows() const {
   QVariantList rows;
   const int unpaid = container_ ? container_->read(actions::unpaidOrderCountProvider) : -1;
   const int open = container_ ? container_->read(actions::openTicketCountProvider) : -1;
@@ -156,12 +156,12 @@ QVariantList AccountPage::supportEntryRows() const {
   return rows;
 }
 
-void AccountPage::loadDataIfNeeded() {
+void AccountModel::loadDataIfNeeded() {
   auto& c = *container_;
   const auto u = c.read(panel::userInfoProvider);
   const auto s = c.read(panel::subscribeInfoProvider);
   if (!u || !s) {
-    async::spawn([self = QPointer<AccountPage>(this)]() -> QCoro::Task<> {
+    async::spawn([self = QPointer<AccountModel>(this)]() -> QCoro::Task<> {
       if (self) co_await self->fetchData(false, false);
     });
     return;
@@ -171,14 +171,14 @@ void AccountPage::loadDataIfNeeded() {
   sub_ = *s;
   setLoading(false, std::nullopt);
   updateSubscriptionStatus();
-  async::spawn([self = QPointer<AccountPage>(this)]() -> QCoro::Task<> {
+  async::spawn([self = QPointer<AccountModel>(this)]() -> QCoro::Task<> {
     if (self) co_await self->fetchData(false, true);
   });
 }
 
-QCoro::Task<> AccountPage::fetchData(bool immediate, bool silent) {
+QCoro::Task<> AccountModel::fetchData(bool immediate, bool silent) {
   Q_UNUSED(immediate);  // state changes apply at once here; there is no frame to wait for
-  QPointer<AccountPage> self = this;
+  QPointer<AccountModel> self = this;
   state::Container* c = container_;
   if (!c) co_return;
   if (!silent) setLoading(true, std::nullopt);
@@ -212,7 +212,7 @@ QCoro::Task<> AccountPage::fetchData(bool immediate, bool silent) {
     setLoading(false, std::nullopt);
 }
 
-void AccountPage::updateSubscriptionStatus() {
+void AccountModel::updateSubscriptionStatus() {
   if (!container_ || !sub_) return;
   try {
     panel::syncSubscriptionStatus(*container_, *sub_);
@@ -220,28 +220,28 @@ void AccountPage::updateSubscriptionStatus() {
   }
 }
 
-void AccountPage::refresh() {
-  async::spawn([self = QPointer<AccountPage>(this)]() -> QCoro::Task<> {
+void AccountModel::refresh() {
+  async::spawn([self = QPointer<AccountModel>(this)]() -> QCoro::Task<> {
     if (self) co_await self->fetchData(true, false);
   });
 }
 
-void AccountPage::toggleEmail() {
+void AccountModel::toggleEmail() {
   emailVisible_ = !emailVisible_;
   emit changed();
 }
 
-void AccountPage::leaveExpired() {
+void AccountModel::leaveExpired() {
   async::spawn([]() -> QCoro::Task<> { co_await panel::navigateToLoginAfterSessionExpired(); });
 }
 
-void AccountPage::logout() {
-  async::spawn([self = QPointer<AccountPage>(this)]() -> QCoro::Task<> {
+void AccountModel::logout() {
+  async::spawn([self = QPointer<AccountModel>(this)]() -> QCoro::Task<> {
     if (self) co_await self->runLogout();
   });
 }
 
-QCoro::Task<> AccountPage::runLogout() {
+QCoro::Task<> AccountModel::runLogout() {
   state::Container* c = container_;
   auto* presenter = view::ViewContext::instance().presenter();
   if (!c || !presenter) co_return;
@@ -253,7 +253,7 @@ QCoro::Task<> AccountPage::runLogout() {
   co_await endAccountSession(*c, QString(shell::routes::login));
 }
 
-void AccountPage::activate(int entry, QObject* from) {
+void AccountModel::activate(int entry, QObject* from) {
   if (!container_) return;
   switch (SupportEntry(entry)) {
     case SupportEntry::Orders: openPage(from, shell::PageId::Orders); break;
@@ -266,7 +266,7 @@ void AccountPage::activate(int entry, QObject* from) {
     case SupportEntry::Website:
     case SupportEntry::Group: {
       const LinkKind kind = SupportEntry(entry) == SupportEntry::Website ? LinkKind::Website : LinkKind::Group;
-      async::spawn([self = QPointer<AccountPage>(this), kind]() -> QCoro::Task<> {
+      async::spawn([self = QPointer<AccountModel>(this), kind]() -> QCoro::Task<> {
         if (self) co_await self->runLink(kind);
       });
       break;
@@ -279,7 +279,7 @@ void AccountPage::activate(int entry, QObject* from) {
   }
 }
 
-QCoro::Task<bool> AccountPage::runLink(LinkKind kind) {
+QCoro::Task<bool> AccountModel::runLink(LinkKind kind) {
   const LinkTarget target = linkTarget(remote(), kind);
   auto& context = view::ViewContext::instance();
   if (!target.failure.isEmpty()) {
@@ -296,25 +296,25 @@ QCoro::Task<bool> AccountPage::runLink(LinkKind kind) {
   co_return true;
 }
 
-void AccountPage::renew(QObject* from) {
+void AccountModel::renew(QObject* from) {
   const UserCard c = card();
   if (!c.shopShown || !c.hasPlan || !sub_) return;
   openPage(from, shell::PageId::PlanDetail, {{QStringLiteral("planId"), sub_->plan.id}});
 }
 
-void AccountPage::resetTraffic(QObject* from) {
+void AccountModel::resetTraffic(QObject* from) {
   const UserCard c = card();
   if (!c.shopShown || !c.resetShown || !sub_) return;
   openPage(from, shell::PageId::PlanDetail,
            {{QStringLiteral("planId"), sub_->plan.id}, {QStringLiteral("period"), QStringLiteral("reset_price")}});
 }
 
-void AccountPage::buy() {
+void AccountModel::buy() {
   if (!container_ || !storeShown(remote())) return;
   actions::NavigationAction::toPage(*container_, PageLabel::plans);
 }
 
-void AccountPage::topUpClosed(const QVariant& result) {
+void AccountModel::topUpClosed(const QVariant& result) {
   if (!container_ || result.toBool() != true) return;
   if (const auto u = container_->read(panel::userInfoProvider)) user_ = *u;
   if (const auto s = container_->read(panel::subscribeInfoProvider)) sub_ = *s;
