@@ -45,15 +45,19 @@ Rectangle {
                 width: column.width // qmllint disable unqualified
                 Rectangle { width: parent.width; height: 1; color: Theme.colors.outlineVariant }
                 ListItem {
+                    id: entryItem
                     objectName: "accountEntry" + entryRow.modelData.entry
+                    // Narrow rows carry the trailing text below the title, so neither is squeezed.
+                    readonly property bool narrow: width < 480
                     width: parent.width
                     leadingIcon: entryRow.modelData.icon
                     title: entryRow.modelData.title
+                    subtitle: narrow ? entryRow.modelData.trailingText : ""
                     badgeCount: entryRow.modelData.badgeCount
                     badgeDot: entryRow.modelData.badgeDot
                     onClicked: card.activated(entryRow.modelData.entry) // qmllint disable unqualified
                     KitText {
-                        visible: text !== ""
+                        visible: text !== "" && !entryItem.narrow
                         anchors.verticalCenter: parent.verticalCenter
                         text: entryRow.modelData.trailingText
                         font: Theme.bodyMedium

@@ -222,14 +222,19 @@ Rectangle {
                     Accessible.role: Accessible.ProgressBar
                     Accessible.name: L10n.t.alreadyTraffic + " " + card.model.percentText
                     Rectangle {
+                        id: fill
                         width: parent.width * card.model.usageRatio
                         height: parent.height
                         radius: parent.radius
                         color: card.usageColor
                     }
-                    // Over the filled bar the figure is white with a soft shadow.
+                    // The figure sits at the end of the filled part: inside it, white with a
+                    // soft shadow, once the bar is mostly full; else just after it.
+                    readonly property real figureX: card.model.percentOnBar
+                                                   ? fill.width - percent.width - Theme.gapS
+                                                   : Math.min(fill.width + Theme.gapS, width - percent.width - Theme.gapS)
                     KitText {
-                        x: parent.width - width - Theme.gapS + 1
+                        x: bar.figureX + 1
                         anchors.verticalCenterOffset: 1
                         anchors.verticalCenter: parent.verticalCenter
                         visible: card.model.percentOnBar
@@ -239,8 +244,9 @@ Rectangle {
                         Accessible.ignored: true
                     }
                     KitText {
+                        id: percent
                         objectName: "accountPercent"
-                        x: parent.width - width - Theme.gapS
+                        x: bar.figureX
                         anchors.verticalCenter: parent.verticalCenter
                         text: card.model.percentText
                         font: Theme.labelSmall
