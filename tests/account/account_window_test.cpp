@@ -6,6 +6,7 @@
 
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
+#include "panel/panel_cells.h"
 #include "storage/preferences.h"
 #include "support/window_fixture.h"
 
@@ -76,6 +77,27 @@ TEST_P(AccountWindow, ARefreshAfterThePanelEndedTheSessionReturnsToSignIn) {
   ASSERT_TRUE(app.waitForRoute(QStringLiteral("/login")));
   EXPECT_EQ(app.root().global().navigator().stack(), QStringList{QStringLiteral("/login")});
   EXPECT_FALSE(tokenStored());
+}
+
+// The records the sign-in loaded show as the page comes, without the loading state.
+TEST_P(AccountWindow, CachedRecordsShowWithoutTheLoadingState) {
+  auto& c = app.root().container();
+  ASSERT_TRUE(app.waitFor([&] {
+    return c.read(panel::userInfoProvider).has_value() && c.read(panel::subscribeInfoProvider).has_value();
+  }));
+  ASSERT_TRUE(WindowFixture::press(app.waitForControl(QStringLiteral("sideItem_profile"))));
+  QQuickItem* page = app.waitForItem(QStringLiteral("accountPage"));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(app.find(QStringLiteral("accountLoading")), nullptr);
+  EXPECT_NE(app.find(QStringLiteral("accountUserCard")), nullptr);
+  QQuickItem* email = app.find(QStringLiteral("accountEmail"));
+  ASSERT_TRUE(email);
+  EXPECT_EQ(email->property("text").toString(), QStringLiteral("demo@qor.test"));
+  // The eye masks the address and shows it again.
+  ASSERT_TRUE(WindowFixture::press(app.waitForControl(QStringLiteral("accountEmailEye"))));
+  EXPECT_TRUE(app.waitFor([&] { return email->property("text").toString() == QStringLiteral("d****r.test"); }));
+  ASSERT_TRUE(WindowFixture::press(app.find(QStringLiteral("accountEmailEye"))));
+  EXPECT_TRUE(app.waitFor([&] { return email->property("text").toString() == QStringLiteral("demo@qor.test"); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, AccountWindow, ::testing::Values("v2board", "ppanel"));
