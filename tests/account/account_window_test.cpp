@@ -7,6 +7,9 @@
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
 #include "panel/panel_cells.h"
+#include "panel/session.h"
+#include "state/cells/app_state_cells.h"
+#include "state/cells/settings_cells.h"
 #include "storage/preferences.h"
 #include "support/window_fixture.h"
 
@@ -77,6 +80,34 @@ TEST_P(AccountWindow, ARefreshAfterThePanelEndedTheSessionReturnsToSignIn) {
   ASSERT_TRUE(app.waitForRoute(QStringLiteral("/login")));
   EXPECT_EQ(app.root().global().navigator().stack(), QStringList{QStringLiteral("/login")});
   EXPECT_FALSE(tokenStored());
+}
+
+// The subscription profile leaves with the session, and the engine that ran on it stops.
+// (The test panel serves the subscription file to v2board sessions only.)
+TEST_P(AccountWindow, LogoutStopsTheEngineRunningOnTheSubscription) {
+  auto& c = app.root().container();
+  const quint16 mixedPort = test::freePort();
+  c.update(state::patchClashConfigProvider, [mixedPort](ClashConfig p) {
+    p.mixedPort = mixedPort;
+    return p;
+  });
+  // The engine runs on the downloaded subscription profile.
+  const auto onSubscription = [&] {
+    const auto current = c.read(state::currentProfileIdProvider);
+    return current && QString::number(*current) == panel::kSubscriptionProfileId;
+  };
+  ASSERT_TRUE(app.waitFor(onSubscription, 20000)) << "the subscription profile was not downloaded";
+  QQuickItem* connect = app.waitForControl(l10n().openConnect(), 30000);
+  ASSERT_TRUE(connect);
+  ASSERT_TRUE(app.waitFor([&] { return connect->isEnabled(); }, 30000));
+  ASSERT_TRUE(WindowFixture::press(connect));
+  ASSERT_TRUE(app.waitFor([&] { return c.read(state::isStartProvider); }, 15000));
+  openAccount();
+  ASSERT_TRUE(WindowFixture::press(app.waitForControl(QStringLiteral("accountLogout"))));
+  ASSERT_TRUE(WindowFixture::press(app.waitForControl(l10n().confirmLogout())));
+  ASSERT_TRUE(app.waitForRoute(QStringLiteral("/login")));
+  EXPECT_TRUE(app.waitFor([&] { return !c.read(state::isStartProvider); }, 15000)) << "the engine still runs";
+  EXPECT_TRUE(c.read(state::profilesProvider).empty());
 }
 
 // The records the sign-in loaded show as the page comes, without the loading state.
