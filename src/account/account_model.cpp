@@ -299,7 +299,8 @@ QCoro::Task<bool> AccountModel::runLink(LinkKind kind) {
 void AccountModel::renew(QObject* from) {
   const UserCard c = card();
   if (!c.shopShown || !c.hasPlan || !sub_) return;
-  openPage(from, shell::PageId::PlanDetail, {{QStringLiteral("planId"), sub_->plan.id}});
+  // The detail is fetched first (a plan the panel no longer has leads to the plans tab).
+  view::ViewContext::instance().actions()->openPlanDetail(from, sub_->plan.id);
 }
 
 void AccountModel::resetTraffic(QObject* from) {

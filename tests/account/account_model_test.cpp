@@ -16,6 +16,7 @@
 #include "panel/panel_fixture.h"
 #include "panel/session.h"
 #include "shell/presenter.h"
+#include "state/cells/app_state_cells.h"
 #include "storage/preferences.h"
 #include "storage/secure_preferences.h"
 #include "view/view_context.h"
@@ -296,6 +297,30 @@ TEST_P(AccountModelAgainstPanel, LinksGoThroughTheOpenersAllowList) {
   scene.container.set(actions::remoteConfigProvider, nullptr);
   EXPECT_FALSE(await(page.runLink(LinkKind::Website)));
   EXPECT_EQ(scene.notices.last(), l10n().cannotGetConfigError());
+}
+
+// Renew fetches the plan's detail; with the shop switched off no button acts.
+TEST_P(AccountModelAgainstPanel, RenewAsksForThePlanOnlyWhileTheShopIsOn) {
+  scene.signIn(QStringLiteral("soon@qor.test"), QStringLiteral("soon123456"));
+  AccountModel page(&scene.container);
+  ASSERT_TRUE(AccountScene::showsContent(page));
+  ASSERT_TRUE(page.renewShown());
+  const QString planPath = scene.ppanel ? QStringLiteral("/v1/public/subscribe") : QStringLiteral("/api/v1/user/plan/fetch");
+  QObject from;
+  auto off = std::make_shared<RemoteConfig>();
+  off->store = 0;
+  scene.container.set(actions::remoteConfigProvider, off);
+  EXPECT_FALSE(page.shopShown());
+  page.renew(&from);
+  page.buy();
+  panel::testing::pumpUntil([] { return false; }, 200);
+  EXPECT_TRUE(scene.panel.requests(planPath).empty());
+  EXPECT_NE(scene.container.read(state::currentPageLabelProvider), PageLabel::plans);
+
+  scene.container.set(actions::remoteConfigProvider, nullptr);
+  ASSERT_TRUE(page.shopShown());
+  page.renew(&from);
+  EXPECT_TRUE(pumpUntil([&] { return !scene.panel.requests(planPath).empty(); }));
 }
 
 TEST_P(AccountModelAgainstPanel, ChangePasswordSignsOutAndTheNewPasswordSignsIn) {
