@@ -111,13 +111,13 @@ int AccountModel::phase() const {
   return Content;
 }
 
-const RemoteConfig* AccountModel::remote() const {
-  return container_ ? container_->read(actions::remoteConfigProvider).get() : nullptr;
+std::shared_ptr<const RemoteConfig> AccountModel::remote() const {
+  return container_ ? container_->read(actions::remoteConfigProvider) : nullptr;
 }
 
 UserCard AccountModel::card() const {
   if (!user_ || !sub_) return {};
-  return userCard(*user_, *sub_, emailVisible_, storeShown(remote()), clock().nowMillis());
+  return userCard(*user_, *sub_, emailVisible_, storeShown(remote().get()), clock().nowMillis());
 }
 
 QString AccountModel::trafficText() const {
@@ -127,7 +127,7 @@ QString AccountModel::trafficText() const {
 
 std::vector<SupportEntry> AccountModel::entries() const {
   const bool mobile = container_ && container_->read(actions::isMobileViewProvider);
-  return supportEntries(remote(), mobile);
+  return supportEntries(remote().get(), mobile);
 }
 
 QVariantList AccountModel::supportEntryRows() const {
@@ -280,7 +280,7 @@ void AccountModel::activate(int entry, QObject* from) {
 }
 
 QCoro::Task<bool> AccountModel::runLink(LinkKind kind) {
-  const LinkTarget target = linkTarget(remote(), kind);
+  const LinkTarget target = linkTarget(remote().get(), kind);
   auto& context = view::ViewContext::instance();
   if (!target.failure.isEmpty()) {
     context.notify(target.failure);
@@ -311,7 +311,7 @@ void AccountModel::resetTraffic(QObject* from) {
 }
 
 void AccountModel::buy() {
-  if (!container_ || !storeShown(remote())) return;
+  if (!container_ || !storeShown(remote().get())) return;
   actions::NavigationAction::toPage(*container_, PageLabel::plans);
 }
 

@@ -4,6 +4,7 @@
 // values; the support menu with its badges; and what each press does. The page's
 // QML only lays these out.
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -120,7 +121,8 @@ class AccountModel : public QObject {
 
  private:
   UserCard card() const;
-  const RemoteConfig* remote() const;
+  // The remote configuration the page reads now; none while none is loaded.
+  std::shared_ptr<const RemoteConfig> remote() const;
   void loadDataIfNeeded();
   void updateSubscriptionStatus();
   void setLoading(bool loading, std::optional<QString> error);
