@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "actions/action_cells.h"
+#include "actions/ticket_badge.h"
 #include "actions/update_check.h"
 #include "actions/wifi_ssid.h"
 #include "common/app_path.h"
@@ -289,6 +290,11 @@ void AppRoot::wireViews() {
   auto& refresh = panel::panelRefreshHooks();
   refresh.refreshCurrency = [&c] { return panel::CurrencySymbolState::refresh(c); };
   refresh.restoreCurrencyFromCache = [&c] { return panel::CurrencySymbolState::restoreFromCache(c); };
+  // The user statistics feed the account page's order and ticket badges.
+  refresh.refreshUserStatistics = [&c]() -> QCoro::Task<> {
+    const auto stat = co_await panel::ApiService::instance().fetchUserStat();
+    if (stat) actions::TicketUnreadState::updateFromStat(c, *stat);
+  };
   panel::sessionHooks().clearCurrencySymbol = [&c] { return panel::CurrencySymbolState::clear(c); };
   // The next account's web pages (payments, chat) must not find this one's cookies.
   panel::sessionHooks().clearWebData = [] { web::clearWebData(); };

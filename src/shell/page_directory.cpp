@@ -25,7 +25,7 @@ constexpr std::array<PageEntry, 48> kPages{{
     {PageId::Dashboard, "qrc:/qt/qml/Qor/Dashboard/qml/DashboardPage.qml"_L1, PageOpen::Destination, {},
      PageLabel::dashboard},
     {PageId::Plans, "qrc:/qt/qml/Qor/Shop/qml/PlansPage.qml"_L1, PageOpen::Destination, {}, PageLabel::plans},
-    {PageId::Profile, "qrc:/qt/qml/Qor/Home/qml/HomePlaceholder.qml"_L1, PageOpen::Destination, {},
+    {PageId::Profile, "qrc:/qt/qml/Qor/Account/qml/AccountPage.qml"_L1, PageOpen::Destination, {},
      PageLabel::profile},
     {PageId::Connections, "qrc:/qt/qml/Qor/Home/qml/HomePlaceholder.qml"_L1, PageOpen::Destination, {},
      PageLabel::connections},

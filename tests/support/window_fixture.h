@@ -159,14 +159,18 @@ class WindowFixture {
     return true;
   }
 
-  // The seeded account signed in through the sign-in page, by accessible names only.
-  void signIn() {
+  // A seeded account (demo@qor.test unless named) signed in through the sign-in page,
+  // by accessible names only.
+  void signIn(const QString& account = QStringLiteral("demo@qor.test"), const QString& secret = QStringLiteral("demo123456")) {
     ASSERT_TRUE(waitForRoute(QStringLiteral("/login")));
     QQuickItem* email = waitForField(l10n().email());
     QQuickItem* password = waitForField(l10n().password());
     ASSERT_TRUE(email && password) << "no e-mail or password field by name";
-    ASSERT_TRUE(type(email, QStringLiteral("demo@qor.test")));
-    ASSERT_TRUE(type(password, QStringLiteral("demo123456")));
+    // The page fills in the saved e-mail; the user types over it.
+    email->setProperty("text", QString());
+    password->setProperty("text", QString());
+    ASSERT_TRUE(type(email, account));
+    ASSERT_TRUE(type(password, secret));
     QQuickItem* login = waitForControl(l10n().login());
     ASSERT_TRUE(login) << "no Login button by name";
     ASSERT_TRUE(waitFor([&] { return login->isEnabled(); }));

@@ -15,9 +15,14 @@ namespace {
 
 Json userRecord(const Account& a) {
   return {{"email", toStd(a.email)},      {"uuid", toStd(a.uuid)},  {"balance", a.balance},
-          {"commission_balance", 0},      {"transfer_enable", 107374182400LL}, {"expired_at", 1893456000},
+          {"commission_balance", 0},      {"transfer_enable", a.subscription.total},
+          {"expired_at", a.subscription.expiredAtSecs},
           {"plan_id", 1},                 {"telegram_id", nullptr}};
 }
+
+// A third of the traffic counts as uploaded, the rest as downloaded.
+qint64 uploaded(const AccountSubscription& s) { return s.used / 3; }
+qint64 downloaded(const AccountSubscription& s) { return s.used - uploaded(s); }
 
 QString text(const Json& j, const char* key) {
   return j.is_object() && j.contains(key) && j[key].is_string() ? toQString(j[key].get<std::string>()) : QString();
@@ -104,17 +109,21 @@ Reply v2SessionAnswer(TestPanel& p, const Account& a) {
 }
 
 Json v2boardSubscription(const TestPanel& p, const Account& a) {
-  return {{"plan_id", 1},
-          {"token", toStd(a.uuid)},
-          {"expired_at", 1893456000},
-          {"u", 1048576},
-          {"d", 2097152},
-          {"transfer_enable", 107374182400LL},
-          {"email", toStd(a.email)},
-          {"uuid", toStd(a.uuid)},
-          {"plan", {{"id", 1}, {"name", "Local plan"}, {"month_price", 1000}}},
-          {"subscribe_url", toStd(p.origin() + QStringLiteral("/sub/") + a.uuid)},
-          {"reset_day", 12}};
+  const AccountSubscription& s = a.subscription;
+  Json j = {{"plan_id", 1},
+            {"token", toStd(a.uuid)},
+            {"expired_at", s.expiredAtSecs},
+            {"u", uploaded(s)},
+            {"d", downloaded(s)},
+            {"transfer_enable", s.total},
+            {"email", toStd(a.email)},
+            {"uuid", toStd(a.uuid)},
+            {"plan", {{"id", 1}, {"name", "Local plan"}, {"month_price", 1000}}},
+            {"subscribe_url", toStd(p.origin() + QStringLiteral("/sub/") + a.uuid)},
+            {"reset_day", s.resetDay},
+            {"device_limit", s.deviceLimit ? Json(*s.deviceLimit) : Json(nullptr)},
+            {"alive_ip", s.aliveIp ? Json(*s.aliveIp) : Json(nullptr)}};
+  return j;
 }
 
 Reply v2Login(TestPanel& p, const Incoming& in) {
@@ -202,14 +211,17 @@ Reply ppLogin(TestPanel& p, const Incoming& in) {
 }
 
 Json ppSubscribeList(const TestPanel& p, const Account& a) {
+  const AccountSubscription& s = a.subscription;
+  Json plan = {{"id", 1}, {"name", "Local plan"}, {"unit_price", 1000}};
+  if (s.deviceLimit) plan["device_limit"] = *s.deviceLimit;
   Json row = {{"id", 11},
               {"status", 1},
               {"token", toStd(a.uuid)},
-              {"upload", 1048576},
-              {"download", 2097152},
-              {"traffic", 107374182400LL},
-              {"expire_time", 1893456000000LL},
-              {"subscribe", {{"id", 1}, {"name", "Local plan"}, {"unit_price", 1000}}}};
+              {"upload", uploaded(s)},
+              {"download", downloaded(s)},
+              {"traffic", s.total},
+              {"expire_time", s.expiredAtSecs * 1000},
+              {"subscribe", plan}};
   row.update(p.subscribeRowExtra);
   return {{"list", {row}}};
 }

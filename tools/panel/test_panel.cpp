@@ -1,5 +1,7 @@
 #include "test_panel.h"
 
+#include <QDateTime>
+
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -137,6 +139,22 @@ void TestPanel::reset() {
                QStringLiteral("6f1c2a0e-7d3b-4c55-9a10-3e2f4b5c6d70"), 1250},
               {QStringLiteral("second@qor.test"), QStringLiteral("second123456"),
                QStringLiteral("0b8e4f2d-1a6c-4e3b-8d77-5c9a0f1e2d34"), 0}};
+  // Accounts whose subscriptions the account page shows in its other states: most of
+  // the traffic used, and the plan ending in three days, in twelve hours or two days
+  // ago (counted from now, so that a long run keeps the same day counts).
+  const qint64 nowSecs = QDateTime::currentSecsSinceEpoch();
+  const qint64 hour = 3600;
+  const qint64 total = 107374182400LL;
+  const auto used = [total](double ratio) { return qint64(double(total) * ratio); };
+  accounts.push_back({QStringLiteral("soon@qor.test"), QStringLiteral("soon123456"),
+                      QStringLiteral("3c5d7e9f-2a4b-4c6d-8e0f-1a2b3c4d5e6f"), 4200,
+                      {used(0.72), total, nowSecs + 72 * hour + hour, 3, 1, 9}});
+  accounts.push_back({QStringLiteral("today@qor.test"), QStringLiteral("today123456"),
+                      QStringLiteral("7a8b9c0d-1e2f-4a3b-9c4d-5e6f7a8b9c0d"), 0,
+                      {used(0.91), total, nowSecs + 12 * hour, 0, 2, 5}});
+  accounts.push_back({QStringLiteral("expired@qor.test"), QStringLiteral("expired123456"),
+                      QStringLiteral("9e8d7c6b-5a4f-4e3d-8c2b-1a0f9e8d7c6b"), 99,
+                      {used(0.86), total, nowSecs - 48 * hour, std::nullopt, std::nullopt, 3}});
   tokens.clear();
   revokedTokens.clear();
   emailCodes.clear();

@@ -63,11 +63,22 @@ struct Fault {
   static Fault fromJson(const Json& j);
 };
 
+// The subscription the panel reports for an account.
+struct AccountSubscription {
+  qint64 used = 3145728;                 // bytes up and down together
+  qint64 total = 107374182400LL;         // bytes of the plan
+  qint64 expiredAtSecs = 1893456000;     // Unix seconds
+  std::optional<qint64> deviceLimit;     // 0: unlimited
+  std::optional<qint64> aliveIp;
+  qint64 resetDay = 12;
+};
+
 struct Account {
   QString email;
   QString password;
   QString uuid;
   qint64 balance = 0;
+  AccountSubscription subscription;
 };
 
 class TestPanel;

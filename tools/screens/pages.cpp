@@ -12,6 +12,7 @@
 #include "actions/view_cells.h"
 #include "actions/app_actions.h"
 #include "base/clock.h"
+#include "actions/app_actions.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
 #include "app/app_root.h"
@@ -43,6 +44,17 @@ bool askLogout(Scene& scene) {
   const auto& l = AppLocalizations::current();
   return scene.showMessage(l.logoutConfirm(), l.logout(), l.confirmLogout());
 }
+
+// Signed in as one of the seeded accounts whose plans end soon.
+State signedInAs(const char* account, const char* password) {
+  State s = signedIn();
+  s.account = QString::fromLatin1(account);
+  s.password = QString::fromLatin1(password);
+  return s;
+}
+
+// The account destination of the home shell.
+void showAccount(state::Container& c) { actions::NavigationAction::toPage(c, PageLabel::profile); }
 
 // The subscription told as expired and no nodes at hand: nothing to connect to.
 void expiredSubscription(state::Container& c) {
@@ -318,6 +330,10 @@ const std::vector<Page>& pages() {
       {QStringLiteral("editors-override-scripts"), PageId::Home, signedIn(), openScripts, editorsLists},
       {QStringLiteral("editors-added-rules"), PageId::Home, signedIn(), openRules, editorsLists},
       {QStringLiteral("editors-landing-proxies"), PageId::Home, signedIn(), openLanding},
+      {QStringLiteral("account"), PageId::Home, signedIn(), {}, showAccount},
+      {QStringLiteral("account-soon"), PageId::Home, signedInAs("soon@qor.test", "soon123456"), {}, showAccount},
+      {QStringLiteral("account-today"), PageId::Home, signedInAs("today@qor.test", "today123456"), {}, showAccount},
+      {QStringLiteral("account-expired"), PageId::Home, signedInAs("expired@qor.test", "expired123456"), {}, showAccount},
   };
   return all;
 }

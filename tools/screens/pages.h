@@ -21,8 +21,10 @@ namespace qor::screens {
 
 // What the application is doing when the picture is taken.
 struct State {
-  // Signed in as the seeded user demo@qor.test (its subscription downloaded).
+  // Signed in as a seeded user, demo@qor.test unless named (its subscription downloaded).
   bool signedIn = false;
+  QString account = QStringLiteral("demo@qor.test");
+  QString password = QStringLiteral("demo123456");
   // The panel kind of the remote configuration: "v2board" or "ppanel".
   QString dialect = QStringLiteral("v2board");
   // The proxy started through the stand-in engine; else the engine runs idle.

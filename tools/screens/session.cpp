@@ -33,8 +33,6 @@ namespace qor::screens {
 
 namespace {
 
-const QString kEmail = QStringLiteral("demo@qor.test");
-const QString kPassword = QStringLiteral("demo123456");
 
 void settle(int ms) {
   QElapsedTimer t;
@@ -131,13 +129,15 @@ std::optional<QString> Session::start(const State& state) {
   finish(root_->startupChecksDone(), 20000, "the panel's start-up checks");
 
   if (state.signedIn)
-    if (auto failure = signIn()) return failure;
+    if (auto failure = signIn(state)) return failure;
   if (state.engineRunning)
     if (auto failure = startRun()) return failure;
   return std::nullopt;
 }
 
-std::optional<QString> Session::signIn() {
+std::optional<QString> Session::signIn(const State& state) {
+  const QString& email = state.account;
+  const QString& password = state.password;
   // As the login form signs in: the API host found, the panel's sign-in, the saved
   // credentials, then what every sign-in goes through (it opens the home shell).
   auto& api = panel::ApiService::instance();
@@ -145,10 +145,10 @@ std::optional<QString> Session::signIn() {
     if (api.apiBaseUrl().value_or(QString()).isEmpty() &&
         !finish(panel::ConfigService::instance().checkAvailability(), 20000, "the panel's availability check"))
       return QStringLiteral("the panel's API host cannot be reached");
-    finish(api.login(kEmail, kPassword), 15000, "the sign-in");
+    finish(api.login(email, password), 15000, "the sign-in");
     auto& secure = SecurePreferences::instance();
-    finish(secure.setString(QStringLiteral("email"), kEmail), 5000, "saving the e-mail");
-    finish(secure.setString(QStringLiteral("password"), kPassword), 5000, "saving the password");
+    finish(secure.setString(QStringLiteral("email"), email), 5000, "saving the e-mail");
+    finish(secure.setString(QStringLiteral("password"), password), 5000, "saving the password");
     finish(account::completePanelLogin(root_->container(), account::rootNavigation(), {},
                                        account::PanelLoginNavigation::resetStack),
            15000, "the login completion");
@@ -157,7 +157,7 @@ std::optional<QString> Session::signIn() {
   } catch (const StepTimedOut&) {
     throw;
   } catch (...) {
-    return QStringLiteral("signing in as %1 failed: %2").arg(kEmail, failureOf(std::current_exception()));
+    return QStringLiteral("signing in as %1 failed: %2").arg(email, failureOf(std::current_exception()));
   }
   return std::nullopt;
 }

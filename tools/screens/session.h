@@ -53,7 +53,7 @@ class Session {
   QString homePath() const { return home_.path(); }
 
  private:
-  std::optional<QString> signIn();
+  std::optional<QString> signIn(const State& state);
   std::optional<QString> startRun();
 
   QString engine_;

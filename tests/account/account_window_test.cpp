@@ -1,0 +1,137 @@
+// The account page's roads through the application's real window, against the local
+// test panel in both dialects, by accessible names and press actions only: change the
+// password and sign in with the new one, log out, and a session the panel ended.
+
+#include <gtest/gtest.h>
+
+#include "l10n/app_localizations.h"
+#include "panel/api_service.h"
+#include "panel/panel_cells.h"
+#include "panel/session.h"
+#include "state/cells/app_state_cells.h"
+#include "state/cells/settings_cells.h"
+#include "storage/preferences.h"
+#include "support/window_fixture.h"
+
+namespace qor::account {
+namespace {
+
+using test::WindowFixture;
+
+class AccountWindow : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(app.start());
+    app.signIn();
+  }
+  // The account destination from the side bar.
+  void openAccount() {
+    QQuickItem* entry = app.waitForControl(QStringLiteral("sideItem_profile"));
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(WindowFixture::press(entry));
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("accountUserCard"), 15000)) << "the account page shows no content";
+  }
+  bool tokenStored() {
+    return panel::testing::await(Preferences::instance().getString(QStringLiteral("auth_token"))).has_value();
+  }
+  WindowFixture app{QString::fromUtf8(GetParam())};
+};
+
+TEST_P(AccountWindow, ChangeThePasswordThenSignInWithTheNewOne) {
+  openAccount();
+  QQuickItem* entry = app.waitForControl(l10n().changePassword());
+  ASSERT_TRUE(entry);
+  ASSERT_TRUE(WindowFixture::press(entry));
+  ASSERT_TRUE(app.waitForRoute(QStringLiteral("/change_password")));
+  const QString next = QStringLiteral("renewed-pass");
+  QQuickItem* current = app.waitForField(l10n().currentPassword());
+  QQuickItem* fresh = app.waitForField(l10n().newPassword());
+  QQuickItem* confirm = app.waitForField(l10n().confirmNewPassword());
+  ASSERT_TRUE(current && fresh && confirm);
+  ASSERT_TRUE(app.type(current, QStringLiteral("demo123456")));
+  ASSERT_TRUE(app.type(fresh, next));
+  ASSERT_TRUE(app.type(confirm, next));
+  ASSERT_TRUE(WindowFixture::press(app.waitForControl(l10n().confirmModify())));
+  // Through the start gate to the sign-in page, nothing else left.
+  ASSERT_TRUE(app.waitForRoute(QStringLiteral("/login")));
+  EXPECT_EQ(app.root().global().navigator().stack(), QStringList{QStringLiteral("/login")});
+  EXPECT_FALSE(tokenStored());
+  app.signIn(QStringLiteral("demo@qor.test"), next);
+  EXPECT_TRUE(panel::ApiService::instance().token().has_value());
+}
+
+TEST_P(AccountWindow, LogoutLeavesOneRouteAndNoStoredToken) {
+  openAccount();
+  ASSERT_TRUE(tokenStored());
+  ASSERT_TRUE(WindowFixture::press(app.waitForControl(QStringLiteral("accountLogout"))));
+  QQuickItem* yes = app.waitForControl(l10n().confirmLogout());
+  ASSERT_TRUE(yes) << "no confirmation";
+  ASSERT_TRUE(WindowFixture::press(yes));
+  ASSERT_TRUE(app.waitForRoute(QStringLiteral("/login")));
+  EXPECT_EQ(app.root().global().navigator().stack(), QStringList{QStringLiteral("/login")});
+  EXPECT_FALSE(tokenStored());
+  EXPECT_FALSE(panel::ApiService::instance().token().has_value());
+}
+
+TEST_P(AccountWindow, ARefreshAfterThePanelEndedTheSessionReturnsToSignIn) {
+  openAccount();
+  app.panel().control("POST", QStringLiteral("/_control/expire-tokens"));
+  ASSERT_TRUE(WindowFixture::press(app.waitForControl(QStringLiteral("accountRefresh"))));
+  ASSERT_TRUE(app.waitForRoute(QStringLiteral("/login")));
+  EXPECT_EQ(app.root().global().navigator().stack(), QStringList{QStringLiteral("/login")});
+  EXPECT_FALSE(tokenStored());
+}
+
+// The subscription profile leaves with the session, and the engine that ran on it stops.
+// (The test panel serves the subscription file to v2board sessions only.)
+TEST_P(AccountWindow, LogoutStopsTheEngineRunningOnTheSubscription) {
+  auto& c = app.root().container();
+  const quint16 mixedPort = test::freePort();
+  c.update(state::patchClashConfigProvider, [mixedPort](ClashConfig p) {
+    p.mixedPort = mixedPort;
+    return p;
+  });
+  // The engine runs on the downloaded subscription profile.
+  const auto onSubscription = [&] {
+    const auto current = c.read(state::currentProfileIdProvider);
+    return current && QString::number(*current) == panel::kSubscriptionProfileId;
+  };
+  ASSERT_TRUE(app.waitFor(onSubscription, 20000)) << "the subscription profile was not downloaded";
+  QQuickItem* connect = app.waitForControl(l10n().openConnect(), 30000);
+  ASSERT_TRUE(connect);
+  ASSERT_TRUE(app.waitFor([&] { return connect->isEnabled(); }, 30000));
+  ASSERT_TRUE(WindowFixture::press(connect));
+  ASSERT_TRUE(app.waitFor([&] { return c.read(state::isStartProvider); }, 15000));
+  openAccount();
+  ASSERT_TRUE(WindowFixture::press(app.waitForControl(QStringLiteral("accountLogout"))));
+  ASSERT_TRUE(WindowFixture::press(app.waitForControl(l10n().confirmLogout())));
+  ASSERT_TRUE(app.waitForRoute(QStringLiteral("/login")));
+  EXPECT_TRUE(app.waitFor([&] { return !c.read(state::isStartProvider); }, 15000)) << "the engine still runs";
+  EXPECT_TRUE(c.read(state::profilesProvider).empty());
+}
+
+// The records the sign-in loaded show as the page comes, without the loading state.
+TEST_P(AccountWindow, CachedRecordsShowWithoutTheLoadingState) {
+  auto& c = app.root().container();
+  ASSERT_TRUE(app.waitFor([&] {
+    return c.read(panel::userInfoProvider).has_value() && c.read(panel::subscribeInfoProvider).has_value();
+  }));
+  ASSERT_TRUE(WindowFixture::press(app.waitForControl(QStringLiteral("sideItem_profile"))));
+  QQuickItem* page = app.waitForItem(QStringLiteral("accountPage"));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(app.find(QStringLiteral("accountLoading")), nullptr);
+  EXPECT_NE(app.find(QStringLiteral("accountUserCard")), nullptr);
+  QQuickItem* email = app.find(QStringLiteral("accountEmail"));
+  ASSERT_TRUE(email);
+  EXPECT_EQ(email->property("text").toString(), QStringLiteral("demo@qor.test"));
+  // The eye masks the address and shows it again.
+  ASSERT_TRUE(WindowFixture::press(app.waitForControl(QStringLiteral("accountEmailEye"))));
+  EXPECT_TRUE(app.waitFor([&] { return email->property("text").toString() == QStringLiteral("d****r.test"); }));
+  ASSERT_TRUE(WindowFixture::press(app.find(QStringLiteral("accountEmailEye"))));
+  EXPECT_TRUE(app.waitFor([&] { return email->property("text").toString() == QStringLiteral("demo@qor.test"); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, AccountWindow, ::testing::Values("v2board", "ppanel"));
+
+}  // namespace
+}  // namespace qor::account
