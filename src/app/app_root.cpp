@@ -14,6 +14,7 @@
 #include "common/print.h"
 #include "common/utils.h"
 #include "dashboard/session_offers.h"
+#include "support/content_models.h"
 #include "engine/campus.h"
 #include "engine/config/config_setup.h"
 #include "engine/core_controller.h"
@@ -276,6 +277,8 @@ void AppRoot::wireViews() {
   auto& refresh = panel::panelRefreshHooks();
   refresh.refreshCurrency = [&c] { return panel::CurrencySymbolState::refresh(c); };
   refresh.restoreCurrencyFromCache = [&c] { return panel::CurrencySymbolState::restoreFromCache(c); };
+  // The badges of unpaid orders and open tickets follow the panel refresh.
+  refresh.refreshUserStatistics = [&c] { return support::refreshUserStatistics(c); };
   panel::sessionHooks().clearCurrencySymbol = [&c] { return panel::CurrencySymbolState::clear(c); };
   // The next account's web pages (payments, chat) must not find this one's cookies.
   panel::sessionHooks().clearWebData = [] { web::clearWebData(); };

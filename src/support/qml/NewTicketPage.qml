@@ -1,0 +1,74 @@
+import QtQuick
+import Qor.Kit
+import Qor.L10n
+import Qor.View
+import Qor.Support
+
+// The new-ticket form: a title, a priority and the content; Create checks both
+// texts and sends the ticket, and the dialog closes with true once it is made.
+CommonDialog {
+    id: dialog
+    objectName: "newTicketPage"
+    title: L10n.t.createTicket
+
+    NewTicketForm {
+        id: form
+        onDone: KitRoute.close(dialog, true)
+    }
+
+    KitTextField {
+        id: subject
+        objectName: "ticketTitleField"
+        width: dialog.contentWidth
+        labelText: L10n.t.ticketTitle
+        maxLength: form.subjectLimit
+        errorText: form.subjectError
+        onTextChanged: form.subject = text
+    }
+    KitText {
+        topPadding: Theme.gapM
+        text: L10n.t.priority
+        font: Theme.labelLarge
+        color: Theme.colors.onSurfaceVariant
+    }
+    KitTabRow {
+        id: levels
+        objectName: "ticketLevel"
+        width: dialog.contentWidth
+        items: form.levels.map((l) => ({ label: l.label, icon: "" }))
+        currentIndex: form.level
+        Accessible.name: L10n.t.priority
+        onActivated: (index) => form.level = index
+    }
+    KitTextArea {
+        id: content
+        objectName: "ticketContentField"
+        width: dialog.contentWidth
+        labelText: L10n.t.ticketContent
+        minRows: 3
+        maxRows: 6
+        maxLength: form.messageLimit
+        errorText: form.messageError
+        onTextChanged: form.message = text
+    }
+    KitText {
+        width: dialog.contentWidth
+        visible: form.error !== ""
+        text: form.error
+        color: Theme.colors.error
+    }
+
+    actions: [
+        KitButton {
+            kind: KitButton.Text
+            text: L10n.t.cancel
+            onClicked: KitRoute.close(dialog, false)
+        },
+        KitButton {
+            objectName: "createTicketSubmit"
+            text: L10n.t.create
+            enabled: !form.submitting
+            onClicked: form.submit()
+        }
+    ]
+}
