@@ -143,6 +143,11 @@ class SupportPages : public ::testing::TestWithParam<const char*> {
     return ppanel() ? QStringLiteral("/v1/") + QString::fromUtf8(pp) : QStringLiteral("/api/v1/") + QString::fromUtf8(v2);
   }
   size_t requestsTo(const char* v2, const char* pp) { return panel.requests(path(v2, pp)).size(); }
+  size_t requestsWith(const char* method, const char* exactPath) {
+    size_t n = 0;
+    for (const auto& r : panel.requests()) n += r["method"] == method && r["path"] == exactPath ? 1 : 0;
+    return n;
+  }
   void SetUp() override {
     AppLocalizations::load(u"en");
     panel::resetPanelStateForTests();
@@ -204,7 +209,8 @@ TEST_P(SupportPages, ATicketIsCreatedRepliedToAndClosedWithTheBadgesFollowing) {
   ASSERT_FALSE(created.isEmpty());
   // ppanel takes no level.
   EXPECT_EQ(created.value(QStringLiteral("levelText")), ppanel() ? l10n().low() : l10n().high());
-  EXPECT_EQ(created.value(QStringLiteral("lastMessage")), QString());  // a list row carries no messages
+  // A v2board list row carries no messages; a ppanel one its description.
+  EXPECT_EQ(created.value(QStringLiteral("lastMessage")), ppanel() ? QStringLiteral("Every evening the lines slow down.") : QString());
   EXPECT_EQ(c.read(openTicketCountProvider), 1);
   EXPECT_FALSE(c.read(ticketUnreadReplyProvider));
   const qint64 id = created.value(QStringLiteral("ticketId")).toLongLong();
@@ -278,7 +284,7 @@ TEST_P(SupportPages, TheTicketGuardsShareTwoSecondsAndABlankReplyTakesThem) {
   detail.closeTicket();
   pumpUntil([] { return false; }, 200);
   EXPECT_EQ(requestsTo("user/ticket/reply", "public/ticket/follow"), 0u);
-  EXPECT_EQ(requestsTo("user/ticket/close", "public/ticket/"), 0u);
+  EXPECT_EQ(ppanel() ? requestsWith("PUT", "/v1/public/ticket/") : requestsTo("user/ticket/close", ""), 0u);
   EXPECT_TRUE(detail.pending());
   advance(2000);
   QSignalSpy closed(&detail, &TicketDetailModel::closed);
@@ -359,11 +365,11 @@ TEST_P(SupportPages, TheTrafficChartHoldsThirtyBarsOfTheSeededDays) {
     EXPECT_EQ(bar.value(QStringLiteral("value")).toDouble(), (daysAgo + 1) * 5.0 * 1048576) << j;
     EXPECT_EQ(bar.value(QStringLiteral("label")).toString(), QDate::currentDate().addDays(-daysAgo).toString(QStringLiteral("MM-dd")));
   }
-  // Rows keep the panel's order: v2board newest first, ppanel oldest first.
+  // Rows come newest first, as the panel client gives them.
   const QVariantMap first = traffic.rows().front().toMap();
-  EXPECT_EQ(first.value(QStringLiteral("dateText")),
-            QDate::currentDate().addDays(ppanel() ? -29 : 0).toString(QStringLiteral("yyyy-MM-dd")));
-  EXPECT_EQ(first.value(QStringLiteral("totalText")), ppanel() ? QStringLiteral("150.00 MB") : QStringLiteral("5.00 MB"));
+  EXPECT_EQ(first.value(QStringLiteral("dateText")), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+  EXPECT_EQ(first.value(QStringLiteral("totalText")), QStringLiteral("5.00 MB"));
+  EXPECT_EQ(traffic.rows().back().toMap().value(QStringLiteral("totalText")), QStringLiteral("150.00 MB"));
   EXPECT_EQ(first.value(QStringLiteral("rateText")), ppanel() ? QStringLiteral("1.0x") : QStringLiteral("1.00x"));
 
   // The action stays busy 500 ms after its load.
@@ -389,7 +395,9 @@ TEST_P(SupportPages, KnowledgeCategoriesComeInDocumentOrderPerLanguage) {
   ASSERT_TRUE(pumpUntil([&] { return !knowledge.loading(); }));
   const QStringList all{u"Getting started"_qs, u"Troubleshooting"_qs, u"Billing"_qs, u"故障排除"_qs, u"入门"_qs, u"默认"_qs};
   EXPECT_EQ(knowledge.categoryNames(), ppanel() ? all : QStringList({u"故障排除"_qs, u"入门"_qs}));
-  if (!ppanel()) EXPECT_EQ(panel.requests(path("user/knowledge/fetch", ""))[0]["query"], "language=zh-CN");
+  if (!ppanel()) {
+    EXPECT_EQ(panel.requests(path("user/knowledge/fetch", ""))[0]["query"], "language=zh-CN");
+  }
 
   setLocale("en");
   knowledge.refresh();
