@@ -190,7 +190,7 @@ void TicketListModel::createEnded(const QVariant& created) {
   });
 }
 
-void TicketListModel::closeTicket(qint64 ticketId) {
+void TicketListModel::closeTicketId(qint64 ticketId) {
   if (!guard_.tryTake()) return;
   if (closing_ || !presenter()) return;
   async::spawn([this, ticketId, alive = alive(), presenter = presenter()]() -> QCoro::Task<> {
@@ -222,7 +222,7 @@ void TicketListModel::closeTicket(qint64 ticketId) {
   });
 }
 
-void TicketListModel::opened(qint64 ticketId) {
+void TicketListModel::openedId(qint64 ticketId) {
   if (unread_.erase(ticketId)) emit changed();
 }
 
@@ -426,9 +426,9 @@ void NewTicketForm::setMessage(const QString& v) {
 }
 
 QVariantList NewTicketForm::levels() const {
-  return {QVariantMap{{QStringLiteral("label"), l10n().low()}, {QStringLiteral("value"), 0}},
-          QVariantMap{{QStringLiteral("label"), l10n().medium()}, {QStringLiteral("value"), 1}},
-          QVariantMap{{QStringLiteral("label"), l10n().high()}, {QStringLiteral("value"), 2}}};
+  return {QVariantMap{{QStringLiteral("label"), l10n().low()}, {QStringLiteral("icon"), QString()}},
+          QVariantMap{{QStringLiteral("label"), l10n().medium()}, {QStringLiteral("icon"), QString()}},
+          QVariantMap{{QStringLiteral("label"), l10n().high()}, {QStringLiteral("icon"), QString()}}};
 }
 
 bool NewTicketForm::validate() {
