@@ -6,6 +6,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "actions/ticket_badge.h"
+#include "shell/global_state.h"
 #include "shell/page_directory.h"
 #include "state/cells/settings_cells.h"
 #include "support/window_fixture.h"
@@ -193,6 +194,8 @@ TEST_F(SupportWindow, TheMorePageListsTheSeededLinksAndNoticesOpen) {
 
 TEST_F(SupportWindow, TheUserStatisticsAreAskedForOnTheRefreshAfterSignIn) {
   const QString stat = ppanel() ? QStringLiteral("/v1/public/user/getStat") : QStringLiteral("/api/v1/user/getStat");
+  // The silent panel refresh the shell starts (as on each start while signed in).
+  app.root().global().hooks().startPanelRefresh();
   ASSERT_TRUE(app.waitFor([&] { return !app.panel().requests(stat).empty(); }, 15000)) << "no statistics request";
   ASSERT_TRUE(app.waitFor([&] { return cells().read(actions::unpaidOrderCountProvider) == 1; }));
   EXPECT_EQ(cells().read(openTicketCountProvider), 1);
