@@ -74,8 +74,6 @@ const std::vector<Page>& pages() {
       {QStringLiteral("dashboard-ready"), PageId::Home, signedIn()},
       {QStringLiteral("dashboard-running"), PageId::Home, signedIn(true)},
       {QStringLiteral("support-tickets"), PageId::Home, signedIn(), openTickets},
-      {QStringLiteral("support-tickets-ppanel"), PageId::Home, State{.signedIn = true, .dialect = QStringLiteral("ppanel")},
-       openTickets},
       {QStringLiteral("support-ticket-detail"), PageId::Home, signedIn(), openTicketDetail},
       {QStringLiteral("support-new-ticket"), PageId::Home, signedIn(), openNewTicket},
       {QStringLiteral("support-traffic"), PageId::Home, signedIn(), openTrafficDetail},

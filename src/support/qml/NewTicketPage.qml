@@ -15,6 +15,8 @@ CommonDialog {
         onDone: KitRoute.close(dialog, true)
     }
 
+    // Room for the first field's label, which sits above its frame.
+    Item { width: 1; height: Theme.gapS }
     KitTextField {
         id: subject
         objectName: "ticketTitleField"
