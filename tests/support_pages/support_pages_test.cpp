@@ -336,6 +336,75 @@ TEST_P(SupportPages, TheListPollsEveryFifteenSecondsOnlyWhileInFront) {
   EXPECT_TRUE(pumpUntil([&] { return requestsTo(v2, pp) == 3u; }));
 }
 
+TEST_P(SupportPages, AnOpenTicketIsReadEveryEightSecondsUntilTheStaffClosesIt) {
+  TicketListModel list(&c, &presenter);
+  list.start();
+  ASSERT_TRUE(pumpUntil([&] { return !list.loading(); }));
+  const qint64 open = ticketNamed(list, QStringLiteral("Cannot connect from the office")).value(QStringLiteral("ticketId")).toLongLong();
+  TicketDetailModel detail(&c, &presenter);
+  detail.setTicketId(open);
+  QSignalSpy scrolled(&detail, &TicketDetailModel::scrollToEnd);
+  detail.start();
+  ASSERT_TRUE(pumpUntil([&] { return !detail.loading(); }));
+  ASSERT_TRUE(detail.polling());
+  EXPECT_EQ(scrolled.count(), 1);
+  const auto reads = [&] {
+    size_t n = 0;
+    const QString wanted = ppanel() ? QStringLiteral("/v1/public/ticket/detail") : QStringLiteral("/api/v1/user/ticket/fetch");
+    for (const auto& r : panel.requests(wanted)) n += toQString(r["query"].get<std::string>()).contains(QStringLiteral("id=")) ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(reads(), 1u);
+
+  // A new message from the staff: the next read scrolls to it.
+  staffReply(open, "Is it better now?");
+  advance(8000);
+  ASSERT_TRUE(pumpUntil([&] { return detail.messages().size() == 3; }));
+  EXPECT_EQ(reads(), 2u);
+  EXPECT_EQ(scrolled.count(), 2);
+
+  // Closed on the panel's side: the reply bar goes and the reads stop.
+  panel::testing::await(api.closeTicket(open));
+  advance(8000);
+  ASSERT_TRUE(pumpUntil([&] { return !detail.pending(); }));
+  EXPECT_FALSE(detail.polling());
+  EXPECT_EQ(detail.statusText(), l10n().ticketStatusClosed());
+  const size_t before = reads();
+  advance(16000);
+  pumpUntil([] { return false; }, 100);
+  EXPECT_EQ(reads(), before);
+}
+
+TEST_P(SupportPages, AFailedFirstLoadShowsItsTextAndRetryStartsNoPoll) {
+  panel.fault({{"path", toStd(path("user/ticket/fetch", "public/ticket/list"))}, {"status", 500}, {"times", 1}});
+  TicketListModel list(&c, &presenter);
+  list.start();
+  ASSERT_TRUE(pumpUntil([&] { return !list.loading(); }));
+  EXPECT_FALSE(list.error().isEmpty());
+  EXPECT_FALSE(list.error().contains(QStringLiteral("Exception: ")));
+  EXPECT_FALSE(list.empty());
+  EXPECT_FALSE(list.polling());
+  EXPECT_EQ(c.read(openTicketCountProvider), -1);  // the badge keeps what it knew
+
+  list.refresh();
+  ASSERT_TRUE(pumpUntil([&] { return !list.refreshing(); }));
+  EXPECT_EQ(list.error(), QString());
+  EXPECT_EQ(list.tickets().size(), 3);
+  EXPECT_FALSE(list.polling());  // only a first load that succeeded starts it
+  EXPECT_EQ(c.read(openTicketCountProvider), 1);
+
+  panel.fault({{"path", toStd(path("user/stat/getTrafficLog", "public/user/traffic_stats"))}, {"status", 500}, {"times", 1}});
+  TrafficDetailModel traffic(&c, &presenter);
+  traffic.start();
+  ASSERT_TRUE(pumpUntil([&] { return !traffic.loading(); }));
+  EXPECT_FALSE(traffic.error().isEmpty());
+  EXPECT_EQ(traffic.error(), traffic.error().trimmed());
+  traffic.reload();
+  ASSERT_TRUE(pumpUntil([&] { return !traffic.loading(); }));
+  EXPECT_EQ(traffic.error(), QString());
+  EXPECT_EQ(traffic.rows().size(), 30);
+}
+
 TEST_P(SupportPages, TheFormRequiresBothTextsAndCapsThem) {
   NewTicketForm form(&c, &presenter);
   form.setSubject(QStringLiteral("   "));

@@ -58,7 +58,8 @@ CommonScaffold {
             anchors.fill: parent
             anchors.margins: Theme.gapL
             anchors.bottomMargin: 0
-            tabByRow: true
+            // A card holds a second control (its close button): Tab walks both, card by card.
+            tabByRow: false
             spacing: Theme.gapM
             model: page.tickets.tickets
             footer: Item { width: 1; height: 88 }
