@@ -66,6 +66,14 @@ TEST_F(SupportWindow, ATicketIsClosedCreatedAnsweredRepliedToAndClosedWithTheBad
   ASSERT_TRUE(app.waitFor([&] { return cells().read(ticketUnreadReplyProvider); }));
   EXPECT_EQ(cells().read(openTicketCountProvider), 1);
 
+  // Tab goes from a pending ticket's card to its close button.
+  QQuickItem* card = app.waitForControl(QStringLiteral("Cannot connect from the office"));
+  card->forceActiveFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(app.waitFor([&] { return card->hasActiveFocus(); }, 3000));
+  QTest::keyClick(app.window(), Qt::Key_Tab);
+  ASSERT_TRUE(app.waitFor([&] { return app.window()->activeFocusItem() != card; }, 3000));
+  EXPECT_EQ(WindowFixture::accessibleName(app.window()->activeFocusItem()), l10n().closeTicket());
+
   // The pending ticket's close button, then the confirmation.
   ASSERT_TRUE(WindowFixture::press(app.waitForControl(l10n().closeTicket())));
   ASSERT_TRUE(WindowFixture::press(app.waitForControl(l10n().confirm())));
