@@ -16,6 +16,7 @@
 #include "common/print.h"
 #include "common/utils.h"
 #include "dashboard/session_offers.h"
+#include "support/content_models.h"
 #include "engine/campus.h"
 #include "engine/config/config_setup.h"
 #include "engine/core_controller.h"
@@ -290,11 +291,8 @@ void AppRoot::wireViews() {
   auto& refresh = panel::panelRefreshHooks();
   refresh.refreshCurrency = [&c] { return panel::CurrencySymbolState::refresh(c); };
   refresh.restoreCurrencyFromCache = [&c] { return panel::CurrencySymbolState::restoreFromCache(c); };
-  // The user statistics feed the account page's order and ticket badges.
-  refresh.refreshUserStatistics = [&c]() -> QCoro::Task<> {
-    const auto stat = co_await panel::ApiService::instance().fetchUserStat();
-    if (stat) actions::TicketUnreadState::updateFromStat(c, *stat);
-  };
+  // The badges of unpaid orders and open tickets follow the panel refresh.
+  refresh.refreshUserStatistics = [&c] { return support::refreshUserStatistics(c); };
   panel::sessionHooks().clearCurrencySymbol = [&c] { return panel::CurrencySymbolState::clear(c); };
   // The next account's web pages (payments, chat) must not find this one's cookies.
   panel::sessionHooks().clearWebData = [] { web::clearWebData(); };

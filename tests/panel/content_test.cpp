@@ -151,7 +151,7 @@ TEST_P(Content, StatisticsGiveTheBadgeCountsFromOneSharedRequest) {
 }
 
 TEST_P(Content, KnowledgeCategoriesKeepTheirDocumentOrderInEachLanguage) {
-  const KnowledgeListResponse en = testing::await(api.fetchKnowledgeList(QStringLiteral("en-US")));
+  const KnowledgeListResponse en = testing::await(api.fetchKnowledgeList(QStringLiteral("en")));
   const std::vector<QString> names = en.data.keys();
   if (ppanel()) {
     // One list for every language; a document without tags goes to the default category.
@@ -171,10 +171,10 @@ TEST_P(Content, KnowledgeCategoriesKeepTheirDocumentOrderInEachLanguage) {
   // ppanel lists are newest first; v2board keeps the panel's order.
   EXPECT_EQ(started->at(0).title, ppanel() ? QStringLiteral("Sign in") : QStringLiteral("Install the client"));
 
-  const KnowledgeDetailResponse markdown = testing::await(api.fetchKnowledgeDetail(1, QStringLiteral("en-US")));
+  const KnowledgeDetailResponse markdown = testing::await(api.fetchKnowledgeDetail(1, QStringLiteral("en")));
   EXPECT_EQ(markdown.data.title, QStringLiteral("Install the client"));
   EXPECT_TRUE(markdown.data.body.startsWith(QStringLiteral("# Install")));
-  EXPECT_EQ(markdown.data.language, QStringLiteral("en-US"));
+  EXPECT_EQ(markdown.data.language, QStringLiteral("en"));
   const KnowledgeDetailResponse html = testing::await(api.fetchKnowledgeDetail(7, QStringLiteral("zh-CN")));
   EXPECT_TRUE(html.data.body.contains(QStringLiteral("<b>打开</b>")));
   EXPECT_EQ(html.data.category, QStringLiteral("入门"));
@@ -183,13 +183,13 @@ TEST_P(Content, KnowledgeCategoriesKeepTheirDocumentOrderInEachLanguage) {
 TEST_P(Content, UnknownAndHiddenArticlesFail) {
   if (ppanel()) {
     panel.control("DELETE", QStringLiteral("/_control/requests"));
-    EXPECT_EQ(failureOf(api.fetchKnowledgeDetail(0, QStringLiteral("en-US"))), l10n().getKnowledgeDetailFailedEmptyData());
+    EXPECT_EQ(failureOf(api.fetchKnowledgeDetail(0, QStringLiteral("en"))), l10n().getKnowledgeDetailFailedEmptyData());
     EXPECT_EQ(requestsTo(QStringLiteral("public/document/detail")), 0u);
     // A hidden article is no article, whatever the accepted envelope says.
-    EXPECT_EQ(failureOf(api.fetchKnowledgeDetail(5, QStringLiteral("en-US"))), l10n().getKnowledgeDetailFailedEmptyData());
-    EXPECT_EQ(failureOf(api.fetchKnowledgeDetail(99, QStringLiteral("en-US"))), QStringLiteral("document not found"));
+    EXPECT_EQ(failureOf(api.fetchKnowledgeDetail(5, QStringLiteral("en"))), l10n().getKnowledgeDetailFailedEmptyData());
+    EXPECT_EQ(failureOf(api.fetchKnowledgeDetail(99, QStringLiteral("en"))), QStringLiteral("document not found"));
   } else {
-    EXPECT_EQ(failureOf(api.fetchKnowledgeDetail(5, QStringLiteral("en-US"))),
+    EXPECT_EQ(failureOf(api.fetchKnowledgeDetail(5, QStringLiteral("en"))),
               l10n().getKnowledgeDetailFailed() + QStringLiteral(": HTTP 500"));
   }
 }

@@ -129,14 +129,21 @@ void ContentStore::reset(qint64 now) {
                         {"tags", tags}});
     ++id;
   };
-  article("en-US", "Getting started", "Install the client", "# Install\n\n1. Download the package.\n2. Open it.", 1, 5 * day);
-  article("en-US", "Getting started", "Sign in", "<p>Use the <b>e-mail address</b> you registered with.</p>", 1, 1 * day);
-  article("en-US", "Troubleshooting", "No connection", "## Check\n\n- the system proxy\n- the line", 1, 3 * day);
-  article("en-US", "Billing", "Refunds", "<h2>Refunds</h2><p>Within 7 days.</p>", 1, 7 * day);
-  article("en-US", "Billing", "Draft article", "Not published.", 0, 2 * day);
+  article("en", "Getting started", "Install the client", "# Install\n\n1. Download the package.\n2. Open it.", 1, 5 * day);
+  article("en", "Getting started", "Sign in", "<p>Use the <b>e-mail address</b> you registered with.</p>", 1, 1 * day);
+  article("en", "Troubleshooting", "No connection", "## Check\n\n- the system proxy\n- the line", 1, 3 * day);
+  article("en", "Billing", "Refunds", "<h2>Refunds</h2><p>Within 7 days.</p>", 1, 7 * day);
+  article("en", "Billing", "Draft article", "Not published.", 0, 2 * day);
   article("zh-CN", "故障排除", "无法连接", "## 检查\n\n- 系统代理\n- 线路", 1, 2 * day);
   article("zh-CN", "入门", "安装客户端", "<p>下载安装包后<b>打开</b>即可。</p>", 1, 4 * day);
   article("zh-CN", "入门", "未分类说明", "没有标签的文章。", 1, 6 * day, false);
+  // Rich content as operators write it: a table, a picture and a script that must never run.
+  article("en", "Troubleshooting", "Speeds by region",
+          "<h2>Speeds</h2><table><thead><tr><th>Region</th><th>Speed</th></tr></thead>"
+          "<tbody><tr><td>Europe</td><td>fast</td></tr><tr><td>Asia</td><td>medium</td></tr></tbody></table>"
+          "<p><img src=\"/oss/pages/route-map.png\" alt=\"Route map\"></p>"
+          "<script>document.title = 'scripted';</script><p>See the <a href=\"https://status.qor.test/\">status page</a>.</p>",
+          1, 8 * day);
 
   notices = Json::array();
   auto notice = [&](const char* title, const char* content, int showIt, Json tags, bool pinned, bool popup, qint64 age) {

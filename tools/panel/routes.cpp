@@ -316,7 +316,7 @@ RouteTable satelliteRoutes() {
   t["GET /oss/*"] = [](TestPanel& p, const Incoming& in) {
     auto it = p.objects.find(in.path);
     if (it == p.objects.end()) return Reply::text("NoSuchKey", "application/xml", 404);
-    return Reply::text(it->second, "application/octet-stream");
+    return Reply::text(it->second, it->first.endsWith(QLatin1String(".png")) ? "image/png" : "application/octet-stream");
   };
   // DNS over HTTPS in the JSON form; "/resolve" and "/dns-query" answer alike.
   const Handler doh = [](TestPanel& p, const Incoming& in) {

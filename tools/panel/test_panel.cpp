@@ -187,11 +187,19 @@ void TestPanel::reset() {
   // The document the run command uses: this panel is its only API host.
   const Json doc = {{"host_source", "local"}, {"type", toStd(defaultDialect)}, {"hosts", {toStd(origin())}},
                     {"Customer", ""}, {"crisp", ""}, {"InviteLink", ""}, {"UpdateUrl", ""}, {"Carousel", Json::array()},
-                    {"proxies", Json::array()}};
+                    {"More", toStd(origin() + QStringLiteral("/oss/more/links.json"))}, {"proxies", Json::array()}};
   objects.clear();
   objects[QStringLiteral("/oss/config/qor.json")] = QByteArray::fromStdString(doc.dump());
   content.reset(QDateTime::currentSecsSinceEpoch());
   for (const auto& [path, published] : seededDocuments(origin())) objects[path] = QByteArray::fromStdString(published.dump());
+  // Pictures in articles point at this server's object storage.
+  for (auto& a : content.articles) {
+    const QString body = toQString(a["body"].get<std::string>());
+    a["body"] = toStd(QString(body).replace(QStringLiteral("src=\"/oss/"), QStringLiteral("src=\"") + origin() + QStringLiteral("/oss/")));
+  }
+  // A one-pixel picture.
+  objects[QStringLiteral("/oss/pages/route-map.png")] = QByteArray::fromBase64(
+      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
   seedShop(*this);
 }
 

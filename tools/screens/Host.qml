@@ -47,7 +47,7 @@ Window {
     // Opens a page of the directory from the front page, as a page opens another.
     function openPage(id, props) {
         const front = nav.routeItem(nav.currentPageRoute)
-        return front ? AppContext.open(front, id, props) : false
+        return AppContext.open(front ? front : nav, id, props)
     }
     // Closes every sheet, dialog and menu that a tap outside would close, newest
     // first, so that whoever waits for one gets its answer (none) before the window goes.

@@ -55,6 +55,19 @@ State signedInAs(const char* account, const char* password) {
 
 // The account destination of the home shell.
 void showAccount(state::Container& c) { actions::NavigationAction::toPage(c, PageLabel::profile); }
+// The support and content pages over the signed-in home, as the account page and
+// the dashboard open them.
+bool openTickets(Scene& scene) { return scene.openPage(PageId::Tickets); }
+bool openTicketDetail(Scene& scene) { return scene.openPage(PageId::TicketDetail, {{QStringLiteral("ticketId"), 1}}); }
+bool openNewTicket(Scene& scene) { return scene.openPage(PageId::NewTicket); }
+bool openTrafficDetail(Scene& scene) { return scene.openPage(PageId::TrafficDetail); }
+bool openKnowledge(Scene& scene) { return scene.openPage(PageId::Knowledge); }
+bool openKnowledgeArticle(Scene& scene) {
+  return scene.openPage(PageId::KnowledgeArticle,
+                        {{QStringLiteral("articleId"), 9}, {QStringLiteral("articleTitle"), QStringLiteral("Speeds by region")}});
+}
+bool openNotices(Scene& scene) { return scene.openPage(PageId::Notices); }
+bool openMore(Scene& scene) { return scene.openPage(PageId::More); }
 
 // The subscription told as expired and no nodes at hand: nothing to connect to.
 void expiredSubscription(state::Container& c) {
@@ -229,7 +242,7 @@ bool openPortDialog(Scene& scene) { return scene.press(QStringLiteral("portItem"
 // The editors' pages open over the dashboard as its cards open them; the editor
 // with a short script.
 bool openEditor(Scene& scene) {
-  return scene.openPage(int(PageId::CodeEditor),
+  return scene.openPage(PageId::CodeEditor,
                         {{QStringLiteral("initialTitle"), QStringLiteral("Prefer the Hong Kong nodes")},
                          {QStringLiteral("initialText"),
                           QStringLiteral("// Puts the Hong Kong nodes first.\nconst main = (config) => {\n"
@@ -239,9 +252,9 @@ bool openEditor(Scene& scene) {
                          {QStringLiteral("languages"), QStringList{QStringLiteral("javaScript")}},
                          {QStringLiteral("sheetMaxWidth"), 600}});
 }
-bool openScripts(Scene& scene) { return scene.openPage(int(PageId::OverrideScripts), {{QStringLiteral("sheetMaxWidth"), 400}}); }
-bool openRules(Scene& scene) { return scene.openPage(int(PageId::AddedRules), {{QStringLiteral("sheetMaxWidth"), 400}}); }
-bool openLanding(Scene& scene) { return scene.openPage(int(PageId::LandingProxies), {{QStringLiteral("sheetMaxWidth"), 400}}); }
+bool openScripts(Scene& scene) { return scene.openPage(PageId::OverrideScripts, {{QStringLiteral("sheetMaxWidth"), 400}}); }
+bool openRules(Scene& scene) { return scene.openPage(PageId::AddedRules, {{QStringLiteral("sheetMaxWidth"), 400}}); }
+bool openLanding(Scene& scene) { return scene.openPage(PageId::LandingProxies, {{QStringLiteral("sheetMaxWidth"), 400}}); }
 
 // The editors' lists: two override scripts (the first applied to the subscription
 // profile) and three added rules, one of them with a target that is no policy.
@@ -334,6 +347,14 @@ const std::vector<Page>& pages() {
       {QStringLiteral("account-soon"), PageId::Home, signedInAs("soon@qor.test", "soon123456"), {}, showAccount},
       {QStringLiteral("account-today"), PageId::Home, signedInAs("today@qor.test", "today123456"), {}, showAccount},
       {QStringLiteral("account-expired"), PageId::Home, signedInAs("expired@qor.test", "expired123456"), {}, showAccount},
+      {QStringLiteral("support-tickets"), PageId::Home, signedIn(), openTickets},
+      {QStringLiteral("support-ticket-detail"), PageId::Home, signedIn(), openTicketDetail},
+      {QStringLiteral("support-new-ticket"), PageId::Home, signedIn(), openNewTicket},
+      {QStringLiteral("support-traffic"), PageId::Home, signedIn(), openTrafficDetail},
+      {QStringLiteral("support-knowledge"), PageId::Home, signedIn(), openKnowledge},
+      {QStringLiteral("support-article"), PageId::Home, signedIn(), openKnowledgeArticle},
+      {QStringLiteral("support-notices"), PageId::Home, signedIn(), openNotices},
+      {QStringLiteral("support-more"), PageId::Home, signedIn(), openMore},
   };
   return all;
 }

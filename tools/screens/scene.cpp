@@ -37,10 +37,10 @@ bool Scene::showMessage(const QString& text, const QString& title, const QString
   return true;
 }
 
-bool Scene::openPage(int pageId, const QVariantMap& props) {
+bool Scene::openPage(shell::PageId id, const QVariantMap& props) {
   QVariant opened;
-  pagePushed_ = QMetaObject::invokeMethod(&window_, "openPage", Q_RETURN_ARG(QVariant, opened), Q_ARG(QVariant, pageId),
-                                          Q_ARG(QVariant, props)) &&
+  pagePushed_ = QMetaObject::invokeMethod(&window_, "openPage", Q_RETURN_ARG(QVariant, opened),
+                                          Q_ARG(QVariant, static_cast<int>(id)), Q_ARG(QVariant, props)) &&
                 opened.toBool();
   return pagePushed_;
 }

@@ -1,15 +1,16 @@
 #pragma once
-
-#include <functional>
-
-class QQuickItem;
 // The window of one screenshot with its page shown, as an entry's open step sees it:
 // the window's kit navigator and the application around it.
+
+#include <functional>
 
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
 
+#include "shell/page_directory.h"
+
+class QQuickItem;
 class QQuickWindow;
 
 namespace qor::screens {
@@ -34,7 +35,7 @@ class Scene {
   bool showMessage(const QString& text, const QString& title, const QString& confirmText) const;
   // A page of the directory opened from the front page as pages open it (a side sheet
   // on desktop width, a pushed page on mobile width).
-  bool openPage(int pageId, const QVariantMap& props = {});
+  bool openPage(shell::PageId id, const QVariantMap& props = {});
   // Whether a sheet, dialog or menu is open over the front page.
   bool layerOpen() const;
   // The shown item of that object name, or none.

@@ -28,6 +28,7 @@ Q_IMPORT_QML_PLUGIN(Qor_WebPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_ShopPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_SupportPlugin)
 
 namespace qor::app {
 

@@ -1,0 +1,442 @@
+#include "support/content_models.h"
+
+#include "actions/ticket_badge.h"
+#include "base/async.h"
+#include "base/clock.h"
+#include "common/print.h"
+#include "common/time_ext.h"
+#include "l10n/app_localizations.h"
+#include "panel/api_service.h"
+#include "panel/config_service.h"
+#include "panel/notice_client.h"
+#include "state/cells/settings_cells.h"
+
+namespace qor::support {
+
+namespace {
+
+panel::ApiService& api() { return panel::ApiService::instance(); }
+
+QString textOf(const Json& j, const char* key) {
+  if (!j.is_object() || !j.contains(key)) return {};
+  const Json& v = j[key];
+  if (v.is_string()) return toQString(v.get<std::string>());
+  if (v.is_number_integer()) return QString::number(v.get<qint64>());
+  return {};
+}
+
+std::optional<qint64> timeOf(const Json& j, const char* key) {
+  if (!j.is_object() || !j.contains(key)) return std::nullopt;
+  const Json& v = j[key];
+  if (v.is_number_integer()) return v.get<qint64>();
+  if (v.is_number()) return static_cast<qint64>(v.get<double>());
+  return std::nullopt;
+}
+
+QString languageNow(state::Container* c) {
+  // Read once per load: a change of language shows with the next load.
+  return knowledgeLanguage(c ? c->read(state::appSettingProvider).locale : std::nullopt);
+}
+
+}  // namespace
+
+// --- TrafficDetailModel -----------------------------------------------------------
+
+TrafficDetailModel::TrafficDetailModel(QObject* parent) : PageModel(parent) {}
+TrafficDetailModel::TrafficDetailModel(state::Container* container, shell::Presenter* presenter, QObject* parent)
+    : PageModel(container, presenter, parent) {}
+
+QVariantList TrafficDetailModel::rows() const {
+  QVariantList out;
+  for (const auto& log : logs_)
+    out.push_back(QVariantMap{{QStringLiteral("dateText"), formatDate(log.recordAt)},
+                              {QStringLiteral("rateText"), log.serverRate + u'x'},
+                              {QStringLiteral("uploadText"), formatBytes(log.u)},
+                              {QStringLiteral("downloadText"), formatBytes(log.d)},
+                              {QStringLiteral("totalText"), formatBytes(log.u + log.d)}});
+  return out;
+}
+
+QVariantList TrafficDetailModel::chart() const {
+  QVariantList out;
+  for (const auto& day : trafficDays(logs_, currentDateTime().date()))
+    out.push_back(QVariantMap{{QStringLiteral("label"), day.date.toString(QStringLiteral("MM-dd"))},
+                              {QStringLiteral("value"), static_cast<double>(day.total())}});
+  return out;
+}
+
+void TrafficDetailModel::start() {
+  if (started_) return;
+  started_ = true;
+  reload();
+}
+
+void TrafficDetailModel::reload() {
+  async::spawn([this]() { return load(); });
+}
+
+void TrafficDetailModel::refresh() {
+  if (refreshing_) return;
+  refreshing_ = true;
+  emit changed();
+  async::spawn([this, alive = alive()]() -> QCoro::Task<> {
+    co_await load();
+    if (!*alive) co_return;
+    co_await async::sleep(kSettleMs);
+    if (!*alive) co_return;
+    refreshing_ = false;
+    emit changed();
+  });
+}
+
+QCoro::Task<> TrafficDetailModel::load() {
+  const quint64 mine = ++generation_;
+  loading_ = true;
+  error_.clear();
+  emit changed();
+  const auto alive = this->alive();
+  std::vector<TrafficLog> logs;
+  std::exception_ptr failure;
+  try {
+    logs = co_await api().fetchTrafficLogs();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // Only the newest load decides what shows.
+  if (!*alive || mine != generation_) co_return;
+  loading_ = false;
+  if (failure) {
+    error_ = failureText(failure).trimmed();
+    if (error_.isEmpty()) error_ = l10n().getTrafficLogFailed();
+  } else {
+    logs_ = std::move(logs);
+  }
+  emit changed();
+}
+
+// --- KnowledgeCentreModel ---------------------------------------------------------
+
+KnowledgeCentreModel::KnowledgeCentreModel(QObject* parent) : PageModel(parent) {}
+KnowledgeCentreModel::KnowledgeCentreModel(state::Container* container, shell::Presenter* presenter, QObject* parent)
+    : PageModel(container, presenter, parent) {}
+
+bool KnowledgeCentreModel::empty() const {
+  return !loading_ && error_.isEmpty() && (!list_ || list_->size() == 0);
+}
+
+void KnowledgeCentreModel::setQuery(const QString& q) {
+  if (q == query_) return;
+  query_ = q;
+  emit changed();
+}
+
+QVariantList KnowledgeCentreModel::categories() const {
+  QVariantList out;
+  if (!list_) return out;
+  const QString needle = query_.trimmed();
+  const qint64 now = clock().nowMillis();
+  for (const auto& [name, items] : *list_) {
+    QVariantList articles;
+    for (const auto& item : items) {
+      if (!needle.isEmpty() && !item.title.contains(needle, Qt::CaseInsensitive)) continue;
+      articles.push_back(QVariantMap{{QStringLiteral("articleId"), item.id},
+                                     {QStringLiteral("title"), item.title},
+                                     {QStringLiteral("ageText"), item.updatedAt ? relativeAge(*item.updatedAt, now) : QString()}});
+    }
+    // While searching, a category without a matching article is left out.
+    if (!needle.isEmpty() && articles.isEmpty()) continue;
+    out.push_back(QVariantMap{{QStringLiteral("name"), name},
+                              {QStringLiteral("count"), static_cast<int>(articles.size())},
+                              {QStringLiteral("articles"), articles}});
+  }
+  return out;
+}
+
+QVariantList KnowledgeCentreModel::rows() const {
+  QVariantList out;
+  for (const auto& c : categories()) {
+    QVariantMap category = c.toMap();
+    const QVariantList articles = category.take(QStringLiteral("articles")).toList();
+    category.insert(QStringLiteral("kind"), QStringLiteral("category"));
+    out.push_back(category);
+    for (const auto& a : articles) {
+      QVariantMap article = a.toMap();
+      article.insert(QStringLiteral("kind"), QStringLiteral("article"));
+      out.push_back(article);
+    }
+  }
+  return out;
+}
+
+QStringList KnowledgeCentreModel::categoryNames() const {
+  QStringList out;
+  if (list_)
+    for (const auto& key : list_->keys()) out << key;
+  return out;
+}
+
+void KnowledgeCentreModel::start() {
+  if (started_) return;
+  started_ = true;
+  refresh();
+}
+
+void KnowledgeCentreModel::refresh() {
+  async::spawn([this]() { return load(); });
+}
+
+QCoro::Task<> KnowledgeCentreModel::load() {
+  const quint64 mine = ++generation_;
+  loading_ = true;
+  error_.clear();
+  emit changed();
+  const auto alive = this->alive();
+  std::optional<KnowledgeListResponse> answer;
+  std::exception_ptr failure;
+  try {
+    const QString language = languageNow(container());
+    answer = co_await api().fetchKnowledgeList(language);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!*alive || mine != generation_) co_return;
+  loading_ = false;
+  if (failure) {
+    error_ = failureText(failure);
+    if (error_.isEmpty()) error_ = l10n().getKnowledgeListFailed();
+  } else {
+    list_ = std::move(answer->data);
+  }
+  emit changed();
+}
+
+// --- KnowledgeArticleModel --------------------------------------------------------
+
+KnowledgeArticleModel::KnowledgeArticleModel(QObject* parent) : PageModel(parent) {}
+KnowledgeArticleModel::KnowledgeArticleModel(state::Container* container, shell::Presenter* presenter, QObject* parent)
+    : PageModel(container, presenter, parent) {}
+
+void KnowledgeArticleModel::setArticleId(qint64 id) {
+  if (id == articleId_) return;
+  articleId_ = id;
+  emit changed();
+}
+
+QString KnowledgeArticleModel::timeText() const {
+  if (!article_ || !article_->updatedAt) return {};
+  return formatDateTime(*article_->updatedAt);
+}
+
+void KnowledgeArticleModel::start() {
+  if (started_) return;
+  started_ = true;
+  refresh();
+}
+
+void KnowledgeArticleModel::refresh() {
+  async::spawn([this]() { return load(); });
+}
+
+QCoro::Task<> KnowledgeArticleModel::load() {
+  const quint64 mine = ++generation_;
+  loading_ = true;
+  error_.clear();
+  emit changed();
+  const auto alive = this->alive();
+  std::optional<KnowledgeDetailResponse> answer;
+  std::exception_ptr failure;
+  try {
+    const QString language = languageNow(container());
+    answer = co_await api().fetchKnowledgeDetail(articleId_, language);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!*alive || mine != generation_) co_return;
+  loading_ = false;
+  if (failure) {
+    error_ = failureText(failure);
+    if (error_.isEmpty()) error_ = l10n().getKnowledgeDetailFailed();
+  } else {
+    article_ = std::move(answer->data);
+  }
+  emit changed();
+}
+
+// --- NoticesModel -----------------------------------------------------------------
+
+NoticesModel::NoticesModel(QObject* parent) : PageModel(parent) {}
+NoticesModel::NoticesModel(state::Container* container, shell::Presenter* presenter, QObject* parent)
+    : PageModel(container, presenter, parent) {}
+
+QVariantList NoticesModel::notices() const {
+  QVariantList out;
+  for (size_t i = 0; i < notices_.size(); ++i) {
+    const Json& n = notices_[i];
+    const bool titled = n.is_object() && n.contains("title") && n["title"].is_string();
+    const auto created = timeOf(n, "created_at");
+    out.push_back(QVariantMap{{QStringLiteral("title"), titled ? textOf(n, "title") : l10n().noticeCenter()},
+                              {QStringLiteral("dateText"), created ? formatDate(*created) : QString()},
+                              {QStringLiteral("imageUrl"), textOf(n, "img_url")},
+                              {QStringLiteral("content"), textOf(n, "content")},
+                              {QStringLiteral("expanded"), i < expanded_.size() && expanded_[i]}});
+  }
+  return out;
+}
+
+void NoticesModel::start() {
+  if (started_) return;
+  started_ = true;
+  async::spawn([this]() { return load(false); });
+}
+
+void NoticesModel::refresh() {
+  async::spawn([this]() { return load(true); });
+}
+
+void NoticesModel::toggle(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= notices_.size()) return;
+  expanded_.resize(notices_.size(), false);
+  expanded_[static_cast<size_t>(index)] = !expanded_[static_cast<size_t>(index)];
+  emit changed();
+}
+
+QCoro::Task<> NoticesModel::load(bool force) {
+  if (force && !guard_.tryTake()) {
+    notify(l10n().noRefresh());
+    co_return;
+  }
+  const quint64 mine = ++generation_;
+  if (notices_.empty()) loading_ = true;
+  error_.clear();
+  refreshing_ = force;
+  emit changed();
+  const auto alive = this->alive();
+  std::vector<Json> list;
+  std::exception_ptr failure;
+  try {
+    // The dashboard's notices follow a forced refresh too; the page's own read then
+    // comes from the panel client's fresh cache.
+    if (force && container()) co_await panel::ClientNotices::refresh(*container());
+    const std::vector<Json> fetched = co_await api().fetchNotices(false);
+    list = panel::filterShownNotices(fetched);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!*alive || mine != generation_) co_return;
+  loading_ = false;
+  refreshing_ = false;
+  if (failure) {
+    error_ = failureText(failure);
+    if (error_.isEmpty()) error_ = l10n().getNoticeFailed();
+  } else {
+    notices_ = std::move(list);
+    expanded_.assign(notices_.size(), false);
+  }
+  emit changed();
+}
+
+// --- MoreLinksModel ---------------------------------------------------------------
+
+MoreLinksModel::MoreLinksModel(QObject* parent) : PageModel(parent) {}
+MoreLinksModel::MoreLinksModel(state::Container* container, shell::Presenter* presenter, QObject* parent)
+    : PageModel(container, presenter, parent) {}
+
+std::shared_ptr<const RemoteConfig> MoreLinksModel::config() const { return panel::ConfigService::instance().currentConfig(); }
+
+bool MoreLinksModel::hasContent() const { return !carousel_.empty() || (links_ && !links_->groups.empty()); }
+
+bool MoreLinksModel::linksMissing() const { return !carousel_.empty() && (!links_ || links_->groups.empty()); }
+
+QVariantList MoreLinksModel::groups() const {
+  QVariantList out;
+  if (!links_) return out;
+  for (const auto& g : links_->groups) {
+    QVariantList links;
+    // needConnected is the operator's switch for showing a link.
+    for (const auto& l : g.list)
+      if (l.needConnected)
+        links.push_back(QVariantMap{{QStringLiteral("text"), l.text}, {QStringLiteral("icon"), l.icon}, {QStringLiteral("link"), l.link}});
+    if (links.isEmpty()) continue;
+    out.push_back(QVariantMap{{QStringLiteral("name"), g.name}, {QStringLiteral("count"), static_cast<int>(links.size())},
+                              {QStringLiteral("links"), links}});
+  }
+  return out;
+}
+
+QVariantList MoreLinksModel::carousel() const {
+  QVariantList out;
+  for (const auto& c : carousel_)
+    out.push_back(QVariantMap{{QStringLiteral("image"), c.carouselImages}, {QStringLiteral("link"), c.carouselAddress}});
+  return out;
+}
+
+void MoreLinksModel::start() {
+  if (started_) return;
+  started_ = true;
+  reload();
+}
+
+void MoreLinksModel::reload() {
+  async::spawn([this, alive = alive()]() -> QCoro::Task<> {
+    co_await load();
+    if (*alive) loadCarousel();
+  });
+}
+
+void MoreLinksModel::refresh() {
+  if (const auto since = guard_.sinceLast(); since && *since < kRefreshGuardMs) {
+    notify(l10n().refreshTooFrequent());
+    CommonPrint::log(QStringLiteral("refresh refused, %1 ms after the last one").arg(*since));
+    return;
+  }
+  guard_.tryTake();
+  reload();
+}
+
+void MoreLinksModel::loadCarousel() {
+  carousel_.clear();
+  if (const auto c = config())
+    for (const auto& entry : c->carousel)
+      if (!entry.carouselImages.isEmpty()) carousel_.push_back(entry);
+  carouselLoading_ = false;
+  emit changed();
+}
+
+QCoro::Task<> MoreLinksModel::load() {
+  const quint64 mine = ++generation_;
+  loading_ = true;
+  error_.clear();
+  emit changed();
+  const auto c = config();
+  const QString source = c ? c->more : QString();
+  if (source.isEmpty()) {
+    links_.reset();
+    loading_ = false;
+    emit changed();
+    co_return;
+  }
+  const auto alive = this->alive();
+  std::optional<MoreLinkConfig> answer;
+  try {
+    answer = co_await api().fetchMoreLinkConfig(source);
+  } catch (...) {
+  }
+  if (!*alive || mine != generation_) co_return;
+  loading_ = false;
+  if (answer) {
+    links_ = std::move(answer);
+  } else {
+    error_ = l10n().cannotGetConfigError();
+    CommonPrint::log(QStringLiteral("the More links could not be loaded"), LogLevel::warning);
+  }
+  emit changed();
+}
+
+// --- The statistics step ----------------------------------------------------------
+
+QCoro::Task<> refreshUserStatistics(state::Container& c) {
+  const auto stat = co_await api().fetchUserStat();
+  if (stat) actions::TicketUnreadState::updateFromStat(c, *stat);
+}
+
+}  // namespace qor::support

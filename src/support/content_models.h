@@ -1,0 +1,257 @@
+#pragma once
+// The content pages' view models: the daily traffic (list and 30-day chart), the
+// knowledge centre (categories in the panel's order, search) and one article, the
+// notices and the More page's links.
+
+#include <optional>
+#include <vector>
+
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include "models/panel/remote_config.h"
+#include "models/panel/support.h"
+#include "support/page_model.h"
+#include "support/support_rules.h"
+
+namespace qor::support {
+
+class TrafficDetailModel : public PageModel {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool loading READ loading NOTIFY changed)
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+  Q_PROPERTY(QString error READ error NOTIFY changed)
+  Q_PROPERTY(bool empty READ empty NOTIFY changed)
+  // One map a record, in the panel's order: dateText, rateText, uploadText,
+  // downloadText, totalText.
+  Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+  // The last 30 local days, oldest first, as the bar chart takes them: {label, value}.
+  Q_PROPERTY(QVariantList chart READ chart NOTIFY changed)
+
+ public:
+  // The refresh action stays busy this long after its load.
+  static constexpr qint64 kSettleMs = 500;
+
+  explicit TrafficDetailModel(QObject* parent = nullptr);
+  TrafficDetailModel(state::Container* container, shell::Presenter* presenter, QObject* parent = nullptr);
+
+  bool loading() const { return loading_; }
+  bool refreshing() const { return refreshing_; }
+  QString error() const { return error_; }
+  bool empty() const { return !loading_ && error_.isEmpty() && logs_.empty(); }
+  QVariantList rows() const;
+  QVariantList chart() const;
+  const std::vector<TrafficLog>& logs() const { return logs_; }
+
+  Q_INVOKABLE void start();
+  // Retry and pull to refresh.
+  Q_INVOKABLE void reload();
+  // The app bar's action.
+  Q_INVOKABLE void refresh();
+  QCoro::Task<> load();
+
+ signals:
+  void changed();
+
+ private:
+  std::vector<TrafficLog> logs_;
+  bool loading_ = true;
+  bool refreshing_ = false;
+  bool started_ = false;
+  QString error_;
+  quint64 generation_ = 0;
+};
+
+class KnowledgeCentreModel : public PageModel {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool loading READ loading NOTIFY changed)
+  Q_PROPERTY(QString error READ error NOTIFY changed)
+  Q_PROPERTY(bool empty READ empty NOTIFY changed)
+  // The search text; categories then hold only the articles whose title holds it.
+  Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+  // One map a category, in the panel's order: name, count, articles ({articleId,
+  // title, ageText}).
+  Q_PROPERTY(QVariantList categories READ categories NOTIFY changed)
+  // The same as one list: a {kind: "category", name, count} row before its articles'
+  // {kind: "article", articleId, title, ageText} rows.
+  Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+
+ public:
+  explicit KnowledgeCentreModel(QObject* parent = nullptr);
+  KnowledgeCentreModel(state::Container* container, shell::Presenter* presenter, QObject* parent = nullptr);
+
+  bool loading() const { return loading_; }
+  QString error() const { return error_; }
+  bool empty() const;
+  QString query() const { return query_; }
+  void setQuery(const QString& q);
+  QVariantList categories() const;
+  QVariantList rows() const;
+  QStringList categoryNames() const;
+
+  Q_INVOKABLE void start();
+  Q_INVOKABLE void refresh();
+  QCoro::Task<> load();
+
+ signals:
+  void changed();
+
+ private:
+  std::optional<KnowledgeCategories> list_;
+  bool loading_ = true;
+  bool started_ = false;
+  QString error_;
+  QString query_;
+  quint64 generation_ = 0;
+};
+
+class KnowledgeArticleModel : public PageModel {
+  Q_OBJECT
+  QML_ELEMENT
+  // A number in QML; ids are 64-bit on the panel.
+  Q_PROPERTY(QVariant articleId READ articleIdValue WRITE setArticleIdValue NOTIFY changed)
+  Q_PROPERTY(bool loading READ loading NOTIFY changed)
+  Q_PROPERTY(QString error READ error NOTIFY changed)
+  Q_PROPERTY(bool hasArticle READ hasArticle NOTIFY changed)
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(QString category READ category NOTIFY changed)
+  // "yyyy-MM-dd HH:mm" of the last update; empty when the panel gave none.
+  Q_PROPERTY(QString timeText READ timeText NOTIFY changed)
+  Q_PROPERTY(QString body READ body NOTIFY changed)
+
+ public:
+  explicit KnowledgeArticleModel(QObject* parent = nullptr);
+  KnowledgeArticleModel(state::Container* container, shell::Presenter* presenter, QObject* parent = nullptr);
+
+  qint64 articleId() const { return articleId_; }
+  void setArticleId(qint64 id);
+  QVariant articleIdValue() const { return articleId_; }
+  void setArticleIdValue(const QVariant& id) { setArticleId(id.toLongLong()); }
+  bool loading() const { return loading_; }
+  QString error() const { return error_; }
+  bool hasArticle() const { return article_.has_value(); }
+  QString title() const { return article_ ? article_->title : QString(); }
+  QString category() const { return article_ ? article_->category : QString(); }
+  QString timeText() const;
+  QString body() const { return article_ ? article_->body : QString(); }
+
+  Q_INVOKABLE void start();
+  Q_INVOKABLE void refresh();
+  QCoro::Task<> load();
+
+ signals:
+  void changed();
+
+ private:
+  qint64 articleId_ = 0;
+  std::optional<KnowledgeDetail> article_;
+  bool loading_ = true;
+  bool started_ = false;
+  QString error_;
+  quint64 generation_ = 0;
+};
+
+class NoticesModel : public PageModel {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool loading READ loading NOTIFY changed)
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+  Q_PROPERTY(QString error READ error NOTIFY changed)
+  Q_PROPERTY(bool empty READ empty NOTIFY changed)
+  // One map a notice: title, dateText, imageUrl, content, expanded.
+  Q_PROPERTY(QVariantList notices READ notices NOTIFY changed)
+
+ public:
+  static constexpr qint64 kForcedGuardMs = 2000;
+
+  explicit NoticesModel(QObject* parent = nullptr);
+  NoticesModel(state::Container* container, shell::Presenter* presenter, QObject* parent = nullptr);
+
+  bool loading() const { return loading_; }
+  bool refreshing() const { return refreshing_; }
+  QString error() const { return error_; }
+  bool empty() const { return !loading_ && error_.isEmpty() && notices_.empty(); }
+  QVariantList notices() const;
+
+  Q_INVOKABLE void start();
+  // The refresh action, pull to refresh and Retry: a forced load, at most one in 2 s.
+  Q_INVOKABLE void refresh();
+  Q_INVOKABLE void toggle(int index);
+  QCoro::Task<> load(bool force);
+
+ signals:
+  void changed();
+
+ private:
+  std::vector<Json> notices_;
+  std::vector<bool> expanded_;
+  bool loading_ = true;
+  bool refreshing_ = false;
+  bool started_ = false;
+  QString error_;
+  ActionGuard guard_{kForcedGuardMs};
+  quint64 generation_ = 0;
+};
+
+class MoreLinksModel : public PageModel {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool loading READ loading NOTIFY changed)
+  Q_PROPERTY(QString error READ error NOTIFY changed)
+  // The content view shows (banners or at least one group of links).
+  Q_PROPERTY(bool hasContent READ hasContent NOTIFY changed)
+  // Banners but no links: the page says no links are set up.
+  Q_PROPERTY(bool linksMissing READ linksMissing NOTIFY changed)
+  // The groups with links to show, in document order: name, count, links ({text,
+  // icon, link}).
+  Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
+  // The remote configuration's banners with a picture: {image, link}.
+  Q_PROPERTY(QVariantList carousel READ carousel NOTIFY changed)
+
+ public:
+  static constexpr qint64 kRefreshGuardMs = 1000;
+
+  explicit MoreLinksModel(QObject* parent = nullptr);
+  MoreLinksModel(state::Container* container, shell::Presenter* presenter, QObject* parent = nullptr);
+
+  bool loading() const { return loading_ || carouselLoading_; }
+  QString error() const { return error_; }
+  bool hasContent() const;
+  bool linksMissing() const;
+  QVariantList groups() const;
+  QVariantList carousel() const;
+
+  Q_INVOKABLE void start();
+  // The refresh action and Retry: at most one in 1000 ms.
+  Q_INVOKABLE void refresh();
+  // Pull to refresh: no guard.
+  Q_INVOKABLE void reload();
+  Q_INVOKABLE int columns(double width) const { return moreColumns(width); }
+  Q_INVOKABLE double tileWidth(double width) const { return moreTileWidth(width); }
+  QCoro::Task<> load();
+
+ signals:
+  void changed();
+
+ private:
+  std::shared_ptr<const RemoteConfig> config() const;
+  void loadCarousel();
+
+  std::optional<MoreLinkConfig> links_;
+  std::vector<Carousel> carousel_;
+  bool loading_ = true;
+  bool carouselLoading_ = true;
+  bool started_ = false;
+  QString error_;
+  ActionGuard guard_{kRefreshGuardMs};
+  quint64 generation_ = 0;
+};
+
+// The panel refresh's statistics step: the unpaid-order and open-ticket counts of
+// the badges, from the panel's user statistics (nothing changes when there are none).
+QCoro::Task<> refreshUserStatistics(state::Container& c);
+
+}  // namespace qor::support

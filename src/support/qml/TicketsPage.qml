@@ -1,0 +1,80 @@
+import QtQuick
+import Qor.Kit
+import Qor.L10n
+import Qor.View
+import Qor.Support
+
+// The user's support tickets: open one, create one, close a pending one; the list
+// reads the panel again every 15 s while the application is in front.
+CommonScaffold {
+    id: page
+    objectName: "ticketsPage"
+    title: L10n.t.myTickets
+
+    readonly property TicketListModel tickets: TicketListModel {}
+    Component.onCompleted: page.tickets.start()
+
+    function create() {
+        if (!page.tickets.beginCreate()) return
+        if (!AppContext.open(page, Pages.NewTicket, {}, (created) => page.tickets.createEnded(created === true)))
+            page.tickets.createEnded(false)
+    }
+    function openTicket(ticketId) {
+        page.tickets.opened(ticketId)
+        AppContext.open(page, Pages.TicketDetail, { ticketId: ticketId }, () => page.tickets.refresh())
+    }
+
+    actions: [
+        IconButton {
+            objectName: "ticketsRefresh"
+            iconName: "refresh"
+            text: L10n.t.refresh
+            enabled: !page.tickets.refreshing
+            onClicked: page.tickets.refresh()
+        }
+    ]
+    floatingActionButton: Component {
+        KitButton {
+            objectName: "createTicket"
+            text: L10n.t.createTicket
+            // Qt 6.4's linter takes this component for unbound and misses the page it reads.
+            iconName: page.tickets.creating ? "hourglass_empty" : "add" // qmllint disable unqualified
+            onClicked: if (!page.tickets.creating) page.create() // qmllint disable unqualified
+        }
+    }
+
+    SupportStates {
+        anchors.fill: parent
+        loading: page.tickets.loading
+        error: page.tickets.error
+        empty: page.tickets.empty
+        emptyText: L10n.t.noTicket
+        emptyIcon: "support_agent"
+        onRetry: page.tickets.refresh()
+
+        KitListView {
+            id: list
+            objectName: "ticketList"
+            anchors.fill: parent
+            anchors.margins: Theme.gapL
+            anchors.bottomMargin: 0
+            // A card holds a second control (its close button): Tab walks both, card by card.
+            tabByRow: false
+            spacing: Theme.gapM
+            model: page.tickets.tickets
+            footer: Item { width: 1; height: 88 }
+            delegate: TicketCard {
+                // The delegate reads the page, which Qt 6.4's linter does not follow.
+                closing: page.tickets.closing // qmllint disable unqualified
+                onOpenRequested: (ticketId) => page.openTicket(ticketId)
+                onCloseRequested: (ticketId) => page.tickets.closeTicket(ticketId)
+            }
+        }
+        KitPullToRefresh {
+            target: list
+            anchors.fill: list
+            refreshing: page.tickets.refreshing
+            onRefresh: page.tickets.refresh()
+        }
+    }
+}

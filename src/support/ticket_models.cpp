@@ -1,0 +1,472 @@
+#include "support/ticket_models.h"
+
+#include "actions/action_cells.h"
+#include "actions/ticket_badge.h"
+#include "base/async.h"
+#include "kit/frame/frame_rules.h"
+#include "l10n/app_localizations.h"
+#include "panel/api_service.h"
+
+namespace qor::support {
+
+namespace {
+
+panel::ApiService& api() { return panel::ApiService::instance(); }
+
+// Resumed and inactive-or-paused, the two states the polls follow.
+std::pair<bool, bool> lifecycleOf(const std::optional<actions::AppLifecycleState>& s) {
+  using S = actions::AppLifecycleState;
+  if (!s) return {false, false};
+  return {*s == S::resumed, *s == S::inactive || *s == S::paused};
+}
+
+std::vector<state::Subscription> watchLifecycle(state::Container* c, std::function<void(bool, bool)> fn) {
+  std::vector<state::Subscription> out;
+  if (!c) return out;
+  out.push_back(c->cell(actions::appLifecycleStateProvider)
+                    .watch([fn = std::move(fn)](const std::optional<actions::AppLifecycleState>& s) {
+                      const auto [resumed, inactive] = lifecycleOf(s);
+                      fn(resumed, inactive);
+                    }));
+  return out;
+}
+
+// The part of a failure a notice shows after "<what failed>:".
+QString reasonOf(std::exception_ptr failure) {
+  const QString text = failureText(std::move(failure));
+  return text.isEmpty() ? l10n().serverReturnedError() : text;
+}
+
+}  // namespace
+
+// --- PeriodicTick -----------------------------------------------------------------
+
+void PeriodicTick::start(std::function<void()> onTick) {
+  stop();
+  onTick_ = std::move(onTick);
+  arm();
+}
+
+void PeriodicTick::stop() {
+  if (timer_) clock().cancel(timer_);
+  timer_ = 0;
+}
+
+void PeriodicTick::arm() {
+  timer_ = clock().schedule(periodMs_, [this] {
+    arm();
+    if (onTick_) onTick_();
+  });
+}
+
+// --- TicketListModel --------------------------------------------------------------
+
+TicketListModel::TicketListModel(QObject* parent) : PageModel(parent) { watchLifecycle(); }
+
+TicketListModel::TicketListModel(state::Container* container, shell::Presenter* presenter, QObject* parent)
+    : PageModel(container, presenter, parent) {
+  watchLifecycle();
+}
+
+TicketListModel::~TicketListModel() { poll_.stop(); }
+
+void TicketListModel::watchLifecycle() {
+  watches_ = support::watchLifecycle(container(), [this](bool resumed, bool inactive) { lifecycleChanged(resumed, inactive); });
+}
+
+QVariantList TicketListModel::tickets() const {
+  QVariantList out;
+  for (const auto& t : tickets_) {
+    QString last;
+    if (t.messages && !t.messages->empty()) last = t.messages->back().message;
+    out.push_back(QVariantMap{{QStringLiteral("ticketId"), t.id},
+                              {QStringLiteral("subject"), t.subject},
+                              {QStringLiteral("levelText"), t.levelText()},
+                              {QStringLiteral("tone"), levelTone(t.level)},
+                              {QStringLiteral("statusText"), t.statusText()},
+                              {QStringLiteral("pending"), t.status == 0},
+                              {QStringLiteral("createdText"), formatDateTime(t.createdAt)},
+                              {QStringLiteral("lastMessage"), last},
+                              {QStringLiteral("unread"), unread_.count(t.id) > 0}});
+  }
+  return out;
+}
+
+void TicketListModel::start() {
+  if (started_) return;
+  started_ = true;
+  async::spawn([this]() { return load(true); });
+}
+
+void TicketListModel::refresh() {
+  async::spawn([this]() { return load(false); });
+}
+
+void TicketListModel::place(std::vector<Ticket> list, bool initial) {
+  if (initial) unread_.clear();
+  // Dots only come with loads; one goes when its card is opened or its ticket closed.
+  for (const auto& t : list)
+    if (actions::TicketUnreadState::isUnread(t)) unread_.insert(t.id);
+  tickets_ = std::move(list);
+  if (container()) actions::TicketUnreadState::update(*container(), tickets_);
+}
+
+QCoro::Task<> TicketListModel::load(bool initial) {
+  if (refreshing_ || fetching_) co_return;
+  fetching_ = true;
+  (initial ? loading_ : refreshing_) = true;
+  error_.clear();
+  emit changed();
+  const auto alive = this->alive();
+  std::vector<Ticket> list;
+  std::exception_ptr failure;
+  try {
+    list = co_await api().fetchTickets();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!*alive) co_return;
+  fetching_ = false;
+  loading_ = false;
+  refreshing_ = false;
+  if (failure) {
+    error_ = failureText(failure);
+    if (error_.isEmpty()) error_ = l10n().getTicketListFailed();
+    emit changed();
+    co_return;
+  }
+  place(std::move(list), initial);
+  if (initial) poll_.start([this] { async::spawn([this]() { return silentPoll(); }); });
+  emit changed();
+}
+
+QCoro::Task<> TicketListModel::silentPoll() {
+  if (pollInFlight_ || fetching_) co_return;
+  pollInFlight_ = true;
+  const auto alive = this->alive();
+  std::optional<std::vector<Ticket>> list;
+  try {
+    list = co_await api().fetchTickets();
+  } catch (...) {
+  }
+  if (!*alive) co_return;
+  pollInFlight_ = false;
+  // A load that began while this poll was out answers for a newer moment.
+  if (!list || fetching_) co_return;
+  place(std::move(*list), false);
+  emit changed();
+}
+
+void TicketListModel::lifecycleChanged(bool resumed, bool inactive) {
+  if (resumed) {
+    if (error_.isEmpty() && !tickets_.empty())
+      poll_.start([this] { async::spawn([this]() { return silentPoll(); }); });
+  } else if (inactive) {
+    poll_.stop();
+  }
+  emit changed();
+}
+
+bool TicketListModel::beginCreate() {
+  if (creating_) return false;
+  if (!guard_.tryTake()) return false;
+  creating_ = true;
+  emit changed();
+  return true;
+}
+
+void TicketListModel::createEnded(const QVariant& created) {
+  if (!created.toBool()) {
+    creating_ = false;
+    emit changed();
+    return;
+  }
+  async::spawn([this, alive = alive()]() -> QCoro::Task<> {
+    co_await load(false);
+    if (!*alive) co_return;
+    notify(l10n().ticketCreatedSuccessfully());
+    creating_ = false;
+    emit changed();
+  });
+}
+
+void TicketListModel::closeTicketId(qint64 ticketId) {
+  if (!guard_.tryTake()) return;
+  if (closing_ || !presenter()) return;
+  async::spawn([this, ticketId, alive = alive(), presenter = presenter()]() -> QCoro::Task<> {
+    shell::MessageRequest request{l10n().confirmCloseTicket(), l10n().closeTicket(), l10n().confirm(), true};
+    const auto answer = co_await presenter->message(request);
+    if (!*alive || answer != std::optional<bool>(true)) co_return;
+    closing_ = true;
+    emit changed();
+    bool ok = false;
+    std::exception_ptr failure;
+    try {
+      ok = co_await api().closeTicket(ticketId);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!*alive) co_return;
+    if (failure) {
+      notify(reasonOf(failure), true);
+    } else if (!ok) {
+      notify(l10n().closeTicketFailedServerError(), true);
+    } else {
+      unread_.erase(ticketId);
+      co_await load(false);
+      if (!*alive) co_return;
+      notify(l10n().ticketClosed());
+    }
+    closing_ = false;
+    emit changed();
+  });
+}
+
+void TicketListModel::openedId(qint64 ticketId) {
+  if (unread_.erase(ticketId)) emit changed();
+}
+
+// --- TicketDetailModel ------------------------------------------------------------
+
+TicketDetailModel::TicketDetailModel(QObject* parent) : PageModel(parent) {
+  watches_ = support::watchLifecycle(container(), [this](bool r, bool i) { lifecycleChanged(r, i); });
+}
+
+TicketDetailModel::TicketDetailModel(state::Container* container, shell::Presenter* presenter, QObject* parent)
+    : PageModel(container, presenter, parent) {
+  watches_ = support::watchLifecycle(this->container(), [this](bool r, bool i) { lifecycleChanged(r, i); });
+}
+
+TicketDetailModel::~TicketDetailModel() { poll_.stop(); }
+
+void TicketDetailModel::setTicketId(qint64 id) {
+  if (id == ticketId_) return;
+  ticketId_ = id;
+  emit changed();
+}
+
+QVariantList TicketDetailModel::messages() const {
+  QVariantList out;
+  if (!ticket_ || !ticket_->messages) return out;
+  for (const auto& m : *ticket_->messages)
+    out.push_back(QVariantMap{{QStringLiteral("text"), m.message},
+                              {QStringLiteral("isMe"), m.isMe},
+                              {QStringLiteral("timeText"), formatMessageTime(m.createdAt)}});
+  return out;
+}
+
+int TicketDetailModel::messageCount() const {
+  return ticket_ && ticket_->messages ? static_cast<int>(ticket_->messages->size()) : 0;
+}
+
+void TicketDetailModel::start() {
+  if (started_) return;
+  started_ = true;
+  async::spawn([this]() { return load(true); });
+}
+
+void TicketDetailModel::refresh() {
+  async::spawn([this]() { return load(false); });
+}
+
+void TicketDetailModel::startPolling() {
+  if (!pending()) return;
+  poll_.start([this] { async::spawn([this]() { return silentPoll(); }); });
+}
+
+QCoro::Task<> TicketDetailModel::load(bool initial) {
+  if (initial) loading_ = true;
+  error_.clear();
+  emit changed();
+  const auto alive = this->alive();
+  std::optional<Ticket> answer;
+  std::exception_ptr failure;
+  try {
+    answer = co_await api().fetchTicketDetail(ticketId_);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!*alive) co_return;
+  loading_ = false;
+  if (failure) {
+    error_ = failureText(failure);
+    if (error_.isEmpty()) error_ = l10n().getTicketDetailFailed();
+    emit changed();
+    co_return;
+  }
+  ticket_ = std::move(answer);
+  lastMessageCount_ = messageCount();
+  if (initial) startPolling();
+  emit changed();
+  if (initial) emit scrollToEnd();
+}
+
+QCoro::Task<> TicketDetailModel::silentPoll() {
+  if (pollInFlight_) co_return;
+  pollInFlight_ = true;
+  const auto alive = this->alive();
+  std::optional<Ticket> answer;
+  try {
+    answer = co_await api().fetchTicketDetail(ticketId_);
+  } catch (...) {
+  }
+  if (!*alive) co_return;
+  pollInFlight_ = false;
+  if (!answer) co_return;
+  ticket_ = std::move(answer);
+  const int count = messageCount();
+  const bool grew = count > lastMessageCount_;
+  lastMessageCount_ = count;
+  if (ticket_->status != 0) poll_.stop();
+  emit changed();
+  if (grew) emit scrollToEnd();
+}
+
+void TicketDetailModel::lifecycleChanged(bool resumed, bool inactive) {
+  if (resumed)
+    startPolling();
+  else if (inactive)
+    poll_.stop();
+  emit changed();
+}
+
+void TicketDetailModel::reply(const QString& text) {
+  if (replying_ || !guard_.tryTake()) return;
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return;
+  replying_ = true;
+  emit changed();
+  async::spawn([this, trimmed, alive = alive()]() -> QCoro::Task<> {
+    bool ok = false;
+    std::exception_ptr failure;
+    try {
+      ok = co_await api().replyTicket(ticketId_, trimmed);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!*alive) co_return;
+    if (failure || !ok) {
+      // The text stays in the field for another attempt.
+      notify(l10n().replyFailed() + u':' + (failure ? reasonOf(failure) : l10n().serverReturnedError()), true);
+      replying_ = false;
+      emit changed();
+      co_return;
+    }
+    emit replySent();
+    std::optional<Ticket> answer;
+    try {
+      answer = co_await api().fetchTicketDetail(ticketId_);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!*alive) co_return;
+    if (failure) {
+      notify(l10n().replyFailed() + u':' + reasonOf(failure), true);
+    } else {
+      ticket_ = std::move(answer);
+      lastMessageCount_ = messageCount();
+    }
+    replying_ = false;
+    emit changed();
+    if (!failure) emit scrollToEnd();
+  });
+}
+
+void TicketDetailModel::closeTicket() {
+  if (!guard_.tryTake()) return;
+  async::spawn([this, alive = alive()]() -> QCoro::Task<> {
+    bool ok = false;
+    std::exception_ptr failure;
+    try {
+      ok = co_await api().closeTicket(ticketId_);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!*alive) co_return;
+    if (failure || !ok) {
+      notify(l10n().failedToCloseTicket() + u':' + (failure ? reasonOf(failure) : l10n().serverReturnedError()), true);
+      co_return;
+    }
+    poll_.stop();
+    if (ticket_) ticket_->status = 1;
+    notify(l10n().ticketClosed());
+    emit changed();
+    emit closed();
+  });
+}
+
+// --- NewTicketForm ----------------------------------------------------------------
+
+NewTicketForm::NewTicketForm(QObject* parent) : PageModel(parent) {}
+
+NewTicketForm::NewTicketForm(state::Container* container, shell::Presenter* presenter, QObject* parent)
+    : PageModel(container, presenter, parent) {}
+
+void NewTicketForm::setSubject(const QString& v) {
+  const QString next = kit::limitEdit(subject_, v, kSubjectLimit);
+  if (next == subject_) return;
+  subject_ = next;
+  subjectError_.clear();
+  emit changed();
+}
+
+void NewTicketForm::setLevel(int v) {
+  const int next = v >= 0 && v <= 2 ? v : 0;
+  if (next == level_) return;
+  level_ = next;
+  emit changed();
+}
+
+void NewTicketForm::setMessage(const QString& v) {
+  const QString next = kit::limitEdit(message_, v, kMessageLimit);
+  if (next == message_) return;
+  message_ = next;
+  messageError_.clear();
+  emit changed();
+}
+
+QVariantList NewTicketForm::levels() const {
+  return {QVariantMap{{QStringLiteral("label"), l10n().low()}, {QStringLiteral("icon"), QString()}},
+          QVariantMap{{QStringLiteral("label"), l10n().medium()}, {QStringLiteral("icon"), QString()}},
+          QVariantMap{{QStringLiteral("label"), l10n().high()}, {QStringLiteral("icon"), QString()}}};
+}
+
+bool NewTicketForm::validate() {
+  subjectError_ = subject_.trimmed().isEmpty() ? l10n().pleaseInputTicketTitle() : QString();
+  messageError_ = message_.trimmed().isEmpty() ? l10n().pleaseInputTicketContent() : QString();
+  emit changed();
+  return subjectError_.isEmpty() && messageError_.isEmpty();
+}
+
+void NewTicketForm::submit() {
+  async::spawn([this]() -> QCoro::Task<> { co_await submitNow(); });
+}
+
+QCoro::Task<bool> NewTicketForm::submitNow() {
+  if (submitting_ || !validate()) co_return false;
+  submitting_ = true;
+  error_.clear();
+  emit changed();
+  const auto alive = this->alive();
+  bool ok = false;
+  std::exception_ptr failure;
+  try {
+    const QString subject = subject_.trimmed();
+    const QString message = message_.trimmed();
+    ok = co_await api().createTicket(subject, level_, message);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!*alive) co_return ok;
+  submitting_ = false;
+  // A refused ticket keeps what was typed, so nothing has to be written again.
+  if (failure)
+    error_ = reasonOf(failure);
+  else if (!ok)
+    error_ = l10n().createTicketFailedServerError();
+  emit changed();
+  if (ok && !failure) emit done();
+  co_return ok && !failure;
+}
+
+}  // namespace qor::support

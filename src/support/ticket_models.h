@@ -1,0 +1,249 @@
+#pragma once
+// The ticket pages' view models: the list (its loads, silent 15 s poll, unread dots,
+// create and close with their shared 2 s guard, the badge cells it feeds), one
+// ticket's conversation (its 8 s poll while pending, reply and close) and the
+// new-ticket form (its fields, limits and submission).
+
+#include <optional>
+#include <set>
+#include <vector>
+
+#include <QAbstractListModel>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include "base/clock.h"
+#include "models/panel/support.h"
+#include "state/cell.h"
+#include "support/page_model.h"
+#include "support/support_rules.h"
+
+namespace qor::support {
+
+// A periodic tick on the installed clock, first after one period.
+class PeriodicTick {
+ public:
+  explicit PeriodicTick(qint64 periodMs) : periodMs_(periodMs) {}
+  ~PeriodicTick() { stop(); }
+  void start(std::function<void()> onTick);
+  void stop();
+  bool running() const { return timer_ != 0; }
+
+ private:
+  void arm();
+  qint64 periodMs_;
+  TimerId timer_ = 0;
+  std::function<void()> onTick_;
+};
+
+class TicketListModel : public PageModel {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool loading READ loading NOTIFY changed)
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+  Q_PROPERTY(QString error READ error NOTIFY changed)
+  Q_PROPERTY(bool empty READ empty NOTIFY changed)
+  Q_PROPERTY(bool creating READ creating NOTIFY changed)
+  Q_PROPERTY(bool closing READ closing NOTIFY changed)
+  Q_PROPERTY(bool polling READ polling NOTIFY changed)
+  // One map a ticket: ticketId, subject, levelText, tone, statusText, pending,
+  // createdText, lastMessage, unread.
+  Q_PROPERTY(QVariantList tickets READ tickets NOTIFY changed)
+
+ public:
+  static constexpr qint64 kPollMs = 15000;
+  static constexpr qint64 kGuardMs = 2000;
+
+  explicit TicketListModel(QObject* parent = nullptr);
+  TicketListModel(state::Container* container, shell::Presenter* presenter, QObject* parent = nullptr);
+  ~TicketListModel() override;
+
+  bool loading() const { return loading_; }
+  bool refreshing() const { return refreshing_; }
+  QString error() const { return error_; }
+  bool empty() const { return !loading_ && error_.isEmpty() && tickets_.empty(); }
+  bool creating() const { return creating_; }
+  bool closing() const { return closing_; }
+  bool polling() const { return poll_.running(); }
+  QVariantList tickets() const;
+  const std::vector<Ticket>& ticketList() const { return tickets_; }
+
+  // The first load; the page calls it once.
+  Q_INVOKABLE void start();
+  // The refresh action, pull to refresh, Retry and the return from a ticket.
+  Q_INVOKABLE void refresh();
+  // The create button: true when the new-ticket form may open now.
+  Q_INVOKABLE bool beginCreate();
+  // The form closed: true when it created a ticket.
+  Q_INVOKABLE void createEnded(const QVariant& created);
+  // The close button of a pending ticket: asks, then closes.
+  Q_INVOKABLE void closeTicket(const QVariant& ticketId) { closeTicketId(ticketId.toLongLong()); }
+  void closeTicketId(qint64 ticketId);
+  // A card was opened: its dot goes.
+  Q_INVOKABLE void opened(const QVariant& ticketId) { openedId(ticketId.toLongLong()); }
+  void openedId(qint64 ticketId);
+
+  // The application's lifecycle, as the page sees it.
+  void lifecycleChanged(bool resumed, bool inactive);
+  QCoro::Task<> load(bool initial);
+  QCoro::Task<> silentPoll();
+
+ signals:
+  void changed();
+
+ private:
+  void watchLifecycle();
+  void place(std::vector<Ticket> list, bool initial);
+
+  std::vector<Ticket> tickets_;
+  std::set<qint64> unread_;
+  bool loading_ = true;
+  bool refreshing_ = false;
+  QString error_;
+  bool creating_ = false;
+  bool closing_ = false;
+  bool fetching_ = false;
+  bool pollInFlight_ = false;
+  bool started_ = false;
+  ActionGuard guard_{kGuardMs};
+  PeriodicTick poll_{kPollMs};
+  std::vector<state::Subscription> watches_;
+};
+
+class TicketDetailModel : public PageModel {
+  Q_OBJECT
+  QML_ELEMENT
+  // A number in QML; ids are 64-bit on the panel.
+  Q_PROPERTY(QVariant ticketId READ ticketIdValue WRITE setTicketIdValue NOTIFY changed)
+  Q_PROPERTY(bool loading READ loading NOTIFY changed)
+  Q_PROPERTY(QString error READ error NOTIFY changed)
+  Q_PROPERTY(bool hasTicket READ hasTicket NOTIFY changed)
+  Q_PROPERTY(bool pending READ pending NOTIFY changed)
+  Q_PROPERTY(bool replying READ replying NOTIFY changed)
+  Q_PROPERTY(bool polling READ polling NOTIFY changed)
+  Q_PROPERTY(QString subject READ subject NOTIFY changed)
+  Q_PROPERTY(QString levelText READ levelText NOTIFY changed)
+  Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
+  Q_PROPERTY(QString createdText READ createdText NOTIFY changed)
+  // One map a message: text, isMe, timeText.
+  Q_PROPERTY(QVariantList messages READ messages NOTIFY changed)
+
+ public:
+  static constexpr qint64 kPollMs = 8000;
+  static constexpr qint64 kGuardMs = 2000;
+
+  explicit TicketDetailModel(QObject* parent = nullptr);
+  TicketDetailModel(state::Container* container, shell::Presenter* presenter, QObject* parent = nullptr);
+  ~TicketDetailModel() override;
+
+  qint64 ticketId() const { return ticketId_; }
+  void setTicketId(qint64 id);
+  QVariant ticketIdValue() const { return ticketId_; }
+  void setTicketIdValue(const QVariant& id) { setTicketId(id.toLongLong()); }
+  bool loading() const { return loading_; }
+  QString error() const { return error_; }
+  bool hasTicket() const { return ticket_.has_value(); }
+  bool pending() const { return ticket_ && ticket_->status == 0; }
+  bool replying() const { return replying_; }
+  bool polling() const { return poll_.running(); }
+  QString subject() const { return ticket_ ? ticket_->subject : QString(); }
+  QString levelText() const { return ticket_ ? ticket_->levelText() : QString(); }
+  QString statusText() const { return ticket_ ? ticket_->statusText() : QString(); }
+  QString createdText() const { return ticket_ ? formatDateTime(ticket_->createdAt) : QString(); }
+  QVariantList messages() const;
+
+  Q_INVOKABLE void start();
+  Q_INVOKABLE void refresh();
+  // The send button and the field's send key; the field is cleared on replySent().
+  Q_INVOKABLE void reply(const QString& text);
+  Q_INVOKABLE void closeTicket();
+
+  void lifecycleChanged(bool resumed, bool inactive);
+  QCoro::Task<> load(bool initial);
+  QCoro::Task<> silentPoll();
+
+ signals:
+  void changed();
+  void replySent();
+  // The newest message should come into view.
+  void scrollToEnd();
+  // The ticket was closed: the page closes with true.
+  void closed();
+
+ private:
+  void startPolling();
+  int messageCount() const;
+
+  qint64 ticketId_ = 0;
+  std::optional<Ticket> ticket_;
+  bool loading_ = true;
+  QString error_;
+  bool replying_ = false;
+  bool pollInFlight_ = false;
+  bool started_ = false;
+  int lastMessageCount_ = 0;
+  ActionGuard guard_{kGuardMs};
+  PeriodicTick poll_{kPollMs};
+  std::vector<state::Subscription> watches_;
+};
+
+// The new-ticket form: the subject and content are required after trimming and
+// bounded in user-perceived characters; the level is 0 low, 1 medium or 2 high.
+class NewTicketForm : public PageModel {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString subject READ subject WRITE setSubject NOTIFY changed)
+  Q_PROPERTY(int level READ level WRITE setLevel NOTIFY changed)
+  Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY changed)
+  Q_PROPERTY(QString subjectError READ subjectError NOTIFY changed)
+  Q_PROPERTY(QString messageError READ messageError NOTIFY changed)
+  Q_PROPERTY(QString error READ error NOTIFY changed)
+  Q_PROPERTY(bool submitting READ submitting NOTIFY changed)
+  Q_PROPERTY(int subjectLimit READ subjectLimit CONSTANT)
+  Q_PROPERTY(int messageLimit READ messageLimit CONSTANT)
+  // { label, icon } for each level, in order (a tab row's items).
+  Q_PROPERTY(QVariantList levels READ levels CONSTANT)
+
+ public:
+  static constexpr int kSubjectLimit = 100;
+  static constexpr int kMessageLimit = 2000;
+
+  explicit NewTicketForm(QObject* parent = nullptr);
+  NewTicketForm(state::Container* container, shell::Presenter* presenter, QObject* parent = nullptr);
+
+  QString subject() const { return subject_; }
+  void setSubject(const QString& v);
+  int level() const { return level_; }
+  void setLevel(int v);
+  QString message() const { return message_; }
+  void setMessage(const QString& v);
+  QString subjectError() const { return subjectError_; }
+  QString messageError() const { return messageError_; }
+  QString error() const { return error_; }
+  bool submitting() const { return submitting_; }
+  int subjectLimit() const { return kSubjectLimit; }
+  int messageLimit() const { return kMessageLimit; }
+  QVariantList levels() const;
+
+  // Checks the fields and, when both hold, creates the ticket; done() on success.
+  Q_INVOKABLE void submit();
+  QCoro::Task<bool> submitNow();
+
+ signals:
+  void changed();
+  void done();
+
+ private:
+  bool validate();
+
+  QString subject_;
+  int level_ = 0;
+  QString message_;
+  QString subjectError_;
+  QString messageError_;
+  QString error_;
+  bool submitting_ = false;
+};
+
+}  // namespace qor::support
