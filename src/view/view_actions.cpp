@@ -4,7 +4,11 @@
 #include "actions/app_actions_install.h"
 #include "actions/update_check.h"
 #include "actions/view_cells.h"
+#include "actions/plan_detail.h"
 #include "base/async.h"
+#include "l10n/app_localizations.h"
+#include "panel/api_service.h"
+#include "view/view_context.h"
 
 namespace qor::view {
 
@@ -76,6 +80,36 @@ void ViewActions::checkUpdate() {
   async::spawn([&check]() -> QCoro::Task<> {
     auto result = co_await check.checkForUpdate();
     co_await check.checkUpdateResultHandle(std::move(result));
+  });
+}
+
+void ViewActions::openPlanDetail(QObject* from, qint64 planId) {
+  if (!container_ || planId <= 0) return;
+  auto& c = *container_;
+  auto fetch = fetchPlan_ ? fetchPlan_ : [](qint64 id) { return panel::ApiService::instance().fetchPlanDetail(id); };
+  async::spawn([&c, fetch, planId, origin = QPointer<QObject>(from)]() -> QCoro::Task<> {
+    auto& context = ViewContext::instance();
+    if (auto* p = context.presenter()) p->setLoading(true);
+    const auto outcome = co_await actions::fetchPlanDetailForPage(c, planId, fetch);
+    if (auto* p = context.presenter()) p->setLoading(false);
+    if (!origin) co_return;
+    switch (outcome.kind) {
+      case actions::PlanDetailOutcome::Kind::fetched:
+        context.open(origin, int(shell::PageId::PlanDetail), {{QStringLiteral("planId"), planId}});
+        break;
+      case actions::PlanDetailOutcome::Kind::planGone: {
+        const auto remote = c.read(actions::remoteConfigProvider);
+        if (!remote || remote->store != 0) actions::NavigationAction::toPage(c, PageLabel::plans);
+        context.notify(l10n().planNotExistRedirectToPlans());
+        break;
+      }
+      case actions::PlanDetailOutcome::Kind::failed:
+        if (auto* p = context.presenter())
+          co_await p->showNotice(shell::NoticeRequest{outcome.message, {}, false, true});
+        else
+          context.notify(outcome.message);
+        break;
+    }
   });
 }
 

@@ -3,10 +3,15 @@
 // each call hands the request to the action objects; views hold layout only and
 // every rule stays in the actions.
 
+#include <functional>
+
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include "models/panel/shop.h"
 
 namespace qor::actions {
 class AppActions;
@@ -18,6 +23,8 @@ class Container;
 
 namespace qor::view {
 
+class ViewContext;
+
 class ViewActions : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
@@ -26,6 +33,8 @@ class ViewActions : public QObject {
   explicit ViewActions(QObject* parent = nullptr) : QObject(parent) {}
   // What the calls reach; none while the application is not started (calls do nothing).
   void attach(state::Container* container, actions::AppActions* actions, actions::UpdateCheck* updateCheck);
+  // Where the plan detail comes from; the panel's by default (tests give their own).
+  void setPlanDetailFetch(std::function<QCoro::Task<PlanDetail>(qint64)> fetch) { fetchPlan_ = std::move(fetch); }
 
   // SetupAction: starts (true) or stops the run at once; the connect button's
   // debounce is the dashboard's own.
@@ -44,11 +53,17 @@ class ViewActions : public QObject {
   // LogsAction, CommonAction, PanelAction
   Q_INVOKABLE void exportLogs();
   Q_INVOKABLE void checkUpdate();
+  // Fetches the plan's detail under the loading overlay, then opens the plan detail
+  // page from `from` with {planId}; a plan the panel no longer has switches to the
+  // plans tab (with the store shown) and says so; other failures are told. Nothing
+  // opens once `from` is gone.
+  Q_INVOKABLE void openPlanDetail(QObject* from, qint64 planId);
 
  private:
   state::Container* container_ = nullptr;
   actions::AppActions* actions_ = nullptr;
   actions::UpdateCheck* updateCheck_ = nullptr;
+  std::function<QCoro::Task<PlanDetail>(qint64)> fetchPlan_;
 };
 
 }  // namespace qor::view

@@ -1,0 +1,72 @@
+#include "actions/plan_detail.h"
+
+#include "base/async.h"
+#include "common/utils.h"
+#include "l10n/app_localizations.h"
+#include "panel/http_client.h"
+#include "panel/profile_sync.h"
+
+namespace qor::actions {
+
+const state::StateDef<std::optional<PlanDetail>> openedPlanDetailProvider{
+    "openedPlanDetailProvider", [] { return std::optional<PlanDetail>{}; }};
+
+namespace {
+// The failure of a fetch that ran out of time.
+struct PlanDetailTimeout : std::exception {
+  const char* what() const noexcept override { return "plan detail time-out"; }
+};
+}  // namespace
+
+bool isPlanGone(std::exception_ptr failure) {
+  static const QString kGone = QStringLiteral("订阅计划不存在");
+  try {
+    std::rethrow_exception(failure);
+  } catch (const panel::HttpError& e) {
+    if (e.response && e.response->body.is_object()) {
+      const auto it = e.response->body.find("message");
+      if (it != e.response->body.end() && it->is_string() && QString::fromStdString(it->get<std::string>()) == kGone)
+        return true;
+    }
+  } catch (...) {
+  }
+  return isSubscriptionPlanNotExistError(panel::failureTextOf(failure));
+}
+
+QString planDetailFailureText(std::exception_ptr failure) {
+  const auto& t = l10n();
+  QString text;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const PlanDetailTimeout&) {
+    text = t.requestTimeout();
+  } catch (const panel::HttpError& e) {
+    if (e.kind == panel::HttpErrorKind::connectTimeout || e.kind == panel::HttpErrorKind::sendTimeout ||
+        e.kind == panel::HttpErrorKind::receiveTimeout)
+      text = t.networkConnectionTimeout();
+    else if (e.kind == panel::HttpErrorKind::connectionError || e.socketCause)
+      text = t.networkConnectionFailed();
+    else
+      text = e.text();
+  } catch (...) {
+    text = panel::failureTextOf(failure);
+  }
+  if (text.contains(QStringLiteral("未登录"))) text = t.loginStatusExpired();
+  return t.gettingPlanInfoFailed() + QStringLiteral(": ") + text;
+}
+
+QCoro::Task<PlanDetailOutcome> fetchPlanDetailForPage(state::Container& c, qint64 planId, PlanDetailFetch fetch) {
+  std::exception_ptr failure;
+  try {
+    auto got = co_await async::withTimeout(fetch(planId), kPlanDetailLimitMs);
+    if (!got) throw PlanDetailTimeout{};
+    c.set(openedPlanDetailProvider, std::optional<PlanDetail>(std::move(*got)));
+    co_return PlanDetailOutcome{PlanDetailOutcome::Kind::fetched, {}};
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (isPlanGone(failure)) co_return PlanDetailOutcome{PlanDetailOutcome::Kind::planGone, {}};
+  co_return PlanDetailOutcome{PlanDetailOutcome::Kind::failed, planDetailFailureText(failure)};
+}
+
+}  // namespace qor::actions
