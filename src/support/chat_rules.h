@@ -1,6 +1,5 @@
 #pragma once
-// The rules of the customer-service chats that need no web view: which chat the
-// remote configuration selects, the storage keys of each chat's state, the visitor
+// The rules of the customer-service chat pages that need no web view: the storage keys of each chat's state, the visitor
 // facts handed to the chat and the file types of uploads.
 
 #include <optional>
@@ -13,25 +12,6 @@
 #include "models/panel/user.h"
 
 namespace qor::support {
-
-enum class ChatService { none, crisp, chatwoot, salesmartly };
-
-// What the launcher does for a customer-service value.
-struct ChatChoice {
-  ChatService service = ChatService::none;
-  // none: the message key to tell instead ("onlineCustomerServiceDesc",
-  // "chatwootConfigFormatError" or "salesmartlyConfigFormatError").
-  QString messageKey;
-  QString baseUrl;       // chatwoot
-  QString websiteToken;  // chatwoot
-  QString url;           // salesmartly: the chat page as configured
-  QString websiteId;     // crisp: the value trimmed
-};
-
-// Chooses by the value's prefix ("chatwoot://", "salesmartly://", compared without
-// regard to case; anything else not blank is a crisp website id). The parts keep
-// the case they were written in. None (no configuration held) counts as empty.
-ChatChoice chooseChat(const std::optional<QString>& value);
 
 // "Linux", "Windows" or "macOS": the platform the chat is told the visitor is on.
 QString chatPlatform();

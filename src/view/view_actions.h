@@ -58,6 +58,10 @@ class ViewActions : public QObject {
   // plans tab (with the store shown) and says so; other failures are told. Nothing
   // opens once `from` is gone.
   Q_INVOKABLE void openPlanDetail(QObject* from, qint64 planId);
+  // Opens the customer-service chat the remote configuration names, over `from`;
+  // with the signed-in user's records when `withUser` (the account page), without
+  // them from the sign-in pages. A value that names no usable chat is told instead.
+  Q_INVOKABLE void openCustomerService(QObject* from, bool withUser);
 
  private:
   state::Container* container_ = nullptr;
