@@ -194,7 +194,8 @@ QCoro::Task<> KnowledgeCentreModel::load() {
   std::optional<KnowledgeListResponse> answer;
   std::exception_ptr failure;
   try {
-    answer = co_await api().fetchKnowledgeList(languageNow(container()));
+    const QString language = languageNow(container());
+    answer = co_await api().fetchKnowledgeList(language);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -245,7 +246,8 @@ QCoro::Task<> KnowledgeArticleModel::load() {
   std::optional<KnowledgeDetailResponse> answer;
   std::exception_ptr failure;
   try {
-    answer = co_await api().fetchKnowledgeDetail(articleId_, languageNow(container()));
+    const QString language = languageNow(container());
+    answer = co_await api().fetchKnowledgeDetail(articleId_, language);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -315,7 +317,8 @@ QCoro::Task<> NoticesModel::load(bool force) {
     // The dashboard's notices follow a forced refresh too; the page's own read then
     // comes from the panel client's fresh cache.
     if (force && container()) co_await panel::ClientNotices::refresh(*container());
-    list = panel::filterShownNotices(co_await api().fetchNotices(false));
+    const std::vector<Json> fetched = co_await api().fetchNotices(false);
+    list = panel::filterShownNotices(fetched);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -111,7 +111,8 @@ class KnowledgeCentreModel : public PageModel {
 class KnowledgeArticleModel : public PageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(qint64 articleId READ articleId WRITE setArticleId NOTIFY changed)
+  // A number in QML; ids are 64-bit on the panel.
+  Q_PROPERTY(QVariant articleId READ articleIdValue WRITE setArticleIdValue NOTIFY changed)
   Q_PROPERTY(bool loading READ loading NOTIFY changed)
   Q_PROPERTY(QString error READ error NOTIFY changed)
   Q_PROPERTY(bool hasArticle READ hasArticle NOTIFY changed)
@@ -127,6 +128,8 @@ class KnowledgeArticleModel : public PageModel {
 
   qint64 articleId() const { return articleId_; }
   void setArticleId(qint64 id);
+  QVariant articleIdValue() const { return articleId_; }
+  void setArticleIdValue(const QVariant& id) { setArticleId(id.toLongLong()); }
   bool loading() const { return loading_; }
   QString error() const { return error_; }
   bool hasArticle() const { return article_.has_value(); }

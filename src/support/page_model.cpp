@@ -22,7 +22,9 @@ void PageModel::notify(const QString& text, bool error) const {
     return;
   }
   async::spawn([p = presenter_, text]() -> QCoro::Task<> {
-    co_await p->showNotice(shell::NoticeRequest{text, QString(), false, true});
+    // Named before the await: this compiler mislays braced temporaries in coroutine frames.
+    shell::NoticeRequest request{text, QString(), false, true};
+    co_await p->showNotice(request);
   });
 }
 

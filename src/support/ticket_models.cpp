@@ -190,12 +190,12 @@ void TicketListModel::createEnded(const QVariant& created) {
   });
 }
 
-void TicketListModel::closeTicket(qint64 ticketId) {
+void TicketListModel::closeTicketId(qint64 ticketId) {
   if (!guard_.tryTake()) return;
   if (closing_ || !presenter()) return;
   async::spawn([this, ticketId, alive = alive(), presenter = presenter()]() -> QCoro::Task<> {
-    const auto answer = co_await presenter->message(
-        shell::MessageRequest{l10n().confirmCloseTicket(), l10n().closeTicket(), l10n().confirm(), true});
+    shell::MessageRequest request{l10n().confirmCloseTicket(), l10n().closeTicket(), l10n().confirm(), true};
+    const auto answer = co_await presenter->message(request);
     if (!*alive || answer != std::optional<bool>(true)) co_return;
     closing_ = true;
     emit changed();
@@ -222,7 +222,7 @@ void TicketListModel::closeTicket(qint64 ticketId) {
   });
 }
 
-void TicketListModel::opened(qint64 ticketId) {
+void TicketListModel::openedId(qint64 ticketId) {
   if (unread_.erase(ticketId)) emit changed();
 }
 
@@ -426,9 +426,9 @@ void NewTicketForm::setMessage(const QString& v) {
 }
 
 QVariantList NewTicketForm::levels() const {
-  return {QVariantMap{{QStringLiteral("label"), l10n().low()}, {QStringLiteral("value"), 0}},
-          QVariantMap{{QStringLiteral("label"), l10n().medium()}, {QStringLiteral("value"), 1}},
-          QVariantMap{{QStringLiteral("label"), l10n().high()}, {QStringLiteral("value"), 2}}};
+  return {QVariantMap{{QStringLiteral("label"), l10n().low()}, {QStringLiteral("icon"), QString()}},
+          QVariantMap{{QStringLiteral("label"), l10n().medium()}, {QStringLiteral("icon"), QString()}},
+          QVariantMap{{QStringLiteral("label"), l10n().high()}, {QStringLiteral("icon"), QString()}}};
 }
 
 bool NewTicketForm::validate() {
@@ -451,7 +451,9 @@ QCoro::Task<bool> NewTicketForm::submitNow() {
   bool ok = false;
   std::exception_ptr failure;
   try {
-    ok = co_await api().createTicket(subject_.trimmed(), level_, message_.trimmed());
+    const QString subject = subject_.trimmed();
+    const QString message = message_.trimmed();
+    ok = co_await api().createTicket(subject, level_, message);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -78,9 +78,11 @@ class TicketListModel : public PageModel {
   // The form closed: true when it created a ticket.
   Q_INVOKABLE void createEnded(const QVariant& created);
   // The close button of a pending ticket: asks, then closes.
-  Q_INVOKABLE void closeTicket(qint64 ticketId);
+  Q_INVOKABLE void closeTicket(const QVariant& ticketId) { closeTicketId(ticketId.toLongLong()); }
+  void closeTicketId(qint64 ticketId);
   // A card was opened: its dot goes.
-  Q_INVOKABLE void opened(qint64 ticketId);
+  Q_INVOKABLE void opened(const QVariant& ticketId) { openedId(ticketId.toLongLong()); }
+  void openedId(qint64 ticketId);
 
   // The application's lifecycle, as the page sees it.
   void lifecycleChanged(bool resumed, bool inactive);
@@ -112,7 +114,8 @@ class TicketListModel : public PageModel {
 class TicketDetailModel : public PageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(qint64 ticketId READ ticketId WRITE setTicketId NOTIFY changed)
+  // A number in QML; ids are 64-bit on the panel.
+  Q_PROPERTY(QVariant ticketId READ ticketIdValue WRITE setTicketIdValue NOTIFY changed)
   Q_PROPERTY(bool loading READ loading NOTIFY changed)
   Q_PROPERTY(QString error READ error NOTIFY changed)
   Q_PROPERTY(bool hasTicket READ hasTicket NOTIFY changed)
@@ -136,6 +139,8 @@ class TicketDetailModel : public PageModel {
 
   qint64 ticketId() const { return ticketId_; }
   void setTicketId(qint64 id);
+  QVariant ticketIdValue() const { return ticketId_; }
+  void setTicketIdValue(const QVariant& id) { setTicketId(id.toLongLong()); }
   bool loading() const { return loading_; }
   QString error() const { return error_; }
   bool hasTicket() const { return ticket_.has_value(); }
@@ -197,7 +202,7 @@ class NewTicketForm : public PageModel {
   Q_PROPERTY(bool submitting READ submitting NOTIFY changed)
   Q_PROPERTY(int subjectLimit READ subjectLimit CONSTANT)
   Q_PROPERTY(int messageLimit READ messageLimit CONSTANT)
-  // { label, value } for each level, in order.
+  // { label, icon } for each level, in order (a tab row's items).
   Q_PROPERTY(QVariantList levels READ levels CONSTANT)
 
  public:

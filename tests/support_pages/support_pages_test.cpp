@@ -143,6 +143,11 @@ class SupportPages : public ::testing::TestWithParam<const char*> {
     return ppanel() ? QStringLiteral("/v1/") + QString::fromUtf8(pp) : QStringLiteral("/api/v1/") + QString::fromUtf8(v2);
   }
   size_t requestsTo(const char* v2, const char* pp) { return panel.requests(path(v2, pp)).size(); }
+  size_t requestsWith(const char* method, const char* exactPath) {
+    size_t n = 0;
+    for (const auto& r : panel.requests()) n += r["method"] == method && r["path"] == exactPath ? 1 : 0;
+    return n;
+  }
   void SetUp() override {
     AppLocalizations::load(u"en");
     panel::resetPanelStateForTests();
@@ -204,7 +209,8 @@ TEST_P(SupportPages, ATicketIsCreatedRepliedToAndClosedWithTheBadgesFollowing) {
   ASSERT_FALSE(created.isEmpty());
   // ppanel takes no level.
   EXPECT_EQ(created.value(QStringLiteral("levelText")), ppanel() ? l10n().low() : l10n().high());
-  EXPECT_EQ(created.value(QStringLiteral("lastMessage")), QString());  // a list row carries no messages
+  // A v2board list row carries no messages; a ppanel one its description.
+  EXPECT_EQ(created.value(QStringLiteral("lastMessage")), ppanel() ? QStringLiteral("Every evening the lines slow down.") : QString());
   EXPECT_EQ(c.read(openTicketCountProvider), 1);
   EXPECT_FALSE(c.read(ticketUnreadReplyProvider));
   const qint64 id = created.value(QStringLiteral("ticketId")).toLongLong();
@@ -278,7 +284,7 @@ TEST_P(SupportPages, TheTicketGuardsShareTwoSecondsAndABlankReplyTakesThem) {
   detail.closeTicket();
   pumpUntil([] { return false; }, 200);
   EXPECT_EQ(requestsTo("user/ticket/reply", "public/ticket/follow"), 0u);
-  EXPECT_EQ(requestsTo("user/ticket/close", "public/ticket/"), 0u);
+  EXPECT_EQ(ppanel() ? requestsWith("PUT", "/v1/public/ticket/") : requestsTo("user/ticket/close", ""), 0u);
   EXPECT_TRUE(detail.pending());
   advance(2000);
   QSignalSpy closed(&detail, &TicketDetailModel::closed);
@@ -330,6 +336,75 @@ TEST_P(SupportPages, TheListPollsEveryFifteenSecondsOnlyWhileInFront) {
   EXPECT_TRUE(pumpUntil([&] { return requestsTo(v2, pp) == 3u; }));
 }
 
+TEST_P(SupportPages, AnOpenTicketIsReadEveryEightSecondsUntilTheStaffClosesIt) {
+  TicketListModel list(&c, &presenter);
+  list.start();
+  ASSERT_TRUE(pumpUntil([&] { return !list.loading(); }));
+  const qint64 open = ticketNamed(list, QStringLiteral("Cannot connect from the office")).value(QStringLiteral("ticketId")).toLongLong();
+  TicketDetailModel detail(&c, &presenter);
+  detail.setTicketId(open);
+  QSignalSpy scrolled(&detail, &TicketDetailModel::scrollToEnd);
+  detail.start();
+  ASSERT_TRUE(pumpUntil([&] { return !detail.loading(); }));
+  ASSERT_TRUE(detail.polling());
+  EXPECT_EQ(scrolled.count(), 1);
+  const auto reads = [&] {
+    size_t n = 0;
+    const QString wanted = ppanel() ? QStringLiteral("/v1/public/ticket/detail") : QStringLiteral("/api/v1/user/ticket/fetch");
+    for (const auto& r : panel.requests(wanted)) n += toQString(r["query"].get<std::string>()).contains(QStringLiteral("id=")) ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(reads(), 1u);
+
+  // A new message from the staff: the next read scrolls to it.
+  staffReply(open, "Is it better now?");
+  advance(8000);
+  ASSERT_TRUE(pumpUntil([&] { return detail.messages().size() == 3; }));
+  EXPECT_EQ(reads(), 2u);
+  EXPECT_EQ(scrolled.count(), 2);
+
+  // Closed on the panel's side: the reply bar goes and the reads stop.
+  panel::testing::await(api.closeTicket(open));
+  advance(8000);
+  ASSERT_TRUE(pumpUntil([&] { return !detail.pending(); }));
+  EXPECT_FALSE(detail.polling());
+  EXPECT_EQ(detail.statusText(), l10n().ticketStatusClosed());
+  const size_t before = reads();
+  advance(16000);
+  pumpUntil([] { return false; }, 100);
+  EXPECT_EQ(reads(), before);
+}
+
+TEST_P(SupportPages, AFailedFirstLoadShowsItsTextAndRetryStartsNoPoll) {
+  panel.fault({{"path", toStd(path("user/ticket/fetch", "public/ticket/list"))}, {"status", 500}, {"times", 1}});
+  TicketListModel list(&c, &presenter);
+  list.start();
+  ASSERT_TRUE(pumpUntil([&] { return !list.loading(); }));
+  EXPECT_FALSE(list.error().isEmpty());
+  EXPECT_FALSE(list.error().contains(QStringLiteral("Exception: ")));
+  EXPECT_FALSE(list.empty());
+  EXPECT_FALSE(list.polling());
+  EXPECT_EQ(c.read(openTicketCountProvider), -1);  // the badge keeps what it knew
+
+  list.refresh();
+  ASSERT_TRUE(pumpUntil([&] { return !list.refreshing(); }));
+  EXPECT_EQ(list.error(), QString());
+  EXPECT_EQ(list.tickets().size(), 3);
+  EXPECT_FALSE(list.polling());  // only a first load that succeeded starts it
+  EXPECT_EQ(c.read(openTicketCountProvider), 1);
+
+  panel.fault({{"path", toStd(path("user/stat/getTrafficLog", "public/user/traffic_stats"))}, {"status", 500}, {"times", 1}});
+  TrafficDetailModel traffic(&c, &presenter);
+  traffic.start();
+  ASSERT_TRUE(pumpUntil([&] { return !traffic.loading(); }));
+  EXPECT_FALSE(traffic.error().isEmpty());
+  EXPECT_EQ(traffic.error(), traffic.error().trimmed());
+  traffic.reload();
+  ASSERT_TRUE(pumpUntil([&] { return !traffic.loading(); }));
+  EXPECT_EQ(traffic.error(), QString());
+  EXPECT_EQ(traffic.rows().size(), 30);
+}
+
 TEST_P(SupportPages, TheFormRequiresBothTextsAndCapsThem) {
   NewTicketForm form(&c, &presenter);
   form.setSubject(QStringLiteral("   "));
@@ -359,11 +434,11 @@ TEST_P(SupportPages, TheTrafficChartHoldsThirtyBarsOfTheSeededDays) {
     EXPECT_EQ(bar.value(QStringLiteral("value")).toDouble(), (daysAgo + 1) * 5.0 * 1048576) << j;
     EXPECT_EQ(bar.value(QStringLiteral("label")).toString(), QDate::currentDate().addDays(-daysAgo).toString(QStringLiteral("MM-dd")));
   }
-  // Rows keep the panel's order: v2board newest first, ppanel oldest first.
+  // Rows come newest first, as the panel client gives them.
   const QVariantMap first = traffic.rows().front().toMap();
-  EXPECT_EQ(first.value(QStringLiteral("dateText")),
-            QDate::currentDate().addDays(ppanel() ? -29 : 0).toString(QStringLiteral("yyyy-MM-dd")));
-  EXPECT_EQ(first.value(QStringLiteral("totalText")), ppanel() ? QStringLiteral("150.00 MB") : QStringLiteral("5.00 MB"));
+  EXPECT_EQ(first.value(QStringLiteral("dateText")), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+  EXPECT_EQ(first.value(QStringLiteral("totalText")), QStringLiteral("5.00 MB"));
+  EXPECT_EQ(traffic.rows().back().toMap().value(QStringLiteral("totalText")), QStringLiteral("150.00 MB"));
   EXPECT_EQ(first.value(QStringLiteral("rateText")), ppanel() ? QStringLiteral("1.0x") : QStringLiteral("1.00x"));
 
   // The action stays busy 500 ms after its load.
@@ -389,7 +464,9 @@ TEST_P(SupportPages, KnowledgeCategoriesComeInDocumentOrderPerLanguage) {
   ASSERT_TRUE(pumpUntil([&] { return !knowledge.loading(); }));
   const QStringList all{u"Getting started"_qs, u"Troubleshooting"_qs, u"Billing"_qs, u"故障排除"_qs, u"入门"_qs, u"默认"_qs};
   EXPECT_EQ(knowledge.categoryNames(), ppanel() ? all : QStringList({u"故障排除"_qs, u"入门"_qs}));
-  if (!ppanel()) EXPECT_EQ(panel.requests(path("user/knowledge/fetch", ""))[0]["query"], "language=zh-CN");
+  if (!ppanel()) {
+    EXPECT_EQ(panel.requests(path("user/knowledge/fetch", ""))[0]["query"], "language=zh-CN");
+  }
 
   setLocale("en");
   knowledge.refresh();

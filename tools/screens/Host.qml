@@ -33,6 +33,10 @@ Window {
         nav.showSheet(c, {}, null)
         return true
     }
+    // A page of the directory over the front page, opened as the pages open it.
+    function openPage(id, props) {
+        return AppContext.open(nav, id, props)
+    }
     // Closes every sheet, dialog and menu that a tap outside would close, newest
     // first, so that whoever waits for one gets its answer (none) before the window goes.
     function closeLayers() {

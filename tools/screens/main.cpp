@@ -141,7 +141,7 @@ bool render(QQmlEngine& engine, Session& session, const Page& page, Size size,
     qor::screens::Scene scene(*window, session);
     if (!page.open(scene)) return fail(QStringLiteral("the open step failed: ") + loadError());
     wait(900);  // the sheet or dialog has come in
-    if (!scene.layerOpen()) return fail(QStringLiteral("the open step showed no sheet or dialog"));
+    if (!scene.layerOpen() && !scene.pageOpened()) return fail(QStringLiteral("the open step showed no sheet or dialog"));
   }
 
   const auto shoot = [&](const QString& path) {

@@ -27,6 +27,20 @@ bool askLogout(Scene& scene) {
   return scene.showMessage(l.logoutConfirm(), l.logout(), l.confirmLogout());
 }
 
+// The support and content pages over the signed-in home, as the account page and
+// the dashboard open them.
+bool openTickets(Scene& scene) { return scene.openPage(PageId::Tickets); }
+bool openTicketDetail(Scene& scene) { return scene.openPage(PageId::TicketDetail, {{QStringLiteral("ticketId"), 1}}); }
+bool openNewTicket(Scene& scene) { return scene.openPage(PageId::NewTicket); }
+bool openTrafficDetail(Scene& scene) { return scene.openPage(PageId::TrafficDetail); }
+bool openKnowledge(Scene& scene) { return scene.openPage(PageId::Knowledge); }
+bool openKnowledgeArticle(Scene& scene) {
+  return scene.openPage(PageId::KnowledgeArticle,
+                        {{QStringLiteral("articleId"), 9}, {QStringLiteral("articleTitle"), QStringLiteral("Speeds by region")}});
+}
+bool openNotices(Scene& scene) { return scene.openPage(PageId::Notices); }
+bool openMore(Scene& scene) { return scene.openPage(PageId::More); }
+
 // The subscription told as expired and no nodes at hand: nothing to connect to.
 void expiredSubscription(state::Container& c) {
   c.set(panel::subscriptionStatusProvider, panel::SubscriptionStatus{false, QString()});
@@ -59,6 +73,14 @@ const std::vector<Page>& pages() {
       {QStringLiteral("dashboard-unavailable"), PageId::Home, signedIn(), {}, expiredSubscription},
       {QStringLiteral("dashboard-ready"), PageId::Home, signedIn()},
       {QStringLiteral("dashboard-running"), PageId::Home, signedIn(true)},
+      {QStringLiteral("support-tickets"), PageId::Home, signedIn(), openTickets},
+      {QStringLiteral("support-ticket-detail"), PageId::Home, signedIn(), openTicketDetail},
+      {QStringLiteral("support-new-ticket"), PageId::Home, signedIn(), openNewTicket},
+      {QStringLiteral("support-traffic"), PageId::Home, signedIn(), openTrafficDetail},
+      {QStringLiteral("support-knowledge"), PageId::Home, signedIn(), openKnowledge},
+      {QStringLiteral("support-article"), PageId::Home, signedIn(), openKnowledgeArticle},
+      {QStringLiteral("support-notices"), PageId::Home, signedIn(), openNotices},
+      {QStringLiteral("support-more"), PageId::Home, signedIn(), openMore},
   };
   return all;
 }

@@ -66,7 +66,9 @@ bool preparePanels(const QString& dialect) {
   const QString object = QStringLiteral("config/qor-%1.json").arg(dialect);
   const Json remote = {{"host_source", "local"}, {"type", dialect.toStdString()}, {"hosts", {storageOrigin().toStdString()}},
                        {"Customer", ""}, {"crisp", ""}, {"InviteLink", ""}, {"UpdateUrl", ""},
-                       {"Carousel", Json::array()}, {"proxies", Json::array()}};
+                       {"Carousel", Json::array()}, {"proxies", Json::array()},
+                       // The More page's links: the panel's seeded link document.
+                       {"More", (storageOrigin() + QStringLiteral("/oss/more/links.json")).toStdString()}};
   if (!put(QStringLiteral("/_control/objects/") + object + QStringLiteral("?form=plain"), remote)) return false;
   if (dialect == QLatin1String("ppanel") &&
       !put(QStringLiteral("/_control/site-config"),

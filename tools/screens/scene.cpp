@@ -25,6 +25,14 @@ bool Scene::showMessage(const QString& text, const QString& title, const QString
   return true;
 }
 
+bool Scene::openPage(shell::PageId id, const QVariantMap& props) const {
+  QVariant opened;
+  pageOpened_ = QMetaObject::invokeMethod(&window_, "openPage", Q_RETURN_ARG(QVariant, opened),
+                                          Q_ARG(QVariant, static_cast<int>(id)), Q_ARG(QVariant, props)) &&
+                opened.toBool();
+  return pageOpened_;
+}
+
 bool Scene::layerOpen() const { return window_.property("layerOpen").toBool(); }
 
 }  // namespace qor::screens

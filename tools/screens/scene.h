@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
+
+#include "shell/page_directory.h"
 
 class QQuickWindow;
 
@@ -24,12 +27,18 @@ class Scene {
   // A message dialog through the application's presenter, as the application asks
   // for one (the global state's showMessage); cancelable.
   bool showMessage(const QString& text, const QString& title, const QString& confirmText) const;
+  // A page of the directory opened over the front page as a page opens it: a side
+  // sheet on desktop width, pushed on mobile width, a dialog as a dialog.
+  bool openPage(shell::PageId id, const QVariantMap& props = {}) const;
   // Whether a sheet, dialog or menu is open over the front page.
   bool layerOpen() const;
+  // Whether the open step opened a page of the directory (which may be pushed).
+  bool pageOpened() const { return pageOpened_; }
 
  private:
   QQuickWindow& window_;
   Session& session_;
+  mutable bool pageOpened_ = false;
 };
 
 }  // namespace qor::screens

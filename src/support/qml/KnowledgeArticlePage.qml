@@ -12,31 +12,30 @@ CommonScaffold {
     property var articleId: 0
     // The list's title of the article, shown until the article itself has loaded.
     property string articleTitle
-    title: article.hasArticle ? article.title : (articleTitle !== "" ? articleTitle : L10n.t.knowledgeDetail)
+    title: page.article.hasArticle ? page.article.title : (articleTitle !== "" ? articleTitle : L10n.t.knowledgeDetail)
 
-    KnowledgeArticleModel {
-        id: article
+    readonly property KnowledgeArticleModel article: KnowledgeArticleModel {
         articleId: page.articleId
     }
-    Component.onCompleted: article.start()
+    Component.onCompleted: page.article.start()
 
     actions: [
         IconButton {
             objectName: "articleRefresh"
             iconName: "refresh"
             text: L10n.t.refresh
-            enabled: !article.loading
-            onClicked: article.refresh()
+            enabled: !page.article.loading
+            onClicked: page.article.refresh()
         }
     ]
 
     SupportStates {
         anchors.fill: parent
-        loading: article.loading
-        error: article.error
-        empty: !article.hasArticle
+        loading: page.article.loading
+        error: page.article.error
+        empty: !page.article.hasArticle
         emptyText: L10n.t.noKnowledge
-        onRetry: article.refresh()
+        onRetry: page.article.refresh()
 
         KitFlickable {
             id: scroller
@@ -52,24 +51,24 @@ CommonScaffold {
                 spacing: Theme.gapM
                 KitText {
                     width: parent.width
-                    text: article.title
+                    text: page.article.title
                     font: Theme.headlineSmall
                     Accessible.role: Accessible.Heading
                 }
                 Row {
                     spacing: Theme.gapS
-                    CommonChip { pressable: false; avatar: "folder"; text: article.category }
+                    CommonChip { pressable: false; avatar: "folder"; text: page.article.category }
                     Icon {
-                        visible: article.timeText !== ""
+                        visible: page.article.timeText !== ""
                         anchors.verticalCenter: parent.verticalCenter
                         name: "schedule"
                         size: 16
                         color: Theme.colors.onSurfaceVariant
                     }
                     KitText {
-                        visible: article.timeText !== ""
+                        visible: page.article.timeText !== ""
                         anchors.verticalCenter: parent.verticalCenter
-                        text: article.timeText
+                        text: page.article.timeText
                         font: Theme.labelMedium
                         color: Theme.colors.onSurfaceVariant
                     }
@@ -78,7 +77,7 @@ CommonScaffold {
                     objectName: "articleBody"
                     width: parent.width
                     maxWidth: parent.width
-                    content: article.body
+                    content: page.article.body
                     onLinkTap: (link) => AppContext.links.open(link)
                 }
             }
@@ -86,8 +85,8 @@ CommonScaffold {
         KitPullToRefresh {
             target: scroller
             anchors.fill: scroller
-            refreshing: article.loading
-            onRefresh: article.refresh()
+            refreshing: page.article.loading
+            onRefresh: page.article.refresh()
         }
     }
 }

@@ -11,10 +11,10 @@ CommonScaffold {
     objectName: "knowledgePage"
     title: L10n.t.knowledgeCenter
     searchEnabled: true
-    onSearch: (text) => knowledge.query = text
+    onSearch: (text) => page.knowledge.query = text
 
-    KnowledgeCentreModel { id: knowledge }
-    Component.onCompleted: knowledge.start()
+    readonly property KnowledgeCentreModel knowledge: KnowledgeCentreModel {}
+    Component.onCompleted: page.knowledge.start()
 
     function openArticle(articleId, articleTitle) {
         AppContext.open(page, Pages.KnowledgeArticle, { articleId: articleId, articleTitle: articleTitle })
@@ -25,19 +25,19 @@ CommonScaffold {
             objectName: "knowledgeRefresh"
             iconName: "refresh"
             text: L10n.t.refresh
-            enabled: !knowledge.loading
-            onClicked: knowledge.refresh()
+            enabled: !page.knowledge.loading
+            onClicked: page.knowledge.refresh()
         }
     ]
 
     SupportStates {
         anchors.fill: parent
-        loading: knowledge.loading
-        error: knowledge.error
-        empty: knowledge.empty
+        loading: page.knowledge.loading
+        error: page.knowledge.error
+        empty: page.knowledge.empty
         emptyText: L10n.t.noKnowledge
         emptyIcon: "article"
-        onRetry: knowledge.refresh()
+        onRetry: page.knowledge.refresh()
 
         KitListView {
             id: list
@@ -46,7 +46,7 @@ CommonScaffold {
             anchors.leftMargin: Theme.gapL
             anchors.rightMargin: Theme.gapL
             tabByRow: true
-            model: knowledge.rows
+            model: page.knowledge.rows
             header: Item { width: 1; height: Theme.gapS }
             footer: Item { width: 1; height: Theme.gapL }
             delegate: Item {
@@ -93,7 +93,8 @@ CommonScaffold {
                     pressable: !row.isCategory
                     Accessible.name: row.modelData.title !== undefined ? row.modelData.title : ""
                     Accessible.description: row.modelData.ageText !== undefined ? row.modelData.ageText : ""
-                    onClicked: page.openArticle(row.modelData.articleId, row.modelData.title)
+                    // The delegate reads the page, which Qt 6.4's linter does not follow.
+                    onClicked: page.openArticle(row.modelData.articleId, row.modelData.title) // qmllint disable unqualified
                     Item {
                         width: parent.width
                         height: Math.max(44, texts.implicitHeight) + 2 * Theme.gapS
@@ -147,8 +148,8 @@ CommonScaffold {
         KitPullToRefresh {
             target: list
             anchors.fill: list
-            refreshing: knowledge.loading
-            onRefresh: knowledge.refresh()
+            refreshing: page.knowledge.loading
+            onRefresh: page.knowledge.refresh()
         }
     }
 }

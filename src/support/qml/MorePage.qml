@@ -11,27 +11,27 @@ CommonScaffold {
     objectName: "morePage"
     title: L10n.t.more
 
-    MoreLinksModel { id: more }
-    Component.onCompleted: more.start()
+    readonly property MoreLinksModel more: MoreLinksModel {}
+    Component.onCompleted: page.more.start()
 
     actions: [
         IconButton {
             objectName: "moreRefresh"
             iconName: "refresh"
             text: L10n.t.refresh
-            onClicked: more.refresh()
+            onClicked: page.more.refresh()
         }
     ]
 
     SupportStates {
         anchors.fill: parent
-        loading: more.loading
-        error: more.error
-        empty: !more.hasContent
+        loading: page.more.loading
+        error: page.more.error
+        empty: !page.more.hasContent
         emptyText: L10n.t.noContent
         emptyDetail: L10n.t.pleaseCheckConfiguration
         emptyIcon: "apps"
-        onRetry: more.refresh()
+        onRetry: page.more.refresh()
 
         KitFlickable {
             id: scroller
@@ -47,18 +47,19 @@ CommonScaffold {
                 width: scroller.width - 2 * side
                 spacing: 0
                 Row {
-                    visible: more.linksMissing
+                    visible: page.more.linksMissing
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: Theme.gapXs
                     Icon { name: "info"; size: 16; color: Theme.colors.onSurfaceVariant }
                     KitText { text: L10n.t.noMoreLinksConfigured; color: Theme.colors.onSurfaceVariant }
                 }
                 Repeater {
-                    model: more.groups
+                    model: page.more.groups
                     delegate: Column {
                         id: group
                         required property var modelData
-                        width: column.width
+                        // The delegates read the page, which Qt 6.4's linter does not follow.
+                        width: column.width // qmllint disable unqualified
                         spacing: Theme.gapS
                         bottomPadding: 28
                         Row {
@@ -86,7 +87,7 @@ CommonScaffold {
                                 delegate: InkTarget {
                                     id: tile
                                     required property var modelData
-                                    width: more.tileWidth(column.width)
+                                    width: page.more.tileWidth(column.width) // qmllint disable unqualified
                                     height: 58 + caption.implicitHeight + Theme.gapXs + 4
                                     text: modelData.text
                                     Accessible.description: modelData.link
@@ -134,8 +135,8 @@ CommonScaffold {
         KitPullToRefresh {
             target: scroller
             anchors.fill: scroller
-            refreshing: more.loading
-            onRefresh: more.reload()
+            refreshing: page.more.loading
+            onRefresh: page.more.reload()
         }
     }
 }

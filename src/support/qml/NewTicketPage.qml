@@ -11,19 +11,20 @@ CommonDialog {
     objectName: "newTicketPage"
     title: L10n.t.createTicket
 
-    NewTicketForm {
-        id: form
+    readonly property NewTicketForm form: NewTicketForm {
         onDone: KitRoute.close(dialog, true)
     }
 
+    // Room for the first field's label, which sits above its frame.
+    Item { width: 1; height: Theme.gapS }
     KitTextField {
         id: subject
         objectName: "ticketTitleField"
         width: dialog.contentWidth
         labelText: L10n.t.ticketTitle
-        maxLength: form.subjectLimit
-        errorText: form.subjectError
-        onTextChanged: form.subject = text
+        maxLength: dialog.form.subjectLimit
+        errorText: dialog.form.subjectError
+        onTextChanged: dialog.form.subject = text
     }
     KitText {
         topPadding: Theme.gapM
@@ -35,10 +36,10 @@ CommonDialog {
         id: levels
         objectName: "ticketLevel"
         width: dialog.contentWidth
-        items: form.levels.map((l) => ({ label: l.label, icon: "" }))
-        currentIndex: form.level
+        items: dialog.form.levels
+        currentIndex: dialog.form.level
         Accessible.name: L10n.t.priority
-        onActivated: (index) => form.level = index
+        onActivated: (index) => dialog.form.level = index
     }
     KitTextArea {
         id: content
@@ -47,14 +48,14 @@ CommonDialog {
         labelText: L10n.t.ticketContent
         minRows: 3
         maxRows: 6
-        maxLength: form.messageLimit
-        errorText: form.messageError
-        onTextChanged: form.message = text
+        maxLength: dialog.form.messageLimit
+        errorText: dialog.form.messageError
+        onTextChanged: dialog.form.message = text
     }
     KitText {
         width: dialog.contentWidth
-        visible: form.error !== ""
-        text: form.error
+        visible: dialog.form.error !== ""
+        text: dialog.form.error
         color: Theme.colors.error
     }
 
@@ -67,8 +68,8 @@ CommonDialog {
         KitButton {
             objectName: "createTicketSubmit"
             text: L10n.t.create
-            enabled: !form.submitting
-            onClicked: form.submit()
+            enabled: !dialog.form.submitting
+            onClicked: dialog.form.submit()
         }
     ]
 }

@@ -5,35 +5,35 @@ import Qor.View
 import Qor.Support
 
 // The notice centre: every shown notice of the panel as a card that opens to its
-// rich content; a refresh also renews the dashboard's notices.
+// rich content; a refresh also renews the dashboard's page.notices.
 CommonScaffold {
     id: page
     objectName: "noticesPage"
     title: L10n.t.noticeCenter
 
-    NoticesModel { id: notices }
-    Component.onCompleted: notices.start()
+    readonly property NoticesModel notices: NoticesModel {}
+    Component.onCompleted: page.notices.start()
 
     actions: [
         IconButton {
             objectName: "noticesRefresh"
-            iconName: notices.refreshing ? "hourglass_empty" : "refresh"
+            iconName: page.notices.refreshing ? "hourglass_empty" : "refresh"
             text: L10n.t.refresh
-            enabled: !notices.refreshing
-            onClicked: notices.refresh()
+            enabled: !page.notices.refreshing
+            onClicked: page.notices.refresh()
         }
     ]
 
     SupportStates {
         anchors.fill: parent
-        loading: notices.loading
-        error: notices.error
+        loading: page.notices.loading
+        error: page.notices.error
         errorTitle: L10n.t.loadingFailed
-        empty: notices.empty
+        empty: page.notices.empty
         emptyText: L10n.t.noNotice
         emptyDetail: L10n.t.noNoticeDesc
         emptyIcon: "notifications_off"
-        onRetry: notices.refresh()
+        onRetry: page.notices.refresh()
 
         KitListView {
             id: list
@@ -43,7 +43,7 @@ CommonScaffold {
             anchors.rightMargin: Theme.gapL
             tabByRow: true
             spacing: Theme.gapM
-            model: notices.notices
+            model: page.notices.notices
             header: Item { width: 1; height: Theme.gapS }
             footer: Item { width: 1; height: Theme.gapL }
             delegate: CommonCard {
@@ -54,7 +54,8 @@ CommonScaffold {
                 type: CommonCard.Filled
                 Accessible.name: modelData.title
                 Accessible.description: modelData.dateText
-                onClicked: notices.toggle(card.index)
+                // The delegate reads the page, which Qt 6.4's linter does not follow.
+                onClicked: page.notices.toggle(card.index) // qmllint disable unqualified
                 Column {
                     width: parent.width
                     Item {
@@ -146,8 +147,8 @@ CommonScaffold {
         KitPullToRefresh {
             target: list
             anchors.fill: list
-            refreshing: notices.refreshing
-            onRefresh: notices.refresh()
+            refreshing: page.notices.refreshing
+            onRefresh: page.notices.refresh()
         }
     }
 }

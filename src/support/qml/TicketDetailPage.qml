@@ -12,38 +12,37 @@ CommonScaffold {
     property var ticketId: 0
     title: L10n.t.ticketDetail
 
-    TicketDetailModel {
-        id: detail
+    readonly property TicketDetailModel detail: TicketDetailModel {
         ticketId: page.ticketId
         onReplySent: replyField.text = ""
         onScrollToEnd: Qt.callLater(() => messages.positionViewAtEnd()) // qmllint disable type
         onClosed: KitRoute.close(page, true)
     }
-    Component.onCompleted: detail.start()
+    Component.onCompleted: page.detail.start()
 
     actions: [
         IconButton {
             objectName: "ticketDetailRefresh"
             iconName: "refresh"
             text: L10n.t.refresh
-            onClicked: detail.refresh()
+            onClicked: page.detail.refresh()
         },
         IconButton {
             objectName: "ticketDetailClose"
-            visible: detail.pending
+            visible: page.detail.pending
             iconName: "check_circle"
             text: L10n.t.closeTicket
-            onClicked: detail.closeTicket()
+            onClicked: page.detail.closeTicket()
         }
     ]
 
     SupportStates {
         anchors.fill: parent
-        loading: detail.loading
-        error: detail.error
-        empty: !detail.hasTicket
+        loading: page.detail.loading
+        error: page.detail.error
+        empty: !page.detail.hasTicket
         emptyText: L10n.t.noTicket
-        onRetry: detail.refresh()
+        onRetry: page.detail.refresh()
 
         Column {
             id: header
@@ -53,15 +52,15 @@ CommonScaffold {
             spacing: Theme.gapS
             KitText {
                 width: parent.width
-                text: detail.subject
+                text: page.detail.subject
                 font: Theme.titleMedium
             }
             Flow {
                 width: parent.width
                 spacing: Theme.gapS
-                CommonChip { pressable: false; avatar: "flag"; text: L10n.t.priority + ":" + detail.levelText }
-                CommonChip { pressable: false; avatar: "check"; text: detail.statusText }
-                CommonChip { pressable: false; avatar: "schedule"; text: detail.createdText }
+                CommonChip { pressable: false; avatar: "flag"; text: L10n.t.priority + ":" + page.detail.levelText }
+                CommonChip { pressable: false; avatar: "check"; text: page.detail.statusText }
+                CommonChip { pressable: false; avatar: "schedule"; text: page.detail.createdText }
             }
         }
 
@@ -75,7 +74,7 @@ CommonScaffold {
             anchors.bottom: replyBar.visible ? replyBar.top : parent.bottom
             tabByRow: true
             spacing: Theme.gapS
-            model: detail.messages
+            model: page.detail.messages
             delegate: Item {
                 id: row
                 required property var modelData
@@ -117,19 +116,19 @@ CommonScaffold {
         }
         KitText {
             anchors.centerIn: messages
-            visible: detail.messages.length === 0
+            visible: page.detail.messages.length === 0
             text: L10n.t.noTicket
             color: Theme.colors.onSurfaceVariant
         }
         KitPullToRefresh {
             target: messages
             anchors.fill: messages
-            onRefresh: detail.refresh()
+            onRefresh: page.detail.refresh()
         }
 
         Rectangle {
             id: replyBar
-            visible: detail.pending
+            visible: page.detail.pending
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
@@ -146,10 +145,6 @@ CommonScaffold {
                 labelBackground: replyBar.color
                 minRows: 1
                 maxRows: 5
-                Keys.onReturnPressed: (event) => {
-                    if (event.modifiers & Qt.ControlModifier) detail.reply(replyField.text)
-                    else event.accepted = false
-                }
             }
             KitButton {
                 id: send
@@ -158,9 +153,9 @@ CommonScaffold {
                 anchors.rightMargin: Theme.gapS
                 anchors.verticalCenter: parent.verticalCenter
                 text: L10n.t.send
-                iconName: detail.replying ? "hourglass_empty" : "send"
-                enabled: !detail.replying
-                onClicked: detail.reply(replyField.text)
+                iconName: page.detail.replying ? "hourglass_empty" : "send"
+                enabled: !page.detail.replying
+                onClicked: page.detail.reply(replyField.text)
             }
         }
     }

@@ -11,17 +11,17 @@ CommonScaffold {
     objectName: "ticketsPage"
     title: L10n.t.myTickets
 
-    TicketListModel { id: tickets }
-    Component.onCompleted: tickets.start()
+    readonly property TicketListModel tickets: TicketListModel {}
+    Component.onCompleted: page.tickets.start()
 
     function create() {
-        if (!tickets.beginCreate()) return
-        if (!AppContext.open(page, Pages.NewTicket, {}, (created) => tickets.createEnded(created === true)))
-            tickets.createEnded(false)
+        if (!page.tickets.beginCreate()) return
+        if (!AppContext.open(page, Pages.NewTicket, {}, (created) => page.tickets.createEnded(created === true)))
+            page.tickets.createEnded(false)
     }
     function openTicket(ticketId) {
-        tickets.opened(ticketId)
-        AppContext.open(page, Pages.TicketDetail, { ticketId: ticketId }, () => tickets.refresh())
+        page.tickets.opened(ticketId)
+        AppContext.open(page, Pages.TicketDetail, { ticketId: ticketId }, () => page.tickets.refresh())
     }
 
     actions: [
@@ -29,27 +29,28 @@ CommonScaffold {
             objectName: "ticketsRefresh"
             iconName: "refresh"
             text: L10n.t.refresh
-            enabled: !tickets.refreshing
-            onClicked: tickets.refresh()
+            enabled: !page.tickets.refreshing
+            onClicked: page.tickets.refresh()
         }
     ]
     floatingActionButton: Component {
         KitButton {
             objectName: "createTicket"
             text: L10n.t.createTicket
-            iconName: tickets.creating ? "hourglass_empty" : "add"
-            onClicked: if (!tickets.creating) page.create()
+            // Qt 6.4's linter takes this component for unbound and misses the page it reads.
+            iconName: page.tickets.creating ? "hourglass_empty" : "add" // qmllint disable unqualified
+            onClicked: if (!page.tickets.creating) page.create() // qmllint disable unqualified
         }
     }
 
     SupportStates {
         anchors.fill: parent
-        loading: tickets.loading
-        error: tickets.error
-        empty: tickets.empty
+        loading: page.tickets.loading
+        error: page.tickets.error
+        empty: page.tickets.empty
         emptyText: L10n.t.noTicket
         emptyIcon: "support_agent"
-        onRetry: tickets.refresh()
+        onRetry: page.tickets.refresh()
 
         KitListView {
             id: list
@@ -57,21 +58,23 @@ CommonScaffold {
             anchors.fill: parent
             anchors.margins: Theme.gapL
             anchors.bottomMargin: 0
-            tabByRow: true
+            // A card holds a second control (its close button): Tab walks both, card by card.
+            tabByRow: false
             spacing: Theme.gapM
-            model: tickets.tickets
+            model: page.tickets.tickets
             footer: Item { width: 1; height: 88 }
             delegate: TicketCard {
-                closing: tickets.closing
+                // The delegate reads the page, which Qt 6.4's linter does not follow.
+                closing: page.tickets.closing // qmllint disable unqualified
                 onOpenRequested: (ticketId) => page.openTicket(ticketId)
-                onCloseRequested: (ticketId) => tickets.closeTicket(ticketId)
+                onCloseRequested: (ticketId) => page.tickets.closeTicket(ticketId)
             }
         }
         KitPullToRefresh {
             target: list
             anchors.fill: list
-            refreshing: tickets.refreshing
-            onRefresh: tickets.refresh()
+            refreshing: page.tickets.refreshing
+            onRefresh: page.tickets.refresh()
         }
     }
 }

@@ -10,27 +10,27 @@ CommonScaffold {
     objectName: "trafficDetailPage"
     title: L10n.t.trafficDetail
 
-    TrafficDetailModel { id: traffic }
-    Component.onCompleted: traffic.start()
+    readonly property TrafficDetailModel traffic: TrafficDetailModel {}
+    Component.onCompleted: page.traffic.start()
 
     actions: [
         IconButton {
             objectName: "trafficRefresh"
-            iconName: traffic.refreshing ? "hourglass_empty" : "refresh"
+            iconName: page.traffic.refreshing ? "hourglass_empty" : "refresh"
             text: L10n.t.refresh
-            enabled: !traffic.refreshing
-            onClicked: traffic.refresh()
+            enabled: !page.traffic.refreshing
+            onClicked: page.traffic.refresh()
         }
     ]
 
     SupportStates {
         anchors.fill: parent
-        loading: traffic.loading
-        error: traffic.error
-        empty: traffic.empty
+        loading: page.traffic.loading
+        error: page.traffic.error
+        empty: page.traffic.empty
         emptyText: L10n.t.noTrafficRecord
         emptyIcon: "data_usage"
-        onRetry: traffic.reload()
+        onRetry: page.traffic.reload()
 
         KitListView {
             id: list
@@ -40,7 +40,7 @@ CommonScaffold {
             anchors.rightMargin: Theme.gapL
             tabByRow: true
             spacing: Theme.gapM
-            model: traffic.rows
+            model: page.traffic.rows
             header: Item {
                 width: ListView.view ? ListView.view.width : 0
                 height: chart.height + 2 * Theme.gapM
@@ -52,7 +52,8 @@ CommonScaffold {
                     height: 180
                     title: L10n.t.traffic
                     unit: BarChartState.Bytes
-                    values: traffic.chart
+                    // The header component reads the page, which Qt 6.4's linter does not follow.
+                    values: page.traffic.chart // qmllint disable unqualified
                 }
             }
             footer: Item { width: 1; height: Theme.gapL }
@@ -150,8 +151,8 @@ CommonScaffold {
         KitPullToRefresh {
             target: list
             anchors.fill: list
-            refreshing: traffic.loading
-            onRefresh: traffic.reload()
+            refreshing: page.traffic.loading
+            onRefresh: page.traffic.reload()
         }
     }
 }
