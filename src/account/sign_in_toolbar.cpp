@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "actions/action_cells.h"
 #include "view/view_context.h"
 #include "l10n/app_localizations.h"
 #include "state/cells/settings_cells.h"
@@ -15,6 +16,14 @@ SignInToolbar::SignInToolbar(QObject* parent) : QObject(parent) {
                        .select([](const AppSettingProps& p) { return p.locale; },
                                [this](const std::optional<QString>&) { emit localeChanged(); });
   themeWatch_ = c->watch(state::themeSettingProvider, [this](const ThemeProps&) { emit themeChanged(); });
+  remoteWatch_ = c->watch(actions::remoteConfigProvider,
+                          [this](const std::shared_ptr<const RemoteConfig>&) { emit customerServiceChanged(); });
+}
+
+bool SignInToolbar::customerService() const {
+  auto* c = view::ViewContext::instance().container();
+  const auto remote = c ? c->read(actions::remoteConfigProvider) : nullptr;
+  return remote && !remote->crisp.isEmpty();
 }
 
 QStringList SignInToolbar::locales() {

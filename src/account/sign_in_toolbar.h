@@ -23,6 +23,8 @@ class SignInToolbar : public QObject {
   Q_PROPERTY(bool pureBlack READ pureBlack NOTIFY themeChanged)
   // The dot on the theme button: amber for light, indigo for dark, none (transparent) for system.
   Q_PROPERTY(QString themeDot READ themeDot NOTIFY themeChanged)
+  // A remote configuration is held and names a customer-service chat.
+  Q_PROPERTY(bool customerService READ customerService NOTIFY customerServiceChanged)
 
  public:
   explicit SignInToolbar(QObject* parent = nullptr);
@@ -31,6 +33,7 @@ class SignInToolbar : public QObject {
   QVariantList themeEntries() const;
   bool pureBlack() const;
   QString themeDot() const;
+  bool customerService() const;
   // The language's own name (its message); the system entry gets the given text.
   Q_INVOKABLE QString localeName(const QString& code, const QString& systemText) const;
   Q_INVOKABLE void setLocale(const QString& code);
@@ -38,12 +41,14 @@ class SignInToolbar : public QObject {
  signals:
   void localeChanged();
   void themeChanged();
+  void customerServiceChanged();
 
  private:
   // "" stands for the system's language, then the catalogues.
   static QStringList locales();
   state::Subscription settingsWatch_;
   state::Subscription themeWatch_;
+  state::Subscription remoteWatch_;
 };
 
 }  // namespace qor::account

@@ -17,6 +17,7 @@
 #include "common/utils.h"
 #include "dashboard/session_offers.h"
 #include "support/content_models.h"
+#include "support/chat_session.h"
 #include "engine/campus.h"
 #include "engine/config/config_setup.h"
 #include "engine/core_controller.h"
@@ -296,6 +297,7 @@ void AppRoot::wireViews() {
   panel::sessionHooks().clearCurrencySymbol = [&c] { return panel::CurrencySymbolState::clear(c); };
   // The next account's web pages (payments, chat) must not find this one's cookies.
   panel::sessionHooks().clearWebData = [] { web::clearWebData(); };
+  panel::sessionHooks().clearChatState = [] { return support::ChatSession::clearKeptState(); };
   // A QR code is saved where the platform's save dialog says, suggested in downloads.
   kit::qrSaveHooks().askSavePath = [this](QString suggestedName) -> QCoro::Task<std::optional<QString>> {
     if (!options_.pickSavePath) co_return std::nullopt;

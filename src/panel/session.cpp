@@ -84,14 +84,17 @@ QCoro::Task<> clearLocalPanelSession() {
   auto report = [](const char* step, std::exception_ptr e) {
     panelWarn(QStringLiteral("clearLocalPanelSession provider cleanup failed: %1 (%2)").arg(failureText(e), QLatin1String(step)));
   };
-  if (h.clearCurrencySymbol) {
+  const std::pair<const char*, std::function<QCoro::Task<>()>*> waited[] = {
+      {"currency symbol", &h.clearCurrencySymbol}, {"chat state", &h.clearChatState}};
+  for (const auto& [name, fn] : waited) {
+    if (!*fn) continue;
     std::exception_ptr failure;
     try {
-      co_await h.clearCurrencySymbol();
+      co_await (*fn)();
     } catch (...) {
       failure = std::current_exception();
     }
-    if (failure) report("currency symbol", failure);
+    if (failure) report(name, failure);
   }
   const std::pair<const char*, std::function<void()>*> steps[] = {{"user info", &h.clearUserInfo},
                                                                   {"subscribe info", &h.clearSubscribeInfo},

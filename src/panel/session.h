@@ -27,6 +27,8 @@ struct SessionHooks {
   // Removes the cookies, storage and cache of the embedded web views
   // (qor::web::clearWebData), so that the next account's pages do not see this one's.
   std::function<void()> clearWebData;
+  // Removes what the customer-service chats keep between visits.
+  std::function<QCoro::Task<>()> clearChatState;
   // Whether the application is in the foreground: none while its state is not yet known.
   std::function<std::optional<bool>()> isResumed;
   // Ids of stored profiles, and deleting one.

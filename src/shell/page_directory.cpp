@@ -69,7 +69,8 @@ constexpr std::array<PageEntry, 48> kPages{{
     {PageId::KnowledgeArticle, "qrc:/qt/qml/Qor/Support/qml/KnowledgeArticlePage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::Notices, "qrc:/qt/qml/Qor/Support/qml/NoticesPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::More, "qrc:/qt/qml/Qor/Support/qml/MorePage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
-    {PageId::CustomerService, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::CustomerService, "qrc:/qt/qml/Qor/Support/qml/CustomerServicePage.qml"_L1, PageOpen::Extend, {},
+     std::nullopt},
 }};
 
 constexpr bool inIdOrder() {

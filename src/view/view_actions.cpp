@@ -4,6 +4,7 @@
 #include "actions/app_actions_install.h"
 #include "actions/update_check.h"
 #include "actions/view_cells.h"
+#include "actions/customer_service.h"
 #include "actions/plan_detail.h"
 #include "base/async.h"
 #include "l10n/app_localizations.h"
@@ -113,6 +114,27 @@ void ViewActions::openPlanDetail(QObject* from, qint64 planId, const QVariantMap
         break;
     }
   });
+}
+
+void ViewActions::openCustomerService(QObject* from, bool withUser) {
+  if (!container_) return;
+  const auto remote = container_->read(actions::remoteConfigProvider);
+  const auto choice = actions::chooseChat(remote ? std::optional<QString>(remote->crisp) : std::nullopt);
+  auto& context = ViewContext::instance();
+  const char* service = nullptr;
+  switch (choice.service) {
+    case actions::ChatService::none: context.notify(l10n().text(choice.messageKey)); return;
+    case actions::ChatService::crisp: service = "crisp"; break;
+    case actions::ChatService::chatwoot: service = "chatwoot"; break;
+    case actions::ChatService::salesmartly: service = "salesmartly"; break;
+  }
+  context.open(from, int(shell::PageId::CustomerService),
+               {{QStringLiteral("service"), QString::fromLatin1(service)},
+                {QStringLiteral("baseUrl"), choice.baseUrl},
+                {QStringLiteral("websiteToken"), choice.websiteToken},
+                {QStringLiteral("chatUrl"), choice.url},
+                {QStringLiteral("websiteId"), choice.websiteId},
+                {QStringLiteral("withUser"), withUser}});
 }
 
 }  // namespace qor::view

@@ -60,6 +60,10 @@ class ViewActions : public QObject {
   // opens once `from` is gone. `extra` goes to the page beside the id (the plans tab
   // gives the period chosen on the card: periodType, periodMonths).
   Q_INVOKABLE void openPlanDetail(QObject* from, qint64 planId, const QVariantMap& extra = {});
+  // Opens the customer-service chat the remote configuration names, over `from`;
+  // with the signed-in user's records when `withUser` (the account page), without
+  // them from the sign-in pages. A value that names no usable chat is told instead.
+  Q_INVOKABLE void openCustomerService(QObject* from, bool withUser);
 
  private:
   state::Container* container_ = nullptr;

@@ -94,6 +94,7 @@ RouteTable controlRoutes();
 // Support and content routes of both dialects and their services, by prefix.
 std::vector<std::pair<QString, RouteTable>> contentRouteTables();
 RouteTable turnstileRoutes();  // the security challenge service
+RouteTable chatRoutes();       // the customer-service chat services
 
 class TestPanel : public QAbstractHttpServer {
  public:

@@ -2,9 +2,10 @@ import QtQuick
 import Qor.Kit
 import Qor.L10n
 import Qor.Account
+import Qor.View
 
 // Language and theme for a user who has not signed in yet, in framed buttons whose
-// menus open below them.
+// menus open below them, and the customer-service chat when the operator offers one.
 Row {
     id: root
     property bool desktop: true
@@ -88,6 +89,18 @@ Row {
                     color: toolbar.themeDot
                 }
             }
+        }
+    }
+    Frame {
+        visible: toolbar.customerService
+        color: root.frameColor
+        IconButton {
+            objectName: "customerServiceButton"
+            anchors.centerIn: parent
+            iconName: "support_agent"
+            iconColor: root.ink
+            text: L10n.t.onlineCustomerService
+            onClicked: AppContext.actions.openCustomerService(root, false)
         }
     }
 }

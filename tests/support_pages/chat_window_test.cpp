@@ -1,0 +1,199 @@
+// The customer-service chats through the application's window, against the test
+// panel's stand-ins of the three chat services: each chat is told who the user is,
+// a second visit continues what the first began, a sign-out forgets it, the camera
+// and a custom scheme are refused, and the sign-in toolbar offers the chat only when
+// the operator configures one. Each test in a process of its own (the web engine).
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QJSValue>
+#include <QTemporaryDir>
+
+#include "base/deployment.h"
+#include "panel/session.h"
+#include "support/window_fixture.h"
+#include "view/view_context.h"
+#include "storage/preferences.h"
+#include "support/chat_session.h"
+#include "web/web_profiles.h"
+#include "web/web_setup.h"
+
+using namespace qor;
+using namespace Qt::Literals::StringLiterals;
+using qor::test::runTask;
+
+namespace {
+
+struct Chat {
+  const char* name;
+  // The customer-service value, with {origin} for the panel's.
+  const char* value;
+};
+
+class ChatWindow : public ::testing::TestWithParam<Chat> {
+ protected:
+  // The chat records the stand-in pages posted, oldest first.
+  Json records(test::WindowFixture& f, const char* chat) {
+    Json out = Json::array();
+    for (const auto& r : f.panel().requests(u"/_chat/record"_s)) {
+      const Json body = Json::parse(r["body"].get<std::string>(), nullptr, false);
+      if (body.is_object() && body.value("chat", "") == chat) out.push_back(body);
+    }
+    return out;
+  }
+  bool waitForRecord(test::WindowFixture& f, const char* chat, const std::function<bool(const Json&)>& match,
+                     int ms = 20000) {
+    return f.waitFor(
+        [&] {
+          for (const auto& r : records(f, chat))
+            if (match(r)) return true;
+          return false;
+        },
+        ms);
+  }
+  void configure(test::WindowFixture& f, const QString& value) {
+    Json doc = panel::testing::remoteDocument({f.panel().origin()});
+    doc["crisp"] = toStd(value);
+    f.panel().putObject(u"config/qor.json"_s, doc);
+    Json deployment = qor::deployment();
+    deployment["chat"]["crispEmbedPage"] = toStd(f.panel().origin() + u"/_chat/crisp/chat/embed/"_s);
+    deployment["chat"]["crispLoaderScript"] = toStd(f.panel().origin() + u"/_chat/crisp/l.js"_s);
+    setDeploymentForTests(deployment);
+  }
+  QString value(test::WindowFixture& f) const {
+    return QString::fromLatin1(GetParam().value).replace(u"{origin}"_s, f.panel().origin());
+  }
+  void openChat(test::WindowFixture& f) {
+    // As the account page's entry does: from a page of the home shell.
+    auto* from = f.waitForItem(u"dashboardPage"_s);
+    ASSERT_NE(from, nullptr);
+    view::ViewContext::instance().actions()->openCustomerService(from, true);
+    ASSERT_NE(f.waitForItem(u"customerServicePage"_s, 15000), nullptr);
+  }
+  void closeChat(test::WindowFixture& f) {
+    ASSERT_NE(f.find(u"customerServicePage"_s), nullptr);
+    QTest::keyClick(f.window(), Qt::Key_Escape);
+    ASSERT_TRUE(f.waitFor([&] { return f.find(u"customerServicePage"_s) == nullptr; }, 10000));
+  }
+};
+
+const Chat kChats[] = {
+    {"crisp", " site-42 "},
+    {"chatwoot", "chatwoot://{origin}/inbox-7"},
+    {"salesmartly", "salesmartly://{origin}/_chat/salesmartly/chat"},
+};
+
+}  // namespace
+
+TEST_P(ChatWindow, TheChatLearnsTheUserKeepsTheVisitAndForgetsItAtSignOut) {
+  test::WindowFixture f(u"v2board"_s);
+  configure(f, value(f));
+  ASSERT_TRUE(f.start());
+  f.signIn();
+  // The account page opens the chat with the records it shows.
+  ASSERT_TRUE(f.waitFor([&] { return f.root().container().read(panel::userInfoProvider).has_value(); }));
+  const std::string chat = GetParam().name;
+  openChat(f);
+
+  // Who the user is, in each chat's own way.
+  if (chat == "crisp") {
+    EXPECT_TRUE(waitForRecord(f, "crisp", [](const Json& r) {
+      return r.contains("command") && r["command"] == Json::array({"set", "user:email", {"demo@qor.test"}});
+    }));
+    EXPECT_TRUE(waitForRecord(f, "crisp", [](const Json& r) {
+      return r.contains("command") && r["command"][1] == "session:data" &&
+             r["command"].dump().find("app_version") != std::string::npos;
+    }));
+    EXPECT_TRUE(waitForRecord(f, "crisp", [](const Json& r) { return r.value("site", "") == "site-42"; }));
+  } else if (chat == "chatwoot") {
+    EXPECT_TRUE(waitForRecord(f, "chatwoot", [](const Json& r) {
+      return r.contains("event") && r["event"]["event"] == "set-user" && r["event"]["identifier"] == "demo@qor.test";
+    }));
+    EXPECT_TRUE(waitForRecord(f, "chatwoot", [](const Json& r) {
+      return r.contains("event") && r["event"]["event"] == "set-locale" && r["event"]["locale"] == "en";
+    }));
+  } else {
+    EXPECT_TRUE(waitForRecord(f, "salesmartly", [](const Json& r) { return r.value("restored", true) == false; }));
+  }
+  EXPECT_TRUE(waitForRecord(f, chat.c_str(), [](const Json& r) { return r.value("camera", "") == "refused"; }));
+  EXPECT_EQ(f.find(u"chatError"_s), nullptr);
+  // A link to another application's scheme is not followed.
+  auto* view = f.find(u"kitWebView"_s);
+  ASSERT_NE(view, nullptr);
+  const QUrl shown = view->property("url").toUrl();
+  QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, u"document.getElementById('customScheme').click()"_s),
+                            Q_ARG(QJSValue, QJSValue()));
+  f.waitFor([] { return false; }, 1000);
+  EXPECT_EQ(view->property("url").toUrl(), shown);
+  EXPECT_EQ(shown.scheme(), u"http"_s);
+
+  // Let the page keep its state, then come back: the same conversation goes on.
+  f.waitFor([] { return false; }, 1500);
+  closeChat(f);
+  // The web views' own storage goes: what comes back is what the application kept.
+  f.waitFor([] { return web::clearWebData(); }, 5000);
+  f.panel().control("DELETE", u"/_control/requests"_s);
+  openChat(f);
+  if (chat == "chatwoot") {
+    EXPECT_TRUE(waitForRecord(f, "chatwoot", [](const Json& r) {
+      return r.contains("conversation") && r["conversation"] != "" && r["conversation"] == r["token"];
+    }));
+  } else {
+    EXPECT_TRUE(waitForRecord(f, chat.c_str(), [](const Json& r) { return r.value("restored", false) == true; }));
+  }
+  closeChat(f);
+
+  // A sign-out forgets the visit.
+  runTask(panel::clearLocalPanelSession());
+  for (const QString& key : runTask(Preferences::instance().getKeys()))
+    for (const QString& prefix : support::ChatSession::stateKeyPrefixes()) EXPECT_FALSE(key.startsWith(prefix)) << key.toStdString();
+  f.panel().control("DELETE", u"/_control/requests"_s);
+  openChat(f);
+  if (chat == "chatwoot") {
+    EXPECT_TRUE(waitForRecord(f, "chatwoot", [](const Json& r) { return r.contains("token"); }));
+    for (const auto& r : records(f, "chatwoot")) {
+      if (r.contains("conversation")) {
+        EXPECT_EQ(r["conversation"], "");
+      }
+    }
+  } else {
+    EXPECT_TRUE(waitForRecord(f, chat.c_str(), [](const Json& r) { return r.contains("restored"); }));
+    for (const auto& r : records(f, chat.c_str())) {
+      if (r.contains("restored")) {
+        EXPECT_FALSE(r["restored"].get<bool>());
+      }
+    }
+  }
+  f.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Chats, ChatWindow, ::testing::ValuesIn(kChats),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChatToolbar, TheSignInToolbarOffersTheChatOnlyWhenOneIsConfigured) {
+  for (const bool configured : {false, true}) {
+    test::WindowFixture f(u"v2board"_s);
+    Json doc = panel::testing::remoteDocument({f.panel().origin()});
+    doc["crisp"] = configured ? "chatwoot://127.0.0.1:1/inbox" : "";
+    f.panel().putObject(u"config/qor.json"_s, doc);
+    ASSERT_TRUE(f.start());
+    ASSERT_TRUE(f.waitForRoute(u"/login"_s));
+    if (configured) {
+      auto* button = f.waitForControl(u"customerServiceButton"_s);
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(test::WindowFixture::accessibleName(button), l10n().onlineCustomerService());
+    } else {
+      f.waitFor([] { return false; }, 1000);
+      EXPECT_EQ(f.find(u"customerServiceButton"_s), nullptr);
+    }
+    f.stop();
+  }
+}
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  web::prepareWebViews();
+  QGuiApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
