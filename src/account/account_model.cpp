@@ -262,7 +262,7 @@ void AccountModel::activate(int entry, QObject* from) {
       actions::TicketUnreadState::clearGlobal(*container_);
       openPage(from, shell::PageId::Tickets);
       break;
-    case SupportEntry::CustomerService: openPage(from, shell::PageId::CustomerService); break;
+    case SupportEntry::CustomerService: view::ViewContext::instance().actions()->openCustomerService(from, true); break;
     case SupportEntry::Website:
     case SupportEntry::Group: {
       const LinkKind kind = SupportEntry(entry) == SupportEntry::Website ? LinkKind::Website : LinkKind::Group;

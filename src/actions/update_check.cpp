@@ -71,9 +71,9 @@ void UpdateCheck::scheduleAutoCheckUpdateAfterUiReady() {
       kAutoCheckDelayMs,
       [this] {
         if (!env_.container.read(state::appSettingProvider).autoCheckUpdate) return;
-        async::spawn([this]() -> QCoro::Task<> {
+        async::spawn([this, alive = alive_]() -> QCoro::Task<> {
           auto result = co_await checker_();
-          co_await handleResult(std::move(result), false);
+          if (*alive) co_await handleResult(std::move(result), false);
         });
       },
       false);
@@ -82,8 +82,9 @@ void UpdateCheck::scheduleAutoCheckUpdateAfterUiReady() {
 QCoro::Task<std::optional<UpdateResult>> UpdateCheck::checkForUpdate() {
   // The operator's update document: its address (or DNS name) from the remote
   // configuration, else the inline one, else the first configuration source.
+  auto alive = alive_;
   const std::optional<Json> document = co_await panel::ApiService::instance().checkAppUpdate();
-  if (!document) co_return std::nullopt;
+  if (!*alive || !document) co_return std::nullopt;
   co_return newerUpdate(extractUpdateInfo(*document), global_.packageInfo().version);
 }
 
@@ -109,8 +110,9 @@ QCoro::Task<> UpdateCheck::showUpdate(UpdateResult result) {
   const auto& l = AppLocalizations::current();
   const QString title = result.version.isEmpty() ? l.newVersion() : result.version;
   const QString notes = result.body.isEmpty() ? l.newVersionAvailable() : result.body;
+  auto alive = alive_;
   const auto answer = co_await global_.showMessage(notes, title, l.goDownload(), !result.forced);
-  if (answer != true) co_return;
+  if (!*alive || answer != true) co_return;
   if (!result.downloadUrl || result.downloadUrl->isEmpty()) {
     co_await global_.showMessage(l.updateApiNoDownloadLink(), l.checkUpdate(), QString(), false);
     co_return;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QCoro/QCoroTask>
@@ -46,6 +47,9 @@ class UpdateCheck {
   using OpenLink = std::function<bool(const QUrl&)>;
 
   UpdateCheck(ActionEnv& env, shell::GlobalState& global);
+  ~UpdateCheck() { *alive_ = false; }
+  // False once this check is gone: a caller that awaited it checks before going on.
+  std::shared_ptr<const bool> alive() const { return alive_; }
   void setChecker(Checker checker) { checker_ = std::move(checker); }
   void setOpenLink(OpenLink open) { openLink_ = std::move(open); }
 
@@ -64,6 +68,8 @@ class UpdateCheck {
   Checker checker_;
   OpenLink openLink_;
   ClockTimer autoTimer_;
+  // A check that is still waiting when the application goes finds this false and stops.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace qor::actions

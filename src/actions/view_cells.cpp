@@ -39,7 +39,7 @@ std::optional<Argb> parseHexColor(const QString& text) {
 }
 
 namespace Navigation {
-std::vector<NavigationItem> getItems(bool hasStore, bool openLogs) {
+std::vector<NavigationItem> getItems(bool hasStore, bool openLogs, bool hasMore) {
   using M = NavigationItemMode;
   const std::vector<M> both{M::mobile, M::desktop};
   auto item = [](QString icon, PageLabel label, QString builder, std::vector<M> modes,
@@ -59,11 +59,17 @@ std::vector<NavigationItem> getItems(bool hasStore, bool openLogs) {
                          QStringLiteral("plansDesc")));
   items.push_back(item(QStringLiteral("person"), PageLabel::profile, QStringLiteral("ProfileFragment"), both,
                        QStringLiteral("profileDesc")));
+  if (hasMore) items.push_back(item(QStringLiteral("apps"), PageLabel::more, QStringLiteral("MorePage"), both));
   items.push_back(item(QStringLiteral("lan"), PageLabel::connections, QStringLiteral("ConnectionsView"), {M::more}));
   items.push_back(item(QStringLiteral("storage"), PageLabel::resources, QStringLiteral("ResourcesView"), {M::more}));
   items.push_back(item(QStringLiteral("adb"), PageLabel::logs, QStringLiteral("LogsView"),
                        openLogs ? std::vector<M>{M::desktop, M::more} : std::vector<M>{}));
   return items;
+}
+
+bool offersMore(const RemoteConfig& remote) {
+  return !remote.more.isEmpty() ||
+         std::ranges::any_of(remote.carousel, [](const Carousel& c) { return !c.carouselImages.isEmpty(); });
 }
 
 QString labelKey(const NavigationItem& item) {
@@ -131,7 +137,9 @@ const state::DerivedDef<NavigationItemsState> navigationItemsStateProvider{
     "navigationItemsStateProvider", [](state::Reader& r) {
       const auto remote = r.watch(remoteConfigProvider);
       const bool hasStore = !remote || remote->store != 0;
-      return NavigationItemsState{Navigation::getItems(hasStore, r.watch(state::appSettingProvider).openLogs)};
+      const bool hasMore = remote && Navigation::offersMore(*remote);
+      return NavigationItemsState{
+          Navigation::getItems(hasStore, r.watch(state::appSettingProvider).openLogs, hasMore)};
     }};
 
 const state::DerivedDef<MoreToolsSelectorState> moreToolsSelectorStateProvider{

@@ -10,6 +10,7 @@
 #include "base/enum.h"
 #include "models/runtime.h"
 #include "models/view_records.h"
+#include "models/panel/remote_config.h"
 #include "models/view_state.h"
 #include "state/container.h"
 
@@ -61,8 +62,10 @@ std::optional<Argb> parseHexColor(const QString& text);
 
 namespace Navigation {
 // The home shell's destinations; `plans` only with the store, `logs` only with the
-// in-app log on.
-std::vector<NavigationItem> getItems(bool hasStore = true, bool openLogs = false);
+// in-app log on, `more` only when the operator puts links or banners there.
+std::vector<NavigationItem> getItems(bool hasStore = true, bool openLogs = false, bool hasMore = false);
+// The remote configuration names a link document or at least one banner picture.
+bool offersMore(const RemoteConfig& remote);
 // The message key of an item's navigation label: the profile page's description when
 // it has one, else the name of the item's page label.
 QString labelKey(const NavigationItem& item);

@@ -68,7 +68,7 @@ constexpr std::array<PageEntry, 48> kPages{{
     {PageId::Knowledge, "qrc:/qt/qml/Qor/Support/qml/KnowledgePage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::KnowledgeArticle, "qrc:/qt/qml/Qor/Support/qml/KnowledgeArticlePage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::Notices, "qrc:/qt/qml/Qor/Support/qml/NoticesPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
-    {PageId::More, "qrc:/qt/qml/Qor/Support/qml/MorePage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::More, "qrc:/qt/qml/Qor/Support/qml/MorePage.qml"_L1, PageOpen::Destination, {}, PageLabel::more},
     {PageId::CustomerService, "qrc:/qt/qml/Qor/Support/qml/CustomerServicePage.qml"_L1, PageOpen::Extend, {},
      std::nullopt},
 }};

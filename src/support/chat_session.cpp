@@ -1,7 +1,5 @@
 #include "support/chat_session.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrlQuery>
@@ -16,17 +14,13 @@
 #include "storage/preferences.h"
 #include "storage/secure_preferences.h"
 #include "support/chat_rules.h"
+#include "view/file_picker.h"
 #include "view/view_context.h"
 
 namespace qor::support {
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
-
-ChatSession::FilePicker& filePicker() {
-  static ChatSession::FilePicker picker;
-  return picker;
-}
 
 // A JavaScript literal of any JSON value (strings escaped as JSON escapes them).
 QString jsLiteral(const QJsonValue& v) {
@@ -180,26 +174,18 @@ if (!window.ReactNativeWebView) window.ReactNativeWebView = {postMessage: functi
 
 QString readableDescription(const QString& d) { return d.isEmpty() ? l10n().loadingFailed() : d; }
 
-QStringList uploadExtensions() {
-  return {u"jpg"_s, u"jpeg"_s, u"png"_s, u"gif"_s, u"webp"_s, u"bmp"_s, u"pdf"_s};
-}
-
 QVariantMap uploadFailure(const QString& error) {
   return QVariantMap{{u"success"_s, false}, {u"error"_s, error}};
 }
 
 // What the page gets for a picked file: the whole file as Base64, or success false.
-QVariantMap uploadAnswer(const std::optional<QString>& path) {
-  if (!path || path->isEmpty()) return QVariantMap{{u"success"_s, false}};
-  QFile f(*path);
-  if (!f.open(QIODevice::ReadOnly)) return uploadFailure(f.errorString());
-  const QByteArray bytes = f.readAll();
-  const QString name = QFileInfo(*path).fileName();
+QVariantMap uploadAnswer(const std::optional<view::PickedFile>& file) {
+  if (!file) return QVariantMap{{u"success"_s, false}};
   return QVariantMap{{u"success"_s, true},
-                     {u"fileName"_s, name},
-                     {u"fileData"_s, QString::fromLatin1(bytes.toBase64())},
-                     {u"mimeType"_s, uploadMimeType(name)},
-                     {u"fileSize"_s, qint64(bytes.size())}};
+                     {u"fileName"_s, file->name},
+                     {u"fileData"_s, QString::fromLatin1(file->bytes.toBase64())},
+                     {u"mimeType"_s, uploadMimeType(file->name)},
+                     {u"fileSize"_s, qint64(file->bytes.size())}};
 }
 
 QVariantMap answerOf(const QVariant& id, const QVariant& reply) {
@@ -227,8 +213,6 @@ void ChatSession::setRecords(std::optional<UserInfo> user, std::optional<Subscri
   subscription_ = std::move(subscription);
   recordsGiven_ = true;
 }
-
-void ChatSession::setFilePicker(FilePicker picker) { filePicker() = std::move(picker); }
 
 QString ChatSession::userEmail() const { return user_ ? user_->email : QString(); }
 
@@ -461,14 +445,14 @@ void ChatSession::handleMessage(const QVariant& message) {
 
 QCoro::Task<> ChatSession::answerUpload(QVariant id) {
   auto alive = alive_;
-  std::optional<QString> path;
+  std::optional<view::PickedFile> picked;
   QString failure;
   try {
-    if (filePicker()) path = co_await filePicker()(uploadExtensions());
+    if (auto* picker = view::filePicker()) picked = co_await picker->pickFile();
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
   }
-  if (*alive) emit answer(answerOf(id, failure.isEmpty() ? uploadAnswer(path) : uploadFailure(failure)));
+  if (*alive) emit answer(answerOf(id, failure.isEmpty() ? uploadAnswer(picked) : uploadFailure(failure)));
 }
 
 QString ChatSession::crispScript() const {

@@ -86,11 +86,6 @@ class ChatSession : public QObject {
 
   // The user facts told to the chat; the container's by default.
   void setRecords(std::optional<UserInfo> user, std::optional<SubscribeInfo> subscription);
-  // Picks the file to upload (its path), none when nothing was chosen; none set: uploads
-  // answer that nothing was chosen.
-  using FilePicker = std::function<QCoro::Task<std::optional<QString>>(QStringList extensions)>;
-  static void setFilePicker(FilePicker picker);
-
   // The key the chat's state is kept under, for this opening.
   QString stateKey() const;
   // Every key the chats keep their state under begins with one of these.

@@ -79,8 +79,9 @@ void ViewActions::checkUpdate() {
   if (!updateCheck_) return;
   auto& check = *updateCheck_;
   async::spawn([&check]() -> QCoro::Task<> {
+    auto alive = check.alive();
     auto result = co_await check.checkForUpdate();
-    co_await check.checkUpdateResultHandle(std::move(result));
+    if (*alive) co_await check.checkUpdateResultHandle(std::move(result));
   });
 }
 

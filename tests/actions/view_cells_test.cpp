@@ -3,15 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "actions/action_cells.h"
 #include "actions/network_detection.h"
 #include "actions/update_check.h"
 #include "actions/view_cells.h"
+#include "base/async.h"
 #include "l10n/app_localizations.h"
 #include "shell/global_state.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
 #include "support/async_test.h"
+#include "support/fake_presenter.h"
 
 using namespace qor;
 using namespace qor::actions;
@@ -77,6 +81,34 @@ TEST(ViewCells, NavigationItemsFollowTheStoreAndTheLogSetting) {
   c.set(state::viewSizeProvider, QSizeF(400, 800));
   more = labels(c.read(moreToolsSelectorStateProvider).navigationItems);
   EXPECT_EQ(more, (std::vector<PageLabel>{PageLabel::connections, PageLabel::resources, PageLabel::logs}));
+}
+
+TEST(ViewCells, TheMoreTabFollowsWhatTheOperatorPutsThere) {
+  auto remote = [](QString more, std::vector<QString> pictures) {
+    RemoteConfig r;
+    r.more = std::move(more);
+    for (auto& p : pictures) r.carousel.push_back(Carousel{std::move(p), QString()});
+    return std::make_shared<const RemoteConfig>(std::move(r));
+  };
+  struct Case {
+    const char* name;
+    std::shared_ptr<const RemoteConfig> config;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"no configuration yet", nullptr, false},
+      {"neither links nor banners", remote({}, {}), false},
+      {"a link document", remote(QStringLiteral("https://links.example/more.json"), {}), true},
+      {"a banner", remote({}, {QStringLiteral("https://img.example/1.png")}), true},
+      {"a banner without its picture", remote({}, {QString()}), false},
+  };
+  for (const auto& k : cases) {
+    state::Container c;
+    c.set(remoteConfigProvider, k.config);
+    const auto items = c.read(navigationItemsStateProvider).value;
+    const bool offered = std::ranges::any_of(items, [](const NavigationItem& i) { return i.label == PageLabel::more; });
+    EXPECT_EQ(offered, k.offered) << k.name;
+  }
 }
 
 TEST(ViewCells, TheLayoutOffersItsItemsAndThePageItsIndex) {
@@ -176,6 +208,31 @@ TEST(UpdateCheckTest, ReadsTheDocumentAndComparesVersions) {
   odd.version = QStringLiteral("1.4.0-beta");
   EXPECT_FALSE(newerUpdate(odd, QStringLiteral("1.4.0")).has_value());
   EXPECT_EQ(extractUpdateInfo(Json::object()).body, AppLocalizations::current().newVersionReleased());
+}
+
+TEST(UpdateCheckTest, ACheckStillWaitingWhenTheApplicationGoesEndsThere) {
+  ScopedVirtualClock clock;
+  state::Container c;
+  c.update(state::appSettingProvider, [](AppSettingProps p) {
+    p.autoCheckUpdate = true;
+    return p;
+  });
+  ActionEnv env(c);
+  shell::GlobalState global;
+  test::FakePresenter presenter;
+  global.setPresenter(&presenter);
+  async::Shared<std::optional<UpdateResult>> answer;
+  {
+    UpdateCheck check(env, global);
+    check.setChecker([answer]() -> QCoro::Task<std::optional<UpdateResult>> { co_return co_await answer; });
+    check.scheduleAutoCheckUpdateAfterUiReady();
+    clock->advance(UpdateCheck::kAutoCheckDelayMs);
+  }
+  // The update document arrives after the check is gone: nothing is shown from a
+  // check that no longer exists.
+  answer.resolve(UpdateResult{QStringLiteral("99.0.0"), QStringLiteral("notes"), std::nullopt, false});
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(presenter.messages.empty());
 }
 
 TEST(UpdateCheckTest, TheAutomaticCheckRuns600MsAfterTheInterfaceOnlyWhenSwitchedOn) {

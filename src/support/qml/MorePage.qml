@@ -4,12 +4,15 @@ import Qor.L10n
 import Qor.View
 import Qor.Support
 
-// The operator's further links: the groups of the link document, each a flow of
-// tiles that open their address outside the application.
+// The operator's further links: the banner carousel of the remote configuration, then
+// the groups of the link document, each a flow of tiles that open their address
+// outside the application.
 CommonScaffold {
     id: page
     objectName: "morePage"
     title: L10n.t.more
+    // A destination of the home shell: its navigation label and whether it is in front.
+    property string labelKey
 
     readonly property MoreLinksModel more: MoreLinksModel {}
     Component.onCompleted: page.more.start()
@@ -27,7 +30,7 @@ CommonScaffold {
         anchors.fill: parent
         loading: page.more.loading
         error: page.more.error
-        empty: !page.more.hasContent
+        empty: !page.more.hasContent && banners.count === 0
         emptyText: L10n.t.noContent
         emptyDetail: L10n.t.pleaseCheckConfiguration
         emptyIcon: "apps"
@@ -46,6 +49,13 @@ CommonScaffold {
                 y: 12
                 width: scroller.width - 2 * side
                 spacing: 0
+                BannerCarousel {
+                    id: banners
+                    objectName: "moreBanners"
+                    width: parent.width
+                    visible: banners.count > 0
+                }
+                Item { width: 1; height: banners.visible ? 16 : 0 }
                 Row {
                     visible: page.more.linksMissing
                     anchors.horizontalCenter: parent.horizontalCenter
