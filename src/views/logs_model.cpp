@@ -1,5 +1,7 @@
 #include "views/logs_model.h"
 
+#include <cmath>
+
 #include "actions/app_actions_install.h"
 #include "base/async.h"
 #include "common/masking.h"
@@ -27,6 +29,15 @@ bool matches(const Log& log, const QStringList& keywords, const QString& query) 
 QColor levelColor(LogLevel level) {
   const auto argb = logLevelColor(level);
   return argb ? QColor::fromRgba(*argb) : QColor();
+}
+
+bool badgeTextPlain(LogLevel level) {
+  const auto argb = logLevelColor(level);
+  if (!argb) return true;
+  const QColor c = QColor::fromRgba(*argb);
+  auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  const double luminance = 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  return luminance > 0.5;
 }
 
 }  // namespace logs
@@ -61,12 +72,13 @@ QVariant LogsModel::data(const QModelIndex& index, int role) const {
     case PayloadRole: return Utils::filterSensitiveDomains(r.log.payload);
     case DateTimeRole: return r.log.dateTime;
     case ColorRole: return logs::levelColor(r.log.logLevel);
+    case BadgePlainRole: return logs::badgeTextPlain(r.log.logLevel);
     default: return {};
   }
 }
 
 QHash<int, QByteArray> LogsModel::roleNames() const {
-  return {{SeqRole, "seq"}, {LevelRole, "level"}, {PayloadRole, "payload"}, {DateTimeRole, "dateTime"}, {ColorRole, "levelColor"}};
+  return {{SeqRole, "seq"}, {LevelRole, "level"}, {PayloadRole, "payload"}, {DateTimeRole, "dateTime"}, {ColorRole, "levelColor"}, {BadgePlainRole, "badgePlain"}};
 }
 
 void LogsModel::storeChanged(const std::shared_ptr<FixedList<Log>>& next) {

@@ -33,6 +33,9 @@ inline constexpr std::int64_t kThrottleMs = 300;
 bool matches(const Log& log, const QStringList& keywords, const QString& query);
 // The level's colour; invalid for info (the text keeps the theme's colour).
 QColor levelColor(LogLevel level);
+// Whether the level's badge text takes the plain on-surface colour: the level has no
+// colour, or its colour is light (relative luminance above 0.5).
+bool badgeTextPlain(LogLevel level);
 }  // namespace logs
 
 class LogsModel : public QAbstractListModel {
@@ -47,7 +50,7 @@ class LogsModel : public QAbstractListModel {
   Q_PROPERTY(int updates READ updates NOTIFY updated)
 
  public:
-  enum Role { SeqRole = Qt::UserRole + 1, LevelRole, PayloadRole, DateTimeRole, ColorRole };
+  enum Role { SeqRole = Qt::UserRole + 1, LevelRole, PayloadRole, DateTimeRole, ColorRole, BadgePlainRole };
 
   explicit LogsModel(QObject* parent = nullptr);
   explicit LogsModel(state::Container* container, QObject* parent = nullptr);
