@@ -2,6 +2,7 @@ import QtQuick
 import Qor.Kit
 import Qor.L10n
 import Qor.Account
+import Qor.View
 
 // Language and theme for a user who has not signed in yet, in framed buttons whose
 // menus open below them.
@@ -72,6 +73,10 @@ Row {
                 label: L10n.t.pureBlackMode,
                 icon: toolbar.pureBlack ? "check" : "contrast",
                 onPressed: () => Theme.setPureBlack(!toolbar.pureBlack)
+            }, {
+                label: L10n.t.theme,
+                icon: "tune",
+                onPressed: () => AppContext.open(themeButton, Pages.ThemeSettings)
             }])
             IconButton {
                 id: themeButton
