@@ -5,6 +5,7 @@
 #include "shell/routes.h"
 #include "panel/panel_cells.h"
 #include "state/cells/app_state_cells.h"
+#include "state/cells/settings_cells.h"
 
 namespace qor::screens {
 
@@ -33,6 +34,43 @@ void expiredSubscription(state::Container& c) {
   c.set(state::groupsProvider, std::vector<Group>{});
   c.set(state::profilesProvider, std::vector<Profile>{});
 }
+void developerMode(state::Container& c) {
+  c.update(state::appSettingProvider, [](AppSettingProps p) {
+    p.developerMode = true;
+    return p;
+  });
+}
+
+// Another seed and variant than the factory's, so the whole window takes other colours.
+void otherVariant(state::Container& c) {
+  c.update(state::themeSettingProvider, [](ThemeProps p) {
+    p.primaryColor = 0xFF665390;
+    p.schemeVariant = DynamicSchemeVariant::fruitSalad;
+    return p;
+  });
+}
+
+// The in-app log on, with an entry of each level.
+void someLogs(state::Container& c) {
+  c.update(state::appSettingProvider, [](AppSettingProps p) {
+    p.openLogs = true;
+    return p;
+  });
+  c.update(state::logsProvider, [](const std::shared_ptr<FixedList<Log>>& old) {
+    auto next = std::make_shared<FixedList<Log>>(old->copyWith());
+    const std::pair<LogLevel, const char*> lines[] = {
+        {LogLevel::info, "[TCP] 127.0.0.1:50412 --> api.example.com:443 match DomainSuffix using Proxy"},
+        {LogLevel::warning, "dial tcp 93.184.216.34:443: i/o timeout"},
+        {LogLevel::error, "proxy HK 01 health check failed"},
+        {LogLevel::debug, "dns resolve example.org: 2 answers"}};
+    for (const auto& [level, text] : lines) {
+      Log l = Log::app(QString::fromUtf8(text));
+      l.logLevel = level;
+      next->add(std::move(l));
+    }
+    return next;
+  });
+}
 }  // namespace
 
 const std::vector<Page>& pages() {
@@ -59,6 +97,15 @@ const std::vector<Page>& pages() {
       {QStringLiteral("dashboard-unavailable"), PageId::Home, signedIn(), {}, expiredSubscription},
       {QStringLiteral("dashboard-ready"), PageId::Home, signedIn()},
       {QStringLiteral("dashboard-running"), PageId::Home, signedIn(true)},
+      {QStringLiteral("tools-menu"), PageId::ToolsMenu, signedIn()},
+      {QStringLiteral("tools-menu-developer"), PageId::ToolsMenu, signedIn(), {}, developerMode},
+      {QStringLiteral("theme-settings"), PageId::ThemeSettings, signedIn()},
+      {QStringLiteral("theme-settings-variant"), PageId::ThemeSettings, signedIn(), {}, otherVariant},
+      {QStringLiteral("connections"), PageId::Connections, signedIn(true)},
+      {QStringLiteral("logs"), PageId::Logs, signedIn(), {}, someLogs},
+      {QStringLiteral("resources"), PageId::Resources, signedIn()},
+      {QStringLiteral("about"), PageId::About, signedIn()},
+      {QStringLiteral("developer"), PageId::Developer, signedIn(), {}, developerMode},
   };
   return all;
 }
