@@ -65,6 +65,7 @@ TEST(ViewsWindow, ConnectionsAppearForRealTrafficAndGoWhenClosed) {
   openTools(app);
   actions::road_test::startRun(app.root().actions().setup());
   ASSERT_TRUE(app.waitFor([&] { return c.read(state::isStartProvider); }, 20000));
+  ASSERT_TRUE(app.waitFor([&] { return actions::road_test::accepts(mixedPort); }, 20000)) << "the mixed port never opened";
 
   QQuickItem* row = app.waitForControl(l10n().connections());
   ASSERT_TRUE(row) << "no connections row in the More block";
@@ -145,12 +146,21 @@ TEST(ViewsWindow, GeoSyncFollowsTheEngineAndACutDownloadKeepsTheOldFile) {
   WindowFixture app{QStringLiteral("v2board")};
   ASSERT_TRUE(app.start());
   auto& c = app.root().container();
+  const quint16 mixedPort = freePort();
+  c.update(state::patchClashConfigProvider, [mixedPort](ClashConfig p) {
+    p.mixedPort = mixedPort;
+    return p;
+  });
   const QString link = app.panel().origin() + QStringLiteral("/geodata/geoip.dat");
   c.update(state::patchClashConfigProvider, [&link](ClashConfig p) {
     p.geoXUrl = p.geoXUrl.copyWithResource(GeoResource::GEOIP, link);
     return p;
   });
   openTools(app);
+  // The engine runs the profile, so it has the links the page sets.
+  actions::road_test::startRun(app.root().actions().setup());
+  ASSERT_TRUE(app.waitFor([&] { return c.read(state::isStartProvider); }, 20000));
+  ASSERT_TRUE(app.waitFor([&] { return !c.read(state::groupsProvider).empty(); }, 20000)) << "the profile never loaded";
   QQuickItem* row = app.waitForControl(l10n().resources());
   ASSERT_TRUE(row);
   ASSERT_TRUE(WindowFixture::press(row));
@@ -251,7 +261,11 @@ TEST(ViewsWindow, ClearDataFromTheDeveloperPageDeletesNothingOutsideTheHome) {
   QTest::mousePress(app.window(), Qt::LeftButton, {}, at);
   QTest::qWait(900);
   QTest::mouseRelease(app.window(), Qt::LeftButton, {}, at);
-  for (int i = 0; i < 6; ++i) QTest::mouseClick(app.window(), Qt::LeftButton, {}, at, 30);
+  // Taps further apart than a double click, well within 1.3 s of each other.
+  for (int i = 0; i < 6; ++i) {
+    QTest::qWait(450);
+    QTest::mouseClick(app.window(), Qt::LeftButton, {}, at);
+  }
   ASSERT_TRUE(app.waitFor([&] { return c.read(state::appSettingProvider).developerMode; }, 5000)) << "the gesture did not turn developer mode on";
 
   QTest::keyClick(app.window(), Qt::Key_Escape);  // back to the tools menu

@@ -8,7 +8,7 @@ import Qor.Views
 // with the language choice, and the developer and about pages. Only the language row
 // stores anything; every other row opens a page.
 CommonScaffold {
-    id: page
+    id: toolsPage
     objectName: "toolsMenuPage"
     title: L10n.t.tools
 
@@ -52,7 +52,7 @@ CommonScaffold {
                             title: L10n.t.text(moreRow.modelData.label)
                             subtitle: moreRow.modelData.description !== "" ? L10n.t.text(moreRow.modelData.description) : ""
                             kind: ListItem.Open
-                            page: page._pageOf(moreRow.modelData.page) // qmllint disable unqualified
+                            page: toolsPage._pageOf(moreRow.modelData.page) // qmllint disable unqualified
                             maxWidth: 400
                             blur: false
                         }
