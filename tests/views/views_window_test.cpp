@@ -261,10 +261,15 @@ TEST(ViewsWindow, ClearDataFromTheDeveloperPageDeletesNothingOutsideTheHome) {
   QTest::mousePress(app.window(), Qt::LeftButton, {}, at);
   QTest::qWait(900);
   QTest::mouseRelease(app.window(), Qt::LeftButton, {}, at);
-  // Taps further apart than a double click, well within 1.3 s of each other.
+  QObject* gesture = nullptr;
+  for (QObject* o : app.find(QStringLiteral("aboutPage"))->findChildren<QObject*>())
+    if (o->inherits("qor::views::DeveloperGesture")) gesture = o;
+  ASSERT_TRUE(gesture);
+  EXPECT_TRUE(gesture->property("armed").toBool()) << "the long press did not arm the gesture at " << at.x() << "," << at.y();
+  // Six taps as a screen reader presses, each well within 1.3 s of the last.
   for (int i = 0; i < 6; ++i) {
-    QTest::qWait(450);
-    QTest::mouseClick(app.window(), Qt::LeftButton, {}, at);
+    QTest::qWait(100);
+    ASSERT_TRUE(WindowFixture::press(badge)) << "the badge has no press action";
   }
   ASSERT_TRUE(app.waitFor([&] { return c.read(state::appSettingProvider).developerMode; }, 5000)) << "the gesture did not turn developer mode on";
 

@@ -54,7 +54,7 @@ CommonScaffold {
                         implicitHeight: badgeRow.implicitHeight + 16
                         radius: 30
                         text: developer.versionText
-                        Accessible.role: Accessible.StaticText
+                        Accessible.role: Accessible.Button
                         Accessible.name: developer.versionText
                         onPressAndHold: gesture.longPress()
                         onClicked: gesture.tap()
