@@ -174,7 +174,7 @@ TEST(ViewsWindow, GeoSyncFollowsTheEngineAndACutDownloadKeepsTheOldFile) {
   ASSERT_TRUE(sync);
   ASSERT_TRUE(WindowFixture::press(sync));
   ASSERT_TRUE(app.waitFor([&] { return QFileInfo(file).size() == 64 * 1024; }, 15000)) << "the file never arrived";
-  EXPECT_TRUE(sawUpdating) << "the engine's events never marked the update";
+  EXPECT_TRUE(app.waitFor([&] { return sawUpdating; }, 5000)) << "the engine's events never marked the update";
   EXPECT_TRUE(app.waitFor([&] { return !c.read(state::isUpdatingProvider, flag); }, 5000));
   EXPECT_TRUE(app.waitForControl(QStringLiteral("geoSync_GEOIP"))) << "the sync chip did not come back";
   EXPECT_TRUE(app.waitFor([&] {

@@ -34,6 +34,12 @@ void expiredSubscription(state::Container& c) {
   c.set(state::groupsProvider, std::vector<Group>{});
   c.set(state::profilesProvider, std::vector<Profile>{});
 }
+// A page of the tools menu, opened over the home shell as a sheet.
+OpenStep toolsPage(const char* name) {
+  const QUrl url = qml((QByteArray("Qor/Views/qml/") + name + ".qml").constData());
+  return [url](Scene& scene) { return scene.showSheet(url); };
+}
+
 void developerMode(state::Container& c) {
   c.update(state::appSettingProvider, [](AppSettingProps p) {
     p.developerMode = true;
@@ -97,15 +103,15 @@ const std::vector<Page>& pages() {
       {QStringLiteral("dashboard-unavailable"), PageId::Home, signedIn(), {}, expiredSubscription},
       {QStringLiteral("dashboard-ready"), PageId::Home, signedIn()},
       {QStringLiteral("dashboard-running"), PageId::Home, signedIn(true)},
-      {QStringLiteral("tools-menu"), PageId::ToolsMenu, signedIn()},
-      {QStringLiteral("tools-menu-developer"), PageId::ToolsMenu, signedIn(), {}, developerMode},
-      {QStringLiteral("theme-settings"), PageId::ThemeSettings, signedIn()},
-      {QStringLiteral("theme-settings-variant"), PageId::ThemeSettings, signedIn(), {}, otherVariant},
-      {QStringLiteral("connections"), PageId::Connections, signedIn(true)},
-      {QStringLiteral("logs"), PageId::Logs, signedIn(), {}, someLogs},
-      {QStringLiteral("resources"), PageId::Resources, signedIn()},
-      {QStringLiteral("about"), PageId::About, signedIn()},
-      {QStringLiteral("developer"), PageId::Developer, signedIn(), {}, developerMode},
+      {QStringLiteral("tools-menu"), PageId::Home, signedIn(), toolsPage("ToolsMenuPage")},
+      {QStringLiteral("tools-menu-developer"), PageId::Home, signedIn(), toolsPage("ToolsMenuPage"), developerMode},
+      {QStringLiteral("theme-settings"), PageId::Home, signedIn(), toolsPage("ThemeSettingsPage")},
+      {QStringLiteral("theme-settings-variant"), PageId::Home, signedIn(), toolsPage("ThemeSettingsPage"), otherVariant},
+      {QStringLiteral("connections"), PageId::Home, signedIn(true), toolsPage("ConnectionsPage")},
+      {QStringLiteral("logs"), PageId::Home, signedIn(), toolsPage("LogsPage"), someLogs},
+      {QStringLiteral("resources"), PageId::Home, signedIn(), toolsPage("ResourcesPage")},
+      {QStringLiteral("about"), PageId::Home, signedIn(), toolsPage("AboutPage")},
+      {QStringLiteral("developer"), PageId::Home, signedIn(), toolsPage("DeveloperPage"), developerMode},
   };
   return all;
 }
