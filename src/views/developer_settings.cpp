@@ -60,7 +60,9 @@ DeveloperSettings::DeveloperSettings(state::Container* container, QObject* paren
 }
 
 QString DeveloperSettings::versionText() const {
-  return developer::versionText(shell::GlobalState::instance().packageInfo().version);
+  // The platform's package information once start-up read it, else the build's own.
+  const QString version = shell::GlobalState::instance().packageInfo().version;
+  return developer::versionText(version.isEmpty() ? QStringLiteral(QOR_APP_VERSION) : version);
 }
 
 bool DeveloperSettings::developerMode() const { return container_ && container_->read(state::appSettingProvider).developerMode; }

@@ -33,6 +33,17 @@ Window {
         nav.showSheet(c, {}, null)
         return true
     }
+    // A whole page made from the QML at url, opened as a page opens one with
+    // showExtend: pushed up to width 600, else a side sheet of maxWidth.
+    function showExtend(url, maxWidth) {
+        const c = Qt.createComponent(url)
+        if (c.status !== Component.Ready) {
+            loadError = c.errorString()
+            return false
+        }
+        nav.showExtend(c, {}, null, maxWidth, true)
+        return true
+    }
     // Closes every sheet, dialog and menu that a tap outside would close, newest
     // first, so that whoever waits for one gets its answer (none) before the window goes.
     function closeLayers() {

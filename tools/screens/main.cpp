@@ -138,9 +138,11 @@ bool render(QQmlEngine& engine, Session& session, const Page& page, Size size,
   }
   if (page.open) {
     qor::screens::Scene scene(*window, session);
+    const int pagesBefore = window->property("pageCount").toInt();
     if (!page.open(scene)) return fail(QStringLiteral("the open step failed: ") + loadError());
-    wait(900);  // the sheet or dialog has come in
-    if (!scene.layerOpen()) return fail(QStringLiteral("the open step showed no sheet or dialog"));
+    wait(900);  // the sheet, dialog or pushed page has come in
+    if (!scene.layerOpen() && window->property("pageCount").toInt() <= pagesBefore)
+      return fail(QStringLiteral("the open step showed no sheet, dialog or page"));
   }
 
   const auto shoot = [&](const QString& path) {

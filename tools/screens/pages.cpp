@@ -34,10 +34,10 @@ void expiredSubscription(state::Container& c) {
   c.set(state::groupsProvider, std::vector<Group>{});
   c.set(state::profilesProvider, std::vector<Profile>{});
 }
-// A page of the tools menu, opened over the home shell as a sheet.
-OpenStep toolsPage(const char* name) {
+// A page of the tools menu, opened over the home shell as the menu opens it.
+OpenStep toolsPage(const char* name, int maxWidth = 400) {
   const QUrl url = qml((QByteArray("Qor/Views/qml/") + name + ".qml").constData());
-  return [url](Scene& scene) { return scene.showSheet(url); };
+  return [url, maxWidth](Scene& scene) { return scene.showExtend(url, maxWidth); };
 }
 
 void developerMode(state::Container& c) {
@@ -103,14 +103,14 @@ const std::vector<Page>& pages() {
       {QStringLiteral("dashboard-unavailable"), PageId::Home, signedIn(), {}, expiredSubscription},
       {QStringLiteral("dashboard-ready"), PageId::Home, signedIn()},
       {QStringLiteral("dashboard-running"), PageId::Home, signedIn(true)},
-      {QStringLiteral("tools-menu"), PageId::Home, signedIn(), toolsPage("ToolsMenuPage")},
-      {QStringLiteral("tools-menu-developer"), PageId::Home, signedIn(), toolsPage("ToolsMenuPage"), developerMode},
-      {QStringLiteral("theme-settings"), PageId::Home, signedIn(), toolsPage("ThemeSettingsPage")},
-      {QStringLiteral("theme-settings-variant"), PageId::Home, signedIn(), toolsPage("ThemeSettingsPage"), otherVariant},
+      {QStringLiteral("tools-menu"), PageId::Home, signedIn(), toolsPage("ToolsMenuPage", 350)},
+      {QStringLiteral("tools-menu-developer"), PageId::Home, signedIn(), toolsPage("ToolsMenuPage", 350), developerMode},
+      {QStringLiteral("theme-settings"), PageId::Home, signedIn(), toolsPage("ThemeSettingsPage", 350)},
+      {QStringLiteral("theme-settings-variant"), PageId::Home, signedIn(), toolsPage("ThemeSettingsPage", 350), otherVariant},
       {QStringLiteral("connections"), PageId::Home, signedIn(true), toolsPage("ConnectionsPage")},
       {QStringLiteral("logs"), PageId::Home, signedIn(), toolsPage("LogsPage"), someLogs},
       {QStringLiteral("resources"), PageId::Home, signedIn(), toolsPage("ResourcesPage")},
-      {QStringLiteral("about"), PageId::Home, signedIn(), toolsPage("AboutPage")},
+      {QStringLiteral("about"), PageId::Home, signedIn(), toolsPage("AboutPage", 350)},
       {QStringLiteral("developer"), PageId::Home, signedIn(), toolsPage("DeveloperPage"), developerMode},
   };
   return all;

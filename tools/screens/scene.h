@@ -21,6 +21,8 @@ class Scene {
   // The QML at url (an AdaptiveSheetScaffold) opened as a kit sheet over the page, as
   // a page opens one: a bottom sheet on mobile width, a side sheet on desktop width.
   bool showSheet(const QUrl& content) const;
+  // A page as showExtend opens it: pushed on a narrow window, a side sheet on a wide one.
+  bool showExtend(const QUrl& content, int maxWidth) const;
   // A message dialog through the application's presenter, as the application asks
   // for one (the global state's showMessage); cancelable.
   bool showMessage(const QString& text, const QString& title, const QString& confirmText) const;

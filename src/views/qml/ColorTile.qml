@@ -22,8 +22,11 @@ CommonCard {
 
     Item {
         id: preview
-        anchors.fill: parent
-        anchors.margins: 8
+        // Laid over the whole card, 8 inside its edges.
+        x: 8
+        y: 8
+        width: tile.width - 16
+        height: tile.height - 16
         Rectangle {
             id: clipBox
             anchors.centerIn: parent
