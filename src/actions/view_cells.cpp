@@ -59,10 +59,12 @@ std::vector<NavigationItem> getItems(bool hasStore, bool openLogs) {
                          QStringLiteral("plansDesc")));
   items.push_back(item(QStringLiteral("person"), PageLabel::profile, QStringLiteral("ProfileFragment"), both,
                        QStringLiteral("profileDesc")));
-  items.push_back(item(QStringLiteral("lan"), PageLabel::connections, QStringLiteral("ConnectionsView"), {M::more}));
-  items.push_back(item(QStringLiteral("storage"), PageLabel::resources, QStringLiteral("ResourcesView"), {M::more}));
+  items.push_back(item(QStringLiteral("lan"), PageLabel::connections, QStringLiteral("ConnectionsView"), {M::more},
+                       QStringLiteral("connectionsDesc")));
+  items.push_back(item(QStringLiteral("storage"), PageLabel::resources, QStringLiteral("ResourcesView"), {M::more},
+                       QStringLiteral("resourcesDesc")));
   items.push_back(item(QStringLiteral("adb"), PageLabel::logs, QStringLiteral("LogsView"),
-                       openLogs ? std::vector<M>{M::desktop, M::more} : std::vector<M>{}));
+                       openLogs ? std::vector<M>{M::desktop, M::more} : std::vector<M>{}, QStringLiteral("logsDesc")));
   return items;
 }
 

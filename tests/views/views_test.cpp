@@ -394,6 +394,7 @@ TEST(ToolsMenu, MoreRowsFollowTheLayoutAndTheLogSwitch) {
   };
   c.set(state::viewSizeProvider, QSizeF(1000, 700));
   EXPECT_EQ(pages(), (QStringList{"connections", "resources"}));
+  EXPECT_EQ(menu.moreItems().at(0).toMap().value(QStringLiteral("description")).toString(), QStringLiteral("connectionsDesc"));
   c.update(state::appSettingProvider, [](AppSettingProps p) {
     p.openLogs = true;
     return p;
