@@ -60,10 +60,12 @@ std::vector<NavigationItem> getItems(bool hasStore, bool openLogs, bool hasMore)
   items.push_back(item(QStringLiteral("person"), PageLabel::profile, QStringLiteral("ProfileFragment"), both,
                        QStringLiteral("profileDesc")));
   if (hasMore) items.push_back(item(QStringLiteral("apps"), PageLabel::more, QStringLiteral("MorePage"), both));
-  items.push_back(item(QStringLiteral("lan"), PageLabel::connections, QStringLiteral("ConnectionsView"), {M::more}));
-  items.push_back(item(QStringLiteral("storage"), PageLabel::resources, QStringLiteral("ResourcesView"), {M::more}));
+  items.push_back(item(QStringLiteral("lan"), PageLabel::connections, QStringLiteral("ConnectionsView"), {M::more},
+                       QStringLiteral("connectionsDesc")));
+  items.push_back(item(QStringLiteral("storage"), PageLabel::resources, QStringLiteral("ResourcesView"), {M::more},
+                       QStringLiteral("resourcesDesc")));
   items.push_back(item(QStringLiteral("adb"), PageLabel::logs, QStringLiteral("LogsView"),
-                       openLogs ? std::vector<M>{M::desktop, M::more} : std::vector<M>{}));
+                       openLogs ? std::vector<M>{M::desktop, M::more} : std::vector<M>{}, QStringLiteral("logsDesc")));
   return items;
 }
 

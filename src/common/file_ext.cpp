@@ -42,6 +42,9 @@ QString safeWriteBytes(const QString& path, const QByteArray& bytes, FileAccess 
     std::lock_guard lock(gHookMutex);
     hook = gWriteHook;
   }
+  // A link in the file's place is replaced, never written through: QSaveFile would
+  // write the link's target, which may lie anywhere outside the application's home.
+  if (QFileInfo(path).isSymLink() && !QFile::remove(path)) fail(QStringLiteral("cannot replace link"), path, QString());
   // QSaveFile writes a temporary file beside the target and renames it over the
   // target on commit; destroyed without commit, it removes the temporary file.
   QSaveFile file(path);

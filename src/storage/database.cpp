@@ -392,6 +392,8 @@ QCoro::Task<void> Database::restore(std::vector<Profile> profiles, std::vector<S
 }
 
 QCoro::Task<void> Database::close() {
+  // Closing twice (Clear Data closes it before the exit steps do) is no failure.
+  if (closed_) co_return;
   co_await run([](sql::Connection& c) { c.close(); });
   closed_ = true;
 }

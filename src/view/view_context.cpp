@@ -77,6 +77,19 @@ QQmlComponent* ViewContext::componentFor(QQmlEngine* engine, shell::PageId id) {
   return slot;
 }
 
+namespace {
+// The side sheet's width where a page asks for its own (0: the navigator's).
+int sideSheetWidth(shell::PageId id) {
+  switch (id) {
+    case shell::PageId::ThemeSettings:
+    case shell::PageId::ToolsMenu:
+    case shell::PageId::About: return 350;
+    case shell::PageId::Developer: return 400;
+    default: return 0;
+  }
+}
+}  // namespace
+
 bool ViewContext::open(QObject* from, int id, const QVariantMap& props, const QJSValue& onResult) {
   const auto pageId = pageIdOf(id);
   if (!pageId) return false;
@@ -120,7 +133,7 @@ bool ViewContext::open(QObject* from, int id, const QVariantMap& props, const QJ
     case PageOpen::Extend:
       called = QMetaObject::invokeMethod(nav, "showExtend", Q_RETURN_ARG(QVariant, routeId), Q_ARG(QVariant, c),
                                          Q_ARG(QVariant, p), Q_ARG(QVariant, r),
-                                         Q_ARG(QVariant, maxWidth.isValid() ? maxWidth : QVariant(0)),
+                                         Q_ARG(QVariant, maxWidth.isValid() ? maxWidth : QVariant(sideSheetWidth(*pageId))),
                                          Q_ARG(QVariant, QVariant(true)));
       break;
     case PageOpen::Sheet:

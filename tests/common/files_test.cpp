@@ -70,6 +70,22 @@ TEST_F(FilesTest, WriteCreatesFoldersAndReplacesTheWholeContent) {
   EXPECT_EQ(entries("profiles/deep"), QStringList{"p.yaml"});  // no temporary file left
 }
 
+TEST_F(FilesTest, ALinkInTheFilesPlaceIsReplacedNotWrittenThrough) {
+  QTemporaryDir outside;
+  const QString theirs = QDir(outside.path()).filePath("theirs.txt");
+  {
+    QFile f(theirs);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not ours");
+  }
+  const QString target = path("config.yaml");
+  ASSERT_TRUE(QFile::link(theirs, target));
+  FileExt::safeWriteBytes(target, "ours");
+  EXPECT_EQ(readAll(theirs), QByteArray("not ours"));
+  EXPECT_FALSE(QFileInfo(target).isSymLink());
+  EXPECT_EQ(readAll(target), QByteArray("ours"));
+}
+
 TEST_F(FilesTest, AnOwnerOnlyFileIsNeverReadableByOthers) {
   // With a permissive umask a plain write is readable by everyone; a private one is not,
   // whether it creates the file or replaces a readable one.

@@ -94,7 +94,7 @@ TEST(KeyTable, EveryEnglishTextIsWorded) {
 }
 
 TEST(KeyTable, HasTheKeySetInUtf16OrderWithFiftyOneBuilders) {
-  ASSERT_EQ(lang::kMessageCount, 1150);
+  ASSERT_EQ(lang::kMessageCount, 1154);
   int builders = 0;
   QStringList twoArguments;
   for (int i = 0; i < lang::kMessageCount; ++i) {

@@ -55,6 +55,14 @@ TEST(DatabaseOpen, NewFileHasTheTenEntitiesInOrderAndVersion3) {
   EXPECT_EQ(env.marks, 1);
 }
 
+TEST(DatabaseOpen, ClosingTwiceIsNoFailureAndAClosedDatabaseRefusesWork) {
+  DbEnv env;
+  auto& db = env.open();
+  runTask(db.close());
+  EXPECT_NO_THROW(runTask(db.close()));
+  EXPECT_THROW(runTask(db.profilesDao().all().get()), sql::SqlError);
+}
+
 TEST(DatabaseOpen, TheFileIsReadableByItsOwnerOnlyWhateverTheUmask) {
   // Made under a permissive umask, and left open by an earlier version: both end 0600.
   const mode_t old = ::umask(0);

@@ -56,6 +56,12 @@ class WindowFixture {
     o.database = database_.get();
     o.presenter = &presenter_;
     o.quit = [] {};
+    // The save dialog answers with the path a test chose (none: the user cancels).
+    o.pickSavePath = [this](QString) -> QCoro::Task<std::optional<QString>> {
+      const QString path = savePath;
+      if (path.isEmpty()) co_return std::nullopt;
+      co_return path;
+    };
     o.startup.loadLocale = [](const std::optional<QString>&) { AppLocalizations::load(u"en"); };
     root_ = std::make_unique<app::AppRoot>(std::move(o));
     const auto failure = runTask(root_->start());
@@ -86,6 +92,9 @@ class WindowFixture {
     engine::setCommandRunner(nullptr);
     setCurrentPlatformForTests(std::nullopt);
   }
+
+  // Where the save dialog saves; empty: it is cancelled.
+  QString savePath;
 
   app::AppRoot& root() { return *root_; }
   app::AppWindow& appWindow() { return *window_; }

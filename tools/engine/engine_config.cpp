@@ -327,6 +327,10 @@ Config readConfig(const QByteArray& yaml) {
   if (const auto a = root["allow-lan"]) c.allowLan = a.as<bool>();
   if (const auto e = root["external-controller"]) c.externalController = QString::fromStdString(e.as<std::string>());
   if (const auto s = root["secret"]) c.secret = QString::fromStdString(s.as<std::string>());
+  if (const auto g = root["geox-url"]; g && g.IsMap())
+    for (const auto& entry : g)
+      c.geoXUrl.insert(QString::fromStdString(entry.first.as<std::string>()).toLower(),
+                       QString::fromStdString(entry.second.as<std::string>()));
   readProxies(root, c);
   readGroups(root, c);
   readRules(root, c);

@@ -50,6 +50,8 @@ struct Config {
   bool allowLan = false;
   QString externalController;  // "" keeps the controller closed
   QString secret;
+  // The download link of each geo-data file by its key ("mmdb", "asn", "geoip", "geosite").
+  QMap<QString, QString> geoXUrl;
 };
 
 // The engine's outbounds that every configuration has without naming them.

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QNetworkReply>
+#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -427,8 +429,7 @@ void StandIn::handle(const Json& msg) {
   }
   if (method == "updateGeoData") {
     const std::string name = args.is_string() ? args.get<std::string>() : "";
-    event("geoUpdate", {{"type", name}, {"updating", true}});
-    QTimer::singleShot(100, this, [this, name] { event("geoUpdate", {{"type", name}, {"updating", false}, {"skipped", true}}); });
+    updateGeo(name);
     return reply(id, "");
   }
   if (method == "validateConfigBytes") {
@@ -448,6 +449,58 @@ void StandIn::handle(const Json& msg) {
     std::abort();
   }
   fail(id, QStringLiteral("unknown_method"), QStringLiteral("unknown method: %1").arg(QString::fromStdString(method)));
+}
+
+namespace {
+// The file each geo resource is kept in, and the key of its link.
+struct GeoFile {
+  const char* name;
+  const char* key;
+  const char* file;
+};
+constexpr GeoFile kGeoFiles[] = {{"MMDB", "mmdb", "GEOIP.metadb"},
+                                 {"ASN", "asn", "ASN.mmdb"},
+                                 {"GEOIP", "geoip", "GEOIP.dat"},
+                                 {"GEOSITE", "geosite", "GEOSITE.dat"}};
+}  // namespace
+
+void StandIn::updateGeo(const std::string& name) {
+  const GeoFile* geo = nullptr;
+  for (const auto& g : kGeoFiles)
+    if (name == g.name) geo = &g;
+  event("geoUpdate", {{"type", name}, {"updating", true}});
+  const QString link = geo ? config_.geoXUrl.value(QString::fromLatin1(geo->key)) : QString();
+  const QUrl url(link);
+  if (!geo || homeDir_.isEmpty() || !url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https")) {
+    QTimer::singleShot(100, this, [this, name] { event("geoUpdate", {{"type", name}, {"updating", false}, {"skipped", true}}); });
+    return;
+  }
+  const QString target = homeDir_ + u'/' + QString::fromLatin1(geo->file);
+  QNetworkRequest request(url);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  QNetworkReply* reply = network_.get(request);
+  connect(reply, &QNetworkReply::finished, this, [this, reply, name, target] {
+    reply->deleteLater();
+    const QByteArray body = reply->readAll();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+    QString error;
+    if (reply->error() != QNetworkReply::NoError) error = reply->errorString();
+    else if (status != 200) error = QStringLiteral("status %1").arg(status);
+    else if (declared.isValid() && declared.toLongLong() != body.size()) error = QStringLiteral("download cut short");
+    else if (body.isEmpty()) error = QStringLiteral("empty download");
+    if (error.isEmpty()) {
+      QSaveFile file(target);
+      if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit())
+        error = file.errorString();
+    }
+    if (!error.isEmpty()) {
+      logLine(QStringLiteral("warning"), QStringLiteral("geo update %1 failed: %2").arg(QString::fromStdString(name), error));
+      event("geoUpdate", {{"type", name}, {"updating", false}, {"error", error.toStdString()}});
+      return;
+    }
+    event("geoUpdate", {{"type", name}, {"updating", false}});
+  });
 }
 
 }  // namespace standin

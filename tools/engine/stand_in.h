@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QMap>
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QStringList>
 
@@ -29,6 +30,9 @@ class StandIn : public QObject {
   void send(const qor::Json& msg);
   void sendText(const std::string& text);
   void event(const char* type, const qor::Json& data);
+  // Downloads one geo-data file into the home: to a temporary file first, put in
+  // place only when the whole answer arrived, so a cut download keeps the old file.
+  void updateGeo(const std::string& name);
   void logLine(const QString& level, const QString& text);
 
   qor::Json proxiesData() const;
@@ -53,6 +57,7 @@ class StandIn : public QObject {
   ExternalController controller_;
   bool initialized_ = false;
   QString homeDir_;
+  QNetworkAccessManager network_;
   QString testUrl_;
   Config config_;
   QMap<QString, QString> selected_;

@@ -318,6 +318,18 @@ RouteTable satelliteRoutes() {
     if (it == p.objects.end()) return Reply::text("NoSuchKey", "application/xml", 404);
     return Reply::text(it->second, it->first.endsWith(QLatin1String(".png")) ? "image/png" : "application/octet-stream");
   };
+  // Geo data: each known file is a fixed body of 64 KiB that names it, so a test can
+  // tell a complete download from a cut one.
+  t["GET /geodata/*"] = [](TestPanel&, const Incoming& in) {
+    const QString file = in.path.mid(int(qstrlen("/geodata/")));
+    static const QStringList known{QStringLiteral("geoip.metadb"), QStringLiteral("GeoLite2-ASN.mmdb"),
+                                   QStringLiteral("geoip.dat"), QStringLiteral("geosite.dat")};
+    if (!known.contains(file)) return Reply::text("NoSuchKey", "application/xml", 404);
+    QByteArray body = QByteArrayLiteral("geo data ") + file.toUtf8() + '\n';
+    while (body.size() < 64 * 1024) body += QByteArray(64, char('a' + body.size() % 26));
+    body.truncate(64 * 1024);
+    return Reply::text(body, "application/octet-stream");
+  };
   // DNS over HTTPS in the JSON form; "/resolve" and "/dns-query" answer alike.
   const Handler doh = [](TestPanel& p, const Incoming& in) {
     const QString name = in.query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded);

@@ -44,6 +44,17 @@ Window {
         nav.showDialog(c, props, false, null)
         return true
     }
+    // A whole page made from the QML at url, opened as a page opens one with
+    // showExtend: pushed up to width 600, else a side sheet of maxWidth.
+    function showExtend(url, maxWidth) {
+        const c = Qt.createComponent(url)
+        if (c.status !== Component.Ready) {
+            loadError = c.errorString()
+            return false
+        }
+        nav.showExtend(c, {}, null, maxWidth, true)
+        return true
+    }
     // Opens a page of the directory from the front page, as a page opens another.
     function openPage(id, props) {
         const front = nav.routeItem(nav.currentPageRoute)

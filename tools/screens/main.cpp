@@ -140,9 +140,10 @@ bool render(QQmlEngine& engine, Session& session, const Page& page, Size size,
   }
   if (page.open) {
     qor::screens::Scene scene(*window, session);
+    const int pagesBefore = window->property("pageCount").toInt();
     if (!page.open(scene)) return fail(QStringLiteral("the open step failed: ") + loadError());
-    wait(900);  // the sheet or dialog has come in
-    if (!scene.layerOpen() && !scene.pagePushed())
+    wait(900);  // the sheet, dialog or pushed page has come in
+    if (!scene.layerOpen() && !scene.pagePushed() && window->property("pageCount").toInt() <= pagesBefore)
       return fail(QStringLiteral("the open step showed no sheet, dialog or page"));
   }
 

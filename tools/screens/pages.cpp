@@ -234,6 +234,15 @@ void settingsSeed(state::Container& c) {
                                                           QStringLiteral("Cafe Guest Network Extended Name")});
   c.update(state::patchClashConfigProvider, [](ClashConfig p) {
     p.hosts.insert(QStringLiteral("nas.home.lan"), QStringLiteral("192.168.1.20"));
+// A page of the tools menu, opened over the home shell as the menu opens it.
+OpenStep toolsPage(const char* name, int maxWidth = 400) {
+  const QUrl url = qml((QByteArray("Qor/Views/qml/") + name + ".qml").constData());
+  return [url, maxWidth](Scene& scene) { return scene.showExtend(url, maxWidth); };
+}
+
+void developerMode(state::Container& c) {
+  c.update(state::appSettingProvider, [](AppSettingProps p) {
+    p.developerMode = true;
     return p;
   });
 }
@@ -290,6 +299,35 @@ void editorsLists(state::Container& c) {
     rules.push_back(r);
   }
   c.set(actions::globalRulesProvider, rules);
+// Another seed and variant than the factory's, so the whole window takes other colours.
+void otherVariant(state::Container& c) {
+  c.update(state::themeSettingProvider, [](ThemeProps p) {
+    p.primaryColor = 0xFF665390;
+    p.schemeVariant = DynamicSchemeVariant::fruitSalad;
+    return p;
+  });
+}
+
+// The in-app log on, with an entry of each level.
+void someLogs(state::Container& c) {
+  c.update(state::appSettingProvider, [](AppSettingProps p) {
+    p.openLogs = true;
+    return p;
+  });
+  c.update(state::logsProvider, [](const std::shared_ptr<FixedList<Log>>& old) {
+    auto next = std::make_shared<FixedList<Log>>(old->copyWith());
+    const std::pair<LogLevel, const char*> lines[] = {
+        {LogLevel::info, "[TCP] 127.0.0.1:50412 --> api.example.com:443 match DomainSuffix using Proxy"},
+        {LogLevel::warning, "dial tcp 93.184.216.34:443: i/o timeout"},
+        {LogLevel::error, "proxy HK 01 health check failed"},
+        {LogLevel::debug, "dns resolve example.org: 2 answers"}};
+    for (const auto& [level, text] : lines) {
+      Log l = Log::app(QString::fromUtf8(text));
+      l.logLevel = level;
+      next->add(std::move(l));
+    }
+    return next;
+  });
 }
 }  // namespace
 
@@ -355,6 +393,15 @@ const std::vector<Page>& pages() {
       {QStringLiteral("support-article"), PageId::Home, signedIn(), openKnowledgeArticle},
       {QStringLiteral("support-notices"), PageId::Home, signedIn(), openNotices},
       {QStringLiteral("support-more"), PageId::Home, signedIn(), openMore},
+      {QStringLiteral("tools-menu"), PageId::Home, signedIn(), toolsPage("ToolsMenuPage", 350)},
+      {QStringLiteral("tools-menu-developer"), PageId::Home, signedIn(), toolsPage("ToolsMenuPage", 350), developerMode},
+      {QStringLiteral("theme-settings"), PageId::Home, signedIn(), toolsPage("ThemeSettingsPage", 350)},
+      {QStringLiteral("theme-settings-variant"), PageId::Home, signedIn(), toolsPage("ThemeSettingsPage", 350), otherVariant},
+      {QStringLiteral("connections"), PageId::Home, signedIn(true), toolsPage("ConnectionsPage")},
+      {QStringLiteral("logs"), PageId::Home, signedIn(), toolsPage("LogsPage"), someLogs},
+      {QStringLiteral("resources"), PageId::Home, signedIn(), toolsPage("ResourcesPage")},
+      {QStringLiteral("about"), PageId::Home, signedIn(), toolsPage("AboutPage", 350)},
+      {QStringLiteral("developer"), PageId::Home, signedIn(), toolsPage("DeveloperPage"), developerMode},
   };
   return all;
 }

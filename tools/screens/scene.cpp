@@ -28,6 +28,13 @@ bool Scene::showDialog(const QUrl& content, const QVariantMap& props) const {
          opened.toBool();
 }
 
+bool Scene::showExtend(const QUrl& content, int maxWidth) const {
+  QVariant opened;
+  return QMetaObject::invokeMethod(&window_, "showExtend", Q_RETURN_ARG(QVariant, opened), Q_ARG(QVariant, content),
+                                   Q_ARG(QVariant, maxWidth)) &&
+         opened.toBool();
+}
+
 bool Scene::showMessage(const QString& text, const QString& title, const QString& confirmText) const {
   // Answered when the window closes its layers before it goes.
   auto* global = &session_.root().global();

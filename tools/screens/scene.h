@@ -30,6 +30,8 @@ class Scene {
   // The QML at url (a dialog's content) opened as a kit dialog with props, as a page
   // opens one.
   bool showDialog(const QUrl& content, const QVariantMap& props = {}) const;
+  // A page as showExtend opens it: pushed on a narrow window, a side sheet on a wide one.
+  bool showExtend(const QUrl& content, int maxWidth) const;
   // A message dialog through the application's presenter, as the application asks
   // for one (the global state's showMessage); cancelable.
   bool showMessage(const QString& text, const QString& title, const QString& confirmText) const;

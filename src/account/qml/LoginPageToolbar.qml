@@ -73,6 +73,10 @@ Row {
                 label: L10n.t.pureBlackMode,
                 icon: toolbar.pureBlack ? "check" : "contrast",
                 onPressed: () => Theme.setPureBlack(!toolbar.pureBlack)
+            }, {
+                label: L10n.t.theme,
+                icon: "tune",
+                onPressed: () => AppContext.open(themeButton, Pages.ThemeSettings)
             }])
             IconButton {
                 id: themeButton

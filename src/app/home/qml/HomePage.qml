@@ -2,6 +2,7 @@ import QtQuick
 import Qor.Kit
 import Qor.L10n
 import Qor.Home
+import Qor.View
 
 // The home shell of route "/home": the destinations of the navigation items, in a
 // side bar on the desktop layout and in the floating tab bar on the mobile layout.
@@ -42,6 +43,7 @@ FocusScope {
         items: shell.items
         currentIndex: shell.currentIndex
         onTapped: (index) => shell.select(index)
+        onToolsRequested: AppContext.open(sideBar, Pages.ToolsMenu)
         onWidthChanged: shell.setSideWidth(width)
         Component.onCompleted: shell.setSideWidth(width)
     }

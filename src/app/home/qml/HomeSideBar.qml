@@ -11,6 +11,8 @@ Rectangle {
     property var items: []
     property int currentIndex: 0
     signal tapped(int index)
+    // The tools menu, at the foot of the bar.
+    signal toolsRequested()
 
     implicitWidth: 96
     color: Theme.colors.surfaceContainer
@@ -68,5 +70,16 @@ Rectangle {
                 }
             }
         }
+    }
+
+    IconButton {
+        id: tools
+        objectName: "sideBarTools"
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: Theme.gapL
+        anchors.horizontalCenter: parent.horizontalCenter
+        iconName: "more_horiz"
+        text: L10n.t.tools
+        onClicked: bar.toolsRequested()
     }
 }

@@ -1,0 +1,293 @@
+#include "views/connections_model.h"
+
+#include <QDateTime>
+#include <QSet>
+
+#include "actions/app_actions_install.h"
+#include "actions/view_cells.h"
+#include "base/async.h"
+#include "common/masking.h"
+#include "common/num_ext.h"
+#include "common/print.h"
+#include "common/time_ext.h"
+#include "engine/core_controller.h"
+#include "engine/core_method.h"
+#include "state/container.h"
+#include "view/view_context.h"
+
+namespace qor::views {
+
+namespace connections {
+
+bool matches(const TrackerInfo& info, const QStringList& keywords, const QString& query) {
+  for (const QString& k : keywords) {
+    const bool inChains = std::find(info.chains.begin(), info.chains.end(), k) != info.chains.end();
+    if (!inChains && info.metadata.process != k) return false;
+  }
+  if (query.isEmpty()) return true;
+  const QString trimmed = query.trimmed().toLower();
+  QString chains;
+  for (const QString& c : info.chains) chains += c;
+  const auto& m = info.metadata;
+  return m.network.toLower().contains(trimmed) || m.host.toLower().contains(trimmed) ||
+         m.process.toLower().contains(trimmed) || chains.toLower().contains(trimmed) ||
+         m.destinationIP.toLower().contains(query.toLower());
+}
+
+QString targetDescription(const TrackerInfo& info) {
+  const auto& m = info.metadata;
+  QStringList parts;
+  if (!m.host.isEmpty()) parts << Utils::maskRemoteTarget(m.host);
+  if (!m.destinationIP.isEmpty()) parts << Utils::maskRemoteTarget(m.destinationIP);
+  QString out = m.network + QStringLiteral("://") + parts.join(u'/');
+  if (!m.destinationPort.isEmpty()) out += u':' + m.destinationPort;
+  return out;
+}
+
+QString sourceText(const TrackerInfo& info) {
+  const QString process = info.progressText();
+  const QString traffic = Traffic{double(info.upload), double(info.download)}.desc();
+  return process.isEmpty() ? traffic : process + QStringLiteral(" · ") + traffic;
+}
+
+QVariantList detailRows(const TrackerInfo& info) {
+  const auto& m = info.metadata;
+  QVariantList rows;
+  auto row = [&rows](const char* label, const QString& value) {
+    rows << QVariantMap{{QStringLiteral("label"), QString::fromLatin1(label)}, {QStringLiteral("value"), value}};
+  };
+  auto withPort = [](const QString& ip, const QString& port) { return port.isEmpty() ? ip : ip + u':' + port; };
+  row("creationTime", DateTimeExtension::showFull(info.start));
+  QString process = m.process;
+  if (m.uid != 0) process += QStringLiteral("(%1)").arg(m.uid);
+  if (!process.isEmpty()) row("process", process);
+  row("networkType", m.network);
+  row("rule", info.rulePayload.isEmpty() ? info.rule : info.rule + u'(' + info.rulePayload + u')');
+  if (!m.host.isEmpty()) row("host", Utils::maskRemoteTarget(m.host));
+  if (!m.sourceIP.isEmpty()) row("source", withPort(m.sourceIP, m.sourcePort));
+  if (!m.destinationIP.isEmpty()) row("destination", Utils::maskRemoteTarget(withPort(m.destinationIP, m.destinationPort)));
+  row("upload", NumExt::traffic(double(info.upload)).show());
+  row("download", NumExt::traffic(double(info.download)).show());
+  if (!m.destinationGeoIP.empty()) {
+    QStringList geo(m.destinationGeoIP.begin(), m.destinationGeoIP.end());
+    row("destinationGeoIP", geo.join(u' '));
+  }
+  if (!m.destinationIPASN.isEmpty()) row("destinationIPASN", m.destinationIPASN);
+  if (m.dnsMode) row("dnsMode", enumNameText(*m.dnsMode));
+  if (!m.specialProxy.isEmpty()) row("specialProxy", m.specialProxy);
+  if (!m.specialRules.isEmpty()) row("specialRules", m.specialRules);
+  if (!m.remoteDestination.isEmpty()) row("remoteDestination", Utils::maskRemoteTarget(m.remoteDestination));
+  rows << QVariantMap{{QStringLiteral("label"), QStringLiteral("proxyChains")},
+                      {QStringLiteral("chains"), QStringList(info.chains.begin(), info.chains.end())}};
+  return rows;
+}
+
+}  // namespace connections
+
+namespace {
+ConnectionsModel::Source engineSource() {
+  ConnectionsModel::Source s;
+  auto core = []() -> engine::CoreController* {
+    auto* actions = view::ViewContext::instance().appActions();
+    return actions ? actions->env().core : nullptr;
+  };
+  s.read = [core]() -> QCoro::Task<std::vector<TrackerInfo>> {
+    auto* c = core();
+    if (!c) throw std::runtime_error("engine not attached");
+    co_return co_await c->getConnections();
+  };
+  s.close = [core](QString id) -> QCoro::Task<bool> {
+    auto* c = core();
+    if (!c) co_return false;
+    co_return co_await c->closeConnection(id);
+  };
+  s.closeAll = [core]() -> QCoro::Task<bool> {
+    auto* c = core();
+    if (!c) co_return false;
+    co_return co_await c->closeConnections();
+  };
+  return s;
+}
+}  // namespace
+
+ConnectionsModel::ConnectionsModel(QObject* parent)
+    : ConnectionsModel(view::ViewContext::instance().container(), engineSource(), parent) {}
+
+ConnectionsModel::ConnectionsModel(state::Container* container, Source source, QObject* parent)
+    : QAbstractListModel(parent),
+      container_(container),
+      source_(std::move(source)),
+      polling_(QStringLiteral("ConnectionsView"), [this](kit::ActivePolling::IsCurrent current) { return poll(std::move(current)); }) {
+  bool focused = true;
+  if (container_) {
+    auto& cell = container_->cell(actions::windowFocusedProvider);
+    focused = cell.get();
+    focusWatch_ = cell.watch([this](const bool& on) {
+      polling_.setAppResumed(on);
+      emit pollingChanged();
+    });
+  }
+  polling_.inserted(focused);
+}
+
+ConnectionsModel::~ConnectionsModel() {
+  *alive_ = false;
+  polling_.removed();
+}
+
+int ConnectionsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(shown_.size()); }
+
+QVariant ConnectionsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= int(shown_.size())) return {};
+  const TrackerInfo& info = shown_[std::size_t(index.row())];
+  switch (role) {
+    case IdRole: return info.id;
+    case DescriptionRole: return connections::targetDescription(info);
+    case AgeRole: return DateTimeExtension::lastUpdateTimeDesc(info.start);
+    case SourceRole: return connections::sourceText(info);
+    case ChainsRole: return QStringList(info.chains.begin(), info.chains.end());
+    default: return {};
+  }
+}
+
+QHash<int, QByteArray> ConnectionsModel::roleNames() const {
+  return {{IdRole, "connectionId"}, {DescriptionRole, "description"}, {AgeRole, "age"}, {SourceRole, "source"}, {ChainsRole, "chains"}};
+}
+
+void ConnectionsModel::setPageActive(bool active) {
+  if (active == pageActive_) return;
+  pageActive_ = active;
+  polling_.setPageActive(active);
+  emit pageActiveChanged();
+  emit pollingChanged();
+}
+
+void ConnectionsModel::setQuery(const QString& query) {
+  if (query == query_) return;
+  query_ = query;
+  rebuild();
+  emit filterChanged();
+}
+
+void ConnectionsModel::setKeywords(const QStringList& keywords) {
+  if (keywords == keywords_) return;
+  keywords_ = keywords;
+  rebuild();
+  emit filterChanged();
+}
+
+bool ConnectionsModel::addKeyword(const QString& keyword) {
+  if (keyword.isEmpty() || keywords_.contains(keyword)) return false;
+  setKeywords(keywords_ + QStringList{keyword});
+  return true;
+}
+
+QCoro::Task<std::optional<std::vector<TrackerInfo>>> ConnectionsModel::readConnections() {
+  auto alive = alive_;
+  if (!source_.read) co_return std::nullopt;
+  try {
+    auto list = co_await source_.read();
+    if (!*alive) co_return std::nullopt;
+    co_return list;
+  } catch (const std::exception& e) {
+    CommonPrint::log(QStringLiteral("updateConnections error: ") + QString::fromUtf8(e.what()), coreFailureLogLevel(e));
+  }
+  co_return std::nullopt;
+}
+
+QCoro::Task<> ConnectionsModel::poll(kit::ActivePolling::IsCurrent isCurrent) {
+  auto alive = alive_;
+  auto list = co_await readConnections();
+  if (list && *alive && isCurrent()) apply(std::move(*list));
+}
+
+QCoro::Task<> ConnectionsModel::refresh() {
+  auto alive = alive_;
+  auto list = co_await readConnections();
+  if (list && *alive) apply(std::move(*list));
+}
+
+void ConnectionsModel::closeConnection(const QString& id) {
+  auto alive = alive_;
+  async::spawn([this, alive, id]() -> QCoro::Task<> {
+    if (!source_.close) co_return;
+    try {
+      co_await source_.close(id);
+    } catch (const std::exception& e) {
+      // The next poll shows what the engine still holds.
+      CommonPrint::log(QStringLiteral("closeConnection error: ") + QString::fromUtf8(e.what()), LogLevel::warning);
+      co_return;
+    }
+    if (*alive) co_await refresh();
+  });
+}
+
+void ConnectionsModel::closeAll() {
+  auto alive = alive_;
+  if (source_.closeAll) {
+    async::spawn([this]() -> QCoro::Task<> {
+      try {
+        co_await source_.closeAll();
+      } catch (const std::exception& e) {
+        CommonPrint::log(QStringLiteral("closeConnections error: ") + QString::fromUtf8(e.what()), LogLevel::warning);
+      }
+    });
+  }
+  async::spawn([this, alive]() -> QCoro::Task<> {
+    if (*alive) co_await refresh();
+  });
+}
+
+QVariantList ConnectionsModel::detail(const QString& id) const {
+  for (const auto& info : all_)
+    if (info.id == id) return connections::detailRows(info);
+  return {};
+}
+
+void ConnectionsModel::apply(std::vector<TrackerInfo> list) {
+  if (list == all_) return;
+  all_ = std::move(list);
+  rebuild();
+}
+
+void ConnectionsModel::rebuild() {
+  std::vector<TrackerInfo> next;
+  for (const auto& info : all_)
+    if (connections::matches(info, keywords_, query_)) next.push_back(info);
+  const int before = int(shown_.size());
+  // Rows keyed by connection id: those that went are removed, those that came are
+  // inserted and the rest are told their values changed, so the list keeps its place.
+  QSet<QString> nextIds;
+  for (const auto& n : next) nextIds.insert(n.id);
+  for (int i = int(shown_.size()) - 1; i >= 0; --i) {
+    if (nextIds.contains(shown_[std::size_t(i)].id)) continue;
+    beginRemoveRows({}, i, i);
+    shown_.erase(shown_.begin() + i);
+    endRemoveRows();
+  }
+  QSet<QString> kept;
+  for (const auto& o : shown_) kept.insert(o.id);
+  std::size_t at = 0;
+  for (const auto& n : next) {
+    if (!kept.contains(n.id)) {
+      beginInsertRows({}, int(at), int(at));
+      shown_.insert(shown_.begin() + qsizetype(at), n);
+      endInsertRows();
+    } else if (at < shown_.size() && shown_[at].id == n.id) {
+      if (!(shown_[at] == n)) {
+        shown_[at] = n;
+        emit dataChanged(index(int(at)), index(int(at)));
+      }
+    } else {
+      // The engine reordered what it kept: start the rows again.
+      beginResetModel();
+      shown_ = next;
+      endResetModel();
+      break;
+    }
+    ++at;
+  }
+  if (before != int(shown_.size())) emit countChanged();
+}
+
+}  // namespace qor::views

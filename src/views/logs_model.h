@@ -1,0 +1,105 @@
+#pragma once
+// The logs page's rows: the in-app log as the page last took it, each row keyed by
+// a sequence number of its own (entries of one second share their stamp). The store
+// is followed through a 300 ms window: a burst of entries gives one update at the
+// end of the window, applied as rows dropped at the front and rows added at the end,
+// never as a new list. Level chips and a typed query narrow what is shown.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include "common/debouncer.h"
+#include "models/fixed_list.h"
+#include "models/runtime.h"
+#include "state/cell.h"
+
+namespace qor::state {
+class Container;
+}
+
+namespace qor::views {
+
+namespace logs {
+inline constexpr std::int64_t kThrottleMs = 300;
+// Kept when every keyword is the entry's level name and the lower-cased query (not
+// trimmed) is in the lower-cased payload or level name.
+bool matches(const Log& log, const QStringList& keywords, const QString& query);
+// The level's colour; invalid for info (the text keeps the theme's colour).
+QColor levelColor(LogLevel level);
+// Whether the level's badge text takes the plain on-surface colour: the level has no
+// colour, or its colour is light (relative luminance above 0.5).
+bool badgeTextPlain(LogLevel level);
+}  // namespace logs
+
+class LogsModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY filterChanged)
+  Q_PROPERTY(QStringList keywords READ keywords WRITE setKeywords NOTIFY filterChanged)
+  // Follow new entries at the end of the list.
+  Q_PROPERTY(bool autoScrollToEnd READ autoScrollToEnd WRITE setAutoScrollToEnd NOTIFY autoScrollToEndChanged)
+  Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+  // How many times the rows followed the store (one per throttle window at most).
+  Q_PROPERTY(int updates READ updates NOTIFY updated)
+
+ public:
+  enum Role { SeqRole = Qt::UserRole + 1, LevelRole, PayloadRole, DateTimeRole, ColorRole, BadgePlainRole };
+
+  explicit LogsModel(QObject* parent = nullptr);
+  explicit LogsModel(state::Container* container, QObject* parent = nullptr);
+  ~LogsModel() override;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  QString query() const { return query_; }
+  void setQuery(const QString& query);
+  QStringList keywords() const { return keywords_; }
+  void setKeywords(const QStringList& keywords);
+  bool autoScrollToEnd() const { return autoScrollToEnd_; }
+  void setAutoScrollToEnd(bool on);
+  int updates() const { return updates_; }
+
+  Q_INVOKABLE bool addKeyword(const QString& keyword);
+  // Every entry of the store, masked, to a file the user picks; "Export Success"
+  // when it was saved.
+  Q_INVOKABLE void exportLogs();
+
+ signals:
+  void filterChanged();
+  void autoScrollToEndChanged();
+  void countChanged();
+  void updated();
+
+ private:
+  struct Row {
+    std::uint64_t seq = 0;
+    Log log;
+  };
+  void storeChanged(const std::shared_ptr<FixedList<Log>>& next);
+  void follow();
+  void refilter();
+
+  state::Container* container_ = nullptr;
+  std::deque<Row> all_;
+  std::deque<Row> shown_;
+  std::shared_ptr<FixedList<Log>> pending_;
+  std::uint64_t nextSeq_ = 1;
+  QString query_;
+  QStringList keywords_;
+  bool autoScrollToEnd_ = true;
+  int updates_ = 0;
+  Throttler throttler_;
+  state::Subscription watch_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace qor::views

@@ -1,0 +1,87 @@
+#include "views/tools_menu.h"
+
+#include "actions/view_cells.h"
+#include "l10n/app_localizations.h"
+#include "state/cells/settings_cells.h"
+#include "state/container.h"
+#include "view/view_context.h"
+
+namespace qor::views {
+
+namespace tools {
+
+QStringList localeOptions() {
+  return {QString(), QStringLiteral("en"), QStringLiteral("ja"), QStringLiteral("ko"), QStringLiteral("ru"),
+          QStringLiteral("vi"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
+}
+
+int markedLocaleOption(const std::optional<QString>& stored) {
+  const QStringList parts = stored ? stored->split(u'_') : QStringList{};
+  if (parts.isEmpty() || parts.size() > 3 || stored->isEmpty()) return 0;
+  // A locale made of those parts; its text form is language, then the country.
+  const QString text = parts.size() == 3 ? parts[0] + u'_' + parts[2] : parts.join(u'_');
+  const int at = int(localeOptions().indexOf(text));
+  return at > 0 ? at : -1;
+}
+
+QString localeLabel(const std::optional<QString>& stored) {
+  const auto& l = l10n();
+  if (!stored) return l.defaultText();
+  const QString own = l.text(*stored);
+  return own.isEmpty() ? *stored : own;
+}
+
+}  // namespace tools
+
+ToolsMenu::ToolsMenu(QObject* parent) : ToolsMenu(view::ViewContext::instance().container(), parent) {}
+
+ToolsMenu::ToolsMenu(state::Container* container, QObject* parent) : QObject(parent), container_(container) {
+  if (!container_) return;
+  watches_.push_back(container_->cell(actions::moreToolsSelectorStateProvider).watch([this](const auto&) {
+    emit moreItemsChanged();
+  }));
+  auto& app = container_->cell(state::appSettingProvider);
+  watches_.push_back(app.select([](const AppSettingProps& p) { return std::pair(p.locale, p.developerMode); },
+                                std::function<void(const std::pair<std::optional<QString>, bool>&)>(
+                                    [this](const auto&) { emit settingsChanged(); })));
+}
+
+QVariantList ToolsMenu::moreItems() const {
+  QVariantList out;
+  if (!container_) return out;
+  for (const auto& item : container_->read(actions::moreToolsSelectorStateProvider).navigationItems) {
+    out << QVariantMap{{QStringLiteral("label"), enumNameText(item.label)},
+                       {QStringLiteral("description"), item.description.value_or(QString())},
+                       {QStringLiteral("icon"), item.icon},
+                       {QStringLiteral("page"), enumNameText(item.label)}};
+  }
+  return out;
+}
+
+bool ToolsMenu::developerMode() const { return container_ && container_->read(state::appSettingProvider).developerMode; }
+
+QString ToolsMenu::localeLabel() const {
+  return tools::localeLabel(container_ ? container_->read(state::appSettingProvider).locale : std::nullopt);
+}
+
+int ToolsMenu::localeIndex() const {
+  return tools::markedLocaleOption(container_ ? container_->read(state::appSettingProvider).locale : std::nullopt);
+}
+
+QString ToolsMenu::optionLabel(int index) const {
+  const QStringList options = tools::localeOptions();
+  if (index < 0 || index >= options.size()) return {};
+  return index == 0 ? l10n().defaultText() : tools::localeLabel(options[index]);
+}
+
+void ToolsMenu::chooseLocale(int index) {
+  const QStringList options = tools::localeOptions();
+  if (!container_ || index < 0 || index >= options.size()) return;
+  const std::optional<QString> locale = index == 0 ? std::nullopt : std::optional<QString>(options[index]);
+  container_->update(state::appSettingProvider, [&locale](AppSettingProps p) {
+    p.locale = locale;
+    return p;
+  });
+}
+
+}  // namespace qor::views

@@ -1,0 +1,64 @@
+#pragma once
+// The tools menu's facts: the "More" rows the layout offers (they follow the view
+// size and the in-app log switch), whether the developer row shows, and the language
+// row with its eight options. A dismissed language dialog keeps the language.
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include "state/cell.h"
+
+namespace qor::state {
+class Container;
+}
+
+namespace qor::views {
+
+namespace tools {
+// The option texts in dialog order: "" (Default), "en", "ja", "ko", "ru", "vi", "zh_CN", "zh_TW".
+QStringList localeOptions();
+// The option a stored locale marks: split at "_", one part a language, two a
+// language and country, three a language, script and country; another count, or
+// none, marks Default (-1 when no option equals it).
+int markedLocaleOption(const std::optional<QString>& stored);
+// The row's subtitle: "Default" without a stored locale, else the language's own
+// name, else the stored text itself.
+QString localeLabel(const std::optional<QString>& stored);
+}  // namespace tools
+
+class ToolsMenu : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  // Each {label: message key, description: message key or "", icon, page: "connections"…}.
+  Q_PROPERTY(QVariantList moreItems READ moreItems NOTIFY moreItemsChanged)
+  Q_PROPERTY(bool developerMode READ developerMode NOTIFY settingsChanged)
+  Q_PROPERTY(QString localeLabel READ localeLabel NOTIFY settingsChanged)
+  Q_PROPERTY(QStringList localeOptions READ localeOptions CONSTANT)
+  Q_PROPERTY(int localeIndex READ localeIndex NOTIFY settingsChanged)
+
+ public:
+  explicit ToolsMenu(QObject* parent = nullptr);
+  explicit ToolsMenu(state::Container* container, QObject* parent = nullptr);
+
+  QVariantList moreItems() const;
+  bool developerMode() const;
+  QString localeLabel() const;
+  QStringList localeOptions() const { return tools::localeOptions(); }
+  int localeIndex() const;
+  // The label of one option ("Default" for the first).
+  Q_INVOKABLE QString optionLabel(int index) const;
+  // A chosen option: its locale is stored (none for Default). Out of range changes nothing.
+  Q_INVOKABLE void chooseLocale(int index);
+
+ signals:
+  void moreItemsChanged();
+  void settingsChanged();
+
+ private:
+  state::Container* container_ = nullptr;
+  std::vector<state::Subscription> watches_;
+};
+
+}  // namespace qor::views

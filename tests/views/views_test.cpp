@@ -1,0 +1,601 @@
+// The rules of the theme page, tools menu, connections, logs, resources, about and
+// developer pages, without a window.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <variant>
+
+#include "actions/view_cells.h"
+#include "base/async.h"
+#include "base/clock.h"
+#include "common/theme_ext.h"
+#include "l10n/app_localizations.h"
+#include "state/cells/app_state_cells.h"
+#include "state/cells/family_cells.h"
+#include "state/cells/settings_cells.h"
+#include "state/container.h"
+#include "views/connections_model.h"
+#include "views/developer_gesture.h"
+#include "views/developer_settings.h"
+#include "views/geo_resources.h"
+#include "views/logs_model.h"
+#include "views/theme_settings.h"
+#include "views/tools_menu.h"
+
+using namespace qor;
+using namespace qor::views;
+
+namespace {
+
+void settle() { QCoreApplication::processEvents(); }
+
+struct English {
+  English() { AppLocalizations::load(u"en"); }
+};
+
+TrackerInfo connection(QString id, QString network, QString host, QString ip, QString port, std::vector<QString> chains,
+                       QString process = {}) {
+  TrackerInfo t;
+  t.id = std::move(id);
+  t.metadata.network = std::move(network);
+  t.metadata.host = std::move(host);
+  t.metadata.destinationIP = std::move(ip);
+  t.metadata.destinationPort = std::move(port);
+  t.metadata.process = std::move(process);
+  t.chains = std::move(chains);
+  t.start = QDateTime::fromMSecsSinceEpoch(qor::clock().nowMillis());
+  return t;
+}
+
+}  // namespace
+
+// ---- connections
+
+TEST(ConnectionsFilter, KeywordsAndQuery) {
+  const auto a = connection("a", "tcp", "api.example.com", "8.8.8.8", "443", {"Proxy", "HK 01"}, "curl");
+  struct Case {
+    QStringList keywords;
+    QString query;
+    bool kept;
+  } cases[] = {
+      {{}, "", true},
+      {{"Proxy", "HK 01"}, "", true},         // both keywords are chains
+      {{"Proxy", "curl"}, "", true},          // a chain and the process
+      {{"Proxy", "JP 02"}, "", false},        // one keyword missing hides it whatever the query
+      {{"prox"}, "", false},                  // keywords compare exactly
+      {{}, "EXAMPLE", true},                  // host, any case
+      {{}, "  tcp ", true},                   // trimmed for network, host, process, chains
+      {{}, "proxyhk", true},                  // chains joined without separator
+      {{}, "8.8", true},                      // destination address
+      {{}, "   ", true},                      // only spaces: an empty query for the other fields
+      {{}, "udp", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(connections::matches(a, c.keywords, c.query), c.kept) << c.keywords.join(u',').toStdString() << " / '"
+                                                                    << c.query.toStdString() << "'";
+  // Spaces only reach the destination untrimmed: a destination without them is no match there.
+  const auto noHost = connection("b", "", "", "1.2.3.4", "", {});
+  EXPECT_FALSE(connections::matches(noHost, {}, QStringLiteral(" 1.2")));
+}
+
+TEST(ConnectionsRow, TargetIsMasked) {
+  struct Case {
+    TrackerInfo info;
+    QString shown;
+  } cases[] = {
+      {connection("1", "tcp", "", "", "", {}), "tcp://"},
+      {connection("2", "udp", "", "", "53", {}), "udp://:53"},
+      {connection("3", "tcp", "", "192.168.1.20", "80", {}), "tcp://192.168.1.20:80"},
+      {connection("4", "tcp", "", "10.0.0.7", "", {}), "tcp://10.0.0.7"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(connections::targetDescription(c.info), c.shown);
+  // A public address keeps its first octet and last character only; a host its last labels.
+  const QString shown = connections::targetDescription(connection("5", "tcp", "a.b.example.com", "93.184.216.34", "443", {}));
+  EXPECT_FALSE(shown.contains(u"93.184.216.34"));
+  EXPECT_FALSE(shown.contains(u"a.b.example"));
+  EXPECT_TRUE(shown.startsWith(u"tcp://")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(u":443")) << shown.toStdString();
+  // Every row of the record masks the remote side the same way.
+  auto info = connection("6", "tcp", "a.b.example.com", "93.184.216.34", "443", {"DIRECT"});
+  info.metadata.remoteDestination = QStringLiteral("93.184.216.34");
+  for (const QVariant& row : connections::detailRows(info)) {
+    const QString value = row.toMap().value(QStringLiteral("value")).toString();
+    EXPECT_FALSE(value.contains(u"93.184.216.34")) << value.toStdString();
+    EXPECT_FALSE(value.contains(u"a.b.example")) << value.toStdString();
+  }
+}
+
+TEST(ConnectionsRow, SourceTextAndDetailRows) {
+  auto info = connection("1", "tcp", "", "1.1.1.1", "443", {"Proxy"}, "curl");
+  info.metadata.uid = 1000;
+  info.upload = 1536;
+  info.download = 300;
+  EXPECT_EQ(connections::sourceText(info), QStringLiteral("curl(1000) · 1.5KB ↑ 300B ↓"));
+  info.metadata.process.clear();
+  info.metadata.uid = 0;
+  EXPECT_EQ(connections::sourceText(info), QStringLiteral("1.5KB ↑ 300B ↓"));
+  QStringList labels;
+  for (const QVariant& row : connections::detailRows(info)) labels << row.toMap().value(QStringLiteral("label")).toString();
+  // No process, host or source: those rows are left out; the chains close the record.
+  EXPECT_EQ(labels, (QStringList{"creationTime", "networkType", "rule", "destination", "upload", "download", "proxyChains"}));
+}
+
+namespace {
+// An engine whose answers the test gives one by one.
+struct FakeEngine {
+  int reads = 0;
+  int closes = 0;
+  int closeAlls = 0;
+  bool failClose = false;
+  std::vector<async::Shared<std::vector<TrackerInfo>>> answers;
+  ConnectionsModel::Source source() {
+    ConnectionsModel::Source s;
+    s.read = [this]() -> QCoro::Task<std::vector<TrackerInfo>> {
+      ++reads;
+      async::Shared<std::vector<TrackerInfo>> answer;
+      answers.push_back(answer);
+      co_return co_await answer;
+    };
+    s.close = [this](QString) -> QCoro::Task<bool> {
+      ++closes;
+      if (failClose) throw std::runtime_error("engine gone");
+      co_return true;
+    };
+    s.closeAll = [this]() -> QCoro::Task<bool> {
+      ++closeAlls;
+      co_return true;
+    };
+    return s;
+  }
+  void answer(std::size_t i, std::vector<TrackerInfo> list) {
+    answers.at(i).resolve(std::move(list));
+    settle();
+  }
+};
+}  // namespace
+
+TEST(ConnectionsPolling, NextReadOneSecondAfterTheLastAnswer) {
+  ScopedVirtualClock clock;
+  state::Container c;
+  c.set(actions::windowFocusedProvider, true);
+  FakeEngine engine;
+  ConnectionsModel model(&c, engine.source());
+  clock->advance(1);
+  EXPECT_EQ(engine.reads, 1);
+  clock->advance(3000);  // unanswered: no second read overlaps it
+  EXPECT_EQ(engine.reads, 1);
+  engine.answer(0, {connection("a", "tcp", "", "1.1.1.1", "", {})});
+  EXPECT_EQ(model.rowCount(), 1);
+  clock->advance(999);
+  EXPECT_EQ(engine.reads, 1);
+  clock->advance(1);
+  EXPECT_EQ(engine.reads, 2);
+}
+
+TEST(ConnectionsPolling, StopsWhilePageOrWindowIsInactiveAndDropsTheStaleAnswer) {
+  ScopedVirtualClock clock;
+  state::Container c;
+  c.set(actions::windowFocusedProvider, true);
+  FakeEngine engine;
+  ConnectionsModel model(&c, engine.source());
+  clock->advance(1);
+  ASSERT_EQ(engine.reads, 1);
+  model.setPageActive(false);
+  engine.answer(0, {connection("a", "tcp", "", "1.1.1.1", "", {})});
+  EXPECT_EQ(model.rowCount(), 0);  // the answer of a stopped poll is dropped
+  clock->advance(10000);
+  EXPECT_EQ(engine.reads, 1);
+  model.setPageActive(true);  // back: a read at once, not after the rest of the second
+  EXPECT_EQ(engine.reads, 2);
+  engine.answer(1, {});
+  c.set(actions::windowFocusedProvider, false);
+  clock->advance(10000);
+  EXPECT_EQ(engine.reads, 2);
+  c.set(actions::windowFocusedProvider, true);
+  EXPECT_EQ(engine.reads, 3);
+}
+
+TEST(ConnectionsModel, RowsKeyedByIdFollowTheEngineWithoutReset) {
+  ScopedVirtualClock clock;
+  state::Container c;
+  c.set(actions::windowFocusedProvider, true);
+  FakeEngine engine;
+  ConnectionsModel model(&c, engine.source());
+  clock->advance(1);
+  engine.answer(0, {connection("a", "tcp", "", "1.1.1.1", "", {}), connection("b", "tcp", "", "1.1.1.2", "", {})});
+  QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+  QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  clock->advance(1000);
+  auto grown = connection("b", "tcp", "", "1.1.1.2", "", {});
+  grown.download = 4096;
+  engine.answer(1, {grown, connection("c", "tcp", "", "1.1.1.3", "", {})});
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(removed.count(), 1);
+  EXPECT_EQ(inserted.count(), 1);
+  EXPECT_EQ(changed.count(), 1);
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.data(model.index(0), ConnectionsModel::IdRole).toString(), QStringLiteral("b"));
+  EXPECT_EQ(model.data(model.index(1), ConnectionsModel::IdRole).toString(), QStringLiteral("c"));
+}
+
+TEST(ConnectionsModel, CloseAllReadsAgainAtOnceAndAFailedCloseSkipsTheReread) {
+  ScopedVirtualClock clock;
+  state::Container c;
+  c.set(actions::windowFocusedProvider, true);
+  FakeEngine engine;
+  ConnectionsModel model(&c, engine.source());
+  clock->advance(1);
+  engine.answer(0, {connection("a", "tcp", "", "1.1.1.1", "", {})});
+  model.closeAll();
+  settle();
+  EXPECT_EQ(engine.closeAlls, 1);
+  EXPECT_EQ(engine.reads, 2);
+  engine.answer(1, {});
+  EXPECT_EQ(model.rowCount(), 0);
+  engine.failClose = true;
+  model.closeConnection(QStringLiteral("a"));
+  settle();
+  EXPECT_EQ(engine.closes, 1);
+  EXPECT_EQ(engine.reads, 2);  // no re-read: the next poll corrects the list
+}
+
+TEST(ConnectionsModel, KeywordsAreAddedOnce) {
+  state::Container c;
+  FakeEngine engine;
+  ConnectionsModel model(&c, engine.source());
+  EXPECT_TRUE(model.addKeyword(QStringLiteral("Proxy")));
+  EXPECT_FALSE(model.addKeyword(QStringLiteral("Proxy")));
+  EXPECT_EQ(model.keywords(), QStringList{QStringLiteral("Proxy")});
+}
+
+// ---- logs
+
+namespace {
+Log logOf(LogLevel level, QString payload) {
+  Log l;
+  l.logLevel = level;
+  l.payload = std::move(payload);
+  l.dateTime = QStringLiteral("2025-01-01 00:00:00");
+  return l;
+}
+void addLogs(state::Container& c, const std::vector<Log>& logs) {
+  c.update(state::logsProvider, [&](const std::shared_ptr<FixedList<Log>>& old) {
+    auto next = std::make_shared<FixedList<Log>>(old->copyWith());
+    for (const auto& l : logs) next->add(l);
+    return next;
+  });
+}
+}  // namespace
+
+TEST(LogsFilter, LevelKeywordsAndQuery) {
+  struct Case {
+    Log log;
+    QStringList keywords;
+    QString query;
+    bool kept;
+  } cases[] = {
+      {logOf(LogLevel::warning, "x"), {}, "warn", true},              // the level name contains the query
+      {logOf(LogLevel::info, "Warning ahead"), {}, "warn", true},      // the payload, any case
+      {logOf(LogLevel::info, "nothing"), {}, "warn", false},
+      {logOf(LogLevel::info, "a b"), {}, " b", true},                 // not trimmed
+      {logOf(LogLevel::info, "ab"), {}, " b", false},
+      {logOf(LogLevel::error, "x"), {"error"}, "", true},
+      {logOf(LogLevel::error, "x"), {"error", "info"}, "", false},    // two levels hide everything
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(logs::matches(c.log, c.keywords, c.query), c.kept) << c.log.payload.toStdString() << " / " << c.query.toStdString();
+}
+
+TEST(LogsModel, AFloodGivesOneUpdatePerWindowAppendedWithoutReset) {
+  ScopedVirtualClock clock;
+  state::Container c;
+  std::vector<Log> earlier;
+  for (int i = 0; i < 500; ++i) earlier.push_back(logOf(LogLevel::info, QStringLiteral("old %1").arg(i)));
+  addLogs(c, earlier);
+  LogsModel model(&c);
+  ASSERT_EQ(model.rowCount(), 500);
+  QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+  for (int i = 0; i < 600; ++i) addLogs(c, {logOf(LogLevel::info, QStringLiteral("[%1]").arg(i))});
+  clock->advance(299);
+  settle();
+  EXPECT_EQ(model.updates(), 0);
+  clock->advance(1);
+  settle();
+  EXPECT_EQ(model.updates(), 1);
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(model.rowCount(), 1000);  // the store keeps 1000: the oldest 100 went at the front
+  EXPECT_EQ(removed.count(), 1);
+  EXPECT_EQ(inserted.count(), 1);
+  EXPECT_EQ(model.data(model.index(0), LogsModel::PayloadRole).toString(), QStringLiteral("old 100"));
+  EXPECT_EQ(model.data(model.index(999), LogsModel::PayloadRole).toString(), QStringLiteral("[599]"));
+  // Rows of one second keep keys of their own.
+  QSet<qulonglong> keys;
+  for (int i = 0; i < model.rowCount(); ++i) keys.insert(model.data(model.index(i), LogsModel::SeqRole).toULongLong());
+  EXPECT_EQ(keys.size(), 1000);
+  // A second burst: the next window, once.
+  for (int i = 0; i < 10; ++i) addLogs(c, {logOf(LogLevel::error, QStringLiteral("e%1").arg(i))});
+  clock->advance(300);
+  settle();
+  EXPECT_EQ(model.updates(), 2);
+  EXPECT_EQ(model.data(model.index(999), LogsModel::PayloadRole).toString(), QStringLiteral("e9"));
+}
+
+TEST(LogsModel, PayloadsAreMaskedAndLevelsFilter) {
+  ScopedVirtualClock clock;
+  state::Container c;
+  addLogs(c, {logOf(LogLevel::info, "GET https://panel.example.com/api?token=abc123 from 93.184.216.34"),
+              logOf(LogLevel::error, "boom")});
+  LogsModel model(&c);
+  const QString shown = model.data(model.index(0), LogsModel::PayloadRole).toString();
+  EXPECT_FALSE(shown.contains(u"abc123")) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(u"93.184.216.34")) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(u"panel.example.com")) << shown.toStdString();
+  EXPECT_TRUE(model.addKeyword(QStringLiteral("error")));
+  EXPECT_FALSE(model.addKeyword(QStringLiteral("error")));
+  ASSERT_EQ(model.rowCount(), 1);
+  EXPECT_EQ(model.data(model.index(0), LogsModel::LevelRole).toString(), QStringLiteral("error"));
+}
+
+// ---- tools menu
+
+TEST(ToolsMenu, LocaleOptionMarkedAndShown) {
+  English en;
+  struct Case {
+    std::optional<QString> stored;
+    int marked;
+    QString label;
+  } cases[] = {
+      {std::nullopt, 0, "Default"},
+      {"en", 1, "English"},
+      {"zh_CN", 6, "中文简体"},
+      {"zh_TW", 7, "中文繁体"},
+      {"zh_Hant_TW", 7, "zh_Hant_TW"},  // language, script, country
+      {"en_US", -1, "en_US"},           // not one of the seven: shown as it is, nothing marked
+      {"a_b_c_d", 0, "a_b_c_d"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tools::markedLocaleOption(c.stored), c.marked) << c.stored.value_or("none").toStdString();
+    EXPECT_EQ(tools::localeLabel(c.stored), c.label) << c.stored.value_or("none").toStdString();
+  }
+}
+
+TEST(ToolsMenu, ChoosingALanguageStoresItAndDefaultClearsIt) {
+  English en;
+  state::Container c;
+  ToolsMenu menu(&c);
+  QSignalSpy settings(&menu, &ToolsMenu::settingsChanged);
+  menu.chooseLocale(3);
+  EXPECT_EQ(c.read(state::appSettingProvider).locale, std::optional<QString>("ko"));
+  EXPECT_EQ(menu.localeIndex(), 3);
+  menu.chooseLocale(42);  // nothing chosen: nothing changes
+  EXPECT_EQ(c.read(state::appSettingProvider).locale, std::optional<QString>("ko"));
+  menu.chooseLocale(0);
+  EXPECT_EQ(c.read(state::appSettingProvider).locale, std::nullopt);
+  EXPECT_EQ(settings.count(), 2);
+  EXPECT_EQ(menu.optionLabel(0), QStringLiteral("Default"));
+}
+
+TEST(ToolsMenu, MoreRowsFollowTheLayoutAndTheLogSwitch) {
+  state::Container c;
+  ToolsMenu menu(&c);
+  auto pages = [&] {
+    QStringList out;
+    for (const QVariant& v : menu.moreItems()) out << v.toMap().value(QStringLiteral("page")).toString();
+    return out;
+  };
+  c.set(state::viewSizeProvider, QSizeF(1000, 700));
+  EXPECT_EQ(pages(), (QStringList{"connections", "resources"}));
+  EXPECT_EQ(menu.moreItems().at(0).toMap().value(QStringLiteral("description")).toString(), QStringLiteral("connectionsDesc"));
+  c.update(state::appSettingProvider, [](AppSettingProps p) {
+    p.openLogs = true;
+    return p;
+  });
+  EXPECT_EQ(pages(), (QStringList{"connections", "resources"}));  // logs is a desktop destination then
+  c.set(state::viewSizeProvider, QSizeF(400, 800));
+  EXPECT_EQ(pages(), (QStringList{"connections", "resources", "logs"}));
+}
+
+// ---- theme
+
+TEST(ThemeRules, ColumnsAndTileSide) {
+  struct Case {
+    double width;
+    int columns;
+  } cases[] = {{100, 3}, {288, 3}, {289, 4}, {400, 5}, {960, 10}};
+  for (const auto& c : cases) EXPECT_EQ(theme::columns(c.width), c.columns) << c.width;
+  EXPECT_DOUBLE_EQ(theme::tileSide(400), (400 - 64) / 5.0);
+  EXPECT_EQ(theme::percent(0.8), QStringLiteral("80%"));
+  EXPECT_EQ(theme::percent(1.0), QStringLiteral("100%"));
+  EXPECT_EQ(theme::percent(1.4), QStringLiteral("140%"));
+}
+
+TEST(ThemeRules, DeletingTheCurrentColourFallsBack) {
+  ThemeProps p;
+  p.primaryColor = 0xFF795548;
+  auto after = theme::withoutColor(p, 0xFF795548);
+  EXPECT_EQ(after.primaryColor, std::optional<Argb>(kFactoryPrimaryColor));  // the factory colour is still there
+  EXPECT_EQ(after.primaryColors.size(), 6u);
+  p.primaryColor = kFactoryPrimaryColor;
+  after = theme::withoutColor(p, kFactoryPrimaryColor);
+  EXPECT_EQ(after.primaryColor, std::nullopt);  // the system colour
+  p.primaryColors = {0xFF112233, 0xFF112233};
+  p.primaryColor = 0xFF445566;
+  after = theme::withoutColor(p, 0xFF112233);
+  EXPECT_EQ(after.primaryColors, (std::vector<Argb>{0xFF112233}));  // the first occurrence only
+  EXPECT_EQ(after.primaryColor, std::optional<Argb>(0xFF445566));
+}
+
+TEST(ThemeSettings, ResetAddAndSelection) {
+  English en;
+  state::Container c;
+  ThemeSettings theme(&c);
+  EXPECT_TRUE(theme.factory());
+  EXPECT_EQ(theme.currentIndex(), 5);  // the factory colour's tile
+  theme.setThemeMode(QStringLiteral("dark"));
+  theme.setPureBlack(true);
+  theme.chooseColor(0);
+  EXPECT_FALSE(theme.factory());
+  EXPECT_EQ(theme.currentIndex(), 0);
+  // The wheel's colour is stored opaque, appended, and does not become the seed.
+  EXPECT_TRUE(theme.addColor(QColor::fromRgba(0x00123456)));
+  EXPECT_EQ(c.read(state::themeSettingProvider).primaryColors.back(), 0xFF123456u);
+  EXPECT_EQ(theme.currentIndex(), 0);
+  EXPECT_FALSE(theme.addColor(QColor::fromRgba(0xFF123456)));  // already there
+  EXPECT_EQ(c.read(state::themeSettingProvider).primaryColors.size(), 8u);
+  theme.setSchemeVariant(QStringLiteral("rainbow"));
+  EXPECT_EQ(theme.schemeVariantKey(), QStringLiteral("rainbowScheme"));
+  theme.resetNow();
+  const auto props = c.read(state::themeSettingProvider);
+  EXPECT_TRUE(isFactoryTheme(props));
+  EXPECT_EQ(props.themeMode, ThemeMode::dark);
+  EXPECT_TRUE(props.pureBlack);
+  // With none chosen and a non-factory palette the system tile is the current one.
+  theme.addColor(QColor(0x11, 0x22, 0x33));
+  theme.chooseColor(-1);
+  EXPECT_EQ(theme.currentIndex(), -1);
+}
+
+TEST(ThemeSettings, RemovalModeAndTextScale) {
+  state::Container c;
+  ThemeSettings theme(&c);
+  theme.mark(-1);  // the system tile marks nothing
+  EXPECT_EQ(theme.markedIndex(), -1);
+  theme.mark(2);
+  EXPECT_EQ(theme.markedIndex(), 2);
+  theme.chooseColor(1);  // a tap ends removal mode
+  EXPECT_EQ(theme.markedIndex(), -1);
+  theme.mark(1);
+  theme.deleteMarked();
+  EXPECT_EQ(theme.markedIndex(), -1);
+  EXPECT_EQ(c.read(state::themeSettingProvider).primaryColors.size(), 6u);
+  theme.setTextScale(1.2);  // scaling off: the slider does not move
+  EXPECT_DOUBLE_EQ(theme.textScale(), 1.0);
+  theme.setTextScaleEnabled(true);
+  theme.setTextScale(1.2);
+  EXPECT_DOUBLE_EQ(theme.textScale(), 1.2);
+  theme.setTextScaleEnabled(false);
+  EXPECT_DOUBLE_EQ(theme.textScale(), 1.2);  // kept while off
+}
+
+// ---- resources
+
+TEST(GeoResources, IntervalAndUrlHints) {
+  English en;
+  struct Case {
+    QString text;
+    QString hint;
+  } intervals[] = {{"", "Interval cannot be empty"},
+                   {"abc", "Interval must be a number"},
+                   {"0", "Auto update interval must be greater than 0"},
+                   {"-3", "Auto update interval must be greater than 0"},
+                   {"12", ""}};
+  for (const auto& c : intervals) EXPECT_EQ(geo::intervalError(c.text), c.hint) << c.text.toStdString();
+  struct UrlCase {
+    QString text;
+    bool ok;
+  } urls[] = {{"", false}, {"HTTPS://x/geo.dat", false}, {"file:///etc/passwd", false}, {"https://x/geo.dat", true},
+              {"ftp://x/geo.dat", true}};
+  for (const auto& c : urls) EXPECT_EQ(geo::urlError(c.text).isEmpty(), c.ok) << c.text.toStdString();
+  EXPECT_EQ(geo::urlError(QString()), QStringLiteral("cannot be empty"));
+  EXPECT_EQ(geo::urlError(QStringLiteral("x")), QStringLiteral("must be a url"));
+}
+
+TEST(GeoResources, OnlyAPositiveIntervalIsStored) {
+  English en;
+  state::Container c;
+  GeoResources geo(&c);
+  EXPECT_FALSE(geo.submitInterval(QStringLiteral("0")));
+  EXPECT_FALSE(geo.submitInterval(QStringLiteral("x")));
+  EXPECT_EQ(geo.interval(), 24);
+  EXPECT_TRUE(geo.submitInterval(QStringLiteral("12")));
+  EXPECT_EQ(geo.interval(), 12);
+  EXPECT_EQ(geo.intervalLabel(), QStringLiteral("12 hours"));
+}
+
+TEST(GeoResources, RowsFollowLinksAndTheUpdatingFlag) {
+  state::Container c;
+  GeoResources geo(&c);
+  QSignalSpy rows(&geo, &GeoResources::resourcesChanged);
+  QStringList names;
+  for (const QVariant& v : geo.resources()) names << v.toMap().value(QStringLiteral("name")).toString();
+  EXPECT_EQ(names, (QStringList{"MMDB", "ASN", "GEOIP", "GEOSITE"}));
+  c.cell(state::isUpdatingProvider, GeoResourceExt::updatingKey(GeoResource::GEOIP)).set(true);
+  EXPECT_EQ(rows.count(), 1);
+  EXPECT_TRUE(geo.resources().at(2).toMap().value(QStringLiteral("updating")).toBool());
+  EXPECT_TRUE(geo.resources().at(2).toMap().value(QStringLiteral("fileLine")).toString().isEmpty());  // no file yet
+}
+
+TEST(GeoResources, FileLineShowsSizeAndAge) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("GEOIP.dat"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(2048, 'x'));
+  f.close();
+  EXPECT_TRUE(geo::fileLine(path).startsWith(QStringLiteral("2KB  ·  "))) << geo::fileLine(path).toStdString();
+  EXPECT_TRUE(geo::fileLine(dir.filePath(QStringLiteral("missing"))).isEmpty());
+}
+
+// ---- about and developer
+
+TEST(DeveloperGesture, TimingTable) {
+  // L: long press, T: a tap, a number: milliseconds pass.
+  struct Case {
+    const char* name;
+    std::vector<std::variant<char, int>> steps;
+    int completed;
+  } cases[] = {
+      {"six taps without a long press", {'T', 'T', 'T', 'T', 'T', 'T'}, 0},
+      {"long press then six quick taps", {'L', 'T', 'T', 'T', 'T', 'T', 'T'}, 1},
+      {"a seventh tap does nothing", {'L', 'T', 'T', 'T', 'T', 'T', 'T', 'T'}, 1},
+      {"a pause of 1.3 s resets", {'L', 'T', 'T', 'T', 'T', 'T', 1300, 'T'}, 0},
+      {"taps just under 1.3 s apart", {'L', 'T', 600, 'T', 600, 'T', 600, 'T', 600, 'T', 600, 'T'}, 1},
+      {"six taps 1 s apart run past the 4 s", {'L', 'T', 1000, 'T', 1000, 'T', 1000, 'T', 1000, 'T', 1000, 'T'}, 0},
+      {"a second long press starts again", {'L', 'T', 'T', 'T', 'L', 'T', 'T', 'T', 'T', 'T'}, 0},
+      {"a second long press gets a new 4 s", {'L', 3000, 'L', 'T', 500, 'T', 500, 'T', 500, 'T', 500, 'T', 500, 'T'}, 1},
+  };
+  for (const auto& c : cases) {
+    ScopedVirtualClock clock;
+    DeveloperGesture gesture;
+    int completed = 0;
+    QObject::connect(&gesture, &DeveloperGesture::completed, [&] { ++completed; });
+    for (const auto& step : c.steps) {
+      if (std::holds_alternative<int>(step)) {
+        clock->advance(std::get<int>(step));
+      } else if (std::get<char>(step) == 'L') {
+        gesture.longPress();
+      } else {
+        gesture.tap();
+      }
+    }
+    EXPECT_EQ(completed, c.completed) << c.name;
+  }
+}
+
+TEST(DeveloperSettings, FloodSwitchesAndLevel) {
+  state::Container c;
+  DeveloperSettings dev(&c);
+  addLogs(c, {logOf(LogLevel::error, "old")});
+  dev.logsTest();
+  const auto logs = c.read(state::logsProvider)->list();
+  ASSERT_EQ(logs.size(), 1000u);  // the store's bound: the flood replaces it whole
+  EXPECT_TRUE(logs.front().payload.startsWith(u"[0]"));
+  EXPECT_TRUE(logs.back().payload.startsWith(u"[999]"));
+  dev.setOpenLogs(true);
+  EXPECT_TRUE(c.read(state::appSettingProvider).openLogs);
+  dev.setLogLevel(QStringLiteral("debug"));
+  EXPECT_EQ(c.read(state::patchClashConfigProvider).logLevel, LogLevel::debug);
+  dev.setLogLevel(QStringLiteral("loud"));
+  EXPECT_EQ(c.read(state::patchClashConfigProvider).logLevel, LogLevel::debug);
+  EXPECT_FALSE(dev.preRelease());  // release builds offer no crash test
+  EXPECT_EQ(developer::versionText(QStringLiteral("1.2.3")), QStringLiteral("V1.2.3"));
+}
