@@ -22,6 +22,7 @@ class StandIn : public QObject {
   explicit StandIn(const QString& socketPath, QObject* parent = nullptr);
 
  private:
+  void recordDelay(const QString& what, const QString& name);
   void onData();
   void handle(const qor::Json& msg);
   void reply(const qor::Json& id, const qor::Json& result);
@@ -53,6 +54,7 @@ class StandIn : public QObject {
   ExternalController controller_;
   bool initialized_ = false;
   QString homeDir_;
+  int delaysInFlight_ = 0;
   QString testUrl_;
   Config config_;
   QMap<QString, QString> selected_;
