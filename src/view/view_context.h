@@ -84,6 +84,8 @@ class ViewContext : public QObject {
 
   bool attached() const { return bindings_.container != nullptr; }
   state::Container* container() const { return bindings_.container; }
+  // The action objects, for C++ view models; none while nothing is attached.
+  actions::AppActions* appActions() const { return bindings_.actions; }
   shell::RootNavigator* navigator() const { return bindings_.navigator; }
   shell::QmlPresenter* presenter() const { return bindings_.presenter; }
   ViewActions* actions() { return &actions_; }
