@@ -10,6 +10,7 @@
 #include "actions/proxies_action.h"
 #include "actions/view_cells.h"
 #include "base/async.h"
+#include "l10n/app_localizations.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
 #include "state/container.h"
@@ -63,7 +64,7 @@ ChipKind chipKind(const std::optional<int>& delay) {
 
 QString chipText(const std::optional<int>& delay) {
   switch (chipKind(delay)) {
-    case ChipKind::Timeout: return QStringLiteral("Timeout");
+    case ChipKind::Timeout: return l10n().delayTimeout();
     case ChipKind::Fast:
     case ChipKind::Slow: return QString::number(*delay) + QStringLiteral(" ms");
     default: return QString();
@@ -268,6 +269,12 @@ void ProxiesTabModel::syncModels() {
 QStringList ProxiesTabModel::tabs() const {
   QStringList out;
   for (const auto& n : names_) out << n;
+  return out;
+}
+
+QVariantList ProxiesTabModel::tabItems() const {
+  QVariantList out;
+  for (const auto& n : names_) out << QVariantMap{{QStringLiteral("label"), n}};
   return out;
 }
 

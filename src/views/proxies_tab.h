@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include "models/runtime.h"
@@ -56,7 +57,7 @@ QString pageStorageKey(const std::optional<qint64>& profileId, const QString& gr
 // How a delay chip shows a stored value.
 enum class ChipKind { Untested, Testing, Timeout, Fast, Slow };
 ChipKind chipKind(const std::optional<int>& delay);
-// "Timeout" for a failure, "<n> ms" for a measured value, "" otherwise.
+// The time-out word for a failure, "<n> ms" for a measured value, "" otherwise.
 QString chipText(const std::optional<int>& delay);
 
 // ---- One group's grid -------------------------------------------------------
@@ -130,6 +131,8 @@ class ProxiesTabModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QStringList tabs READ tabs NOTIFY tabsChanged)
+  // The tabs as the tab row takes them: {label} per group.
+  Q_PROPERTY(QVariantList tabItems READ tabItems NOTIFY tabsChanged)
   Q_PROPERTY(int generation READ generation NOTIFY tabsChanged)
   Q_PROPERTY(bool hasTabs READ hasTabs NOTIFY tabsChanged)
   Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
@@ -143,6 +146,7 @@ class ProxiesTabModel : public QObject {
   ~ProxiesTabModel() override;
 
   QStringList tabs() const;
+  QVariantList tabItems() const;
   int generation() const { return generation_; }
   bool hasTabs() const { return !names_.empty(); }
   int currentIndex() const { return current_; }

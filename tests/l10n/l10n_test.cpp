@@ -94,7 +94,7 @@ TEST(KeyTable, EveryEnglishTextIsWorded) {
 }
 
 TEST(KeyTable, HasTheKeySetInUtf16OrderWithFiftyBuilders) {
-  ASSERT_EQ(lang::kMessageCount, 1141);
+  ASSERT_EQ(lang::kMessageCount, 1142);
   int builders = 0;
   QStringList twoArguments;
   for (int i = 0; i < lang::kMessageCount; ++i) {

@@ -33,6 +33,9 @@ Rectangle {
         x: 14
         y: 12
         width: card.width - 28
+        ProxySelector {
+            width: parent.width
+        }
         // The outbound mode: a divider, then the strip.
         Column {
             id: modeSection
