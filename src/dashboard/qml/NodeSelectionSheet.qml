@@ -12,6 +12,8 @@ FocusScope {
     objectName: "nodeSelectionSheet"
     readonly property bool narrow: Window.width < 400
     readonly property NodeSheetModel model: NodeSheetModel {}
+    // Opened through the page directory, it may take most of the window's height.
+    property bool scrollControlled: true
 
     implicitWidth: 400
     implicitHeight: Window.height > 0 ? Window.height * 0.78 : 560
@@ -82,7 +84,7 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 44
                     text: L10n.t.nodeSelection
-                    font: Theme.titleMedium
+                    font.family: Theme.titleMedium.family
                     font.pixelSize: sheet.narrow ? 17 : 18
                     font.weight: Font.DemiBold
                     maximumLineCount: 2
@@ -145,8 +147,13 @@ FocusScope {
             id: tabLoader
             objectName: "proxiesTabLoader"
             anchors.fill: parent
-            // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.
-            onLoaded: Qt.callLater(sheet.model.tabReady) // qmllint disable type
+            onLoaded: readyLater.restart()
+        }
+        // The tab view has been built: the selected node is scrolled into view.
+        Timer {
+            id: readyLater
+            interval: 0
+            onTriggered: sheet.model.tabReady()
         }
         Timer {
             interval: 0

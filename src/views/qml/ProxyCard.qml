@@ -15,7 +15,7 @@ CommonCard {
     required property bool fixedMark
     required property int chipKind
     required property string chipText
-    signal pressed()
+    signal chosen()
     signal chipPressed()
 
     readonly property color chipInk: chipKind === ProxyGroupModel.Timeout ? Theme.colors.error
@@ -24,10 +24,11 @@ CommonCard {
 
     radius: 12
     isSelected: selected
-    Accessible.name: name + (chipText.length > 0 ? ", " + chipText : "")
+    Accessible.name: name
+    Accessible.description: chipText
     Accessible.selectable: true
     Accessible.selected: selected
-    onClicked: card.pressed()
+    onClicked: card.chosen()
 
     EmojiText {
         x: 12
@@ -35,7 +36,8 @@ CommonCard {
         width: card.width - 24 - ((card.check || card.fixedMark) ? 22 : 0)
         height: card.height - 16 - chip.height - 4
         plainText: card.name
-        font: Theme.bodyMedium
+        font.family: Theme.bodyMedium.family
+        font.pixelSize: Theme.bodyMedium.pixelSize
         font.weight: Font.DemiBold
         lineHeight: 1.25
         maximumLineCount: 2

@@ -32,8 +32,13 @@ KitGrid {
     }
     function scrollToSelected() {
         jumpIfReady()
-        // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.
-        Qt.callLater(jumpIfReady) // qmllint disable type
+        jumpLater.restart()
+    }
+    // Once more after the next frame; the timer goes with the page.
+    Timer {
+        id: jumpLater
+        interval: 0
+        onTriggered: grid.jumpIfReady()
     }
 
     Component.onCompleted: {
@@ -75,7 +80,7 @@ KitGrid {
             fixedMark: cell.fixedMark
             chipKind: cell.chipKind
             chipText: cell.chipText
-            onPressed: grid.groupModel.press(cell.index) // qmllint disable unqualified
+            onChosen: grid.groupModel.press(cell.index) // qmllint disable unqualified
             onChipPressed: grid.groupModel.testDelay(cell.index) // qmllint disable unqualified
         }
     }
