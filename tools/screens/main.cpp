@@ -141,6 +141,12 @@ bool render(QQmlEngine& engine, Session& session, const Page& page, Size size,
     if (!page.open(scene)) return fail(QStringLiteral("the open step failed: ") + loadError());
     wait(900);  // the sheet or dialog has come in
     if (!scene.layerOpen()) return fail(QStringLiteral("the open step showed no sheet or dialog"));
+    // What the page started meanwhile (a refresh of the engine's groups) may have
+    // written over the entry's cells: they are written once more for the picture.
+    if (page.seed) {
+      page.seed(session.root().container());
+      wait(300);
+    }
   }
 
   const auto shoot = [&](const QString& path) {

@@ -53,7 +53,11 @@ T.AbstractButton {
                 horizontalAlignment: Text.AlignHCenter
                 text: action.text
                 maximumLineCount: 2
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
+                // Two lines at most; a word longer than the action shrinks to fit it.
+                height: Math.ceil(font.pixelSize * 2.6)
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 8
                 font.pixelSize: action.narrow ? 9.5 : 10.5
                 color: action.ink
             }
