@@ -12,7 +12,8 @@ T.AbstractButton {
     readonly property color ink: ColorExt.withAlpha(neutral ? Theme.colors.onSurfaceVariant : Theme.colors.primary,
                                                     enabled ? 255 : 97)
 
-    implicitWidth: narrow ? 54 : 58
+    // As wide as the form asks, wider when a word of the label needs it (up to 96).
+    implicitWidth: Math.max(narrow ? 54 : 58, Math.min(96, Math.ceil(longestWord.advanceWidth) + 6))
     implicitHeight: column.implicitHeight + 4
     opacity: enabled ? 1 : 0.55
     focusPolicy: Qt.StrongFocus
@@ -22,6 +23,13 @@ T.AbstractButton {
     Accessible.onPressAction: if (action.enabled) action.clicked()
     Keys.onReturnPressed: if (action.enabled) action.clicked()
     Keys.onEnterPressed: if (action.enabled) action.clicked()
+
+    TextMetrics {
+        id: longestWord
+        font.family: Theme.bodyMedium.family
+        font.pixelSize: action.narrow ? 9.5 : 10.5
+        text: action.text.split(/\s+/).reduce((a, b) => b.length > a.length ? b : a, "")
+    }
 
     background: Rectangle {
         radius: 12
@@ -54,10 +62,6 @@ T.AbstractButton {
                 text: action.text
                 maximumLineCount: 2
                 wrapMode: Text.Wrap
-                // Two lines at most; a word longer than the action shrinks to fit it.
-                height: Math.ceil(font.pixelSize * 2.6)
-                fontSizeMode: Text.Fit
-                minimumPixelSize: 8
                 font.pixelSize: action.narrow ? 9.5 : 10.5
                 color: action.ink
             }
