@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QHash>
 #include <QTimer>
 
 #include "actions/action_cells.h"
@@ -94,7 +95,7 @@ ProxyGroupModel::ProxyGroupModel(state::Container& c, actions::ProxiesAction* pr
   watches_.push_back(c_.watch(actions::proxiesTabStateProvider, again));
   watches_.push_back(c_.watch(state::groupsProvider, again));
   watches_.push_back(c_.watch(actions::selectedMapProvider, again));
-  watches_.push_back(c_.watch(state::delayDataSourceProvider, again));
+  watches_.push_back(c_.watch(state::delayDataSourceProvider, [this](const DelayMap&) { refreshDelays(); }));
   watches_.push_back(c_.watch(actions::effectiveTestUrlProvider, again));
   watches_.push_back(c_.watch(state::patchClashConfigProvider, again));
   refresh();
@@ -106,7 +107,6 @@ void ProxyGroupModel::refresh() {
   const auto tab = c_.read(actions::proxiesTabStateProvider);
   const auto groups = c_.read(state::groupsProvider);
   const auto selections = c_.read(actions::selectedMapProvider);
-  const DelayMap delays = c_.read(state::delayDataSourceProvider);
   const QString effective = c_.read(actions::effectiveTestUrlProvider);
   const Mode mode = c_.read(state::patchClashConfigProvider).mode;
 
@@ -129,11 +129,38 @@ void ProxyGroupModel::refresh() {
     r.check = r.selected && !computed;
     r.fixed = computed && !stored.isEmpty() && stored == p.name;
     const auto real = actions::computeRealSelectedProxyState(p.name, groups, selections);
-    const QString url = StringNullExt::takeFirstValid(real.testUrl, fallback);
-    if (const auto* perUrl = delays.get(url))
-      if (const auto* v = perUrl->get(real.proxyName)) r.delay = *v;
+    r.delayUrl = StringNullExt::takeFirstValid(real.testUrl, fallback);
+    r.delayName = real.proxyName;
     next.push_back(std::move(r));
   }
+  const DelayMap delays = c_.read(state::delayDataSourceProvider);
+  for (auto& r : next)
+    if (const auto* perUrl = delays.get(r.delayUrl))
+      if (const auto* v = perUrl->get(r.delayName)) r.delay = *v;
+  publish(std::move(next));
+}
+
+void ProxyGroupModel::refreshDelays() {
+  const DelayMap delays = c_.read(state::delayDataSourceProvider);
+  // The stored map is searched in order; an index per test URL the rows read keeps a
+  // burst of results from costing rows x results lookups each.
+  QHash<QString, QHash<QString, std::optional<int>>> byUrl;
+  std::vector<Row> next = rows_;
+  for (auto& r : next) {
+    auto it = byUrl.find(r.delayUrl);
+    if (it == byUrl.end()) {
+      QHash<QString, std::optional<int>> index;
+      if (const auto* perUrl = delays.get(r.delayUrl))
+        for (const auto& [name, value] : *perUrl) index.insert(name, value);
+      it = byUrl.insert(r.delayUrl, std::move(index));
+    }
+    const auto v = it->constFind(r.delayName);
+    r.delay = v == it->constEnd() ? std::nullopt : *v;
+  }
+  publish(std::move(next));
+}
+
+void ProxyGroupModel::publish(std::vector<Row> next) {
 
   const bool sameMembers = next.size() == rows_.size() &&
                            std::equal(next.begin(), next.end(), rows_.begin(),

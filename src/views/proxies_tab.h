@@ -111,9 +111,16 @@ class ProxyGroupModel : public QAbstractListModel {
     bool check = false;
     bool fixed = false;
     std::optional<int> delay;
+    // Whose delay the row shows: the node the member resolves to, for that test URL.
+    QString delayName;
+    QString delayUrl;
     bool operator==(const Row&) const = default;
   };
+  // Members, choices and what each row's delay is read for; then the delays.
   void refresh();
+  // Only the delays (a result arrived): the resolution of every row stands.
+  void refreshDelays();
+  void publish(std::vector<Row> next);
 
   state::Container& c_;
   QPointer<QObject> guard_;
