@@ -81,14 +81,7 @@ class AppActions::Sink final : public panel::ProfileSink {
     co_return co_await a_.campus_->refreshHostsIfEnabled();
   }
   QCoro::Task<> delayTest(std::vector<Proxy> proxies, std::optional<QString> testUrl) override {
-    const QString url = testUrl && !testUrl->isEmpty() ? *testUrl : a_.env_.container.read(effectiveTestUrlProvider);
-    for (const auto& p : proxies) {
-      try {
-        a_.proxies_->setDelay(co_await a_.manager_->controller().getDelay(url, p.name));
-      } catch (const std::exception& e) {
-        CommonPrint::log(QStringLiteral("delay test failed: ") + QString::fromUtf8(e.what()), LogLevel::debug);
-      }
-    }
+    co_await a_.proxies_->delayTest(std::move(proxies), std::move(testUrl));
   }
 
  private:

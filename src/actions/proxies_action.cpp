@@ -6,6 +6,9 @@
 #include "actions/profiles_action.h"
 #include "base/async.h"
 #include "common/debouncer.h"
+#include "common/list_ext.h"
+#include "engine/core_method.h"
+#include "l10n/app_localizations.h"
 #include "common/print.h"
 #include "engine/core_controller.h"
 #include "engine/core_state_adapter.h"
@@ -44,6 +47,16 @@ std::vector<Group> sortedGroups(std::vector<Group> groups, ProxiesSortType sortT
                      [&](const Proxy& a, const Proxy& b) { return key(a).compareTo(key(b)) < 0; });
   }
   return groups;
+}
+
+ProxyPress proxyPress(GroupType type, const QString& stored, const QString& shown, const QString& pressed) {
+  const bool computed = type == GroupType::URLTest || type == GroupType::Fallback;
+  if (!computed && type != GroupType::Selector) return {ProxyPress::Kind::refused, {}};
+  if (computed) {
+    if (stored == pressed) return {ProxyPress::Kind::choose, QString()};
+    if (stored.isEmpty() && shown == pressed) return {ProxyPress::Kind::ignored, {}};
+  }
+  return {ProxyPress::Kind::choose, pressed};
 }
 
 ProxiesAction::ProxiesAction(ActionEnv& env, ProfilesAction& profiles) : env_(env), profiles_(profiles) {}
@@ -130,6 +143,65 @@ QCoro::Task<> ProxiesAction::changeProxy(QString groupName, QString proxyName, b
 
 void ProxiesAction::setDelay(const Delay& delay) {
   env_.container.update(state::delayDataSourceProvider, [&](const DelayMap& m) { return engine::withDelay(m, delay); });
+}
+
+QCoro::Task<> ProxiesAction::proxyDelayTest(Proxy proxy, std::optional<QString> testUrl) {
+  auto& c = env_.container;
+  const auto real = computeRealSelectedProxyState(proxy.name, c.read(state::groupsProvider), c.read(selectedMapProvider));
+  const std::vector<std::optional<QString>> fallbacks{
+      StringNullExt::takeFirstValid(testUrl, {c.read(effectiveTestUrlProvider)})};
+  const QString url = StringNullExt::takeFirstValid(real.testUrl, fallbacks);
+  if (real.proxyName.isEmpty()) co_return;
+  setDelay(Delay{real.proxyName, url, 0});
+  std::exception_ptr failure;
+  try {
+    if (!env_.core) throw std::runtime_error("engine not available");
+    // A time-out is no failure here: the controller logs it at debug level and gives -1.
+    const Delay result = co_await env_.core->getDelay(url, real.proxyName);
+    setDelay(result);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    QString why;
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      why = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    CommonPrint::log(QStringLiteral("Delay test failed for ") + real.proxyName + QStringLiteral(": ") + why,
+                     coreFailureLogLevel(failure));
+    setDelay(Delay{real.proxyName, url, -1});
+  }
+}
+
+QCoro::Task<> ProxiesAction::delayTest(std::vector<Proxy> proxies, std::optional<QString> testUrl) {
+  const auto batches = ListExt::batch(proxies, kDelayBatch);
+  for (const auto& batch : batches) {
+    std::vector<async::Shared<void>> running;
+    running.reserve(batch.size());
+    for (const auto& p : batch) running.push_back(async::share(proxyDelayTest(p, testUrl)));
+    for (auto& r : running) co_await r;
+  }
+  SortNum::add(env_.container);
+}
+
+QCoro::Task<> ProxiesAction::pressProxy(QString groupName, QString proxyName) {
+  auto& c = env_.container;
+  const auto group = GroupsExt::getGroup(c.read(state::groupsProvider), groupName);
+  if (!group) co_return;
+  const QString stored = c.read(getProxyNameProvider, groupName).value_or(QString());
+  const QString shown = c.read(getSelectedProxyNameProvider, groupName).value_or(QString());
+  const ProxyPress press = proxyPress(group->type, stored, shown, proxyName);
+  if (press.kind == ProxyPress::Kind::refused) {
+    env_.notice(l10n().notSelectedTip());
+    co_return;
+  }
+  if (press.kind == ProxyPress::Kind::ignored) co_return;
+  const QString used = co_await updateCurrentSelectedMap(groupName, press.target);
+  if (group->type == GroupType::Selector && !used.isEmpty()) co_await clearComputedGroupFixedSelection(used);
+  changeProxyDebounce(groupName, used);
 }
 
 QCoro::Task<> ProxiesAction::onEffectiveTestUrlChanged(QString url) {

@@ -24,6 +24,18 @@ QString settledSelection(const std::optional<Group>& group, const QString& group
 std::vector<Group> sortedGroups(std::vector<Group> groups, ProxiesSortType sortType, const DelayMap& delays,
                                 const QString& testUrl);
 
+// What a press on a member of a group does.
+struct ProxyPress {
+  enum class Kind { refused, ignored, choose };
+  Kind kind = Kind::ignored;
+  QString target;  // for choose: the member to store ("" releases a fixed member)
+};
+// `stored` is the group's stored choice ("" for none), `shown` the member the group
+// shows as selected ("" for none), `pressed` the member pressed. LoadBalance and Relay
+// groups take no choice; in URLTest and Fallback groups a press on the fixed member
+// releases it and a press on the engine's own pick, with nothing fixed, does nothing.
+ProxyPress proxyPress(GroupType type, const QString& stored, const QString& shown, const QString& pressed);
+
 class ProxiesAction {
  public:
   static constexpr std::int64_t kRetryGapMs = 200;
@@ -48,6 +60,19 @@ class ProxiesAction {
   QCoro::Task<> changeProxy(QString groupName, QString proxyName, bool resetConnections = true);
 
   void setDelay(const Delay& delay);
+
+  // Tests one member: a group stands for the member it shows as selected (with that
+  // group's test URL); 0 is stored while the test runs, then the result, -1 on a
+  // failure. Never fails; a name that resolves to nothing is not tested.
+  QCoro::Task<> proxyDelayTest(Proxy proxy, std::optional<QString> testUrl);
+  // Tests the proxies in batches of kDelayBatch, one batch after another, the members
+  // of a batch at once; then moves the sort counter (also for no proxies).
+  static constexpr std::size_t kDelayBatch = 50;
+  QCoro::Task<> delayTest(std::vector<Proxy> proxies, std::optional<QString> testUrl);
+
+  // A press on a member of a group's grid: refused (a notice) for groups that take no
+  // choice, else stored in the profile at once and sent to the engine debounced.
+  QCoro::Task<> pressProxy(QString groupName, QString proxyName);
   // A new effective test URL: the delay cache is cleared, the engine told, the groups re-read.
   QCoro::Task<> onEffectiveTestUrlChanged(QString url);
 

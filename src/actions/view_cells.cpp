@@ -132,6 +132,15 @@ const state::DerivedDef<ProxiesTabState> proxiesTabStateProvider{"proxiesTabStat
   return s;
 }};
 
+const state::DerivedDef<ProxiesTabControllerState> proxiesTabControllerStateProvider{
+    "proxiesTabControllerStateProvider", [](state::Reader& r) {
+      const auto tab = r.watch(proxiesTabStateProvider);
+      ProxiesTabControllerState s;
+      for (const auto& g : tab.groups) s.first.push_back(g.name);
+      s.second = tab.currentGroupName;
+      return s;
+    }};
+
 const state::StateDef<NetworkDetectionState> networkDetectionProvider{"networkDetectionProvider",
                                                                       [] { return NetworkDetectionState{}; }};
 

@@ -39,6 +39,9 @@ extern const state::DerivedDef<DashboardState> dashboardStateProvider;
 extern const state::DerivedDef<int> getProxiesColumnsProvider;
 extern const state::StateDef<QString> proxiesSearchProvider;
 extern const state::DerivedDef<ProxiesTabState> proxiesTabStateProvider;
+// The names of the tab state's groups and its current group name.
+using ProxiesTabControllerState = std::pair<std::vector<QString>, std::optional<QString>>;
+extern const state::DerivedDef<ProxiesTabControllerState> proxiesTabControllerStateProvider;
 extern const state::StateDef<NetworkDetectionState> networkDetectionProvider;
 extern const state::DerivedDef<NavigationItemsState> navigationItemsStateProvider;
 extern const state::DerivedDef<MoreToolsSelectorState> moreToolsSelectorStateProvider;

@@ -1,5 +1,7 @@
 #include "models/runtime.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 #include "base/ids.h"
@@ -56,5 +58,32 @@ int DelayState::compareTo(const DelayState& other) const {
 }
 
 Script Script::create(const QString& label) { return Script{snowflake().id(), label, currentDateTime()}; }
+
+bool isBuiltinUntestableProxy(const Proxy& proxy) {
+  static const QStringList builtIn = {QStringLiteral("DIRECT"), QStringLiteral("REJECT"), QStringLiteral("REJECT-DROP"),
+                                      QStringLiteral("PASS"), QStringLiteral("COMPATIBLE")};
+  return builtIn.contains(proxy.name.toUpper());
+}
+
+bool isGroupProxy(const Proxy& proxy) {
+  for (const auto& e : enumEntries<GroupType>())
+    if (proxy.type == QLatin1StringView(e.name.data(), qsizetype(e.name.size()))) return true;
+  return false;
+}
+
+std::vector<Proxy> selectableDelayTestProxies(const std::vector<Proxy>& proxies) {
+  std::vector<Proxy> out;
+  for (const auto& p : proxies)
+    if (!isGroupProxy(p) && !isBuiltinUntestableProxy(p)) out.push_back(p);
+  return out;
+}
+
+std::optional<Group> preferredDelayTestGroup(const std::optional<QString>& name, const std::vector<Group>& groups) {
+  if (groups.empty()) return std::nullopt;
+  if (name && !name->isEmpty())
+    for (const auto& g : groups)
+      if (g.name == *name) return g;
+  return groups.front();
+}
 
 }  // namespace qor

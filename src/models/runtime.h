@@ -193,6 +193,18 @@ namespace StringNullExt {
 QString takeFirstValid(const std::optional<QString>& text, const std::vector<std::optional<QString>>& fallbacks);
 }  // namespace StringNullExt
 
+// What the delay tests choose to test.
+// Names that stand for the engine's built-in targets and are never tested:
+// DIRECT, REJECT, REJECT-DROP, PASS and COMPATIBLE, in any letter case.
+bool isBuiltinUntestableProxy(const Proxy& proxy);
+// Whether a member stands for a group: its type is exactly one of the group kinds'
+// names as the engine spells them ("Selector", "URLTest", "Fallback", "LoadBalance", "Relay").
+bool isGroupProxy(const Proxy& proxy);
+// The members worth testing, in their order: neither groups nor built-in targets.
+std::vector<Proxy> selectableDelayTestProxies(const std::vector<Proxy>& proxies);
+// The group of that name; without a name, or when no group has it, the first; none for no groups.
+std::optional<Group> preferredDelayTestGroup(const std::optional<QString>& name, const std::vector<Group>& groups);
+
 struct DelayState {
   QOR_RECORD(DelayState)
   int delay = 0;

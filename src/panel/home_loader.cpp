@@ -16,25 +16,6 @@ namespace {
 void logError(const QString& line) { CommonPrint::log(line, LogLevel::error); }
 }  // namespace
 
-std::optional<Group> preferredDelayTestGroup(const std::optional<QString>& name, const std::vector<Group>& groups) {
-  if (groups.empty()) return std::nullopt;
-  if (name)
-    for (const auto& g : groups)
-      if (g.name == *name) return g;
-  return groups.front();
-}
-
-std::vector<Proxy> selectableDelayTestProxies(const std::vector<Proxy>& members, const std::vector<Group>& groups) {
-  static const QStringList builtIn = {QStringLiteral("DIRECT"), QStringLiteral("REJECT"), QStringLiteral("REJECT-DROP"),
-                                      QStringLiteral("PASS"), QStringLiteral("COMPATIBLE")};
-  std::vector<Proxy> out;
-  for (const auto& m : members) {
-    const bool isGroup = std::any_of(groups.begin(), groups.end(), [&](const Group& g) { return g.name == m.name; });
-    if (!isGroup && !builtIn.contains(m.name.toUpper())) out.push_back(m);
-  }
-  return out;
-}
-
 HomeSubscriptionLoader::HomeSubscriptionLoader(state::Container& c, std::function<bool()> isShown, std::function<void(bool)> setLoading)
     : c_(c), isShown_(std::move(isShown)), setLoading_(std::move(setLoading)) {}
 
@@ -372,7 +353,7 @@ QCoro::Task<> HomeSubscriptionLoader::runAutoDelayTest() {
       for (const auto& p : sink.profiles())
         if (sink.currentProfileId() == p.id) selected = p.currentGroupName;
       if (const auto group = *alive ? preferredDelayTestGroup(selected, groups) : std::nullopt) {
-        const auto proxies = selectableDelayTestProxies(group->all, sink.groups());
+        const auto proxies = selectableDelayTestProxies(group->all);
         if (!proxies.empty()) {
           autoDelayTestDone_ = true;
           co_await sink.delayTest(proxies, group->testUrl);

@@ -99,9 +99,5 @@ class HomePageLoader {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// The named group, else the first; none for no groups.
-std::optional<Group> preferredDelayTestGroup(const std::optional<QString>& name, const std::vector<Group>& groups);
-// Members that are not groups and not the built-in outbounds.
-std::vector<Proxy> selectableDelayTestProxies(const std::vector<Proxy>& members, const std::vector<Group>& groups);
 
 }  // namespace qor::panel

@@ -11,7 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 
 
 
-constexpr std::array<PageEntry, 48> kPages{{
+constexpr std::array<PageEntry, 49> kPages{{
     {PageId::Gate, "qrc:/qt/qml/Qor/Account/qml/GatePage.qml"_L1, PageOpen::RootRoute, routes::gate, std::nullopt},
     {PageId::Home, "qrc:/qt/qml/Qor/Home/qml/HomePage.qml"_L1, PageOpen::RootRoute, routes::home, std::nullopt},
     {PageId::Login, "qrc:/qt/qml/Qor/Account/qml/LoginPage.qml"_L1, PageOpen::RootRoute, routes::login, std::nullopt},
@@ -40,7 +40,7 @@ constexpr std::array<PageEntry, 48> kPages{{
     {PageId::LandingProxies, "qrc:/qt/qml/Qor/Views/qml/LandingProxiesPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::AddedRules, "qrc:/qt/qml/Qor/Views/qml/AddedRulesPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::OverrideScripts, "qrc:/qt/qml/Qor/Views/qml/OverrideScriptsPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
-    {PageId::NodeSelection, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Sheet, {}, std::nullopt},
+    {PageId::NodeSelection, "qrc:/qt/qml/Qor/Dashboard/qml/NodeSelectionSheet.qml"_L1, PageOpen::Sheet, {}, std::nullopt},
     {PageId::DnsSettings, "qrc:/qt/qml/Qor/Views/qml/DnsSettingsPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::AdvancedConfig, "qrc:/qt/qml/Qor/Views/qml/AdvancedConfigPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::BasicConfig, "qrc:/qt/qml/Qor/Views/qml/BasicConfigPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
@@ -79,7 +79,7 @@ constexpr bool inIdOrder() {
   return true;
 }
 static_assert(inIdOrder(), "the page directory lists every page in the order of PageId");
-static_assert(static_cast<std::size_t>(PageId::CustomerService) + 1 == kPages.size(), "every page id has an entry");
+static_assert(static_cast<std::size_t>(PageId::ProxiesTabView) + 1 == kPages.size(), "every page id has an entry");
 }  // namespace
 
 std::span<const PageEntry> pageDirectory() { return kPages; }

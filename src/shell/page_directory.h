@@ -74,6 +74,8 @@ enum class PageId {
   Notices,
   More,
   CustomerService,
+  // The proxies tab view, which the node sheet shows inside itself.
+  ProxiesTabView,
 };
 Q_ENUM_NS(PageId)
 

@@ -100,5 +100,49 @@ TEST(DashboardWindow, TheTunCardSwitchesAndOpensTheTunRows) {
   EXPECT_TRUE(app.find(QStringLiteral("autoSetSystemDnsItem")) && app.find(QStringLiteral("tunStackItem")));
 }
 
+
+// The node row opens the node-selection sheet; a node pressed in its grid, as a
+// screen reader presses it, becomes the engine's choice for the group.
+TEST(DashboardWindow, ANodeChosenInTheSheetBecomesTheEnginesChoice) {
+  WindowFixture app{QStringLiteral("v2board")};
+  ASSERT_TRUE(app.start());
+  auto& c = app.root().container();
+  const quint16 mixedPort = freePort();
+  c.update(state::patchClashConfigProvider, [mixedPort](ClashConfig p) {
+    p.mixedPort = mixedPort;
+    return p;
+  });
+  app.signIn();
+  ASSERT_TRUE(app.waitFor([&] { return !c.read(actions::currentGroupsStateProvider).value.empty(); }, 30000))
+      << "no groups from the engine";
+  // The seeded subscription's first group and a member other than the one in use.
+  const Group group = c.read(actions::currentGroupsStateProvider).value.front();
+  auto engineChoice = [&] {
+    for (const auto& g : engine::groupsOf(runTask(app.root().actions().manager().controller().getProxies())))
+      if (g.name == group.name) return g.now.value_or(QString());
+    return QString();
+  };
+  const QString before = engineChoice();
+  QString target;
+  for (const auto& p : group.all)
+    if (p.name != before && target.isEmpty()) target = p.name;
+  ASSERT_FALSE(target.isEmpty()) << "the group has one member only";
+
+  QQuickItem* row = app.waitForItem(QStringLiteral("proxySelector"), 15000);
+  ASSERT_TRUE(row) << "no node row on the dashboard";
+  ASSERT_TRUE(WindowFixture::press(row));
+  QQuickItem* card = app.waitForControl(target, 10000);
+  ASSERT_TRUE(card) << "the sheet shows no card for " << target.toStdString();
+  EXPECT_TRUE(app.find(QStringLiteral("nodeSelectionSheet")));
+  ASSERT_TRUE(WindowFixture::press(card));
+  EXPECT_TRUE(app.waitFor([&] { return engineChoice() == target; }, 8000)) << engineChoice().toStdString();
+  EXPECT_TRUE(app.waitFor([&] { return WindowFixture::accessibleName(row).contains(target); }, 5000))
+      << WindowFixture::accessibleName(row).toStdString();
+  QQuickItem* close = app.waitForControl(l10n().turnOff(), 3000);
+  ASSERT_TRUE(close);
+  ASSERT_TRUE(WindowFixture::press(close));
+  EXPECT_TRUE(app.waitFor([&] { return !app.find(QStringLiteral("nodeSelectionSheet")); }, 3000));
+}
+
 }  // namespace
 }  // namespace qor::test

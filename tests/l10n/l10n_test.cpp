@@ -94,7 +94,7 @@ TEST(KeyTable, EveryEnglishTextIsWorded) {
 }
 
 TEST(KeyTable, HasTheKeySetInUtf16OrderWithFiftyOneBuilders) {
-  ASSERT_EQ(lang::kMessageCount, 1154);
+  ASSERT_EQ(lang::kMessageCount, 1155);
   int builders = 0;
   QStringList twoArguments;
   for (int i = 0; i < lang::kMessageCount; ++i) {

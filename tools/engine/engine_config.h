@@ -19,7 +19,7 @@ struct ProxyDef {
   QString name, type, server;
   quint16 port = 0;
   QString username, password;  // socks5 and http nodes
-  QString delay;  // "hang" or "error" make delay tests misbehave on purpose
+  QString delay;  // "hang" or "error" make delay tests misbehave on purpose; a number answers after that many ms
 };
 
 struct GroupDef {

@@ -246,8 +246,19 @@ void StandIn::testDelay(const Json& id, const Json& args) {
   const QString url = QString::fromStdString(args.value("test-url", ""));
   const int timeout = args.value("timeout", 5000);
   const QString leaf = resolveLeaf(name);
+  // Every test counts as in flight from its request to its answer; with
+  // QOR_STANDIN_DELAY_LOG set each start and end is written there with that count.
+  ++delaysInFlight_;
+  recordDelay(QStringLiteral("start"), name);
   auto answer = [this, id, name, url](int value) {
+    --delaysInFlight_;
+    recordDelay(QStringLiteral("end"), name);
     reply(id, {{"name", name.toStdString()}, {"url", url.toStdString()}, {"value", value}});
+  };
+  auto refuse = [this, id, name](const QString& code, const QString& message) {
+    --delaysInFlight_;
+    recordDelay(QStringLiteral("end"), name);
+    fail(id, code, message);
   };
   QString host;
   quint16 port = 0;
@@ -258,11 +269,17 @@ void StandIn::testDelay(const Json& id, const Json& args) {
   } else if (config_.proxies.contains(leaf)) {
     const ProxyDef& p = config_.proxies[leaf];
     if (p.delay == QStringLiteral("hang")) return;  // never answers
-    if (p.delay == QStringLiteral("error")) return fail(id, QStringLiteral("delay_failed"), QStringLiteral("test failed"));
+    if (p.delay == QStringLiteral("error")) return refuse(QStringLiteral("delay_failed"), QStringLiteral("test failed"));
+    bool fixed = false;
+    const int fixedMs = p.delay.toInt(&fixed);
+    if (fixed && fixedMs >= 0) {  // a node that answers after that many milliseconds, with them
+      QTimer::singleShot(fixedMs, this, [answer, fixedMs] { answer(std::max(1, fixedMs)); });
+      return;
+    }
     host = p.server;
     port = p.port;
   } else if (leaf != QStringLiteral("REJECT")) {
-    return fail(id, QStringLiteral("not_found"), QStringLiteral("proxy %1 not found").arg(name));
+    return refuse(QStringLiteral("not_found"), QStringLiteral("proxy %1 not found").arg(name));
   }
   if (host.isEmpty()) return answer(-1);
   auto* sock = new QTcpSocket(this);
@@ -281,6 +298,14 @@ void StandIn::testDelay(const Json& id, const Json& args) {
   timer->setSingleShot(true);
   timer->start(timeout);
   sock->connectToHost(host, port);
+}
+
+void StandIn::recordDelay(const QString& what, const QString& name) {
+  static const QString path = qEnvironmentVariable("QOR_STANDIN_DELAY_LOG");
+  if (path.isEmpty()) return;
+  QFile f(path);
+  if (!f.open(QIODevice::Append | QIODevice::Text)) return;
+  f.write(QStringLiteral("%1 %2 %3\n").arg(what).arg(delaysInFlight_).arg(name).toUtf8());
 }
 
 void StandIn::setupConfig(const Json& id, const Json& args) {

@@ -23,6 +23,7 @@ class StandIn : public QObject {
   explicit StandIn(const QString& socketPath, QObject* parent = nullptr);
 
  private:
+  void recordDelay(const QString& what, const QString& name);
   void onData();
   void handle(const qor::Json& msg);
   void reply(const qor::Json& id, const qor::Json& result);
@@ -58,6 +59,7 @@ class StandIn : public QObject {
   bool initialized_ = false;
   QString homeDir_;
   QNetworkAccessManager network_;
+  int delaysInFlight_ = 0;
   QString testUrl_;
   Config config_;
   QMap<QString, QString> selected_;

@@ -145,6 +145,12 @@ bool render(QQmlEngine& engine, Session& session, const Page& page, Size size,
     wait(900);  // the sheet, dialog or pushed page has come in
     if (!scene.layerOpen() && !scene.pagePushed() && window->property("pageCount").toInt() <= pagesBefore)
       return fail(QStringLiteral("the open step showed no sheet, dialog or page"));
+    // What the page started meanwhile (a refresh of the engine's groups) may have
+    // written over the entry's cells: they are written once more for the picture.
+    if (page.seed) {
+      page.seed(session.root().container());
+      wait(300);
+    }
   }
 
   const auto shoot = [&](const QString& path) {

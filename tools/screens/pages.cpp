@@ -21,6 +21,7 @@
 #include "shell/routes.h"
 #include "panel/panel_cells.h"
 #include "actions/action_cells.h"
+#include "shell/page_directory.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
 
@@ -329,6 +330,33 @@ void someLogs(state::Container& c) {
     return next;
   });
 }
+// Twenty groups of fifteen nodes with a spread of delays, the first chosen.
+void manyNodes(state::Container& c) {
+  std::vector<Group> groups;
+  DelayMap delays;
+  const QString url = c.read(actions::effectiveTestUrlProvider);
+  const QStringList places = {QStringLiteral("Tokyo"), QStringLiteral("Singapore"), QStringLiteral("Frankfurt"),
+                              QStringLiteral("Los Angeles"), QStringLiteral("Hong Kong")};
+  for (int g = 0; g < 20; ++g) {
+    Group group;
+    group.name = g == 0 ? QStringLiteral("PROXY") : QStringLiteral("%1 %2").arg(places[g % places.size()]).arg(g);
+    group.type = g % 4 == 1 ? GroupType::URLTest : GroupType::Selector;
+    for (int n = 0; n < 15; ++n) {
+      const QString name = QStringLiteral("%1 %2-%3").arg(places[(g + n) % places.size()]).arg(g + 1).arg(n + 1);
+      group.all.push_back(Proxy{name, QStringLiteral("Shadowsocks"), {}});
+      const int pick = (g * 15 + n) % 7;
+      if (pick == 1) delays[url].insert(name, 0);
+      else if (pick == 2) delays[url].insert(name, -1);
+      else if (pick > 2) delays[url].insert(name, 40 + 90 * pick + n);
+    }
+    group.now = group.all.front().name;
+    groups.push_back(std::move(group));
+  }
+  c.set(state::groupsProvider, groups);
+  c.set(state::delayDataSourceProvider, delays);
+}
+
+bool openNodeSheet(Scene& scene) { return scene.showSheet(shell::pageUrl(PageId::NodeSelection)); }
 }  // namespace
 
 const std::vector<Page>& pages() {
@@ -402,6 +430,8 @@ const std::vector<Page>& pages() {
       {QStringLiteral("resources"), PageId::Home, signedIn(), toolsPage("ResourcesPage")},
       {QStringLiteral("about"), PageId::Home, signedIn(), toolsPage("AboutPage", 350)},
       {QStringLiteral("developer"), PageId::Home, signedIn(), toolsPage("DeveloperPage"), developerMode},
+      {QStringLiteral("proxy-selector"), PageId::Home, signedIn(), {}, manyNodes},
+      {QStringLiteral("node-sheet"), PageId::Home, signedIn(), openNodeSheet, manyNodes},
   };
   return all;
 }

@@ -34,6 +34,9 @@ Rectangle {
         x: 14
         y: 12
         width: card.width - 28
+        ProxySelector {
+            width: parent.width
+        }
         SubscriptionCard {
             id: subscription
             width: parent.width

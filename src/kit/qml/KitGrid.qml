@@ -54,8 +54,14 @@ GridView {
     function _keepCurrent() {
         if (currentIndex >= 0) positionViewAtIndex(currentIndex, GridView.Contain)
     }
-    // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.
-    onColumnsChanged: Qt.callLater(_keepCurrent) // qmllint disable type
+    // After the change has been laid out; a timer of the grid's own goes with the grid,
+    // where a call queued with Qt.callLater would still run on a grid already gone.
+    Timer {
+        id: keepCurrentLater
+        interval: 0
+        onTriggered: grid._keepCurrent()
+    }
+    onColumnsChanged: keepCurrentLater.restart()
     function _clamp() {
         if (moving) return
         const minY = originY - topMargin

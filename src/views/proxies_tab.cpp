@@ -1,0 +1,391 @@
+#include "views/proxies_tab.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QHash>
+#include <QTimer>
+
+#include "actions/action_cells.h"
+#include "actions/app_actions_install.h"
+#include "actions/proxies_action.h"
+#include "actions/view_cells.h"
+#include "base/async.h"
+#include "l10n/app_localizations.h"
+#include "state/cells/app_state_cells.h"
+#include "state/cells/settings_cells.h"
+#include "state/container.h"
+#include "view/view_context.h"
+
+namespace qor::views {
+
+// ---- Rules -----------------------------------------------------------------
+
+bool tabsNeedRecreate(const std::vector<QString>& before, const std::vector<QString>& after) { return before != after; }
+
+int tabIndexFor(const std::vector<QString>& names, const std::optional<QString>& current) {
+  if (!current) return 0;
+  const auto it = std::find(names.begin(), names.end(), *current);
+  return it == names.end() ? 0 : int(it - names.begin());
+}
+
+bool pageBuilt(int index, int current, const std::set<int>& loaded) {
+  return loaded.count(index) > 0 || std::abs(index - current) <= 1;
+}
+
+std::vector<Proxy> shownMembers(const Group& group, Mode mode) {
+  if (mode != Mode::global || group.name != actions::kGlobalGroup) return group.all;
+  std::vector<Proxy> out;
+  for (const auto& p : group.all)
+    if (p.name != QStringLiteral("DIRECT") && p.name != QStringLiteral("REJECT")) out.push_back(p);
+  return out;
+}
+
+double sheetItemHeight(ProxyCardType type, double bodyLineHeight) {
+  const double base = type == ProxyCardType::expand ? 76 : type == ProxyCardType::shrink ? 70 : 64;
+  return base + std::clamp(bodyLineHeight - 20, 0.0, 8.0);
+}
+
+double scrollToSelectedOffset(int index, int columns, double cellHeight, double maxOffset) {
+  if (maxOffset <= 0) return 0;
+  const int rows = std::max(0, index) / std::max(1, columns);
+  return std::clamp(rows * (cellHeight + kGridGap) + kGridTopPadding, 0.0, maxOffset);
+}
+
+QString pageStorageKey(const std::optional<qint64>& profileId, const QString& groupName) {
+  return (profileId ? QString::number(*profileId) : QStringLiteral("null")) + QStringLiteral("_proxiesTabList_") + groupName;
+}
+
+ChipKind chipKind(const std::optional<int>& delay) {
+  if (!delay) return ChipKind::Untested;
+  if (*delay == 0) return ChipKind::Testing;
+  if (*delay < 0) return ChipKind::Timeout;
+  return *delay < 600 ? ChipKind::Fast : ChipKind::Slow;
+}
+
+QString chipText(const std::optional<int>& delay) {
+  switch (chipKind(delay)) {
+    case ChipKind::Timeout: return l10n().delayTimeout();
+    case ChipKind::Fast:
+    case ChipKind::Slow: return QString::number(*delay) + QStringLiteral(" ms");
+    default: return QString();
+  }
+}
+
+namespace {
+
+// The offsets of every group grid, for the life of the process.
+std::map<QString, double>& offsets() {
+  static std::map<QString, double> m;
+  return m;
+}
+
+actions::ProxiesAction* contextProxies() {
+  auto* a = view::ViewContext::instance().appActions();
+  return a ? &a->proxies() : nullptr;
+}
+
+}  // namespace
+
+// ---- One group's grid -------------------------------------------------------
+
+ProxyGroupModel::ProxyGroupModel(state::Container& c, actions::ProxiesAction* proxies, QString groupName, QObject* parent)
+    : QAbstractListModel(parent), c_(c), proxies_(proxies), groupName_(std::move(groupName)) {
+  auto again = [this](const auto&) { refresh(); };
+  watches_.push_back(c_.watch(actions::proxiesTabStateProvider, again));
+  watches_.push_back(c_.watch(state::groupsProvider, again));
+  watches_.push_back(c_.watch(actions::selectedMapProvider, again));
+  watches_.push_back(c_.watch(state::delayDataSourceProvider, [this](const DelayMap&) { refreshDelays(); }));
+  watches_.push_back(c_.watch(actions::effectiveTestUrlProvider, again));
+  watches_.push_back(c_.watch(state::patchClashConfigProvider, again));
+  refresh();
+}
+
+ProxyGroupModel::~ProxyGroupModel() = default;
+
+void ProxyGroupModel::refresh() {
+  const auto tab = c_.read(actions::proxiesTabStateProvider);
+  const auto groups = c_.read(state::groupsProvider);
+  const auto selections = c_.read(actions::selectedMapProvider);
+  const QString effective = c_.read(actions::effectiveTestUrlProvider);
+  const Mode mode = c_.read(state::patchClashConfigProvider).mode;
+
+  std::vector<Proxy> members;
+  for (const auto& g : tab.groups)
+    if (g.name == groupName_) members = shownMembers(g, mode);
+  const auto live = GroupsExt::getGroup(groups, groupName_);
+  testUrl_ = live ? live->testUrl : std::nullopt;
+  const bool computed = live && (live->type == GroupType::URLTest || live->type == GroupType::Fallback);
+  const QString stored = selections.value(groupName_).value_or(QString());
+  const QString shownName = live ? live->getCurrentSelectedName(stored) : QString();
+  const std::vector<std::optional<QString>> fallback{StringNullExt::takeFirstValid(testUrl_, {effective})};
+
+  std::vector<Row> next;
+  next.reserve(members.size());
+  for (const auto& p : members) {
+    Row r;
+    r.proxy = p;
+    r.selected = live && shownName == p.name;
+    r.check = r.selected && !computed;
+    r.fixed = computed && !stored.isEmpty() && stored == p.name;
+    const auto real = actions::computeRealSelectedProxyState(p.name, groups, selections);
+    r.delayUrl = StringNullExt::takeFirstValid(real.testUrl, fallback);
+    r.delayName = real.proxyName;
+    next.push_back(std::move(r));
+  }
+  const DelayMap delays = c_.read(state::delayDataSourceProvider);
+  for (auto& r : next)
+    if (const auto* perUrl = delays.get(r.delayUrl))
+      if (const auto* v = perUrl->get(r.delayName)) r.delay = *v;
+  publish(std::move(next));
+}
+
+void ProxyGroupModel::refreshDelays() {
+  const DelayMap delays = c_.read(state::delayDataSourceProvider);
+  // The stored map is searched in order; an index per test URL the rows read keeps a
+  // burst of results from costing rows x results lookups each.
+  QHash<QString, QHash<QString, std::optional<int>>> byUrl;
+  std::vector<Row> next = rows_;
+  for (auto& r : next) {
+    auto it = byUrl.find(r.delayUrl);
+    if (it == byUrl.end()) {
+      QHash<QString, std::optional<int>> index;
+      if (const auto* perUrl = delays.get(r.delayUrl))
+        for (const auto& [name, value] : *perUrl) index.insert(name, value);
+      it = byUrl.insert(r.delayUrl, std::move(index));
+    }
+    const auto v = it->constFind(r.delayName);
+    r.delay = v == it->constEnd() ? std::nullopt : *v;
+  }
+  publish(std::move(next));
+}
+
+void ProxyGroupModel::publish(std::vector<Row> next) {
+
+  const bool sameMembers = next.size() == rows_.size() &&
+                           std::equal(next.begin(), next.end(), rows_.begin(),
+                                      [](const Row& a, const Row& b) { return a.proxy.name == b.proxy.name; });
+  if (!sameMembers) {
+    ++resets_;
+    const bool countChanges = next.size() != rows_.size();
+    beginResetModel();
+    rows_ = std::move(next);
+    endResetModel();
+    if (countChanges) emit countChanged();
+    return;
+  }
+  // The same members: only the rows whose values changed are told, in runs.
+  int runStart = -1;
+  for (int i = 0; i <= int(rows_.size()); ++i) {
+    const bool changed = i < int(rows_.size()) && !(rows_[i] == next[i]);
+    if (changed) {
+      rows_[i] = std::move(next[i]);
+      if (runStart < 0) runStart = i;
+    } else if (runStart >= 0) {
+      emit dataChanged(index(runStart), index(i - 1));
+      runStart = -1;
+    }
+  }
+}
+
+int ProxyGroupModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+QVariant ProxyGroupModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= int(rows_.size())) return {};
+  const Row& r = rows_[std::size_t(index.row())];
+  switch (role) {
+    case NameRole: return r.proxy.name;
+    case SelectedRole: return r.selected;
+    case CheckRole: return r.check;
+    case FixedMarkRole: return r.fixed;
+    case ChipKindRole: return int(chipKind(r.delay));
+    case ChipTextRole: return chipText(r.delay);
+    default: return {};
+  }
+}
+
+QHash<int, QByteArray> ProxyGroupModel::roleNames() const {
+  return {{NameRole, "name"},         {SelectedRole, "selected"}, {CheckRole, "check"},
+          {FixedMarkRole, "fixedMark"}, {ChipKindRole, "chipKind"}, {ChipTextRole, "chipText"}};
+}
+
+void ProxyGroupModel::press(int row) {
+  if (!proxies_ || row < 0 || row >= int(rows_.size())) return;
+  auto* proxies = proxies_;
+  const QString group = groupName_;
+  const QString name = rows_[std::size_t(row)].proxy.name;
+  async::spawn([proxies, group, name]() -> QCoro::Task<> { co_await proxies->pressProxy(group, name); });
+}
+
+void ProxyGroupModel::testDelay(int row) {
+  if (!proxies_ || row < 0 || row >= int(rows_.size())) return;
+  auto* proxies = proxies_;
+  const Proxy proxy = rows_[std::size_t(row)].proxy;
+  const auto url = testUrl_;
+  async::spawn([proxies, proxy, url]() -> QCoro::Task<> { co_await proxies->proxyDelayTest(proxy, url); });
+}
+
+int ProxyGroupModel::selectedRow() const {
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].selected) return int(i);
+  return -1;
+}
+
+std::vector<Proxy> ProxyGroupModel::shown() const {
+  std::vector<Proxy> out;
+  out.reserve(rows_.size());
+  for (const auto& r : rows_) out.push_back(r.proxy);
+  return out;
+}
+
+// ---- The tab view -----------------------------------------------------------
+
+ProxiesTabModel::ProxiesTabModel(QObject* parent)
+    : ProxiesTabModel(view::ViewContext::instance().container(), contextProxies(), parent) {}
+
+ProxiesTabModel::ProxiesTabModel(state::Container* c, actions::ProxiesAction* proxies, QObject* parent)
+    : QObject(parent), c_(c), proxies_(proxies) {
+  if (!c_) return;
+  watches_.push_back(c_->watch(actions::proxiesTabControllerStateProvider,
+                               [this](const actions::ProxiesTabControllerState& s) { onController(s.first, s.second); }));
+  watches_.push_back(c_->watch(actions::getProxiesColumnsProvider, [this](int) { emit layoutChanged(); }));
+  watches_.push_back(c_->watch(state::proxiesStyleSettingProvider, [this](const auto&) { emit layoutChanged(); }));
+  const auto s = c_->read(actions::proxiesTabControllerStateProvider);
+  onController(s.first, s.second);
+}
+
+ProxiesTabModel::~ProxiesTabModel() = default;
+
+void ProxiesTabModel::onController(const std::vector<QString>& names, const std::optional<QString>& current) {
+  const std::pair<std::vector<QString>, std::optional<QString>> value{names, current};
+  if (last_ && *last_ == value) return;
+  const bool first = !last_;
+  const bool recreate = first || tabsNeedRecreate(last_->first, names);
+  last_ = value;
+  if (!recreate) return;
+  const auto it = std::find(names.begin(), names.end(), current.value_or(QString()));
+  makeTabs(names, current && it != names.end() ? int(it - names.begin()) : -1);
+}
+
+void ProxiesTabModel::makeTabs(const std::vector<QString>& names, int index) {
+  names_ = names;
+  syncModels();
+  loaded_.clear();
+  if (names_.empty()) {
+    current_ = 0;
+    emit tabsChanged();
+    return;
+  }
+  current_ = std::max(0, index);
+  loaded_.insert(current_);
+  ++generation_;
+  emit tabsChanged();
+  emit currentIndexChanged();
+  selectTab(current_);
+}
+
+void ProxiesTabModel::syncModels() {
+  for (auto it = models_.begin(); it != models_.end();) {
+    if (std::find(names_.begin(), names_.end(), it->first) == names_.end())
+      it = models_.erase(it);
+    else
+      ++it;
+  }
+}
+
+QStringList ProxiesTabModel::tabs() const {
+  QStringList out;
+  for (const auto& n : names_) out << n;
+  return out;
+}
+
+QVariantList ProxiesTabModel::tabItems() const {
+  QVariantList out;
+  for (const auto& n : names_) out << QVariantMap{{QStringLiteral("label"), n}};
+  return out;
+}
+
+int ProxiesTabModel::columns() const { return c_ ? std::max(1, c_->read(actions::getProxiesColumnsProvider)) : 1; }
+
+void ProxiesTabModel::setBodyLineHeight(double h) {
+  if (h == bodyLineHeight_ || h <= 0) return;
+  bodyLineHeight_ = h;
+  emit layoutChanged();
+}
+
+double ProxiesTabModel::cellHeight() const {
+  const auto type = c_ ? c_->read(state::proxiesStyleSettingProvider).cardType : ProxyCardType::expand;
+  return sheetItemHeight(type, bodyLineHeight_);
+}
+
+void ProxiesTabModel::selectTab(int index) {
+  if (index < 0 || index >= int(names_.size())) return;
+  if (index != current_) {
+    current_ = index;
+    emit currentIndexChanged();
+  }
+  loaded_.insert(index);
+  if (!c_ || !proxies_) return;
+  // After this frame: the groups may have changed meanwhile, and then nothing is stored.
+  QPointer<ProxiesTabModel> self(this);
+  QTimer::singleShot(0, this, [self, index] {
+    if (!self || !self->c_) return;
+    const auto groups = self->c_->read(actions::currentGroupsStateProvider).value;
+    if (index >= int(groups.size())) return;
+    auto* proxies = self->proxies_;
+    const QString name = groups[std::size_t(index)].name;
+    async::spawn([proxies, name]() -> QCoro::Task<> { co_await proxies->updateCurrentGroupName(name); });
+  });
+}
+
+bool ProxiesTabModel::pageBuilt(int index) const { return views::pageBuilt(index, current_, loaded_); }
+
+ProxyGroupModel* ProxiesTabModel::groupModel(int index) {
+  if (!c_ || index < 0 || index >= int(names_.size())) return nullptr;
+  const QString& name = names_[std::size_t(index)];
+  auto& slot = models_[name];
+  if (!slot) slot = std::make_unique<ProxyGroupModel>(*c_, proxies_, name);
+  return slot.get();
+}
+
+QString ProxiesTabModel::currentGroupName() const {
+  return current_ < int(names_.size()) ? names_[std::size_t(current_)] : QString();
+}
+
+std::optional<Group> ProxiesTabModel::currentGroup() const {
+  if (!c_ || names_.empty()) return std::nullopt;
+  const auto groups = c_->read(actions::proxiesTabStateProvider).groups;
+  if (current_ >= int(groups.size())) return std::nullopt;
+  return groups[std::size_t(current_)];
+}
+
+double ProxiesTabModel::savedOffset(const QString& groupName) const {
+  if (!c_) return 0;
+  const auto profile = c_->read(actions::currentProfileProvider);
+  const auto it = offsets().find(pageStorageKey(profile ? std::optional<qint64>(profile->id) : std::nullopt, groupName));
+  return it == offsets().end() ? 0 : it->second;
+}
+
+void ProxiesTabModel::saveOffset(const QString& groupName, double offset) {
+  if (!c_) return;
+  const auto profile = c_->read(actions::currentProfileProvider);
+  offsets()[pageStorageKey(profile ? std::optional<qint64>(profile->id) : std::nullopt, groupName)] = offset;
+}
+
+double ProxiesTabModel::selectedOffset(const QString& groupName, double maxOffset) {
+  const auto it = std::find(names_.begin(), names_.end(), groupName);
+  if (it == names_.end()) return 0;
+  ProxyGroupModel* model = groupModel(int(it - names_.begin()));
+  return scrollToSelectedOffset(std::max(0, model ? model->selectedRow() : 0), columns(), cellHeight(), maxOffset);
+}
+
+void ProxiesTabModel::scrollToGroupSelected() {
+  if (!c_) return;
+  const auto profile = c_->read(actions::currentProfileProvider);
+  if (!profile || !profile->currentGroupName) return;
+  const auto it = std::find(names_.begin(), names_.end(), *profile->currentGroupName);
+  if (it == names_.end() || !pageBuilt(int(it - names_.begin()))) return;
+  emit scrollRequested(*profile->currentGroupName);
+}
+
+}  // namespace qor::views

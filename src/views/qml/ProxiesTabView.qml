@@ -1,0 +1,75 @@
+import QtQuick
+import Qor.Kit
+import Qor.L10n
+import Qor.Views
+
+// The proxies tab view: a row of tabs, one per group of the current outbound mode,
+// over the pages of their proxy grids. The tabs, the current tab, which pages are
+// built and the scroll requests are the model's; this lays them out.
+Item {
+    id: view
+    objectName: "proxiesTabView"
+    // The tab view's model (a ProxiesTabModel), given by whoever shows the view.
+    property QtObject tabModel: null
+    readonly property ProxiesTabModel model: tabModel as ProxiesTabModel
+    readonly property bool hasTabs: model !== null && model.hasTabs
+
+    Binding {
+        target: view.model
+        property: "bodyLineHeight"
+        value: Theme.bodyMediumHeight
+        when: view.model !== null
+    }
+
+    NullStatus {
+        objectName: "proxiesEmpty"
+        anchors.fill: parent
+        visible: !view.hasTabs
+        label: L10n.t.nullTip(L10n.t.proxies)
+        illustration: EmptyIllustration.Proxy
+    }
+
+    KitTabRow {
+        id: tabRow
+        objectName: "proxyGroupTabs"
+        visible: view.hasTabs
+        x: 16
+        width: parent.width - 32
+        items: view.model ? view.model.tabItems : []
+        currentIndex: view.model ? view.model.currentIndex : 0
+        onActivated: (index) => view.model.selectTab(index)
+    }
+
+    ListView {
+        id: pages
+        objectName: "proxyGroupPages"
+        visible: view.hasTabs
+        anchors.top: tabRow.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        orientation: ListView.Horizontal
+        snapMode: ListView.SnapOneItem
+        highlightRangeMode: ListView.StrictlyEnforceRange
+        highlightMoveDuration: 200
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: count > 1
+        activeFocusOnTab: false
+        // The tabs as a list of names; the pages are made again with the tabs.
+        model: view.hasTabs ? view.model.tabs : []
+        currentIndex: view.model ? view.model.currentIndex : 0
+        onMovementEnded: if (view.model && indexAt(contentX + width / 2, 0) >= 0) view.model.selectTab(indexAt(contentX + width / 2, 0))
+        delegate: Loader {
+            id: page
+            required property int index
+            width: ListView.view.width
+            height: ListView.view.height
+            // Far tabs stay placeholders of no content until visited.
+            active: view.model !== null && view.model.currentIndex >= 0 && view.model.pageBuilt(index) // qmllint disable unqualified
+            sourceComponent: ProxyGroupPage {
+                tabModel: view.model // qmllint disable unqualified
+                groupModel: view.model.groupModel(page.index) // qmllint disable unqualified
+            }
+        }
+    }
+}

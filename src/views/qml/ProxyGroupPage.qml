@@ -1,0 +1,87 @@
+import QtQuick
+import Qor.Kit
+import Qor.L10n
+import Qor.Views
+
+// One group's grid of proxy cards. Its scroll offset is kept by the tab model per
+// profile and group; a scroll request for its group shows the selected member's row.
+KitGrid {
+    id: grid
+    objectName: "proxyGrid_" + (groupModel ? groupModel.groupName : "")
+    required property ProxiesTabModel tabModel
+    required property ProxyGroupModel groupModel
+    readonly property int wanted: tabModel ? tabModel.columns : 1
+
+    title: groupModel ? groupModel.groupName : ""
+    model: groupModel
+    minCellWidth: 1
+    maxColumns: wanted
+    leftMargin: 14
+    rightMargin: 14
+    topMargin: 8
+    bottomMargin: 16
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    cellWidth: Math.floor((width - 28) / Math.max(1, wanted))
+    cellHeight: tabModel ? tabModel.cellHeight + 10 : 80
+    readonly property real maxOffset: Math.max(0, contentHeight + topMargin + bottomMargin - height)
+
+    function jumpIfReady() {
+        if (maxOffset <= 0) return
+        contentY = -topMargin + tabModel.selectedOffset(groupModel.groupName, maxOffset)
+    }
+    function scrollToSelected() {
+        jumpIfReady()
+        jumpLater.restart()
+    }
+    // Once more after the next frame; the timer goes with the page.
+    Timer {
+        id: jumpLater
+        interval: 0
+        onTriggered: grid.jumpIfReady()
+    }
+
+    Component.onCompleted: {
+        const saved = tabModel ? tabModel.savedOffset(groupModel.groupName) : 0
+        if (saved > 0) contentY = -topMargin + saved
+    }
+    onContentYChanged: if (tabModel && groupModel && moving) tabModel.saveOffset(groupModel.groupName, contentY + topMargin)
+    onMovementEnded: tabModel.saveOffset(groupModel.groupName, contentY + topMargin)
+
+    Connections {
+        target: grid.tabModel
+        function onScrollRequested(name) {
+            if (name === grid.groupModel.groupName) grid.scrollToSelected()
+        }
+    }
+
+    onActivated: (index) => groupModel.press(index)
+
+    delegate: FocusScope {
+        id: cell
+        required property int index
+        required property string name
+        required property bool selected
+        required property bool check
+        required property bool fixedMark
+        required property int chipKind
+        required property string chipText
+        width: grid.cellWidth // qmllint disable unqualified
+        height: grid.cellHeight // qmllint disable unqualified
+        ProxyCard {
+            focus: true
+            x: 5
+            y: 5
+            width: cell.width - 10
+            height: cell.height - 10
+            name: cell.name
+            selected: cell.selected
+            check: cell.check
+            fixedMark: cell.fixedMark
+            chipKind: cell.chipKind
+            chipText: cell.chipText
+            onChosen: grid.groupModel.press(cell.index) // qmllint disable unqualified
+            onChipPressed: grid.groupModel.testDelay(cell.index) // qmllint disable unqualified
+        }
+    }
+}

@@ -1,0 +1,212 @@
+// The proxies tab view without a window: when the tabs are made again, which pages
+// are built, what a group page lists, the grid's geometry and scroll offsets, and
+// how a group's rows follow delays and choices.
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "actions/action_cells.h"
+#include "l10n/app_localizations.h"
+#include "state/cells/app_state_cells.h"
+#include "state/cells/settings_cells.h"
+#include "views/proxies_tab.h"
+
+namespace qor::views {
+namespace {
+
+Group group(const char* name, std::vector<const char*> members, GroupType type = GroupType::Selector) {
+  Group g;
+  g.name = QString::fromUtf8(name);
+  g.type = type;
+  for (const char* m : members) g.all.push_back(Proxy{QString::fromUtf8(m), QStringLiteral("Shadowsocks"), {}});
+  return g;
+}
+
+void setProfile(state::Container& c, qint64 id, std::optional<QString> currentGroup, OrderedMap<QString> selected = {}) {
+  Profile p;
+  p.id = id;
+  p.currentGroupName = std::move(currentGroup);
+  p.selectedMap = std::move(selected);
+  c.set(state::profilesProvider, std::vector<Profile>{p});
+  c.set(state::currentProfileIdProvider, std::optional<qint64>(id));
+}
+
+TEST(ProxiesTabs, TabsAreMadeAgainOnlyWhenTheGroupNamesChange) {
+  state::Container c;
+  c.set(state::groupsProvider, std::vector<Group>{group("A", {"a1"}), group("B", {"b1"})});
+  setProfile(c, 1, QStringLiteral("B"));
+  ProxiesTabModel tabs(&c, nullptr);
+  EXPECT_EQ(tabs.tabs(), (QStringList{u"A"_qs, u"B"_qs}));
+  EXPECT_EQ(tabs.currentIndex(), 1);
+  EXPECT_EQ(tabs.recreations(), 1);
+
+  struct Step {
+    std::vector<Group> groups;
+    std::optional<QString> current;
+    int recreations;
+    int index;
+  } steps[] = {
+      // Only the current name changes (from elsewhere): no tab moves.
+      {{group("A", {"a1"}), group("B", {"b1"})}, QStringLiteral("A"), 1, 1},
+      // Members change, names do not: nothing.
+      {{group("A", {"a1", "a2"}), group("B", {"b1"})}, QStringLiteral("A"), 1, 1},
+      // A group added: made again, on the current name.
+      {{group("A", {"a1"}), group("B", {"b1"}), group("C", {"c1"})}, QStringLiteral("A"), 2, 0},
+      // Moved: made again.
+      {{group("C", {"c1"}), group("A", {"a1"}), group("B", {"b1"})}, QStringLiteral("A"), 3, 1},
+      // A current name that no group has: the first tab.
+      {{group("X", {"x1"}), group("A", {"a1"})}, QStringLiteral("gone"), 4, 0},
+  };
+  for (const auto& s : steps) {
+    setProfile(c, 1, s.current);
+    c.set(state::groupsProvider, s.groups);
+    EXPECT_EQ(tabs.recreations(), s.recreations);
+    EXPECT_EQ(tabs.currentIndex(), s.index);
+  }
+  c.set(state::groupsProvider, std::vector<Group>{});
+  EXPECT_FALSE(tabs.hasTabs());
+  EXPECT_FALSE(tabs.currentGroup().has_value());
+}
+
+TEST(ProxiesTabs, FarPagesStayUnbuiltUntilVisited) {
+  struct Case {
+    int index, current;
+    std::set<int> loaded;
+    bool built;
+  } cases[] = {
+      {0, 0, {}, true}, {1, 0, {}, true}, {2, 0, {}, false}, {4, 2, {}, false},
+      {3, 2, {}, true}, {0, 5, {0}, true}, {7, 2, {2, 5}, false},
+  };
+  for (const auto& k : cases) EXPECT_EQ(pageBuilt(k.index, k.current, k.loaded), k.built) << k.index << "@" << k.current;
+
+  state::Container c;
+  std::vector<Group> many;
+  for (const char* n : {"G0", "G1", "G2", "G3", "G4"}) many.push_back(group(n, {"x"}));
+  c.set(state::groupsProvider, many);
+  ProxiesTabModel tabs(&c, nullptr);
+  EXPECT_FALSE(tabs.pageBuilt(3));
+  tabs.selectTab(3);
+  tabs.selectTab(0);
+  EXPECT_TRUE(tabs.pageBuilt(3));  // visited
+  EXPECT_FALSE(tabs.pageBuilt(4));
+}
+
+TEST(ProxiesTabs, GlobalHidesDirectAndRejectOnlyInGlobalMode) {
+  const Group global = group("GLOBAL", {"DIRECT", "REJECT", "direct", "hk", "REJECT-DROP"});
+  const Group other = group("PROXY", {"DIRECT", "REJECT", "hk"});
+  auto names = [](const std::vector<Proxy>& ps) {
+    QStringList out;
+    for (const auto& p : ps) out << p.name;
+    return out;
+  };
+  EXPECT_EQ(names(shownMembers(global, Mode::global)), (QStringList{u"direct"_qs, u"hk"_qs, u"REJECT-DROP"_qs}));
+  EXPECT_EQ(names(shownMembers(global, Mode::rule)).size(), 5);
+  EXPECT_EQ(names(shownMembers(other, Mode::global)).size(), 3);
+}
+
+TEST(ProxiesTabs, CellHeightsAndTheOffsetOfTheSelectedRow) {
+  struct Height {
+    ProxyCardType type;
+    double line, height;
+  } heights[] = {{ProxyCardType::expand, 20, 76}, {ProxyCardType::shrink, 20, 70}, {ProxyCardType::min, 20, 64},
+                 {ProxyCardType::expand, 24, 80}, {ProxyCardType::expand, 40, 84}, {ProxyCardType::min, 16, 64}};
+  for (const auto& h : heights) EXPECT_EQ(sheetItemHeight(h.type, h.line), h.height) << h.line;
+
+  struct Offset {
+    int index, columns;
+    double max, offset;
+  } offsets[] = {
+      {0, 2, 1000, 8},          // first row: the top padding only
+      {1, 2, 1000, 8},          // same row
+      {2, 2, 1000, 86 + 8},     // second row: one cell and one gap above
+      {9, 2, 1000, 4 * 86 + 8}, // fifth row
+      {9, 2, 100, 100},         // clamped to the scroll range
+      {9, 2, 0, 0},             // a grid that fits is never scrolled
+      {5, 0, 1000, 5 * 86 + 8}, // no columns count as one
+  };
+  for (const auto& o : offsets) EXPECT_EQ(scrollToSelectedOffset(o.index, o.columns, 76, o.max), o.offset) << o.index;
+}
+
+TEST(ProxiesTabs, ScrollOffsetsAreKeptPerProfileAndGroup) {
+  state::Container c;
+  c.set(state::groupsProvider, std::vector<Group>{group("A", {"a"}), group("B", {"b"})});
+  setProfile(c, 7, QStringLiteral("A"));
+  {
+    ProxiesTabModel first(&c, nullptr);
+    first.saveOffset(QStringLiteral("A"), 320);
+  }
+  ProxiesTabModel reopened(&c, nullptr);
+  EXPECT_EQ(reopened.savedOffset(QStringLiteral("A")), 320);
+  EXPECT_EQ(reopened.savedOffset(QStringLiteral("B")), 0);
+  setProfile(c, 8, QStringLiteral("A"));
+  EXPECT_EQ(reopened.savedOffset(QStringLiteral("A")), 0);
+  EXPECT_EQ(pageStorageKey(std::nullopt, QStringLiteral("A")), u"null_proxiesTabList_A"_qs);
+}
+
+TEST(ProxiesTabs, DelayChips) {
+  AppLocalizations::load(u"en");
+  struct Case {
+    std::optional<int> delay;
+    ChipKind kind;
+    QString text;
+  } cases[] = {
+      {std::nullopt, ChipKind::Untested, {}},  {0, ChipKind::Testing, {}},
+      {-1, ChipKind::Timeout, u"Timeout"_qs},  {1, ChipKind::Fast, u"1 ms"_qs},
+      {599, ChipKind::Fast, u"599 ms"_qs},     {600, ChipKind::Slow, u"600 ms"_qs},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(chipKind(k.delay), k.kind) << k.delay.value_or(-99);
+    EXPECT_EQ(chipText(k.delay), k.text) << k.delay.value_or(-99);
+  }
+}
+
+TEST(ProxiesTabs, AGroupsRowsChangeInPlaceAsResultsArrive) {
+  state::Container c;
+  Group g = group("PROXY", {"a", "b", "c", "d"});
+  g.now = QStringLiteral("b");
+  Group auto_ = group("AUTO", {"c", "d"}, GroupType::URLTest);
+  auto_.now = QStringLiteral("c");
+  c.set(state::groupsProvider, std::vector<Group>{g, auto_});
+  setProfile(c, 1, QStringLiteral("PROXY"), OrderedMap<QString>{{QStringLiteral("AUTO"), QStringLiteral("d")}});
+  ProxiesTabModel tabs(&c, nullptr);
+  ProxyGroupModel* rows = tabs.groupModel(0);
+  ProxyGroupModel* computed = tabs.groupModel(1);
+  ASSERT_TRUE(rows && computed);
+  EXPECT_EQ(rows->rowCount(), 4);
+  EXPECT_EQ(rows->selectedRow(), 1);  // the engine's `now` fills an empty choice
+  EXPECT_TRUE(rows->data(rows->index(1), ProxyGroupModel::CheckRole).toBool());
+  // In the group the engine chooses for: the selected state follows its pick, the
+  // mark the member the user fixed.
+  EXPECT_TRUE(computed->data(computed->index(0), ProxyGroupModel::SelectedRole).toBool());
+  EXPECT_FALSE(computed->data(computed->index(0), ProxyGroupModel::CheckRole).toBool());
+  EXPECT_TRUE(computed->data(computed->index(1), ProxyGroupModel::FixedMarkRole).toBool());
+
+  QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+  QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+  const QString url = c.read(actions::effectiveTestUrlProvider);
+  for (const char* name : {"c", "a", "d"})
+    c.update(state::delayDataSourceProvider, [&](DelayMap m) {
+      m[url].insert(QString::fromUtf8(name), 42);
+      return m;
+    });
+  EXPECT_EQ(reset.count(), 0);
+  ASSERT_EQ(changed.count(), 3);
+  EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 2);
+  EXPECT_EQ(changed.at(0).at(1).value<QModelIndex>().row(), 2);
+  EXPECT_EQ(rows->data(rows->index(0), ProxyGroupModel::ChipTextRole).toString(), u"42 ms"_qs);
+  EXPECT_EQ(rows->data(rows->index(1), ProxyGroupModel::ChipKindRole).toInt(), int(ProxyGroupModel::Untested));
+  // A result for a node no row shows changes no row.
+  c.update(state::delayDataSourceProvider, [&](DelayMap m) {
+    m[url].insert(QStringLiteral("elsewhere"), 9);
+    return m;
+  });
+  EXPECT_EQ(changed.count(), 3);
+  // New members: the rows are replaced once.
+  c.set(state::groupsProvider, std::vector<Group>{group("PROXY", {"a", "e"}), auto_});
+  EXPECT_EQ(reset.count(), 1);
+  EXPECT_EQ(rows->rowCount(), 2);
+}
+
+}  // namespace
+}  // namespace qor::views
