@@ -71,6 +71,7 @@ constexpr std::array<PageEntry, 49> kPages{{
     {PageId::More, "qrc:/qt/qml/Qor/Support/qml/MorePage.qml"_L1, PageOpen::Destination, {}, PageLabel::more},
     {PageId::CustomerService, "qrc:/qt/qml/Qor/Support/qml/CustomerServicePage.qml"_L1, PageOpen::Extend, {},
      std::nullopt},
+    {PageId::ProxiesTabView, "qrc:/qt/qml/Qor/Views/qml/ProxiesTabView.qml"_L1, PageOpen::Push, {}, std::nullopt},
 }};
 
 constexpr bool inIdOrder() {

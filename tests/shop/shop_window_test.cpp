@@ -136,7 +136,9 @@ TEST_P(ShopWindow, ACouponIsRefusedThenAppliedAndBuyReachesThePaymentPage) {
   ASSERT_TRUE(detail);
   // A ppanel plan's tiers carry their own keys: the one of the same months is taken.
   EXPECT_EQ(detail->selected()->months, cardOptions[1].months);
-  if (!ppanel()) EXPECT_EQ(detail->selected()->type, cardOptions[1].periodKey);
+  if (!ppanel()) {
+    EXPECT_EQ(detail->selected()->type, cardOptions[1].periodKey);
+  }
   typeCoupon(detail, QStringLiteral("FLAT500"));
   check(detail);
   EXPECT_EQ(detail->couponError(), l10n().checkCouponFailed());

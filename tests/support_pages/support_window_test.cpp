@@ -77,8 +77,9 @@ TEST_F(SupportWindow, ATicketIsClosedCreatedAnsweredRepliedToAndClosedWithTheBad
   // The pending ticket's close button, then the confirmation.
   ASSERT_TRUE(WindowFixture::press(app.waitForControl(l10n().closeTicket())));
   ASSERT_TRUE(WindowFixture::press(app.waitForControl(l10n().confirm())));
-  ASSERT_TRUE(app.waitFor([&] { return cells().read(openTicketCountProvider) == 0; }));
-  EXPECT_FALSE(cells().read(ticketUnreadReplyProvider));
+  // The list comes back from the panel after the close: both facts follow it.
+  EXPECT_TRUE(app.waitFor(
+      [&] { return cells().read(openTicketCountProvider) == 0 && !cells().read(ticketUnreadReplyProvider); }));
 
   // The new-ticket form, past the 2 s guard the close took.
   QTest::qWait(2100);

@@ -451,7 +451,8 @@ TEST_F(SettingsScene, HostsAreMaskedAndReadOnlyWhileTheDnsOverrideUsesThem) {
     collect(window->contentItem(), QString(), rows);
     for (auto* item : rows)
       if (item->property("title").toString().contains(u'*')) shown.push_back(item->property("title").toString() + " " + item->property("subtitle").toString());
-    return shown.size() >= 2;
+    return std::find(shown.begin(), shown.end(), "**** ****:****:****:****") != shown.end() &&
+           std::find(shown.begin(), shown.end(), "****.****.**** ***.***.***.***") != shown.end();
   }));
   EXPECT_NE(std::find(shown.begin(), shown.end(), "****.****.**** ***.***.***.***"), shown.end());
   EXPECT_NE(std::find(shown.begin(), shown.end(), "**** ****:****:****:****"), shown.end());

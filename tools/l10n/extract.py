@@ -621,6 +621,10 @@ def update(f, path):
         entry["texts"] = new_texts
         table.append(entry)
     follow_english(f, table)
+    # The application's own texts (marked "own": the documents do not carry them) stay,
+    # each in its place in key order.
+    table += [e for e in old.values() if e.get("own") and e["key"] not in f.key_set]
+    table.sort(key=lambda e: e["key"].encode("utf-16-be"))
     write_table(path, table)
 
 
@@ -631,8 +635,11 @@ FIXED = {"requestFailedRetries": 3, "updateApiNoDownloadLink": "macOS", "locatio
 def check(f, path):
     table = load_table(path)
     problems = []
-    if [e["key"] for e in table] != f.keys:
+    if [e["key"] for e in table if not e.get("own")] != f.keys:
         problems.append("the key list differs from the documents")
+    for e in table:
+        if e.get("own") and e["key"] in f.key_set:
+            problems.append(f"{e['key']}: marked as the application's own, but the documents carry it")
     by_key = {e["key"]: e for e in table}
     for key, b in f.builders.items():
         e = by_key.get(key, {})

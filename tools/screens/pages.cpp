@@ -9,21 +9,20 @@
 #include <QUrl>
 
 #include "actions/action_cells.h"
+#include "actions/app_actions.h"
 #include "actions/view_cells.h"
-#include "actions/app_actions.h"
+#include "app/app_root.h"
 #include "base/clock.h"
-#include "actions/app_actions.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
-#include "app/app_root.h"
+#include "panel/panel_cells.h"
 #include "scene.h"
 #include "session.h"
-#include "shell/routes.h"
-#include "panel/panel_cells.h"
-#include "actions/action_cells.h"
 #include "shell/page_directory.h"
+#include "shell/routes.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
+#include "view/view_context.h"
 
 namespace qor::screens {
 
@@ -45,30 +44,6 @@ bool askLogout(Scene& scene) {
   const auto& l = AppLocalizations::current();
   return scene.showMessage(l.logoutConfirm(), l.logout(), l.confirmLogout());
 }
-
-// Signed in as one of the seeded accounts whose plans end soon.
-State signedInAs(const char* account, const char* password) {
-  State s = signedIn();
-  s.account = QString::fromLatin1(account);
-  s.password = QString::fromLatin1(password);
-  return s;
-}
-
-// The account destination of the home shell.
-void showAccount(state::Container& c) { actions::NavigationAction::toPage(c, PageLabel::profile); }
-// The support and content pages over the signed-in home, as the account page and
-// the dashboard open them.
-bool openTickets(Scene& scene) { return scene.openPage(PageId::Tickets); }
-bool openTicketDetail(Scene& scene) { return scene.openPage(PageId::TicketDetail, {{QStringLiteral("ticketId"), 1}}); }
-bool openNewTicket(Scene& scene) { return scene.openPage(PageId::NewTicket); }
-bool openTrafficDetail(Scene& scene) { return scene.openPage(PageId::TrafficDetail); }
-bool openKnowledge(Scene& scene) { return scene.openPage(PageId::Knowledge); }
-bool openKnowledgeArticle(Scene& scene) {
-  return scene.openPage(PageId::KnowledgeArticle,
-                        {{QStringLiteral("articleId"), 9}, {QStringLiteral("articleTitle"), QStringLiteral("Speeds by region")}});
-}
-bool openNotices(Scene& scene) { return scene.openPage(PageId::Notices); }
-bool openMore(Scene& scene) { return scene.openPage(PageId::More); }
 
 // The subscription told as expired and no nodes at hand: nothing to connect to.
 void expiredSubscription(state::Container& c) {
@@ -201,6 +176,32 @@ void bannersFrom(state::Container& c, std::vector<std::pair<const char*, const c
   }
   c.set(actions::remoteConfigProvider, std::shared_ptr<const RemoteConfig>(config));
 }
+// --- The customer-service chats -------------------------------------------------------
+
+// The remote configuration names one of the panel's stand-in chat services.
+std::function<void(state::Container&)> chatNamed(QString value) {
+  return [value](state::Container& c) {
+    auto config = std::make_shared<RemoteConfig>();
+    if (const auto current = c.read(actions::remoteConfigProvider)) *config = *current;
+    config->crisp = QString(value).replace(QStringLiteral("{origin}"), panelOrigin());
+    c.set(actions::remoteConfigProvider, std::shared_ptr<const RemoteConfig>(config));
+  };
+}
+
+// The account page's chat entry, pressed from the dashboard: the chat set up.
+bool openChat(Scene& scene) {
+  QQuickItem* from = nullptr;
+  if (!Scene::waitUntil([&] { return (from = scene.find(QStringLiteral("dashboardPage"))) != nullptr; }, 10000))
+    return false;
+  view::ViewContext::instance().actions()->openCustomerService(from, true);
+  if (!Scene::waitUntil([&] { return scene.find(QStringLiteral("customerServicePage")) != nullptr; }, 10000))
+    return false;
+  Scene::waitUntil([&] { return scene.find(QStringLiteral("chatCover")) == nullptr; }, 8000);
+  Scene::waitUntil([] { return false; }, 800);
+  scene.markPagePushed();
+  return true;
+}
+
 void bannersWithData(state::Container& c) {
   bannersFrom(c, {{"/banners/1.png", "https://shop.qor.test/"}, {"/banners/2.png", ""}, {"/banners/1.png", ""}});
 }
@@ -235,15 +236,6 @@ void settingsSeed(state::Container& c) {
                                                           QStringLiteral("Cafe Guest Network Extended Name")});
   c.update(state::patchClashConfigProvider, [](ClashConfig p) {
     p.hosts.insert(QStringLiteral("nas.home.lan"), QStringLiteral("192.168.1.20"));
-// A page of the tools menu, opened over the home shell as the menu opens it.
-OpenStep toolsPage(const char* name, int maxWidth = 400) {
-  const QUrl url = qml((QByteArray("Qor/Views/qml/") + name + ".qml").constData());
-  return [url, maxWidth](Scene& scene) { return scene.showExtend(url, maxWidth); };
-}
-
-void developerMode(state::Container& c) {
-  c.update(state::appSettingProvider, [](AppSettingProps p) {
-    p.developerMode = true;
     return p;
   });
 }
@@ -300,6 +292,45 @@ void editorsLists(state::Container& c) {
     rules.push_back(r);
   }
   c.set(actions::globalRulesProvider, rules);
+}
+
+// Signed in as one of the seeded accounts whose plans end soon.
+State signedInAs(const char* account, const char* password) {
+  State s = signedIn();
+  s.account = QString::fromLatin1(account);
+  s.password = QString::fromLatin1(password);
+  return s;
+}
+
+// The account destination of the home shell.
+void showAccount(state::Container& c) { actions::NavigationAction::toPage(c, PageLabel::profile); }
+
+// The support and content pages over the signed-in home, as the account page and
+// the dashboard open them.
+bool openTickets(Scene& scene) { return scene.openPage(PageId::Tickets); }
+bool openTicketDetail(Scene& scene) { return scene.openPage(PageId::TicketDetail, {{QStringLiteral("ticketId"), 1}}); }
+bool openNewTicket(Scene& scene) { return scene.openPage(PageId::NewTicket); }
+bool openTrafficDetail(Scene& scene) { return scene.openPage(PageId::TrafficDetail); }
+bool openKnowledge(Scene& scene) { return scene.openPage(PageId::Knowledge); }
+bool openKnowledgeArticle(Scene& scene) {
+  return scene.openPage(PageId::KnowledgeArticle,
+                        {{QStringLiteral("articleId"), 9}, {QStringLiteral("articleTitle"), QStringLiteral("Speeds by region")}});
+}
+bool openNotices(Scene& scene) { return scene.openPage(PageId::Notices); }
+bool openMore(Scene& scene) { return scene.openPage(PageId::More); }
+// A page of the tools menu, opened over the home shell as the menu opens it.
+OpenStep toolsPage(const char* name, int maxWidth = 400) {
+  const QUrl url = qml((QByteArray("Qor/Views/qml/") + name + ".qml").constData());
+  return [url, maxWidth](Scene& scene) { return scene.showExtend(url, maxWidth); };
+}
+
+void developerMode(state::Container& c) {
+  c.update(state::appSettingProvider, [](AppSettingProps p) {
+    p.developerMode = true;
+    return p;
+  });
+}
+
 // Another seed and variant than the factory's, so the whole window takes other colours.
 void otherVariant(state::Container& c) {
   c.update(state::themeSettingProvider, [](ThemeProps p) {
@@ -383,6 +414,9 @@ const std::vector<Page>& pages() {
       {QStringLiteral("dashboard-unavailable"), PageId::Home, signedIn(), {}, expiredSubscription},
       {QStringLiteral("dashboard-ready"), PageId::Home, signedIn()},
       {QStringLiteral("dashboard-running"), PageId::Home, signedIn(true)},
+      {QStringLiteral("chat-inbox"), PageId::Home, signedIn(), openChat, chatNamed(QStringLiteral("chatwoot://{origin}/inbox-1"))},
+      {QStringLiteral("chat-address"), PageId::Home, signedIn(), openChat,
+       chatNamed(QStringLiteral("salesmartly://{origin}/_chat/salesmartly/chat"))},
       {QStringLiteral("cards-dashboard-data"), PageId::Home, signedIn(), {}, cardsWithData},
       {QStringLiteral("cards-dashboard-empty"), PageId::Home, signedIn(), {}, cardsEmpty},
       {QStringLiteral("cards-dashboard-failed"), PageId::Home, signedIn(), {}, cardsFailed},

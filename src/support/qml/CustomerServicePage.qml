@@ -1,6 +1,4 @@
 import QtQuick
-// Qt 6.4's own description of the web engine types is inconsistent: its warnings are not ours.
-import QtWebEngine // qmllint disable import
 import Qor.Kit
 import Qor.L10n
 import Qor.Web
@@ -25,8 +23,14 @@ CommonScaffold {
 
     ChatSession {
         id: session
-        onAnswer: function(message) { if (chatLoader.item) chatLoader.item.send(message) }
-        onReloadRequested: { if (chatLoader.item) chatLoader.item.retry() }
+        onAnswer: function(message) {
+            const web = chatLoader.item as KitWebView
+            if (web) web.send(message)
+        }
+        onReloadRequested: {
+            const web = chatLoader.item as KitWebView
+            if (web) web.retry()
+        }
         onRestartRequested: page.viewGeneration++
     }
     Component.onCompleted: session.start()
@@ -102,31 +106,24 @@ CommonScaffold {
 
     Component {
         id: chatView
+        // Qt 6.4's linter does not see the page's ids from inside a Component: the
+        // session is the page's own.
         KitWebView {
             id: web
-            url: session.address
+            url: session.address // qmllint disable unqualified
+            startScript: session.documentStartScript // qmllint disable unqualified
             accessibleName: L10n.t.onlineCustomerService
-            onMessageReceived: function(message) { session.handleMessage(message) }
-            onCurrentUrlChanged: session.addressChanged(web.currentUrl)
+            onMessageReceived: function(message) { session.handleMessage(message) } // qmllint disable unqualified
+            onCurrentUrlChanged: session.addressChanged(web.currentUrl) // qmllint disable unqualified
             onLoadingChanged: {
                 if (web.loading) {
-                    session.loadStarted()
+                    session.loadStarted() // qmllint disable unqualified
                 } else if (web.failed) {
-                    session.loadFailed(web.errorText, "main", true)
-                } else if (web.view) {
-                    const script = session.loadFinished()
-                    if (script !== "") web.view.runJavaScript(script)
+                    session.loadFailed(web.errorText, "main", true) // qmllint disable unqualified
+                } else {
+                    const script = session.loadFinished() // qmllint disable unqualified
+                    if (script !== "") web.runScript(script)
                 }
-            }
-            onViewChanged: {
-                if (!web.view || session.documentStartScript === "") return
-                const start = WebEngine.script() // qmllint disable unqualified
-                start.name = "qorChatStart"
-                start.sourceCode = session.documentStartScript
-                start.injectionPoint = WebEngineScript.DocumentCreation // qmllint disable unqualified
-                start.worldId = WebEngineScript.MainWorld // qmllint disable unqualified
-                start.runsOnSubFrames = false
-                web.view.userScripts.insert(start)
             }
         }
     }

@@ -19,6 +19,9 @@ FocusScope {
     property var allowedFeatures: []
     property int newWindows: WebHost.SameView
     property bool offTheRecord: false
+    // A script the page's own world runs at the start of every top document (set
+    // before the view is made); empty: none.
+    property string startScript
     property string accessibleName: title
     readonly property alias loading: host.loading
     readonly property alias progress: host.progress
@@ -37,6 +40,8 @@ FocusScope {
     function send(message) { return bridge.send(message) }
     function goBack() { if (view) view.goBack() }
     function retry() { host.retry() }
+    // Runs a script in the page's own world (a script of the application, never the page's).
+    function runScript(source) { if (view) view.runJavaScript(source) }
 
     Accessible.role: Accessible.Pane
     Accessible.name: accessibleName
@@ -165,6 +170,15 @@ FocusScope {
         relay.worldId = WebEngineScript.ApplicationWorld
         relay.runsOnSubFrames = false
         root.view.userScripts.insert(relay)
+        if (root.startScript !== "") {
+            const start = WebEngine.script()
+            start.name = "qorPageStart"
+            start.sourceCode = root.startScript
+            start.injectionPoint = WebEngineScript.DocumentCreation
+            start.worldId = WebEngineScript.MainWorld
+            start.runsOnSubFrames = false
+            root.view.userScripts.insert(start)
+        }
         host.view = root.view
     }
 }
