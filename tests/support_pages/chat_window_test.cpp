@@ -72,8 +72,21 @@ class ChatWindow : public ::testing::TestWithParam<Chat> {
     ASSERT_NE(f.waitForItem(u"customerServicePage"_s, 15000), nullptr);
   }
   void closeChat(test::WindowFixture& f) {
-    ASSERT_NE(f.find(u"customerServicePage"_s), nullptr);
-    QTest::keyClick(f.window(), Qt::Key_Escape);
+    auto* page = f.find(u"customerServicePage"_s);
+    ASSERT_NE(page, nullptr);
+    // Closed as a screen reader closes it, which needs no keyboard focus (tests share
+    // one display): the side sheet's dismiss area on a wide window, the page's Back
+    // button on a narrow one; else the Escape key.
+    auto* barrier = f.find(u"sideSheetBarrier"_s);
+    auto* back = test::WindowFixture::find(page, u"backButton"_s);
+    if (barrier && test::WindowFixture::pressable(barrier)) {
+      test::WindowFixture::press(barrier);
+    } else if (back && test::WindowFixture::pressable(back)) {
+      test::WindowFixture::press(back);
+    } else {
+      page->forceActiveFocus();
+      QTest::keyClick(f.window(), Qt::Key_Escape);
+    }
     ASSERT_TRUE(f.waitFor([&] { return f.find(u"customerServicePage"_s) == nullptr; }, 10000));
   }
 };
