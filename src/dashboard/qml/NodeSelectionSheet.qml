@@ -200,7 +200,8 @@ FocusScope {
                 objectName: "sheetMessage"
                 width: parent.width - 32
                 text: sheet.model.messageText
-                font.pixelSize: 14
+                font.family: Theme.bodyMedium.family
+                font.pixelSize: Theme.bodyMedium.pixelSize
                 font.weight: Font.Medium
                 color: messageBar.ink
                 Accessible.role: Accessible.AlertMessage
