@@ -11,7 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 
 
 
-constexpr std::array<PageEntry, 49> kPages{{
+constexpr std::array<PageEntry, 51> kPages{{
     {PageId::Gate, "qrc:/qt/qml/Qor/Account/qml/GatePage.qml"_L1, PageOpen::RootRoute, routes::gate, std::nullopt},
     {PageId::Home, "qrc:/qt/qml/Qor/Home/qml/HomePage.qml"_L1, PageOpen::RootRoute, routes::home, std::nullopt},
     {PageId::Login, "qrc:/qt/qml/Qor/Account/qml/LoginPage.qml"_L1, PageOpen::RootRoute, routes::login, std::nullopt},
@@ -54,13 +54,13 @@ constexpr std::array<PageEntry, 49> kPages{{
     {PageId::About, "qrc:/qt/qml/Qor/Views/qml/AboutPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::Developer, "qrc:/qt/qml/Qor/Views/qml/DeveloperPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::PlanDetail, "qrc:/qt/qml/Qor/Shop/qml/PlanDetailPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
-    {PageId::Orders, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
-    {PageId::Payment, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
-    {PageId::PaymentWebView, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
-    {PageId::GiftCard, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
-    {PageId::TopUp, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
-    {PageId::Invite, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
-    {PageId::Commission, "qrc:/qt/qml/Qor/Views/qml/ViewsPlaceholder.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::Orders, "qrc:/qt/qml/Qor/Shop/qml/OrdersPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::Payment, "qrc:/qt/qml/Qor/Shop/qml/PaymentPage.qml"_L1, PageOpen::Push, {}, std::nullopt},
+    {PageId::PaymentWebView, "qrc:/qt/qml/Qor/Shop/qml/PaymentWebViewPage.qml"_L1, PageOpen::Push, {}, std::nullopt},
+    {PageId::GiftCard, "qrc:/qt/qml/Qor/Shop/qml/GiftCardPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::TopUp, "qrc:/qt/qml/Qor/Shop/qml/TopUpPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::Invite, "qrc:/qt/qml/Qor/Shop/qml/InvitePage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::Commission, "qrc:/qt/qml/Qor/Shop/qml/CommissionPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::Tickets, "qrc:/qt/qml/Qor/Support/qml/TicketsPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::TicketDetail, "qrc:/qt/qml/Qor/Support/qml/TicketDetailPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::NewTicket, "qrc:/qt/qml/Qor/Support/qml/NewTicketPage.qml"_L1, PageOpen::Dialog, {}, std::nullopt},
@@ -72,6 +72,9 @@ constexpr std::array<PageEntry, 49> kPages{{
     {PageId::CustomerService, "qrc:/qt/qml/Qor/Support/qml/CustomerServicePage.qml"_L1, PageOpen::Extend, {},
      std::nullopt},
     {PageId::ProxiesTabView, "qrc:/qt/qml/Qor/Views/qml/ProxiesTabView.qml"_L1, PageOpen::Push, {}, std::nullopt},
+    {PageId::CheckoutDialog, "qrc:/qt/qml/Qor/Shop/qml/CheckoutDialog.qml"_L1, PageOpen::Dialog, {}, std::nullopt},
+    {PageId::WarningConfirm, "qrc:/qt/qml/Qor/Shop/qml/WarningConfirmDialog.qml"_L1, PageOpen::Dialog, {},
+     std::nullopt},
 }};
 
 constexpr bool inIdOrder() {
@@ -80,7 +83,7 @@ constexpr bool inIdOrder() {
   return true;
 }
 static_assert(inIdOrder(), "the page directory lists every page in the order of PageId");
-static_assert(static_cast<std::size_t>(PageId::ProxiesTabView) + 1 == kPages.size(), "every page id has an entry");
+static_assert(static_cast<std::size_t>(PageId::WarningConfirm) + 1 == kPages.size(), "every page id has an entry");
 }  // namespace
 
 std::span<const PageEntry> pageDirectory() { return kPages; }

@@ -7,6 +7,7 @@
 #include "common/print.h"
 #include "kit/frame/frame_qml.h"
 #include "kit/qml/theme.h"
+#include "view/page_result.h"
 
 namespace qor::view {
 
@@ -151,6 +152,32 @@ bool ViewContext::open(QObject* from, int id, const QVariantMap& props, const QJ
       break;
   }
   return called;
+}
+
+QCoro::Task<QVariant> ViewContext::openForResult(QObject* from, shell::PageId id, QVariantMap props) {
+  QQmlEngine* engine = from ? qmlEngine(from) : nullptr;
+  QObject* nav = kit::KitRouteQml().navigatorOf(from);
+  if (!engine) co_return QVariant();
+  // The sink lives with the navigator (or the engine for root routes), so a window
+  // torn down with the page open ends the wait instead of leaving it forever.
+  auto* sink = new PageResultSink(nav ? nav : static_cast<QObject*>(engine));
+  QJSEngine::setObjectOwnership(sink, QJSEngine::CppOwnership);
+  const QJSValue wrapper = engine->newQObject(sink);
+  const QJSValue take = wrapper.property(QStringLiteral("take"));
+  const auto result = sink->result();
+  if (!open(from, int(id), props, take)) {
+    sink->deleteLater();
+    co_return QVariant();
+  }
+  const QPointer<PageResultSink> alive(sink);
+  QVariant value = co_await result;
+  if (alive) alive->deleteLater();
+  // The navigator hands JavaScript values; undefined means closed without a value.
+  if (value.userType() == qMetaTypeId<QJSValue>()) {
+    const auto js = value.value<QJSValue>();
+    value = js.isUndefined() || js.isNull() ? QVariant() : js.toVariant();
+  }
+  co_return value;
 }
 
 }  // namespace qor::view

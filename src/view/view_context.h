@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include <QCoro/QCoroTask>
 #include <QJSValue>
 #include <QObject>
 #include <QPointer>
@@ -103,6 +104,10 @@ class ViewContext : public QObject {
   // instead of a property); `onResult` gets what the page closed with. False
   // when the page cannot be opened from there.
   Q_INVOKABLE bool open(QObject* from, int id, const QVariantMap& props = {}, const QJSValue& onResult = QJSValue());
+  // The same from C++, waiting until the page closes: the value it closed with, or an
+  // invalid QVariant when it closed without one, could not be opened, or its
+  // navigator went away first.
+  QCoro::Task<QVariant> openForResult(QObject* from, shell::PageId id, QVariantMap props = {});
 
  signals:
   void attachedChanged();

@@ -171,7 +171,7 @@ TEST_P(ShopWindow, ACouponIsRefusedThenAppliedAndBuyReachesThePaymentPage) {
   EXPECT_EQ(props.value(QStringLiteral("couponCode")).toString(), QStringLiteral("SAVE10"));
   EXPECT_EQ(panel::formatPrice(props.value(QStringLiteral("finalPrice")).toLongLong()), summaryTotal);
   // The payment page is shown (its placeholder until it lands).
-  EXPECT_TRUE(app->waitForItem(QStringLiteral("viewsPlaceholder"), 10000));
+  EXPECT_TRUE(app->waitForItem(QStringLiteral("paymentPage"), 10000));
 
   if (ppanel()) {
     // The order is made on the payment page with the chosen method.

@@ -126,6 +126,7 @@ TestPanel::TestPanel(QString dialect) : defaultDialect(std::move(dialect)) {
   tables_.emplace_back(QStringLiteral("/v1"), ppanelRoutes());
   tables_.emplace_back(QString(), turnstileRoutes());
   tables_.emplace_back(QString(), chatRoutes());
+  tables_.emplace_back(QString(), paymentPageRoutes());
   tables_.emplace_back(QString(), satelliteRoutes());
 }
 

@@ -95,6 +95,7 @@ RouteTable controlRoutes();
 std::vector<std::pair<QString, RouteTable>> contentRouteTables();
 RouteTable turnstileRoutes();  // the security challenge service
 RouteTable chatRoutes();       // the customer-service chat services
+RouteTable paymentPageRoutes();  // the payment pages that checkout links point at
 
 class TestPanel : public QAbstractHttpServer {
  public:

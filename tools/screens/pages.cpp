@@ -29,14 +29,6 @@ namespace qor::screens {
 namespace {
 using shell::PageId;
 
-QUrl qml(const char* path) { return QUrl(QLatin1String("qrc:/qt/qml/") + QLatin1String(path)); }
-
-State signedIn(bool engineRunning = false) {
-  State s;
-  s.signedIn = true;
-  s.engineRunning = engineRunning;
-  return s;
-}
 
 bool openModeSheet(Scene& scene) { return scene.showSheet(qml("Qor/Screens/ModeSheet.qml")); }
 
@@ -53,11 +45,6 @@ void expiredSubscription(state::Container& c) {
 }
 // --- The dashboard's cards ----------------------------------------------------------
 
-void settle(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 std::optional<SubscribeInfo> cardSubscription(qint64 endOffsetMs, double usedShare, bool newPeriod) {
   SubscribeInfo s;
@@ -295,12 +282,16 @@ void editorsLists(state::Container& c) {
 }
 
 // Signed in as one of the seeded accounts whose plans end soon.
+}  // namespace
+
 State signedInAs(const char* account, const char* password) {
   State s = signedIn();
   s.account = QString::fromLatin1(account);
   s.password = QString::fromLatin1(password);
   return s;
 }
+
+namespace {
 
 // The account destination of the home shell.
 void showAccount(state::Container& c) { actions::NavigationAction::toPage(c, PageLabel::profile); }
@@ -391,7 +382,25 @@ bool openNodeSheet(Scene& scene) { return scene.showSheet(shell::pageUrl(PageId:
 }  // namespace
 
 const std::vector<Page>& pages() {
-  static const std::vector<Page> all = {
+  static const std::vector<Page> all = joined({
+      corePages(),
+      ordersPages(),
+      paymentPages(),
+      checkoutPages(),
+      paymentWebPages(),
+      invitePages(),
+  });
+  return all;
+}
+
+std::vector<Page> joined(std::initializer_list<std::vector<Page>> parts) {
+  std::vector<Page> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+std::vector<Page> corePages() {
+  return {
       {QStringLiteral("kit-gallery"), qml("Qor/Kit/Gallery/KitGallery.qml")},
       {QStringLiteral("rich-notice"), qml("Qor/Screens/RichNoticePage.qml")},
       {QStringLiteral("kit-dialog"), qml("Qor/Kit/Gallery/FrameDialogGallery.qml")},
@@ -467,7 +476,6 @@ const std::vector<Page>& pages() {
       {QStringLiteral("proxy-selector"), PageId::Home, signedIn(), {}, manyNodes},
       {QStringLiteral("node-sheet"), PageId::Home, signedIn(), openNodeSheet, manyNodes},
   };
-  return all;
 }
 
 QStringList routesOf(const Page& page) {
@@ -483,6 +491,12 @@ QStringList routesOf(const Page& page) {
 bool followsRoutes(const Page& page) {
   const auto* id = std::get_if<PageId>(&page.shows);
   return !id || *id != PageId::Gate;
+}
+
+void settle(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 }  // namespace qor::screens

@@ -5,6 +5,7 @@
 // application around it, and optionally a step that opens a sheet or dialog over it.
 
 #include <functional>
+#include <initializer_list>
 #include <variant>
 #include <vector>
 
@@ -46,6 +47,27 @@ struct Page {
 };
 
 const std::vector<Page>& pages();
+
+// Each area's entries, in pages_<area>.cpp; `pages()` joins them in this order.
+std::vector<Page> joined(std::initializer_list<std::vector<Page>> parts);
+std::vector<Page> corePages();
+std::vector<Page> ordersPages();
+std::vector<Page> paymentPages();
+std::vector<Page> checkoutPages();
+std::vector<Page> paymentWebPages();
+std::vector<Page> invitePages();
+
+// What the entries share.
+inline QUrl qml(const char* path) { return QUrl(QLatin1String("qrc:/qt/qml/") + QLatin1String(path)); }
+inline State signedIn(bool engineRunning = false) {
+  State s;
+  s.signedIn = true;
+  s.engineRunning = engineRunning;
+  return s;
+}
+State signedInAs(const char* account, const char* password);
+// Lets events run for `ms` (images, animations) before a picture.
+void settle(int ms);
 
 // The root navigator's routes for a page of the directory, bottom first: the page
 // the state starts from (the login page signed out, the home shell signed in) with

@@ -28,17 +28,11 @@
 #include "storage/database.h"
 #include "storage/preferences.h"
 #include "storage/secure_preferences.h"
+#include "pages.h"
 
 namespace qor::screens {
 
 namespace {
-
-
-void settle(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // Runs a task on the event loop until it ends; its failure is rethrown here. Past
 // limitMs the step has failed for good (StepTimedOut).

@@ -1,0 +1,7 @@
+import QtQuick
+import Qor.Kit
+
+// Not built yet.
+CommonScaffold {
+    objectName: "shopPlaceholder"
+}

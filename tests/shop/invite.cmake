@@ -1,0 +1,1 @@
+# (this area's tests)

@@ -1,0 +1,7 @@
+#include "pages.h"
+
+namespace qor::screens {
+
+std::vector<Page> invitePages() { return {}; }
+
+}  // namespace qor::screens

@@ -1,0 +1,7 @@
+#include "pages.h"
+
+namespace qor::screens {
+
+std::vector<Page> paymentPages() { return {}; }
+
+}  // namespace qor::screens
