@@ -1,0 +1,138 @@
+#include "shop/reset_traffic.h"
+
+#include <QPointer>
+
+#include "base/async.h"
+#include "base/clock.h"
+#include "common/time_ext.h"
+#include "l10n/app_localizations.h"
+#include "panel/api_service.h"
+#include "panel/profile_sync.h"
+#include "panel/shop_adapters.h"
+#include "shell/global_state.h"
+#include "shell/page_directory.h"
+#include "shop/shop_rules.h"
+#include "view/view_context.h"
+
+namespace qor::shop {
+
+namespace {
+
+// A refusal of the purchase with the words the user reads.
+struct ResetRefused : std::exception {
+  explicit ResetRefused(QString t) : text(std::move(t)) {}
+  const char* what() const noexcept override { return "reset refused"; }
+  QString text;
+};
+
+}  // namespace
+
+bool shouldShowResetTrafficButton(const SubscribeInfo* info, qint64 nowMs) {
+  if (!info || info->plan.id == 0) return false;
+  if (!info->expiredAt || *info->expiredAt == 0) return false;
+  if (unixEpochToMillis(*info->expiredAt) < nowMs) return false;
+  return info->isLowOrExhaustedTraffic();
+}
+
+bool shouldShowResetTrafficButton(const std::optional<SubscribeInfo>& info) {
+  return shouldShowResetTrafficButton(info ? &*info : nullptr, clock().nowMillis());
+}
+
+ResetTrafficEnv defaultResetTrafficEnv() {
+  ResetTrafficEnv env;
+  env.confirm = []() -> QCoro::Task<std::optional<bool>> {
+    const auto& t = l10n();
+    co_return co_await shell::GlobalState::instance().showMessage(t.resetPackageNotice(), t.resetTraffic(), t.confirm(), true);
+  };
+  // The global indicator counts its users: ending this purchase's share never hides
+  // it for another one, nor closes anything else on show.
+  env.whileLoading = [](std::function<QCoro::Task<>()> work) -> QCoro::Task<> {
+    co_await shell::GlobalState::instance().loadingRun<void>(std::move(work));
+  };
+  env.fetchPlanDetail = [](qint64 planId) { return panel::ApiService::instance().fetchPlanDetail(planId); };
+  env.createOrder = [](qint64 planId, QString period) {
+    return panel::ApiService::instance().createOrder(planId, std::move(period), std::nullopt);
+  };
+  env.notice = [](shell::NoticeRequest request) -> QCoro::Task<bool> {
+    auto* presenter = view::ViewContext::instance().presenter();
+    if (!presenter) co_return false;
+    co_return co_await presenter->showNotice(request);
+  };
+  env.openPayment = [](QObject* from, QVariantMap props) -> QCoro::Task<> {
+    co_await view::ViewContext::instance().openForResult(from, shell::PageId::Payment, std::move(props));
+  };
+  env.openOrders = [](QObject* from) { view::ViewContext::instance().open(from, int(shell::PageId::Orders)); };
+  return env;
+}
+
+QCoro::Task<> startResetTrafficPurchase(QObject* from, qint64 planId, ResetTrafficEnv env) {
+  if (planId <= 0) co_return;
+  const QPointer<QObject> origin(from);
+  std::optional<bool> answer;
+  try {
+    answer = co_await env.confirm();
+  } catch (...) {
+  }
+  if (answer != true || !origin) co_return;
+
+  qint64 price = 0;
+  QString tradeNo;
+  QString failure;
+  std::function<QCoro::Task<>()> work = [&]() -> QCoro::Task<> {
+    try {
+      auto detail = co_await async::withTimeout(env.fetchPlanDetail(planId), kResetDetailLimitMs);
+      if (!detail) throw ResetRefused(l10n().requestTimeout());
+      if (!detail->resetPrice || *detail->resetPrice < 1) throw ResetRefused(l10n().getPlanDetailFailed());
+      price = *detail->resetPrice;
+      tradeNo = co_await env.createOrder(planId, kResetPeriod);
+    } catch (const ResetRefused& r) {
+      failure = r.text;
+    } catch (...) {
+      failure = panel::failureTextOf(std::current_exception());
+      if (failure.isEmpty()) failure = l10n().getPlanDetailFailed();
+    }
+  };
+  try {
+    co_await env.whileLoading(std::move(work));
+  } catch (...) {
+    if (failure.isEmpty()) failure = l10n().getPlanDetailFailed();
+  }
+  if (!origin) co_return;
+
+  if (!failure.isEmpty()) {
+    failure.remove(QStringLiteral("Exception: "));
+    const bool pending = panel::messageIndicatesPendingOrder(failure);
+    bool pressed = false;
+    try {
+      shell::NoticeRequest request{failure, pending ? l10n().orders() : QString(), pending, true};
+      pressed = co_await env.notice(request);
+    } catch (...) {
+    }
+    if (pressed && origin) env.openOrders(origin);
+    co_return;
+  }
+
+  QVariantMap props{{QStringLiteral("orderNo"), tradeNo},
+                    {QStringLiteral("planId"), planId},
+                    {QStringLiteral("period"), kResetPeriod},
+                    {QStringLiteral("ppanelQuantity"), QVariant()},
+                    {QStringLiteral("couponCode"), QVariant()},
+                    {QStringLiteral("originalPrice"), price},
+                    {QStringLiteral("finalPrice"), price}};
+  try {
+    co_await env.openPayment(origin, std::move(props));
+  } catch (...) {
+  }
+}
+
+QCoro::Task<> startResetTrafficPurchase(QObject* from, qint64 planId) {
+  co_await startResetTrafficPurchase(from, planId, defaultResetTrafficEnv());
+}
+
+void beginResetTrafficPurchase(QObject* from, qint64 planId) {
+  async::spawn([origin = QPointer<QObject>(from), planId]() -> QCoro::Task<> {
+    co_await startResetTrafficPurchase(origin, planId);
+  });
+}
+
+}  // namespace qor::shop
