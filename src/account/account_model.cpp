@@ -17,6 +17,7 @@
 #include "panel/panel_cells.h"
 #include "panel/session.h"
 #include "shell/page_directory.h"
+#include "shop/reset_traffic.h"
 #include "state/cells/app_state_cells.h"
 #include "view/view_context.h"
 
@@ -306,8 +307,7 @@ void AccountModel::renew(QObject* from) {
 void AccountModel::resetTraffic(QObject* from) {
   const UserCard c = card();
   if (!c.shopShown || !c.resetShown || !sub_) return;
-  openPage(from, shell::PageId::PlanDetail,
-           {{QStringLiteral("planId"), sub_->plan.id}, {QStringLiteral("period"), QStringLiteral("reset_price")}});
+  shop::beginResetTrafficPurchase(from, sub_->plan.id);
 }
 
 void AccountModel::buy() {

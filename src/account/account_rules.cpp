@@ -6,6 +6,7 @@
 #include "common/time_ext.h"
 #include "l10n/app_localizations.h"
 #include "panel/currency_symbol.h"
+#include "shop/reset_traffic.h"
 
 namespace qor::account {
 
@@ -55,12 +56,7 @@ QString formatAccountError(const QString& failureText) {
   return t;
 }
 
-bool resetTrafficDue(const SubscribeInfo* info, qint64 nowMs) {
-  if (!info || info->plan.id == 0) return false;
-  if (!info->expiredAt || *info->expiredAt == 0) return false;
-  if (unixEpochToMillis(*info->expiredAt) < nowMs) return false;
-  return info->isLowOrExhaustedTraffic();
-}
+bool resetTrafficDue(const SubscribeInfo* info, qint64 nowMs) { return shop::shouldShowResetTrafficButton(info, nowMs); }
 
 UsageTone usageTone(double ratio) {
   if (ratio > 0.9) return UsageTone::Error;

@@ -16,6 +16,7 @@
 #include "panel/session.h"
 #include "shell/global_state.h"
 #include "shell/presenter.h"
+#include "shop/reset_traffic.h"
 #include "state/cells/app_state_cells.h"
 #include "storage/preferences.h"
 #include "view/view_context.h"
@@ -92,7 +93,11 @@ SubscriptionCardSources panelCardSources() {
 }
 
 SubscriptionCardModel::SubscriptionCardModel(QObject* parent)
-    : SubscriptionCardModel(contextContainer(), panelCardSources(), parent) {}
+    : SubscriptionCardModel(contextContainer(), panelCardSources(), parent) {
+  // The card is the model's parent in the view: the purchase starts from there.
+  connect(this, &SubscriptionCardModel::resetTrafficRequested, this,
+          [this](qint64 planId) { shop::beginResetTrafficPurchase(parent() ? parent() : this, planId); });
+}
 
 SubscriptionCardModel::SubscriptionCardModel(state::Container* container, SubscriptionCardSources sources, QObject* parent)
     : QObject(parent), container_(container), sources_(std::move(sources)) {}

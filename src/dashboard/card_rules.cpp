@@ -8,6 +8,7 @@
 
 #include "base/record.h"
 #include "common/time_ext.h"
+#include "shop/reset_traffic.h"
 
 namespace qor::dashboard {
 
@@ -71,9 +72,7 @@ QString gigabytesText(std::int64_t bytes) {
 }
 
 bool showsResetTraffic(const std::optional<SubscribeInfo>& info, std::int64_t nowMs) {
-  const auto end = expiryMs(info);
-  if (!info || info->plan.id == 0 || !end || *end < nowMs) return false;
-  return info->isLowOrExhaustedTraffic();
+  return shop::shouldShowResetTrafficButton(info ? &*info : nullptr, nowMs);
 }
 
 ActionSection actionSection(const std::optional<SubscribeInfo>& info, std::int64_t nowMs, bool storeShown,

@@ -22,8 +22,6 @@ Item {
     SubscriptionCardModel {
         id: sub
         availableWidth: card.width
-        // The reset-traffic purchase belongs to the shop; until it lands nothing opens.
-        onResetTrafficRequested: (planId) => {}
     }
     Component.onCompleted: sub.start()
 
