@@ -9,7 +9,6 @@
 #include "panel/api_service.h"
 #include "panel/profile_sync.h"
 #include "panel/shop_adapters.h"
-#include "shell/global_state.h"
 #include "shell/page_directory.h"
 #include "shop/shop_rules.h"
 #include "view/view_context.h"
@@ -41,13 +40,28 @@ bool shouldShowResetTrafficButton(const std::optional<SubscribeInfo>& info) {
 ResetTrafficEnv defaultResetTrafficEnv() {
   ResetTrafficEnv env;
   env.confirm = []() -> QCoro::Task<std::optional<bool>> {
+    auto* presenter = view::ViewContext::instance().presenter();
+    if (!presenter) co_return std::nullopt;
     const auto& t = l10n();
-    co_return co_await shell::GlobalState::instance().showMessage(t.resetPackageNotice(), t.resetTraffic(), t.confirm(), true);
+    shell::MessageRequest request{t.resetPackageNotice(), t.resetTraffic(), t.confirm(), true};
+    co_return co_await presenter->message(request);
   };
-  // The global indicator counts its users: ending this purchase's share never hides
-  // it for another one, nor closes anything else on show.
+  // The window's loading indicator, held by a count of the purchases under way: one
+  // that ends hides it only when no other still runs, and it closes nothing else.
   env.whileLoading = [](std::function<QCoro::Task<>()> work) -> QCoro::Task<> {
-    co_await shell::GlobalState::instance().loadingRun<void>(std::move(work));
+    static int shares = 0;
+    const auto show = [](bool on) {
+      if (auto* presenter = view::ViewContext::instance().presenter()) presenter->setLoading(on);
+    };
+    if (shares++ == 0) show(true);
+    std::exception_ptr failure;
+    try {
+      co_await work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (--shares == 0) show(false);
+    if (failure) std::rethrow_exception(failure);
   };
   env.fetchPlanDetail = [](qint64 planId) { return panel::ApiService::instance().fetchPlanDetail(planId); };
   env.createOrder = [](qint64 planId, QString period) {

@@ -86,6 +86,7 @@ int sideSheetWidth(shell::PageId id) {
     case shell::PageId::ToolsMenu:
     case shell::PageId::About: return 350;
     case shell::PageId::Developer: return 400;
+    case shell::PageId::Orders: return 450;
     default: return 0;
   }
 }
