@@ -96,7 +96,7 @@ SubscriptionCardModel::SubscriptionCardModel(QObject* parent)
     : SubscriptionCardModel(contextContainer(), panelCardSources(), parent) {
   // The card is the model's parent in the view: the purchase starts from there.
   connect(this, &SubscriptionCardModel::resetTrafficRequested, this,
-          [this](qint64 planId) { shop::beginResetTrafficPurchase(parent() ? parent() : this, planId); });
+          [this](qint64 planId) { shop::beginResetTrafficPurchase(this->parent() ? this->parent() : this, planId); });
 }
 
 SubscriptionCardModel::SubscriptionCardModel(state::Container* container, SubscriptionCardSources sources, QObject* parent)
