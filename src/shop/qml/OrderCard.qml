@@ -44,11 +44,21 @@ Rectangle {
         id: body
         width: parent.width
 
-        Rectangle {
+        // Rounded at the top only, as the card is: the band's fill reaches a radius
+        // below the strip and is cut there.
+        Item {
             objectName: "orderBand"
             width: parent.width
             height: Math.max(headTitle.implicitHeight, chip.height) + 2 * Theme.gapS
-            color: card.bandColor
+            clip: true
+            Rectangle {
+                x: 1
+                y: 1
+                width: parent.width - 2
+                height: parent.height + card.radius
+                radius: card.radius - 1
+                color: card.bandColor
+            }
             Icon {
                 id: headIcon
                 anchors.left: parent.left
