@@ -12,7 +12,8 @@ foreach(road IN ITEMS TheListShowsThePanelsOrdersAndSetsTheUnpaidBadge
                       CancelPressedTwiceSendsOneRequest
                       PayReachesThePaymentPageWithTheOrdersNumber
                       TheResetBoughtFromTheAccountPageReachesThePaymentPage
-                      ASecondResetRefusedForTheUnpaidOneOffersTheOrdersList)
+                      ASecondResetRefusedForTheUnpaidOneOffersTheOrdersList
+                      TheResetFromTheDashboardsSubscriptionCardReachesThePaymentPage)
   foreach(dialect IN ITEMS 0 1)
     set(filter "Dialects/OrdersWindow.${road}/${dialect}")
     string(REGEX REPLACE "[^A-Za-z0-9]+" "_" name "${filter}")

@@ -2,7 +2,7 @@
 // window against the test panel, in both panel dialects: the list opened from the
 // account page with its unpaid badge, Cancel pressed twice, Pay, the reset bought from
 // the account page, and a second reset refused for the first one's unpaid order whose
-// notice opens the list. Controls are found by name and pressed through their
+// notice opens the list; and the reset from the dashboard's subscription card. Controls are found by name and pressed through their
 // accessibility action.
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -232,6 +232,21 @@ TEST_P(OrdersWindow, ASecondResetRefusedForTheUnpaidOneOffersTheOrdersList) {
   ASSERT_TRUE(orders);
   ASSERT_EQ(orders->count(), 1);
   EXPECT_EQ(orders->orders()[0].period, QStringLiteral("reset_price"));
+}
+
+TEST_P(OrdersWindow, TheResetFromTheDashboardsSubscriptionCardReachesThePaymentPage) {
+  ASSERT_NO_FATAL_FAILURE(app->signIn(kToday, QStringLiteral("today123456")));
+  QQuickItem* reset = app->waitForControl(QStringLiteral("subscriptionButton_resetTraffic"), 20000);
+  ASSERT_TRUE(reset) << "no reset button on the subscription card";
+  ASSERT_TRUE(WindowFixture::press(reset));
+  QQuickItem* confirm = app->waitForControl(QStringLiteral("confirmButton"));
+  ASSERT_TRUE(confirm && WindowFixture::press(confirm));
+  QQuickItem* payment = app->waitForItem(QStringLiteral("paymentPage"), 20000);
+  ASSERT_TRUE(payment);
+  const auto held = panelOrders(kToday);
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(text(held[0], "period"), QStringLiteral("reset_price"));
+  EXPECT_EQ(payment->property("orderNo").toString(), text(held[0], "trade_no"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, OrdersWindow, ::testing::Values("v2board", "ppanel"));

@@ -211,6 +211,8 @@ Rectangle {
                     objectName: "orderCancel"
                     kind: KitButton.Outlined
                     text: L10n.t.cancel
+                    // Which order it acts on, for a screen reader among many cards.
+                    Accessible.description: card.title + ", " + L10n.t.tradeNo + ": " + card.tradeNo
                     // A blank name keeps the icon's place, where the spinner turns meanwhile.
                     iconName: card.cancelling ? " " : "cancel"
                     enabled: !card.cancelling
@@ -228,6 +230,7 @@ Rectangle {
                     objectName: "orderPay"
                     kind: KitButton.Filled
                     text: L10n.t.pay
+                    Accessible.description: card.title + ", " + card.priceText + ", " + L10n.t.tradeNo + ": " + card.tradeNo
                     iconName: "payment"
                     onClicked: card.payRequested(card.tradeNo)
                 }
