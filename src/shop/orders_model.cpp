@@ -188,10 +188,12 @@ QCoro::Task<> OrdersModel::load(bool silent) {
     error_.clear();
     emit stateChanged();
   }
+  // The request is held by this frame: the list may go while it runs.
+  const auto fetch = env_.fetchOrders;
   std::optional<OrderResponse> answer;
   QString failure;
   try {
-    answer = co_await env_.fetchOrders();
+    answer = co_await fetch();
   } catch (...) {
     failure = panel::failureTextOf(std::current_exception());
   }
@@ -240,10 +242,11 @@ QCoro::Task<> OrdersModel::cancelOrder(QString tradeNo) {
   if (cancelling(tradeNo)) co_return;
   cancelling_.insert(tradeNo);
   rowChanged(tradeNo);
+  const auto request = env_.cancelOrder;
   std::optional<bool> answer;
   QString failure;
   try {
-    answer = co_await env_.cancelOrder(tradeNo);
+    answer = co_await request(tradeNo);
   } catch (...) {
     failure = panel::failureTextOf(std::current_exception());
   }

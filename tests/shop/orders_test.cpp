@@ -232,6 +232,25 @@ TEST_F(OrdersTest, AFailedLoadShowsTheCatalogueTextOnceAndAQuietOneChangesNothin
   EXPECT_EQ(panel.unpaidCounts.size(), 1u);
 }
 
+TEST_F(OrdersTest, AnAnswerForAListAlreadyClosedIsDropped) {
+  FakeOrders panel;
+  panel.list = {order("a", 0)};
+  async::Shared<void> gate;
+  OrdersEnv env = panel.env();
+  auto fetch = env.fetchOrders;
+  env.fetchOrders = [&, fetch]() -> QCoro::Task<OrderResponse> {
+    co_await gate;
+    co_return co_await fetch();
+  };
+  auto model = std::make_unique<OrdersModel>(env);
+  model->start();
+  model.reset();
+  gate.resolve();
+  ASSERT_TRUE(test::spinUntil([&] { return panel.fetches == 1; }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(panel.unpaidCounts.empty());
+}
+
 TEST_F(OrdersTest, NoOrdersIsTheEmptyState) {
   FakeOrders panel;
   OrdersModel model(panel.env());
