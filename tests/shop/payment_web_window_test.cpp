@@ -9,6 +9,7 @@
 
 #include <QDesktopServices>
 #include <QJSValue>
+#include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "shop/checkout.h"
@@ -53,7 +54,15 @@ class PaymentWebWindow : public ::testing::TestWithParam<const char*> {
   }
   void TearDown() override {
     // A page still open is given up, so that its opener's wait ends.
-    if (page && !answer) leaveWith(u"cancelPaymentButton"_s);
+    if (page && !answer && pageOpen()) {
+      // Back through the site's pages first.
+      for (int i = 0; i < 4 && !app->find(u"paymentLeaveDialog"_s); ++i) {
+        pressBack();
+        app->waitFor([&] { return app->find(u"paymentLeaveDialog"_s) != nullptr; }, 2000);
+      }
+      if (QQuickItem* giveUp = app->waitForControl(u"cancelPaymentButton"_s, 2000)) WindowFixture::press(giveUp);
+      waitClosed();
+    }
     task.reset();
     app.reset();
   }
@@ -76,11 +85,35 @@ class PaymentWebWindow : public ::testing::TestWithParam<const char*> {
   QObject* view() const { return web() ? web()->property("view").value<QObject*>() : nullptr; }
   QString shown() const { return web() ? web()->property("currentUrl").toUrl().toString() : QString(); }
   QString title() const { return view() ? view()->property("title").toString() : QString(); }
+  // The view shows the address with its document loaded (the view names an address
+  // before its load starts; the stand-in site's titles say which document is in).
   bool waitShown(const QString& url, int ms = 20000) {
-    return app->waitFor([&] { return shown() == url && !web()->property("loading").toBool(); }, ms);
+    const QString document = url.endsWith(u"/details"_s) ? u"Details "_s + tradeNo : u"Payment "_s + tradeNo;
+    return app->waitFor(
+        [&] {
+          return shown() == url && !web()->property("loading").toBool() && view()->property("loadProgress").toInt() == 100 &&
+                 title() == document;
+        },
+        ms);
   }
   void runScript(const QString& source) {
     QMetaObject::invokeMethod(view(), "runJavaScript", Q_ARG(QString, source), Q_ARG(QJSValue, QJSValue()));
+  }
+  // A click of the user's on an element of the site (a script's click is no user
+  // gesture, and the browser skips the history entries such clicks make).
+  bool clickInPage(const QString& id) {
+    const QString before = title();
+    runScript(u"(function () { var r = document.getElementById('%1').getBoundingClientRect();"
+              " document.title = 'at:' + Math.round(r.x + r.width / 2) + ',' + Math.round(r.y + r.height / 2); })()"_s.arg(id));
+    if (!app->waitFor([&] { return title().startsWith(u"at:"_s); }, 5000)) return false;
+    const QStringList xy = title().mid(3).split(u',');
+    runScript(u"document.title = '%1'"_s.arg(before));
+    if (!app->waitFor([&] { return title() == before; }, 5000)) return false;
+    auto* item = qobject_cast<QQuickItem*>(view());
+    if (!item || xy.size() != 2) return false;
+    const QPointF at = item->mapToScene(QPointF(xy[0].toDouble(), xy[1].toDouble()));
+    QTest::mouseClick(app->window(), Qt::LeftButton, {}, at.toPoint());
+    return true;
   }
   bool pageOpen() const { return app->find(u"paymentWebViewPage"_s) != nullptr; }
   bool waitClosed() {
@@ -119,12 +152,16 @@ class PaymentWebWindow : public ::testing::TestWithParam<const char*> {
 
 TEST_P(PaymentWebWindow, PayOnTheSiteClosesThePageAsPaidAndThePanelHasTheOrderPaid) {
   open(payUrl());
-  ASSERT_TRUE(waitShown(payUrl()));
-  EXPECT_EQ(title(), u"Payment "_s + tradeNo);
+  ASSERT_TRUE(waitShown(payUrl())) << title().toStdString();
   EXPECT_EQ(WindowFixture::accessibleName(page), u"Order payment"_s);
-  // The site is given no channel to the application.
-  EXPECT_EQ(view()->property("webChannel").value<QObject*>(), nullptr);
   EXPECT_EQ(orderStatus(), 0);
+  // The site has no way to the application: a message in the bridge's form, from the
+  // very origin the view was opened for, reaches nothing.
+  QSignalSpy heard(web(), SIGNAL(messageReceived(QVariant)));
+  ASSERT_TRUE(heard.isValid());
+  runScript(u"window.postMessage({channel: 'qor', message: {pay: true}}, location.origin)"_s);
+  app->waitFor([] { return false; }, 1000);
+  EXPECT_EQ(heard.count(), 0);
 
   runScript(u"document.querySelector('button[aria-label=\"Pay\"]').click()"_s);
   ASSERT_TRUE(waitClosed()) << shown().toStdString();
@@ -165,7 +202,7 @@ TEST_P(PaymentWebWindow, TheLeaveDialogStaysGivesUpOrTakesThePaymentAsCompleted)
 TEST_P(PaymentWebWindow, BackGoesBackThroughTheSitesPagesBeforeAsking) {
   open(payUrl());
   ASSERT_TRUE(waitShown(payUrl()));
-  runScript(u"document.getElementById('details').click()"_s);
+  ASSERT_TRUE(clickInPage(u"details"_s));
   ASSERT_TRUE(waitShown(payUrl(u"details"_s)));
   ASSERT_TRUE(app->waitFor([&] { return web()->property("canGoBack").toBool(); }));
   pressBack();

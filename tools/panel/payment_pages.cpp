@@ -45,7 +45,9 @@ QByteArray variantScript(const QString& variant, const ShopOrder& o) {
     return "setTimeout(function () { location.href = 'alipays://platformapi/startapp'; "
            "setTimeout(function () { document.title = 'app-link:tried'; }, 300); }, 100);";
   if (variant == QLatin1String("new-window"))
-    return "setTimeout(function () { window.open('/pay/" + escaped(o.tradeNo) + "/details', '_blank'); }, 100);";
+    // Once per visit: coming back to the page does not open it again.
+    return "if (!sessionStorage.getItem('opened')) { sessionStorage.setItem('opened', '1');"
+           " setTimeout(function () { window.open('/pay/" + escaped(o.tradeNo) + "/details', '_blank'); }, 100); }";
   return {};
 }
 
