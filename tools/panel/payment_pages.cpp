@@ -26,7 +26,7 @@ QByteArray document(const QByteArray& title, const QByteArray& body, const QByte
          "box-shadow:0 1px 4px rgba(0,0,0,.12)}"
          "h1{font-size:20px;margin:0 0 16px}dl{display:grid;grid-template-columns:auto 1fr;gap:8px 16px;margin:0 0 24px}"
          "dt{color:#5b6270}dd{margin:0;text-align:right;word-break:break-all}"
-         "button{width:100%;height:48px;border:0;border-radius:24px;background:#1565c0;color:#fff;font-size:16px}"
+         "button{width:100%;height:48px;border:0;border-radius:24px;background:#1565c0;color:#fff;font:inherit}"
          "a{color:#1565c0}"
          "</style></head><body><main>" +
          body + "</main>" + (script.isEmpty() ? QByteArray() : "<script>" + script + "</script>") + "</body></html>";

@@ -42,6 +42,9 @@ CommonDialog {
         KitButton {
             objectName: "paymentCompletedButton"
             width: parent.width
+            // The label in the middle of the full-width button.
+            leftPadding: Math.max(Theme.gapM, (width - implicitContentWidth) / 2)
+            rightPadding: leftPadding
             kind: KitButton.Filled
             text: L10n.t.paymentCompleted
             focus: true
@@ -50,6 +53,9 @@ CommonDialog {
         KitButton {
             objectName: "cancelPaymentButton"
             width: parent.width
+            // The label in the middle of the full-width button.
+            leftPadding: Math.max(Theme.gapM, (width - implicitContentWidth) / 2)
+            rightPadding: leftPadding
             kind: KitButton.Outlined
             error: true
             text: L10n.t.cancelPayment
@@ -58,6 +64,9 @@ CommonDialog {
         KitButton {
             objectName: "continuePaymentButton"
             width: parent.width
+            // The label in the middle of the full-width button.
+            leftPadding: Math.max(Theme.gapM, (width - implicitContentWidth) / 2)
+            rightPadding: leftPadding
             kind: KitButton.Text
             text: L10n.t.continuePayment
             onClicked: KitRoute.close(dialog, PaymentWebModel.Cancel)
