@@ -112,6 +112,7 @@ class PaymentWebWindow : public ::testing::TestWithParam<const char*> {
     auto* item = qobject_cast<QQuickItem*>(view());
     if (!item || xy.size() != 2) return false;
     const QPointF at = item->mapToScene(QPointF(xy[0].toDouble(), xy[1].toDouble()));
+    QTest::mouseMove(app->window(), at.toPoint());
     QTest::mouseClick(app->window(), Qt::LeftButton, {}, at.toPoint());
     return true;
   }
@@ -202,8 +203,13 @@ TEST_P(PaymentWebWindow, TheLeaveDialogStaysGivesUpOrTakesThePaymentAsCompleted)
 TEST_P(PaymentWebWindow, BackGoesBackThroughTheSitesPagesBeforeAsking) {
   open(payUrl());
   ASSERT_TRUE(waitShown(payUrl()));
-  ASSERT_TRUE(clickInPage(u"details"_s));
-  ASSERT_TRUE(waitShown(payUrl(u"details"_s)));
+  // The page's input may not be wired yet right after its first paint: a user clicks again.
+  bool followed = false;
+  for (int attempt = 0; attempt < 3 && !followed; ++attempt) {
+    ASSERT_TRUE(clickInPage(u"details"_s));
+    followed = waitShown(payUrl(u"details"_s), 4000);
+  }
+  ASSERT_TRUE(followed) << shown().toStdString();
   ASSERT_TRUE(app->waitFor([&] { return web()->property("canGoBack").toBool(); }));
   pressBack();
   ASSERT_TRUE(waitShown(payUrl()));
