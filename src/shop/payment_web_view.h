@@ -62,8 +62,8 @@ class PaymentWebModel : public QObject {
   bool successSeen() const { return successSeen_; }
   QString errorText() const { return errorText_; }
 
-  // An address the view is about to show, shows or refused; `succeeded` once when it
-  // looks like success.
+  // An address the view's main frame is about to show or shows; `succeeded` once
+  // when it looks like success.
   Q_INVOKABLE void observe(const QUrl& url);
   // The view's loading info (a WebEngineLoadingInfo): its address is observed and a
   // failed load of the main frame gives the error text; a start or a success clears it.

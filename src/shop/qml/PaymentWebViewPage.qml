@@ -91,11 +91,6 @@ CommonScaffold {
         ignoreUnknownSignals: true
         function onLoadingChanged(info) { model.handleLoading(info) }
     }
-    Connections {
-        target: page.web ? page.web.host : null
-        ignoreUnknownSignals: true
-        function onNavigationRefused(url) { model.observe(url) }
-    }
 
     CommonCircleLoading {
         objectName: "paymentWebSpinner"
