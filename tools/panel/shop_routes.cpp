@@ -798,4 +798,16 @@ RouteTable shopControlRoutes() {
   return t;
 }
 
+// --- For the payment pages ------------------------------------------------------------------
+
+ShopOrder* findShopOrder(TestPanel& p, const QString& tradeNo) {
+  for (auto& o : shop(p).orders)
+    if (o.tradeNo == tradeNo) return &o;
+  return nullptr;
+}
+
+ShopOrder& addShopOrder(TestPanel& p, ShopOrder order) { return addOrder(p, std::move(order)); }
+
+void payShopOrder(TestPanel& p, ShopOrder& order) { complete(p, order); }
+
 }  // namespace qor::testpanel

@@ -57,4 +57,13 @@ RouteTable shopPpanelRoutes();
 // Below "/_control/shop".
 RouteTable shopControlRoutes();
 
+// --- For the payment pages a checkout link opens (payment_pages.cpp) ---------------
+// An order by its trade number, of any account; none when there is no such order.
+ShopOrder* findShopOrder(TestPanel& panel, const QString& tradeNo);
+// Adds an order with the next trade number.
+ShopOrder& addShopOrder(TestPanel& panel, ShopOrder order);
+// Marks an order paid as the payment gateway's notice does: completed, what it paid
+// for opened.
+void payShopOrder(TestPanel& panel, ShopOrder& order);
+
 }  // namespace qor::testpanel

@@ -26,13 +26,15 @@ T.Button {
     }
     property string iconName
     property real iconSize: 18
-    // A filled button on the error colours (an action that needs the user's attention).
+    // A filled button on the error colours, or an outlined or text one drawn in the
+    // error colour (an action that needs the user's attention).
     property bool error: false
 
     readonly property color _fill: kind === KitButton.Filled ? (error ? Theme.colors.error : Theme.colors.primary)
                                  : kind === KitButton.Tonal ? Theme.colors.secondaryContainer : "transparent"
     readonly property color _ink: kind === KitButton.Filled ? (error ? Theme.colors.onError : Theme.colors.onPrimary)
-                                : kind === KitButton.Tonal ? Theme.colors.onSecondaryContainer : Theme.colors.primary
+                                : kind === KitButton.Tonal ? Theme.colors.onSecondaryContainer
+                                : error ? Theme.colors.error : Theme.colors.primary
 
     readonly property color _textColor: enabled ? _ink : ColorExt.opacity(Theme.colors.onSurface, 38)
 
@@ -77,7 +79,8 @@ T.Button {
                                    : "transparent")
                                 : control._fill
         border.width: control.kind === KitButton.Outlined ? 1 : 0
-        border.color: control.enabled ? Theme.colors.outline : ColorExt.opacity(Theme.colors.onSurface, 15)
+        border.color: !control.enabled ? ColorExt.opacity(Theme.colors.onSurface, 15)
+                                       : control.error ? Theme.colors.error : Theme.colors.outline
         // State layer: hover and press tint with the ink colour.
         Rectangle {
             anchors.fill: parent

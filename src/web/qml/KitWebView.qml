@@ -22,6 +22,12 @@ FocusScope {
     // A script the page's own world runs at the start of every top document (set
     // before the view is made); empty: none.
     property string startScript
+    // Whether the page may talk to the application through the bridge (set before
+    // the view is made). Without it no web channel is attached and no relay runs:
+    // pages the application has nothing to say to (payment sites) cannot reach it.
+    property bool bridged: true
+    // The text the error panel shows for a failed load; empty: the engine's own.
+    property string errorDetail
     property string accessibleName: title
     readonly property alias loading: host.loading
     readonly property alias progress: host.progress
@@ -141,7 +147,7 @@ FocusScope {
                 objectName: "webErrorText"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: host.errorText
+                text: root.errorDetail !== "" ? root.errorDetail : host.errorText
                 color: Theme.colors.error
             }
             KitButton {
@@ -161,15 +167,19 @@ FocusScope {
     Component.onCompleted: {
         const profile = host.profile
         if (!profile) return
-        root.view = pageView.createObject(root, { profile: profile, host: host, webChannel: channel })
-        channel.registerObject(bridge.channelName, bridge.endpoint)
-        const relay = WebEngine.script()
-        relay.name = "qorBridgeRelay"
-        relay.sourceCode = bridge.relayScript
-        relay.injectionPoint = WebEngineScript.DocumentCreation
-        relay.worldId = WebEngineScript.ApplicationWorld
-        relay.runsOnSubFrames = false
-        root.view.userScripts.insert(relay)
+        if (root.bridged) {
+            root.view = pageView.createObject(root, { profile: profile, host: host, webChannel: channel })
+            channel.registerObject(bridge.channelName, bridge.endpoint)
+            const relay = WebEngine.script()
+            relay.name = "qorBridgeRelay"
+            relay.sourceCode = bridge.relayScript
+            relay.injectionPoint = WebEngineScript.DocumentCreation
+            relay.worldId = WebEngineScript.ApplicationWorld
+            relay.runsOnSubFrames = false
+            root.view.userScripts.insert(relay)
+        } else {
+            root.view = pageView.createObject(root, { profile: profile, host: host })
+        }
         if (root.startScript !== "") {
             const start = WebEngine.script()
             start.name = "qorPageStart"
