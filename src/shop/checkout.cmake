@@ -3,6 +3,8 @@ target_sources(qor_shop PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/checkout.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/checkout_dialog_model.h
   ${CMAKE_CURRENT_SOURCE_DIR}/checkout_dialog_model.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/checkout_runner.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/checkout_runner.cpp
 )
 qt_target_qml_sources(qor_shop
   QML_FILES
