@@ -5,6 +5,8 @@ target_sources(qor_shop PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/checkout_dialog_model.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/checkout_runner.h
   ${CMAKE_CURRENT_SOURCE_DIR}/checkout_runner.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/top_up_model.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/top_up_model.cpp
 )
 qt_target_qml_sources(qor_shop
   QML_FILES
@@ -13,4 +15,5 @@ qt_target_qml_sources(qor_shop
     qml/WarningConfirmButton.qml
     qml/PaymentMethodIcon.qml
     qml/TopUpPage.qml
+    qml/TopUpSectionLabel.qml
 )
