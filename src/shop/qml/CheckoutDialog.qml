@@ -234,6 +234,8 @@ Rectangle {
                 KitButton {
                     objectName: "checkoutThinkAgain"
                     width: (buttons.width - buttons.spacing) / 2
+                    leftPadding: Theme.gapS
+                    rightPadding: Theme.gapS
                     kind: KitButton.Outlined
                     text: L10n.t.thinkAgain
                     enabled: root.model.thinkAgainEnabled
@@ -242,6 +244,8 @@ Rectangle {
                 KitButton {
                     objectName: "checkoutPaid"
                     width: (buttons.width - buttons.spacing) / 2
+                    leftPadding: Theme.gapS
+                    rightPadding: Theme.gapS
                     kind: KitButton.Filled
                     text: root.model.payButtonText
                     enabled: root.model.payEnabled

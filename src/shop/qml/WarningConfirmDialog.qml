@@ -1,6 +1,5 @@
 import QtQuick
 import Qor.Kit
-import Qor.L10n
 
 // The shop's orange confirmation: a warning band with the title, the text in an
 // orange box, then back (false) and confirm (true), side by side or stacked.
