@@ -158,7 +158,10 @@ CommonScaffold {
                                 anchors.leftMargin: Theme.gapS
                                 anchors.right: parent.right
                                 anchors.rightMargin: Theme.gapL
-                                anchors.verticalCenter: parent.verticalCenter
+                                // The template has no size of its own: the field takes the frame's height.
+                                anchors.top: parent.top
+                                anchors.bottom: parent.bottom
+                                verticalAlignment: TextInput.AlignVCenter
                                 font: Theme.titleLarge
                                 color: Theme.colors.onSurface
                                 selectionColor: Theme.colors.primaryContainer
@@ -325,7 +328,7 @@ CommonScaffold {
                         }
                     }
                 }
-                KitButton {
+                WideButton {
                     id: submitButton
                     objectName: "topUpSubmit"
                     width: parent.width

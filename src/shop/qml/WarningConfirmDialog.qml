@@ -15,7 +15,7 @@ Rectangle {
 
     // The warning colours: a fixed orange, lighter on dark surfaces.
     readonly property color orange: Theme.dark ? "#FFB74D" : "#E65100"
-    readonly property color onOrange: Theme.dark ? "#3E2000" : "white"
+    readonly property color orangeInk: Theme.dark ? "#3E2000" : "white"
 
     width: Math.min(360, Window.width - 40)
     height: Math.min(400, Window.height - 40, column.implicitHeight)
@@ -49,7 +49,7 @@ Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter
                         name: "warning_amber"
                         size: 36
-                        color: root.onOrange
+                        color: root.orangeInk
                     }
                     KitText {
                         objectName: "warningTitle"
@@ -58,7 +58,7 @@ Rectangle {
                         wrapMode: Text.Wrap
                         text: root.title
                         font: Theme.titleLarge
-                        color: root.onOrange
+                        color: root.orangeInk
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
                     }
@@ -108,7 +108,7 @@ Rectangle {
                 x: Theme.gapXl
                 width: parent.width - 2 * Theme.gapXl
                 spacing: Theme.gapM
-                KitButton {
+                WideButton {
                     objectName: "warningBack"
                     width: (sideBySide.width - sideBySide.spacing) / 2
                     leftPadding: Theme.gapM
@@ -121,7 +121,7 @@ Rectangle {
                     width: (sideBySide.width - sideBySide.spacing) / 2
                     text: root.confirmText
                     fill: root.orange
-                    ink: root.onOrange
+                    ink: root.orangeInk
                     onClicked: KitRoute.close(root, true)
                 }
             }
@@ -135,10 +135,10 @@ Rectangle {
                     width: parent.width
                     text: root.confirmText
                     fill: root.orange
-                    ink: root.onOrange
+                    ink: root.orangeInk
                     onClicked: KitRoute.close(root, true)
                 }
-                KitButton {
+                WideButton {
                     objectName: "warningBack"
                     width: parent.width
                     kind: KitButton.Outlined
