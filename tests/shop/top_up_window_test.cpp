@@ -30,6 +30,22 @@ class TopUpWindow : public ::testing::TestWithParam<const char*> {
     return state["accounts"]["demo@qor.test"]["balance"].get<qint64>();
   }
 
+  // The top-up page opened from the account page, once its methods are in.
+  shop::TopUpModel* openTopUp() {
+    if (!WindowFixture::press(app->waitForControl(QStringLiteral("sideItem_profile"), 20000))) return nullptr;
+    if (!WindowFixture::press(app->waitForControl(QStringLiteral("accountTopUp"), 20000))) return nullptr;
+    QQuickItem* page = app->waitForItem(QStringLiteral("topUpPage"), 15000);
+    auto* model = page ? page->findChild<shop::TopUpModel*>() : nullptr;
+    if (!model || !app->waitFor([&] { return !model->loading(); }, 15000)) return nullptr;
+    return model;
+  }
+  Json order(const QString& tradeNo) {
+    const Json state = app->panel().control("GET", QStringLiteral("/_control/shop/state"));
+    for (const auto& o : state["orders"])
+      if (o["trade_no"] == toStd(tradeNo)) return o;
+    return Json();
+  }
+
   std::unique_ptr<WindowFixture> app;
 };
 
@@ -90,6 +106,45 @@ TEST_P(TopUpWindow, ALinkTopUpIsPaidThroughTheConfirmationDialog) {
   const auto signal = app->root().container().read(panel::panelRefreshSignalProvider);
   EXPECT_EQ(signal.kind, panel::PanelRefreshKind::payment);
   EXPECT_EQ(balance(), before + 1250);
+}
+
+TEST_P(TopUpWindow, ThinkAgainAsksFirstAndAConfirmedCancelCancelsTheOrderAndKeepsTheForm) {
+  auto* links = view::ViewContext::instance().links();
+  links->record();
+  shop::TopUpModel* model = openTopUp();
+  ASSERT_TRUE(model);
+  QQuickItem* amount = app->waitForField(QStringLiteral("topUpAmount"));
+  ASSERT_TRUE(amount && app->type(amount, QStringLiteral("5")));
+  ASSERT_TRUE(WindowFixture::press(app->waitForControl(QStringLiteral("topUpMethod_4"))));
+  ASSERT_TRUE(app->waitFor([&] { return model->selectedMethod() != nullptr; }, 3000));
+  ASSERT_TRUE(WindowFixture::press(app->waitForControl(QStringLiteral("topUpSubmit"))));
+  ASSERT_TRUE(app->waitFor([&] { return !links->opened().isEmpty(); }, 15000));
+  const QString link = links->opened().first();
+  const QString tradeNo = link.mid(link.lastIndexOf(QLatin1Char('/')) + 1);
+
+  // "Return" keeps the checkout dialog.
+  QQuickItem* thinkAgain = app->waitForControl(QStringLiteral("checkoutThinkAgain"), 15000);
+  ASSERT_TRUE(thinkAgain && WindowFixture::press(thinkAgain));
+  QQuickItem* back = app->waitForControl(QStringLiteral("warningBack"), 10000);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(WindowFixture::accessibleName(back), l10n().confirmReturn());
+  ASSERT_TRUE(WindowFixture::press(back));
+  ASSERT_TRUE(app->waitFor([&] { return !app->find(QStringLiteral("warningConfirmDialog")); }, 5000));
+  ASSERT_TRUE(app->find(QStringLiteral("checkoutDialog")));
+  EXPECT_EQ(order(tradeNo).value("status", -1), 0);
+
+  // Confirmed: the dialog closes, the order is cancelled and the form stays as it was.
+  thinkAgain = app->waitForControl(QStringLiteral("checkoutThinkAgain"));
+  ASSERT_TRUE(thinkAgain && app->waitFor([&] { return thinkAgain->isEnabled(); }, 5000));
+  ASSERT_TRUE(WindowFixture::press(thinkAgain));
+  QQuickItem* confirm = app->waitForControl(QStringLiteral("warningConfirm"), 10000);
+  ASSERT_TRUE(confirm && WindowFixture::press(confirm));
+  ASSERT_TRUE(app->waitFor([&] { return !model->submitting(); }, 15000));
+  EXPECT_TRUE(app->waitFor([&] { return !app->find(QStringLiteral("checkoutDialog")); }, 5000));
+  EXPECT_EQ(order(tradeNo).value("status", -1), 2);
+  EXPECT_TRUE(app->find(QStringLiteral("topUpPage")));
+  EXPECT_EQ(model->amountText(), QStringLiteral("5"));
+  EXPECT_EQ(model->selectedMethod()->id, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, TopUpWindow, ::testing::Values("v2board", "ppanel"));
