@@ -93,6 +93,13 @@ TEST_P(TopUpWindow, ALinkTopUpIsPaidThroughTheConfirmationDialog) {
   QQuickItem* dialog = app->waitForItem(QStringLiteral("checkoutDialog"));
   ASSERT_TRUE(dialog);
   EXPECT_TRUE(app->find(QStringLiteral("checkoutConfirmText")));
+  // A tap outside does not close it: a payment may be on its way.
+  QQuickItem* barrier = app->find(QStringLiteral("dialogBarrier"));
+  ASSERT_TRUE(barrier);
+  WindowFixture::press(barrier);
+  app->waitFor([] { return false; }, 300);
+  EXPECT_TRUE(app->find(QStringLiteral("checkoutDialog")));
+  EXPECT_TRUE(model->submitting());
 
   // The gateway reports the order paid; the dialog's status query sees it.
   const QByteArray body = QByteArray(R"({"trade_no":")") + tradeNo.toUtf8() + R"(","status":3})";
