@@ -16,6 +16,8 @@
 
 #include "actions/action_cells.h"
 #include "actions/ticket_badge.h"
+#include "actions/view_cells.h"
+#include "panel/api_service.h"
 #include "integration/road_fixture.h"
 #include "shell/global_state.h"
 #include "state/cells/app_state_cells.h"
@@ -59,6 +61,16 @@ QQuickItem* pressableContaining(QQuickItem* root, const QString& part) {
     if (!found && WindowFixture::pressable(i) && WindowFixture::accessibleName(i).contains(part)) found = i;
   });
   return found;
+}
+
+// The names and descriptions of the visible controls under `root`, for a failure's
+// message.
+std::string controls(QQuickItem* root) {
+  QStringList out;
+  visit(root, [&](QQuickItem* i) {
+    if (WindowFixture::pressable(i)) out << WindowFixture::accessibleName(i) + QStringLiteral(" [") + description(i) + QStringLiteral("]");
+  });
+  return out.join(u" | ").toStdString();
 }
 
 // Every visible text of the window, icon glyphs left out.
@@ -125,6 +137,11 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
             .arg(socksNode.port())
             .arg(httpNode.port());
     app->panel().control("PUT", QStringLiteral("/_control/subscription"), yaml.toUtf8());
+    // The remote configuration of a service that takes tickets in the application.
+    Json remote = panel::testing::remoteDocument({app->panel().origin()}, QString::fromLatin1(GetParam().dialect));
+    remote["OnlineTicket"] = 1;
+    remote["More"] = (app->panel().origin() + QStringLiteral("/oss/more/links.json")).toStdString();
+    app->panel().putObject(QStringLiteral("config/qor.json"), remote);
     ASSERT_TRUE(app->start());
     app->window()->resize(GetParam().size);
     ASSERT_TRUE(app->waitFor([&] { return app->window()->size() == GetParam().size; }, 3000));
@@ -142,6 +159,14 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
   void TearDown() override { app.reset(); }
 
   state::Container& cells() { return app->root().container(); }
+  // The stored delays, by test URL, for a failure's message.
+  std::string delays() {
+    QStringList out;
+    for (const auto& [url, perNode] : cells().read(state::delayDataSourceProvider))
+      for (const auto& [name, value] : perNode) out << url + u' ' + name + u' ' + QString::number(value.value_or(-99));
+    QQuickItem* message = app->find(QStringLiteral("sheetMessage"));
+    return out.join(u", ").toStdString() + " / " + (message ? message->property("text").toString().toStdString() : "");
+  }
   QQuickItem* root() { return app->window()->contentItem(); }
 
   // A home destination pressed in the bar the layout shows: the side bar on the
@@ -175,7 +200,7 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
       ASSERT_TRUE(WindowFixture::press(tools));
     } else {
       goTo(PageLabel::profile);
-      QQuickItem* row = app->waitForControl(l10n().tools() + l10n().settings(), 15000);
+      QQuickItem* row = app->waitForControl(l10n().tools() + u' ' + l10n().settings(), 15000);
       ASSERT_TRUE(row) << "no tools row on the account page";
       ASSERT_TRUE(WindowFixture::press(row));
     }
@@ -249,7 +274,7 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
       EXPECT_TRUE(app->waitFor([&] {
         QQuickItem* c = WindowFixture::findWhere(sheet, QString::fromLatin1(node), WindowFixture::pressable);
         return c && description(c).endsWith(u" ms");
-      }, 10000)) << node << " shows no delay";
+      }, 10000)) << node << " shows no delay: " << controls(sheet) << "; " << delays();
     }
     QQuickItem* close = nullptr;
     visit(sheet, [&](QQuickItem* i) {
@@ -288,9 +313,11 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
     }
     ASSERT_TRUE(app->waitForItem(QStringLiteral("logsPage")));
     EXPECT_TRUE(app->waitFor([&] {
-      QQuickItem* line = pressableContaining(app->find(QStringLiteral("logsPage")), target());
+      // The log masks addresses; the origin's port stays.
+      QQuickItem* line = pressableContaining(app->find(QStringLiteral("logsPage")),
+                                             QStringLiteral(":%1 match").arg(origin.server.serverPort()));
       return line && WindowFixture::accessibleName(line).contains(u"http-node");
-    }, 10000)) << "the logs do not show the request's line";
+    }, 10000)) << "the logs do not show the request's line: " << controls(app->find(QStringLiteral("logsPage")));
     if (mobile(GetParam())) back(QStringLiteral("logsPage"));
     if (mobile(GetParam())) back(QStringLiteral("toolsMenuPage"));
   }
@@ -324,7 +351,7 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
   void ticketOpenedAndAnswered() {
     goTo(PageLabel::profile);
     QQuickItem* row = app->waitForControl(l10n().myTickets(), 15000);
-    ASSERT_TRUE(row) << "no tickets row on the account page";
+    ASSERT_TRUE(row) << "no tickets row on the account page: " << controls(root());
     ASSERT_TRUE(WindowFixture::press(row));
     ASSERT_TRUE(app->waitForItem(QStringLiteral("ticketsPage"), 10000));
     ASSERT_TRUE(app->waitForControl(QStringLiteral("Cannot connect from the office"), 10000));
@@ -365,8 +392,10 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
   void everyLanguage() {
     const Catalogue catalogue;
     ASSERT_TRUE(catalogue.loaded());
+    // A notice keeps the words it was shown with; the last one goes first.
+    ASSERT_TRUE(app->waitFor([&] { return !app->find(QStringLiteral("notice")); }, 10000));
     openTools();
-    for (const QString locale : {u"ja"_qs, u"ko"_qs, u"ru"_qs, u"vi"_qs, u"zh_CN"_qs, u"zh_TW"_qs, u"en"_qs}) {
+    for (const QString& locale : {u"ja"_qs, u"ko"_qs, u"ru"_qs, u"vi"_qs, u"zh_CN"_qs, u"zh_TW"_qs, u"en"_qs}) {
       SCOPED_TRACE(locale.toStdString());
       QQuickItem* language = app->waitForControl(QStringLiteral("toolsLanguage"));
       ASSERT_TRUE(language);
