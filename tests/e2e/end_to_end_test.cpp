@@ -137,6 +137,12 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
             .arg(socksNode.port())
             .arg(httpNode.port());
     app->panel().control("PUT", QStringLiteral("/_control/subscription"), yaml.toUtf8());
+    // A ppanel row names its subscription on https hosts of its own; this one carries
+    // the link to the local subscription server instead.
+    if (QLatin1String(GetParam().dialect) == QLatin1String("ppanel")) {
+      const Json row = {{"subscribe_url", (app->panel().origin() + QStringLiteral("/sub/6f1c2a0e-7d3b-4c55-9a10-3e2f4b5c6d70")).toStdString()}};
+      app->panel().control("PUT", QStringLiteral("/_control/subscribe-row"), QByteArray::fromStdString(row.dump()));
+    }
     // The remote configuration of a service that takes tickets in the application.
     Json remote = panel::testing::remoteDocument({app->panel().origin()}, QString::fromLatin1(GetParam().dialect));
     remote["OnlineTicket"] = 1;
@@ -226,6 +232,11 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
   }
 
   void connect() {
+    // The subscription's nodes arrive after the sign-in; the row names the one in use.
+    QQuickItem* selector = app->waitForControl(QStringLiteral("proxySelector"), 15000);
+    ASSERT_TRUE(selector) << "no node row on the dashboard";
+    ASSERT_TRUE(app->waitFor([&] { return WindowFixture::accessibleName(selector).contains(u"socks-node"); }, 30000))
+        << WindowFixture::accessibleName(selector).toStdString();
     QQuickItem* button = app->waitForControl(l10n().openConnect(), 30000);
     ASSERT_TRUE(button) << "no connect button by name";
     ASSERT_TRUE(app->waitFor([&] { return button->isEnabled(); }, 30000)) << "the connect button never became enabled";
