@@ -148,12 +148,25 @@ class Nodes:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-def serve_profile(deployment, profile):
-    """Every local service process serves the nodes' profile as the subscription."""
+# The seeded account's subscription id on the test panel.
+DEMO_UUID = "6f1c2a0e-7d3b-4c55-9a10-3e2f4b5c6d70"
+
+
+def control(port, path, body):
+    request = urllib.request.Request("http://127.0.0.1:%d/_control/%s" % (port, path), data=body.encode(), method="PUT")
+    urllib.request.urlopen(request, timeout=5).close()
+
+
+def serve_profile(deployment, dialect, profile):
+    """Every local service process serves the nodes' profile as the subscription. A
+    ppanel row names its subscription on https hosts of its own; here it carries the
+    link to the local subscription server instead."""
+    with open(deployment, encoding="utf-8") as f:
+        subscription = json.load(f)["localServices"]["subscription"]
     for port in local_ports(deployment):
-        request = urllib.request.Request("http://127.0.0.1:%d/_control/subscription" % port,
-                                         data=profile.encode(), method="PUT")
-        urllib.request.urlopen(request, timeout=5).close()
+        control(port, "subscription", profile)
+        if dialect == "ppanel":
+            control(port, "subscribe-row", json.dumps({"subscribe_url": "%s/sub/%s" % (subscription, DEMO_UUID)}))
 
 
 def containing(session, part, roles=BUTTON_ROLES, root=None):
@@ -225,7 +238,7 @@ def main():
         session = Session(args.bin, args.deployment, dialect=args.dialect)
         with session:
             try:
-                serve_profile(args.deployment, nodes.profile())
+                serve_profile(args.deployment, args.dialect, nodes.profile())
                 sign_in(session)
                 road(session, origin)
                 account_road(session)
