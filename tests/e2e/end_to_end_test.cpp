@@ -425,6 +425,14 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
       for (const QString& text : visibleTexts(root()))
         if (english.contains(text)) left << text;
       EXPECT_TRUE(left.isEmpty()) << "shown in English: " << left.join(u" | ").toStdString();
+      // What a screen reader reads out follows the language too.
+      QStringList spoken;
+      visit(root(), [&](QQuickItem* i) {
+        const QString name = WindowFixture::accessibleName(i);
+        if (!name.isEmpty() && english.contains(name)) spoken << name;
+      });
+      spoken.removeDuplicates();
+      EXPECT_TRUE(spoken.isEmpty()) << "read out in English: " << spoken.join(u" | ").toStdString();
     }
     back(QStringLiteral("toolsMenuPage"));
   }
@@ -483,7 +491,7 @@ TEST_P(EndToEnd, FromSignInToLogout) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, EndToEnd,
                          ::testing::Values(Road{"v2board", QSize(1280, 800)}, Road{"ppanel", QSize(1280, 800)},
-                                           Road{"v2board", QSize(420, 800)}));
+                                           Road{"v2board", QSize(420, 800)}, Road{"ppanel", QSize(420, 800)}));
 
 }  // namespace
 }  // namespace qor::test
