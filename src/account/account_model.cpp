@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "account/account_rules.h"
 #include "account/account_session.h"
 #include "actions/action_cells.h"
 #include "actions/app_actions.h"
@@ -10,6 +11,7 @@
 #include "base/async.h"
 #include "base/clock.h"
 #include "l10n/app_localizations.h"
+#include "l10n/messages.h"
 #include "l10n/qml/l10n_qml.h"
 #include "panel/api_service.h"
 #include "panel/currency_symbol.h"
@@ -57,7 +59,7 @@ EntryFace faceOf(SupportEntry e) {
     case SupportEntry::Knowledge: return {"menu_book", l.knowledgeCenter()};
     case SupportEntry::GiftCard: return {"card_giftcard", l.redeemGiftCard()};
     case SupportEntry::ChangePassword: return {"lock", l.changePassword()};
-    case SupportEntry::Tools: return {"settings", l.tools() + l.settings()};
+    case SupportEntry::Tools: return {"settings", joinWords(l.tools(), l.settings(), lang::currentLocaleName())};
   }
   return {"", {}};
 }

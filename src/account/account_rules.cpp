@@ -164,4 +164,9 @@ std::optional<QString> confirmPasswordError(const QString& confirm, const QStrin
   return std::nullopt;
 }
 
+QString joinWords(const QString& first, const QString& second, const QString& locale) {
+  const bool unspaced = locale.startsWith(u"zh") || locale.startsWith(u"ja");
+  return unspaced ? first + second : first + u' ' + second;
+}
+
 }  // namespace qor::account

@@ -33,6 +33,10 @@ QString formatAccountError(const QString& failureText);
 // ahead and little or no traffic left.
 bool resetTrafficDue(const SubscribeInfo* info, qint64 nowMs);
 
+// Two catalogue words as one title: side by side in the languages written without
+// spaces between words (Chinese, Japanese), a space between them in the others.
+QString joinWords(const QString& first, const QString& second, const QString& locale);
+
 // How the traffic figures are coloured: the primary colour, orange above 70 % and the
 // error colour above 90 %.
 enum class UsageTone { Primary, Warning, Error };

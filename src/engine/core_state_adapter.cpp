@@ -1,5 +1,6 @@
 #include "engine/core_state_adapter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -27,7 +28,9 @@ void append(state::Container& c, const Def& def, T entry) {
 
 DelayMap withDelay(DelayMap map, const Delay& delay) {
   std::optional<int> stored = delay.value;
-  if (stored && *stored > 0) stored = int(std::lround(*stored * 0.3));
+  // A measured delay stays positive: 0 marks a test still running, and a node that
+  // answered within a millisecond or two would otherwise show as testing for good.
+  if (stored && *stored > 0) stored = std::max(1, int(std::lround(*stored * 0.3)));
   const auto* perUrl = map.get(delay.url);
   if (perUrl) {
     if (const auto* current = perUrl->get(delay.name); current && *current == stored) return map;

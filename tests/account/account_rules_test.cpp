@@ -120,6 +120,30 @@ TEST_F(AccountRules, UsageColoursAndPercent) {
   EXPECT_EQ(empty.totalText, QStringLiteral("0.00 GB"));
 }
 
+// The tools row's title is two catalogue words: never run together where the
+// language spaces its words.
+TEST_F(AccountRules, TwoWordsMakeOneTitleInEachLanguage) {
+  const struct {
+    const char* locale;
+    const char* first;
+    const char* second;
+    const char* title;
+  } cases[] = {
+      {"en", "Tools", "Settings", "Tools Settings"},
+      {"en_US", "Tools", "Settings", "Tools Settings"},
+      {"ru", "Инструменты", "Настройки", "Инструменты Настройки"},
+      {"ko", "도구", "설정", "도구 설정"},
+      {"vi", "Công cụ", "Cài đặt", "Công cụ Cài đặt"},
+      {"ja", "ツール", "設定", "ツール設定"},
+      {"zh_CN", "工具", "设置", "工具设置"},
+      {"zh_TW", "工具", "設置", "工具設置"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(joinWords(QString::fromUtf8(c.first), QString::fromUtf8(c.second), QString::fromLatin1(c.locale)),
+              QString::fromUtf8(c.title))
+        << c.locale;
+}
+
 TEST_F(AccountRules, TrafficFigures) {
   EXPECT_EQ(formatTrafficGb(1610612736), QStringLiteral("1.50 GB"));
   EXPECT_EQ(formatTrafficGb(0), QStringLiteral("0.00 GB"));

@@ -234,11 +234,12 @@ TEST(ProxiesActionTest, SortByDelayPutsTheFastestFirstAndFailedOnesLast) {
             QStringLiteral("fast"));
 }
 
+// A positive measurement stays positive (0 marks a test still running).
 TEST(ProxiesActionTest, DelaysAreStoredAsThreeTenthsOfTheMeasuredValue) {
   struct Case {
     std::optional<int> measured, stored;
   };
-  const std::vector<Case> cases{{100, 30}, {15, 5}, {1, 0}, {2, 1}, {333, 100}, {0, 0}, {-1, -1}, {std::nullopt, std::nullopt}};
+  const std::vector<Case> cases{{100, 30}, {15, 5}, {1, 1}, {2, 1}, {333, 100}, {0, 0}, {-1, -1}, {std::nullopt, std::nullopt}};
   Fixture f;
   ProfilesAction profiles(f.env);
   ProxiesAction proxies(f.env, profiles);

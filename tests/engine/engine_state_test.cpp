@@ -54,7 +54,7 @@ TEST(EngineDelayStore, StoresThreeTenthsOfAPositiveDelayForItsUrlAndProxy) {
   const struct {
     std::optional<int> value;
     std::optional<int> stored;
-  } cases[] = {{100, 30}, {5, 2}, {1, 0}, {0, 0}, {-1, -1}, {std::nullopt, std::nullopt}, {1234, 370}};
+  } cases[] = {{100, 30}, {5, 2}, {2, 1}, {1, 1}, {0, 0}, {-1, -1}, {std::nullopt, std::nullopt}, {1234, 370}};
   for (const auto& c : cases) {
     SCOPED_TRACE(textOf(c.value).toStdString());
     const DelayMap m = withDelay({}, Delay{"p", "http://u/", c.value});
