@@ -103,6 +103,18 @@ Json textOrNull(const std::optional<QString>& t) { return t ? Json(toStd(*t)) : 
 
 }  // namespace
 
+qint64 CheckoutPaymentType::read(const Json& j) {
+  if (j.is_number_integer()) return j.get<qint64>();
+  const QString text = j.is_null() ? QString() : textForm(j);
+  if (text == QLatin1String("link") || text == QLatin1String("url")) return 1;
+  if (text == QLatin1String("qrcode") || text == QLatin1String("qr")) return 0;
+  static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+  if (!decimal.match(text).hasMatch()) return 1;
+  bool ok = false;
+  const qint64 value = text.toLongLong(&ok);
+  return ok ? value : 1;
+}
+
 bool Checkout::isPaidMarker() const {
   const QString d = data.toLower();
   return d == QLatin1String("true") || d == QLatin1String("1") || d == QLatin1String("success");

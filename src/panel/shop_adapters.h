@@ -14,6 +14,15 @@
 
 namespace qor::panel {
 
+// The kind of a checkout's payment target as the panels write it: an integer as it
+// is, "link" and "url" 1, "qrcode" and "qr" 0 (exact texts), else the decimal
+// integer the value's text form spells, and 1 for anything that spells none. 0 is a
+// QR code, every other kind a link.
+struct CheckoutPaymentType {
+  static qint64 read(const Json& j);
+  static Json write(qint64 v) { return v; }
+};
+
 // How to pay an order: `type` 0 shows `data` as a QR code, any other type opens it
 // as a link; `data` "true", "1" or "success" means paid already.
 struct Checkout {
@@ -21,7 +30,7 @@ struct Checkout {
   qint64 type = 1;
   QString data;
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(type, "type").with<LenientIntOrZero>(), QOR_FIELD(data, "data").with<TextOrTextForm>()};
+    return std::tuple{QOR_FIELD(type, "type").with<CheckoutPaymentType>(), QOR_FIELD(data, "data").with<TextOrTextForm>()};
   }
   static Checkout fromJson(const Json& j) { return qor::fromJson<Checkout>(j); }
   Json toJson() const { return qor::toJson(*this); }

@@ -292,9 +292,7 @@ QCoro::Task<Checkout> ApiService::submitPayment(QString orderNo, qint64 paymentM
     const HttpResponse resp = co_await send(std::move(r));
     const Json data = v2Data(resp, l10n().submitPaymentFailedServerError(), true);
     Checkout c;
-    const Json type = resp.body.value("type", Json());
-    if (type.is_number_integer()) c.type = type.get<qint64>();
-    else if (type.is_string()) c.type = wholeNumberText(toQString(type.get<std::string>())).value_or(1);
+    c.type = CheckoutPaymentType::read(resp.body.value("type", Json()));
     c.data = textForm(data);
     co_return c;
   };

@@ -122,6 +122,8 @@ bool ViewContext::open(QObject* from, int id, const QVariantMap& props, const QJ
   // A side sheet's width is the opener's choice, not a property of the page.
   QVariantMap pageProps = props;
   const QVariant maxWidth = pageProps.take(QStringLiteral("sheetMaxWidth"));
+  // Whether a tap outside closes a dialog is the opener's choice too (default yes).
+  const QVariant dismissible = pageProps.take(QStringLiteral("dismissible"));
   const QVariant p(pageProps);
   const QVariant r = QVariant::fromValue(onResult);
   QVariant routeId;
@@ -145,8 +147,9 @@ bool ViewContext::open(QObject* from, int id, const QVariantMap& props, const QJ
       break;
     case PageOpen::Dialog:
       called = QMetaObject::invokeMethod(nav, "showDialog", Q_RETURN_ARG(QVariant, routeId), Q_ARG(QVariant, c),
-                                         Q_ARG(QVariant, p), Q_ARG(QVariant, QVariant(true)), Q_ARG(QVariant, r),
-                                         Q_ARG(QVariant, QVariant(true)));
+                                         Q_ARG(QVariant, p),
+                                         Q_ARG(QVariant, QVariant(dismissible.isValid() ? dismissible.toBool() : true)),
+                                         Q_ARG(QVariant, r), Q_ARG(QVariant, QVariant(true)));
       break;
     default:
       break;

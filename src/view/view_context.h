@@ -101,7 +101,8 @@ class ViewContext : public QObject {
   // Opens a page as the directory says: a root route on the root navigator, a home
   // destination through the navigation action, anything else on the navigator that
   // `from` lies in, with `props` (the key `sheetMaxWidth` sets a side sheet's width
-  // instead of a property); `onResult` gets what the page closed with. False
+  // instead of a property, and `dismissible` false keeps a dialog open on a tap
+  // outside); `onResult` gets what the page closed with. False
   // when the page cannot be opened from there.
   Q_INVOKABLE bool open(QObject* from, int id, const QVariantMap& props = {}, const QJSValue& onResult = QJSValue());
   // The same from C++, waiting until the page closes: the value it closed with, or an
