@@ -314,7 +314,7 @@ QVariantList PaymentModel::methodsForQml() const {
         {QStringLiteral("name"), m.name},
         {QStringLiteral("feeLabel"), paymentMethodHasHandlingFee(m) ? formatPaymentHandlingFeeLabel(m, format) : QString()},
         {QStringLiteral("selected"), selected_ && selected_->id == m.id},
-        {QStringLiteral("iconUrl"), icon ? *icon : QUrl()},
+        {QStringLiteral("iconUrl"), icon ? icon->toString() : QString()},
     });
   }
   return out;

@@ -8,12 +8,16 @@ target_link_libraries(payment_window_test PRIVATE qor_app_window qor_app_windowp
 target_include_directories(payment_window_test PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 qor_warnings(payment_window_test)
 add_dependencies(payment_window_test QorCore qor_test_panel)
-foreach(road IN ITEMS "BackWithoutAnOrderClosesAtOnce")
+set(payment_roads "PaymentPpanel.EachPressMakesANewOrderAndChecksItOut")
+foreach(road IN ITEMS "BackWithoutAnOrderClosesAtOnce" "ALinkGoesToTheBrowserAndIHavePaidReachesTheDashboard"
+                      "BackOnAWaitingOrderAsksAndContinueCancelCancelsIt")
   foreach(dialect IN ITEMS 0 1)
-    set(filter "Dialects/PaymentWindow.${road}/${dialect}")
-    string(REGEX REPLACE "[^A-Za-z0-9]+" "_" name "${filter}")
-    add_test(NAME payment_window_test_${name} COMMAND payment_window_test --gtest_filter=${filter})
-    set_tests_properties(payment_window_test_${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QOR_BIN_DIR=${CMAKE_BINARY_DIR}/bin" TIMEOUT 120 LABELS shop)
+    list(APPEND payment_roads "Dialects/PaymentWindow.${road}/${dialect}")
   endforeach()
+endforeach()
+foreach(filter IN LISTS payment_roads)
+  string(REGEX REPLACE "[^A-Za-z0-9]+" "_" name "${filter}")
+  add_test(NAME payment_window_test_${name} COMMAND payment_window_test --gtest_filter=${filter})
+  set_tests_properties(payment_window_test_${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QOR_BIN_DIR=${CMAKE_BINARY_DIR}/bin" TIMEOUT 120 LABELS shop)
 endforeach()

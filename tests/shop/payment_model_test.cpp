@@ -495,7 +495,10 @@ TEST_F(PaymentModelTest, TheCheckoutAnswerChoosesThePath) {
     shop.checkout.data = QString::fromLatin1(c.data);
     auto m = open({QStringLiteral("P1"), 500, 500});
     m->selectMethod(0);
-    runTask(m->submitPayment());
+    // A paid answer leaves after a second.
+    auto paying = m->submitPayment();
+    clock->advance(1500);
+    runTask(std::move(paying));
     EXPECT_FALSE(m->submitting()) << c.name;
     EXPECT_EQ(shop.succeeded, c.succeeded) << c.name;
     EXPECT_EQ(int(shop.opened.size()), c.opened) << c.name;

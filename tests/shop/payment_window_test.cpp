@@ -6,7 +6,11 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "kit/frame/frame_qml.h"
+#include "panel/panel_cells.h"
+#include "shop/checkout_dialog_model.h"
 #include "shop/payment_model.h"
+#include "shop/plan_detail_model.h"
+#include "state/cells/app_state_cells.h"
 #include "support/window_fixture.h"
 #include "view/view_context.h"
 
@@ -15,11 +19,12 @@ Q_IMPORT_QML_PLUGIN(Qor_AppPlugin)
 namespace qor::test {
 namespace {
 
-class PaymentWindow : public ::testing::TestWithParam<const char*> {
+// The window against the test panel of one dialect, links recorded instead of opened.
+class PaymentRoads : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void start(const QString& dialect) {
     view::ViewContext::instance().links()->record();
-    app = std::make_unique<WindowFixture>(QString::fromLatin1(GetParam()));
+    app = std::make_unique<WindowFixture>(dialect);
     ASSERT_TRUE(app->start());
     app->window()->resize(1000, 700);
   }
@@ -27,8 +32,6 @@ class PaymentWindow : public ::testing::TestWithParam<const char*> {
     app.reset();
     view::ViewContext::instance().links()->setSink({});
   }
-
-  bool ppanel() const { return QLatin1String(GetParam()) == QLatin1String("ppanel"); }
 
   // Signed in, on the plans tab, the payment page opened from it as its openers do.
   shop::PaymentModel* openPayment(const QVariantMap& props, const QString& account = QStringLiteral("demo@qor.test"),
@@ -50,16 +53,52 @@ class PaymentWindow : public ::testing::TestWithParam<const char*> {
   bool pageGone() {
     return app->waitFor([&] { return page.isNull() || !page->isVisible(); }, 10000);
   }
+  // The panel's order of that number (an empty object when it has none).
   Json orderOf(const QString& tradeNo) {
-    for (const auto& o : app->panel().control("GET", QStringLiteral("/_control/shop/state"))["orders"])
+    const Json state = app->panel().control("GET", QStringLiteral("/_control/shop/state"));
+    for (const auto& o : state.value("orders", Json::array()))
       if (o.value("trade_no", std::string()) == tradeNo.toStdString()) return o;
-    return Json();
+    return Json::object();
   }
   std::vector<QString> ordersOf(const QString& email) {
     std::vector<QString> out;
-    for (const auto& o : app->panel().control("GET", QStringLiteral("/_control/shop/state"))["orders"])
+    const Json state = app->panel().control("GET", QStringLiteral("/_control/shop/state"));
+    for (const auto& o : state.value("orders", Json::array()))
       if (o.value("email", std::string()) == email.toStdString()) out.push_back(QString::fromStdString(o["trade_no"].get<std::string>()));
     return out;
+  }
+  // Signed in, Buy on plan 1's card, then Buy now on its detail: the payment page as
+  // a user reaches it (v2board with the order made, ppanel with none yet).
+  shop::PaymentModel* buyStarter() {
+    app->signIn();
+    QQuickItem* plans = app->waitForControl(QStringLiteral("sideItem_plans"), 20000);
+    if (!plans || !WindowFixture::press(plans)) return nullptr;
+    QQuickItem* card = app->waitForItem(QStringLiteral("planCard_1"), 20000);
+    QQuickItem* buy = card ? WindowFixture::find(card, QStringLiteral("buyButton")) : nullptr;
+    if (!buy || !app->waitFor([&] { return buy->isEnabled(); }) || !WindowFixture::press(buy)) return nullptr;
+    QQuickItem* detailPage = app->waitForItem(QStringLiteral("planDetailPage"), 15000);
+    auto* detail = detailPage ? detailPage->findChild<shop::PlanDetailModel*>() : nullptr;
+    if (!detail || !app->waitFor([&] { return detail->hasSelection() && detail->buyEnabled(); }, 15000)) return nullptr;
+    QQuickItem* buyNow = app->waitForControl(QStringLiteral("buyNow"));
+    if (!buyNow || !WindowFixture::press(buyNow)) return nullptr;
+    page = app->waitForItem(QStringLiteral("paymentPage"), 15000);
+    auto* model = page ? page->findChild<shop::PaymentModel*>() : nullptr;
+    if (!model || !app->waitFor([&] { return !model->loading(); }, 15000)) return nullptr;
+    return model;
+  }
+  // Presses the method card of that name and then the pay button.
+  bool pay(shop::PaymentModel* model, const QString& method) {
+    const int index = methodIndex(model, method);
+    QQuickItem* card = index >= 0 ? app->waitForControl(QStringLiteral("methodCard_%1").arg(index)) : nullptr;
+    if (!card || !WindowFixture::press(card)) return false;
+    QQuickItem* button = app->waitForControl(QStringLiteral("payButton"));
+    if (!button || !app->waitFor([&] { return button->isEnabled(); }) || !WindowFixture::press(button)) return false;
+    return true;
+  }
+  bool setStatus(const QString& tradeNo, int status) {
+    const Json body{{"trade_no", tradeNo.toStdString()}, {"status", status}};
+    app->panel().control("POST", QStringLiteral("/_control/shop/order-status"), QByteArray::fromStdString(body.dump()));
+    return orderOf(tradeNo).value("status", -1) == status;
   }
   int methodIndex(shop::PaymentModel* model, const QString& name) {
     const auto& methods = model->methods();
@@ -70,6 +109,17 @@ class PaymentWindow : public ::testing::TestWithParam<const char*> {
 
   std::unique_ptr<WindowFixture> app;
   QPointer<QQuickItem> page;
+};
+
+class PaymentWindow : public PaymentRoads, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override { start(QString::fromLatin1(GetParam())); }
+  bool ppanel() const { return QLatin1String(GetParam()) == QLatin1String("ppanel"); }
+};
+
+class PaymentPpanel : public PaymentRoads {
+ protected:
+  void SetUp() override { start(QStringLiteral("ppanel")); }
 };
 
 QVariantMap params(const QString& orderNo, qint64 original, qint64 final) {
@@ -99,6 +149,92 @@ TEST_P(PaymentWindow, BackWithoutAnOrderClosesAtOnce) {
     EXPECT_FALSE(path.contains(QStringLiteral("/order/cancel")) || path.contains(QStringLiteral("/order/close")))
         << "nothing to cancel: " << path.toStdString();
   }
+}
+
+TEST_P(PaymentWindow, ALinkGoesToTheBrowserAndIHavePaidReachesTheDashboard) {
+  shop::PaymentModel* model = buyStarter();
+  ASSERT_TRUE(model);
+  auto* c = view::ViewContext::instance().container();
+  ASSERT_TRUE(c);
+  const qint64 tickBefore = c->read(panel::panelRefreshSignalProvider).tick;
+  c->set(state::currentPageLabelProvider, PageLabel::plans);
+  const auto openedBefore = view::ViewContext::instance().links()->opened().size();
+  ASSERT_TRUE(pay(model, QStringLiteral("Card")));
+
+  // The browser took the link; the confirmation dialog asks over the page.
+  ASSERT_TRUE(app->waitFor([&] { return view::ViewContext::instance().links()->opened().size() > openedBefore; }, 15000));
+  const QString link = view::ViewContext::instance().links()->opened().last();
+  EXPECT_TRUE(link.startsWith(QStringLiteral("http"))) << link.toStdString();
+  QQuickItem* paid = app->waitForControl(QStringLiteral("checkoutPaid"), 15000);
+  ASSERT_TRUE(paid);
+  const QString tradeNo = model->effectiveOrderNo();
+  ASSERT_FALSE(tradeNo.isEmpty());
+  EXPECT_TRUE(link.contains(tradeNo)) << link.toStdString();
+  ASSERT_TRUE(setStatus(tradeNo, 1));
+  ASSERT_TRUE(app->waitFor([&] { return paid->isEnabled(); }));
+  ASSERT_TRUE(WindowFixture::press(paid));
+
+  // Paid: the refresh signal, the dashboard, and only the first route left.
+  ASSERT_TRUE(app->waitFor([&] { return c->read(panel::panelRefreshSignalProvider).tick > tickBefore; }, 15000));
+  EXPECT_EQ(c->read(panel::panelRefreshSignalProvider).kind, panel::PanelRefreshKind::payment);
+  EXPECT_EQ(c->read(state::currentPageLabelProvider), PageLabel::dashboard);
+  QObject* nav = page ? kit::KitRouteQml().navigatorOf(page) : nullptr;
+  ASSERT_TRUE(nav);
+  ASSERT_TRUE(app->waitFor([&] { return nav->property("pageDepth").toInt() == 1; }, 10000));
+  EXPECT_TRUE(pageGone());
+}
+
+TEST_P(PaymentWindow, BackOnAWaitingOrderAsksAndContinueCancelCancelsIt) {
+  // The second account's order that waits for payment.
+  const QString tradeNo = QStringLiteral("2026000000000005");
+  ASSERT_EQ(orderOf(tradeNo).value("status", -1), 0);
+  shop::PaymentModel* model = openPayment(params(tradeNo, 1000, 1000), QStringLiteral("second@qor.test"),
+                                          QStringLiteral("second123456"));
+  ASSERT_TRUE(model);
+  ASSERT_TRUE(model->orderDetail().has_value());
+  QQuickItem* back = app->waitForControl(QStringLiteral("backButton"));
+  ASSERT_TRUE(back && WindowFixture::press(back));
+
+  // "Return" keeps the page and the order.
+  QQuickItem* keep = app->waitForControl(QStringLiteral("warningBack"), 10000);
+  ASSERT_TRUE(keep);
+  ASSERT_TRUE(WindowFixture::press(keep));
+  ASSERT_TRUE(app->waitFor([&] { return app->find(QStringLiteral("warningConfirmDialog")) == nullptr; }));
+  EXPECT_FALSE(page.isNull());
+  EXPECT_EQ(orderOf(tradeNo).value("status", -1), 0);
+
+  ASSERT_TRUE(WindowFixture::press(back));
+  QQuickItem* cancel = app->waitForControl(QStringLiteral("warningConfirm"), 10000);
+  ASSERT_TRUE(cancel);
+  ASSERT_TRUE(WindowFixture::press(cancel));
+  ASSERT_TRUE(pageGone());
+  EXPECT_EQ(orderOf(tradeNo).value("status", -1), 2) << "cancelled on the panel";
+}
+
+// ppanel: the page makes its order on each press, with the chosen method.
+TEST_F(PaymentPpanel, EachPressMakesANewOrderAndChecksItOut) {
+  shop::PaymentModel* model = buyStarter();
+  ASSERT_TRUE(model);
+  EXPECT_TRUE(model->orderNo().isEmpty());
+  const auto before = ordersOf(QStringLiteral("demo@qor.test"));
+  std::vector<QString> made;
+  for (int press = 0; press < 2; ++press) {
+    ASSERT_TRUE(pay(model, QStringLiteral("Card"))) << press;
+    QQuickItem* paid = app->waitForControl(QStringLiteral("checkoutPaid"), 15000);
+    ASSERT_TRUE(paid) << press;
+    made.push_back(model->effectiveOrderNo());
+    // The order is given up on the panel: "I have paid" then closes the dialog.
+    ASSERT_TRUE(setStatus(made.back(), 2));
+    ASSERT_TRUE(app->waitFor([&] { return paid->isEnabled(); }));
+    ASSERT_TRUE(WindowFixture::press(paid));
+    ASSERT_TRUE(app->waitFor([&] { return app->find(QStringLiteral("checkoutDialog")) == nullptr; }, 10000));
+  }
+  EXPECT_NE(made[0], made[1]);
+  const auto after = ordersOf(QStringLiteral("demo@qor.test"));
+  EXPECT_EQ(after.size(), before.size() + 2);
+  for (const QString& no : made) EXPECT_NE(std::find(after.begin(), after.end(), no), after.end()) << no.toStdString();
+  // The card shows the newest order's number.
+  EXPECT_EQ(model->orderRows()[1].toMap().value(QStringLiteral("value")).toString(), made[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, PaymentWindow, ::testing::Values("v2board", "ppanel"));

@@ -30,29 +30,10 @@ CommonCard {
     Row {
         width: card.availableWidth
         spacing: Theme.gapM
-        // The method's own picture when the panel gives one, else its initial.
-        Rectangle {
-            width: 32
-            height: 32
-            radius: 8
+        PaymentMethodIcon {
             anchors.verticalCenter: parent.verticalCenter
-            color: Theme.colors.secondaryContainer
-            clip: true
-            KitText {
-                anchors.centerIn: parent
-                visible: picture.status !== Image.Ready
-                text: card.modelData.name.length > 0 ? card.modelData.name.charAt(0).toUpperCase() : ""
-                font: TextStyleExt.toBold(Theme.titleSmall)
-                color: Theme.colors.onSecondaryContainer
-            }
-            Image {
-                id: picture
-                anchors.fill: parent
-                source: card.modelData.iconUrl
-                fillMode: Image.PreserveAspectFit
-                asynchronous: true
-                Accessible.ignored: true
-            }
+            source: card.modelData.iconUrl
+            size: 32
         }
         Column {
             width: parent.width - 32 - check.width - 2 * Theme.gapM

@@ -32,7 +32,7 @@ Item {
         text: orderRow.modelData.value
         font.family: Theme.bodyMedium.family
         font.pixelSize: orderRow.tone === "total" ? Theme.titleMedium.pixelSize : Theme.bodyMedium.pixelSize
-        font.bold: ["bold", "deduction", "total"].indexOf(orderRow.tone) >= 0
+        font.bold: orderRow.tone === "bold" || orderRow.tone === "deduction" || orderRow.tone === "total"
         font.strikeout: orderRow.tone === "struck"
         // Deductions and a completed order are green, a cancelled one and the fee red:
         // fixed marks of their meaning in both themes.
