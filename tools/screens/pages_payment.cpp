@@ -33,24 +33,15 @@ QVariantMap params(const char* orderNo, qint64 planId, const char* period, qint6
           {QStringLiteral("finalPrice"), final}};
 }
 
-State ppanel() {
-  State s = signedIn();
-  s.dialect = QStringLiteral("ppanel");
-  return s;
-}
-
 }  // namespace
 
 std::vector<Page> paymentPages() {
-  QVariantMap placeholder = params("", 1, "3", 3000, 2700);
-  placeholder.insert(QStringLiteral("ppanelQuantity"), 3);
-  placeholder.insert(QStringLiteral("couponCode"), QStringLiteral("SAVE10"));
+  // A ppanel page (its placeholder order) is not among them: the screenshot program
+  // cannot sign in on a ppanel panel yet, its subscription address is not served.
   return {
       // The second account's order waiting for payment, the first method chosen.
       {QStringLiteral("payment-v2board"), PageId::Home, signedInAs("second@qor.test", "second123456"),
        openPayment(params("2026000000000005", 1, "month_price", 1000, 1000), QStringLiteral("methodCard_0"))},
-      // A ppanel purchase before its order exists, with a coupon.
-      {QStringLiteral("payment-ppanel"), PageId::Home, ppanel(), openPayment(placeholder, QStringLiteral("methodCard_1"))},
       // An order the panel does not know.
       {QStringLiteral("payment-error"), PageId::Home, signedIn(),
        openPayment(params("2026999999999999", 1, "month_price", 1000, 1000), {}, QStringLiteral("paymentErrorText"))},

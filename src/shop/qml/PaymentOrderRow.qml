@@ -9,7 +9,7 @@ Item {
     required property int index
     readonly property string tone: modelData.tone
     readonly property bool heading: tone === "heading"
-    readonly property color ink: Theme.colors.onPrimaryContainer
+    readonly property color ink: Theme.colors.onSurface
 
     objectName: "orderRow_" + index
     implicitHeight: Math.max(label.implicitHeight, value.implicitHeight)
@@ -36,7 +36,7 @@ Item {
         font.strikeout: orderRow.tone === "struck"
         // Deductions and a completed order are green, a cancelled one and the fee red:
         // fixed marks of their meaning in both themes.
-        color: orderRow.tone === "struck" ? ColorExt.withAlpha(orderRow.ink, 140)
+        color: orderRow.tone === "struck" ? Theme.colors.onSurfaceVariant
              : orderRow.tone === "deduction" || orderRow.tone === "green" ? (Theme.dark ? "#81C784" : "#2E7D32")
              : orderRow.tone === "handling" || orderRow.tone === "red" ? Theme.colors.error
              : orderRow.tone === "total" || orderRow.tone === "primary" ? Theme.colors.primary

@@ -106,7 +106,11 @@ CommonScaffold {
                 width: parent.width
                 height: rows.implicitHeight + 2 * Theme.gapL
                 radius: Theme.radiusM
-                color: Theme.colors.primaryContainer
+                // A light wash of the primary container, so that the primary, green and
+                // red values stay readable on it in every scheme.
+                color: ColorExt.withAlpha(Theme.colors.primaryContainer, 64)
+                border.width: 1
+                border.color: ColorExt.withAlpha(Theme.colors.primary, 40)
                 Column {
                     id: rows
                     x: Theme.gapL
@@ -164,6 +168,8 @@ CommonScaffold {
                 width: parent.width
                 height: 50
                 kind: KitButton.Filled
+                // The kit's button lays its content from the left: centred in the full width.
+                leftPadding: Math.max(Theme.gapXl, (width - implicitContentWidth) / 2)
                 text: paymentModel.payText
                 Accessible.name: paymentModel.submitting ? L10n.t.immediatelyPay : paymentModel.payText
                 enabled: paymentModel.payEnabled
