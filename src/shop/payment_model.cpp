@@ -656,8 +656,11 @@ void PaymentModel::onPaymentSuccess() {
 }
 
 void PaymentModel::leaveAfterPayment() {
-  env_.closeRoutesAboveFirst(page_);
-  auto rootToast = env_.rootToast;
+  // The page and this model go with the routes: take what is needed first.
+  const auto closeRoutes = env_.closeRoutesAboveFirst;
+  const auto rootToast = env_.rootToast;
+  const QPointer<QObject> page = page_;
+  closeRoutes(page);
   async::spawn([rootToast]() -> QCoro::Task<> {
     co_await async::sleep(kSuccessToastDelayMs);
     rootToast(shell::NoticeRequest{l10n().buySuccess(), QString(), false, false, true, 0});
@@ -685,7 +688,11 @@ void PaymentModel::back() {
     const bool leave = co_await self->handleBackPressed();
     if (!g.shown()) co_return;
     self->backRunning_ = false;
-    if (leave) self->env_.closePage(self->page_, QVariant());
+    if (!leave) co_return;
+    // Closing the page ends the page's model too: nothing of it is used afterwards.
+    const auto closePage = self->env_.closePage;
+    const QPointer<QObject> page = self->page_;
+    closePage(page, QVariant());
   });
 }
 
