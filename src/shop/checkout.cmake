@@ -16,4 +16,5 @@ qt_target_qml_sources(qor_shop
     qml/PaymentMethodIcon.qml
     qml/TopUpPage.qml
     qml/TopUpSectionLabel.qml
+    qml/WideButton.qml
 )

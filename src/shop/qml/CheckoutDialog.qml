@@ -97,7 +97,8 @@ Rectangle {
                 width: 220 + 2 * 8
                 height: 220 + 2 * 8
                 radius: Theme.radiusM
-                color: qr.failed ? Theme.colors.surfaceContainer : (Theme.dark ? Theme.colors.surface : "white")
+                // The QR code's own light ground around it.
+                color: qr.failed ? Theme.colors.surfaceContainer : (Theme.dark ? Theme.colors.inverseSurface : "white")
                 border.width: 1
                 border.color: Theme.colors.outlineVariant
                 KitQrCode {
@@ -231,17 +232,21 @@ Rectangle {
                 x: Theme.gapXl
                 width: parent.width - 2 * Theme.gapXl
                 spacing: Theme.gapM
-                KitButton {
+                WideButton {
                     objectName: "checkoutThinkAgain"
                     width: (buttons.width - buttons.spacing) / 2
+                    leftPadding: Theme.gapS
+                    rightPadding: Theme.gapS
                     kind: KitButton.Outlined
                     text: L10n.t.thinkAgain
                     enabled: root.model.thinkAgainEnabled
                     onClicked: root.model.cancelPressed(root)
                 }
-                KitButton {
+                WideButton {
                     objectName: "checkoutPaid"
                     width: (buttons.width - buttons.spacing) / 2
+                    leftPadding: Theme.gapS
+                    rightPadding: Theme.gapS
                     kind: KitButton.Filled
                     text: root.model.payButtonText
                     enabled: root.model.payEnabled

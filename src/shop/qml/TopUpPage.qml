@@ -158,7 +158,10 @@ CommonScaffold {
                                 anchors.leftMargin: Theme.gapS
                                 anchors.right: parent.right
                                 anchors.rightMargin: Theme.gapL
-                                anchors.verticalCenter: parent.verticalCenter
+                                // The template has no size of its own: the field takes the frame's height.
+                                anchors.top: parent.top
+                                anchors.bottom: parent.bottom
+                                verticalAlignment: TextInput.AlignVCenter
                                 font: Theme.titleLarge
                                 color: Theme.colors.onSurface
                                 selectionColor: Theme.colors.primaryContainer
@@ -203,19 +206,20 @@ CommonScaffold {
 
                         Repeater {
                             model: topUp.methods
+                            // Qt 6.4's linter takes this delegate for unbound: its reads of outer ids are marked.
                             delegate: CommonCard {
                                 id: tile
                                 required property var modelData
                                 objectName: "topUpMethod_" + tile.modelData.id
-                                width: form.width
+                                width: form.width // qmllint disable unqualified
                                 height: tileRow.implicitHeight + 2 * Theme.gapM
                                 isSelected: tile.modelData.selected
-                                infoLabel: tile.modelData.name
                                 Accessible.role: Accessible.RadioButton
+                                Accessible.name: tile.modelData.name
                                 Accessible.checkable: true
                                 Accessible.checked: tile.modelData.selected
                                 Accessible.description: tile.modelData.feeLabel
-                                onClicked: topUp.select(tile.modelData.id)
+                                onClicked: topUp.select(tile.modelData.id) // qmllint disable unqualified
                                 Row {
                                     id: tileRow
                                     x: Theme.gapM
@@ -299,10 +303,11 @@ CommonScaffold {
                 spacing: Theme.gapS
                 Repeater {
                     model: topUp.summaryRows
+                    // Qt 6.4's linter takes this delegate for unbound: its read of an outer id is marked.
                     delegate: Item {
                         id: summaryRow
                         required property var modelData
-                        width: barColumn.width
+                        width: barColumn.width // qmllint disable unqualified
                         height: Math.max(rowLabel.implicitHeight, rowValue.implicitHeight)
                         Accessible.role: Accessible.StaticText
                         Accessible.name: summaryRow.modelData.label + " " + summaryRow.modelData.value
@@ -323,7 +328,7 @@ CommonScaffold {
                         }
                     }
                 }
-                KitButton {
+                WideButton {
                     id: submitButton
                     objectName: "topUpSubmit"
                     width: parent.width

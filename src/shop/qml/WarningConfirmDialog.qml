@@ -1,6 +1,5 @@
 import QtQuick
 import Qor.Kit
-import Qor.L10n
 
 // The shop's orange confirmation: a warning band with the title, the text in an
 // orange box, then back (false) and confirm (true), side by side or stacked.
@@ -16,7 +15,7 @@ Rectangle {
 
     // The warning colours: a fixed orange, lighter on dark surfaces.
     readonly property color orange: Theme.dark ? "#FFB74D" : "#E65100"
-    readonly property color onOrange: Theme.dark ? "#3E2000" : "white"
+    readonly property color orangeInk: Theme.dark ? "#3E2000" : "white"
 
     width: Math.min(360, Window.width - 40)
     height: Math.min(400, Window.height - 40, column.implicitHeight)
@@ -50,7 +49,7 @@ Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter
                         name: "warning_amber"
                         size: 36
-                        color: root.onOrange
+                        color: root.orangeInk
                     }
                     KitText {
                         objectName: "warningTitle"
@@ -59,7 +58,7 @@ Rectangle {
                         wrapMode: Text.Wrap
                         text: root.title
                         font: Theme.titleLarge
-                        color: root.onOrange
+                        color: root.orangeInk
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
                     }
@@ -109,7 +108,7 @@ Rectangle {
                 x: Theme.gapXl
                 width: parent.width - 2 * Theme.gapXl
                 spacing: Theme.gapM
-                KitButton {
+                WideButton {
                     objectName: "warningBack"
                     width: (sideBySide.width - sideBySide.spacing) / 2
                     leftPadding: Theme.gapM
@@ -122,7 +121,7 @@ Rectangle {
                     width: (sideBySide.width - sideBySide.spacing) / 2
                     text: root.confirmText
                     fill: root.orange
-                    ink: root.onOrange
+                    ink: root.orangeInk
                     onClicked: KitRoute.close(root, true)
                 }
             }
@@ -136,10 +135,10 @@ Rectangle {
                     width: parent.width
                     text: root.confirmText
                     fill: root.orange
-                    ink: root.onOrange
+                    ink: root.orangeInk
                     onClicked: KitRoute.close(root, true)
                 }
-                KitButton {
+                WideButton {
                     objectName: "warningBack"
                     width: parent.width
                     kind: KitButton.Outlined
