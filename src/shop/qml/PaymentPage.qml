@@ -163,13 +163,11 @@ CommonScaffold {
                 }
             }
 
-            KitButton {
+            WideButton {
                 objectName: "payButton"
                 width: parent.width
                 height: 50
                 kind: KitButton.Filled
-                // The kit's button lays its content from the left: centred in the full width.
-                leftPadding: Math.max(Theme.gapXl, (width - implicitContentWidth) / 2)
                 text: paymentModel.payText
                 Accessible.name: paymentModel.submitting ? L10n.t.immediatelyPay : paymentModel.payText
                 enabled: paymentModel.payEnabled
