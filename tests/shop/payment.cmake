@@ -10,7 +10,7 @@ qor_warnings(payment_window_test)
 add_dependencies(payment_window_test QorCore qor_test_panel)
 set(payment_roads "PaymentPpanel.EachPressMakesANewOrderAndChecksItOut")
 foreach(road IN ITEMS "BackWithoutAnOrderClosesAtOnce" "ALinkGoesToTheBrowserAndIHavePaidReachesTheDashboard"
-                      "BackOnAWaitingOrderAsksAndContinueCancelCancelsIt")
+                      "BackOnAWaitingOrderAsksAndContinueCancelCancelsIt" "TheKeyboardChoosesAMethodAndPays")
   foreach(dialect IN ITEMS 0 1)
     list(APPEND payment_roads "Dialects/PaymentWindow.${road}/${dialect}")
   endforeach()

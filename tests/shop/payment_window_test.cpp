@@ -237,6 +237,33 @@ TEST_F(PaymentPpanel, EachPressMakesANewOrderAndChecksItOut) {
   EXPECT_EQ(model->orderRows()[1].toMap().value(QStringLiteral("value")).toString(), made[1]);
 }
 
+TEST_P(PaymentWindow, TheKeyboardChoosesAMethodAndPays) {
+  const QString tradeNo = QStringLiteral("2026000000000005");
+  shop::PaymentModel* model = openPayment(params(tradeNo, 1000, 1000), QStringLiteral("second@qor.test"),
+                                          QStringLiteral("second123456"));
+  ASSERT_TRUE(model);
+  const int card = methodIndex(model, QStringLiteral("Card"));
+  ASSERT_GE(card, 0);
+  // Tab walks the page in reading order: to the method card, then on to the pay button.
+  const auto tabTo = [&](const QString& name) {
+    for (int i = 0; i < 30; ++i) {
+      QQuickItem* focused = app->window()->activeFocusItem();
+      if (focused && focused->objectName() == name) return true;
+      QTest::keyClick(app->window(), Qt::Key_Tab);
+      QCoreApplication::processEvents();
+    }
+    return false;
+  };
+  ASSERT_TRUE(tabTo(QStringLiteral("methodCard_%1").arg(card)));
+  QTest::keyClick(app->window(), Qt::Key_Return);
+  ASSERT_TRUE(app->waitFor([&] { return model->selectedMethod() && model->selectedMethod()->name == QStringLiteral("Card"); }));
+  ASSERT_TRUE(tabTo(QStringLiteral("payButton")));
+  const auto openedBefore = view::ViewContext::instance().links()->opened().size();
+  QTest::keyClick(app->window(), Qt::Key_Return);
+  ASSERT_TRUE(app->waitFor([&] { return view::ViewContext::instance().links()->opened().size() > openedBefore; }, 15000));
+  EXPECT_TRUE(app->waitForControl(QStringLiteral("checkoutPaid"), 15000));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, PaymentWindow, ::testing::Values("v2board", "ppanel"));
 
 }  // namespace
