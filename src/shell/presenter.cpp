@@ -28,7 +28,8 @@ QCoro::Task<bool> QmlPresenter::showNotice(NoticeRequest request) {
   // caller that reacts at once with a notice of its own replaces this one in turn.
   std::optional<std::pair<int, async::Shared<bool>>> replaced = std::move(pendingNotice_);
   pendingNotice_.emplace(id, answer);
-  emit fullNoticeRequested(id, request.text, request.actionLabel, request.sticky, request.error);
+  emit fullNoticeRequested(id, request.text, request.actionLabel, request.sticky, request.error, request.success,
+                           request.durationMs);
   if (replaced) replaced->second.resolve(false);
   co_return co_await answer;
 }

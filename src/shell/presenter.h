@@ -18,12 +18,16 @@
 namespace qor::shell {
 
 // A notice that may carry an action button, stay until it is closed (sticky) and
-// take the error colours. An empty actionLabel means no action.
+// take the error colours, or the success colours for a good outcome (error wins
+// when both are set). An empty actionLabel means no action; a durationMs of 0 keeps
+// the window's usual time.
 struct NoticeRequest {
   QString text;
   QString actionLabel;
   bool sticky = false;
   bool error = false;
+  bool success = false;
+  int durationMs = 0;
 };
 
 struct MessageRequest {
@@ -76,8 +80,10 @@ class QmlPresenter : public QObject, public Presenter {
 
  signals:
   void noticeRequested(const QString& text);
-  // actionLabel empty: no action. The window answers through answerNotice(id, ...).
-  void fullNoticeRequested(int id, const QString& text, const QString& actionLabel, bool sticky, bool error);
+  // actionLabel empty: no action; durationMs 0: the usual time. The window answers
+  // through answerNotice(id, ...).
+  void fullNoticeRequested(int id, const QString& text, const QString& actionLabel, bool sticky, bool error,
+                           bool success, int durationMs);
   void messageRequested(int id, const QString& title, const QString& text, const QString& confirmText,
                         bool cancelable);
   void dialogRequested(int id, const QUrl& view, bool dismissible, bool filter);

@@ -66,6 +66,18 @@ TEST(PresenterNotice, TheRequestReachesTheWindowAndTheActionEndsTheWaitWithTrue)
   EXPECT_EQ(*outcome, std::optional<bool>(true));
 }
 
+TEST(PresenterNotice, ToneAndDurationReachTheWindow) {
+  QmlPresenter presenter;
+  std::vector<std::pair<bool, int>> seen;  // success, duration
+  QObject::connect(&presenter, &QmlPresenter::fullNoticeRequested, &presenter,
+                   [&](int, const QString&, const QString&, bool, bool, bool success, int durationMs) {
+                     seen.emplace_back(success, durationMs);
+                   });
+  start(presenter, {QStringLiteral("Refresh successful"), {}, false, false, true, 1000});
+  start(presenter, {QStringLiteral("Copied")});
+  EXPECT_EQ(seen, (std::vector<std::pair<bool, int>>{{true, 1000}, {false, 0}}));
+}
+
 TEST(PresenterNotice, ClosingOrTimingOutEndsTheWaitWithFalse) {
   Window window;
   auto outcome = start(window.presenter, {QStringLiteral("Copied"), QStringLiteral("Undo")});

@@ -92,8 +92,9 @@ T.ApplicationWindow {
     Connections {
         target: AppContext.presenter
         function onNoticeRequested(text) { notice.show(text) }
-        function onFullNoticeRequested(id, text, actionLabel, sticky, error) {
-            notice.present(text, actionLabel, sticky, error, (pressed) => AppContext.presenter.answerNotice(id, pressed))
+        function onFullNoticeRequested(id, text, actionLabel, sticky, error, success, durationMs) {
+            notice.present(text, actionLabel, sticky, error, (pressed) => AppContext.presenter.answerNotice(id, pressed),
+                           success, durationMs)
         }
         function onMessageRequested(id, title, text, confirmText, cancelable) {
             nav.showDialog(messageDialog, { title: title, message: text, confirmText: confirmText,

@@ -85,6 +85,25 @@ Item {
             verify(!s.notice.visible)
         }
 
+        function test_aGoodOutcomeIsGreenAndMayTakeItsOwnTime() {
+            const stage = createTemporaryObject(stageComponent, root)
+            const notice = stage.notice
+            const timer = findChild(notice, "noticeTimer")
+            notice.show("Copied")
+            compare(timer.interval, 3000)
+            notice.present("Refresh successful", "", false, false, null, true, 1000)
+            verify(notice.success)
+            compare(timer.interval, 1000)
+            verify(Qt.colorEqual(notice._ink, "#FFFFFF"))
+            // An error wins over the green; the next plain notice has the usual time.
+            notice.present("Refresh failed", "", false, true, null, true, 2000)
+            verify(!notice.success)
+            compare(timer.interval, 2000)
+            notice.show("Copied")
+            verify(!notice.success)
+            compare(timer.interval, 3000)
+        }
+
         function test_aTimedNoticeEndsWithFalse() {
             const s = make()
             s.notice.present("Copied", "Undo", false, false, s.onClosed)

@@ -5,9 +5,10 @@ import Qor.Kit
 import Qor.L10n
 
 // A short notice at the bottom of the window. show(text) shows one for three seconds;
-// present(text, actionText, sticky, error, onClosed) may add an action button, keep
-// the notice until it is closed (sticky: with a close button), and take the error
-// colours. A timed notice waits while the pointer or the keyboard focus is on it.
+// present(text, actionText, sticky, error, onClosed, success, durationMs) may add an
+// action button, keep the notice until it is closed (sticky: with a close button),
+// take the error colours or the green of a good outcome, and stay durationMs
+// instead of three seconds. A timed notice waits while the pointer or the keyboard focus is on it.
 // Esc closes it while it has the focus. Only one shows: a new notice replaces it.
 // onClosed(byAction) and `closed` come once per notice: true when its action was
 // pressed; false when it was closed, timed out or replaced.
@@ -18,6 +19,8 @@ FocusScope {
     property string actionText
     property bool sticky: false
     property bool error: false
+    property bool success: false
+    property int duration: 3000
     readonly property bool shown: _shown
     readonly property alias actionButton: action
     readonly property alias closeButton: close
@@ -30,12 +33,14 @@ FocusScope {
     function show(text) {
         present(text, "", false, false, null)
     }
-    function present(text, actionText, sticky, error, onClosed) {
+    function present(text, actionText, sticky, error, onClosed, success, durationMs) {
         _finish(false)
         notice.text = text
         notice.actionText = actionText ? actionText : ""
         notice.sticky = !!sticky
         notice.error = !!error
+        notice.success = !error && !!success
+        notice.duration = durationMs > 0 ? durationMs : 3000
         _onClosed = onClosed ? onClosed : null
         _shown = true
     }
@@ -59,8 +64,10 @@ FocusScope {
             callback(byAction)
     }
 
-    readonly property color _ink: error ? Theme.colors.onErrorContainer : Theme.colors.onInverseSurface
-    readonly property color _actionInk: error ? Theme.colors.onErrorContainer : Theme.colors.inversePrimary
+    // The success green is fixed, like the other marks of a good outcome, in both themes.
+    readonly property color _successFill: "#2E7D32"
+    readonly property color _ink: error ? Theme.colors.onErrorContainer : success ? "#FFFFFF" : Theme.colors.onInverseSurface
+    readonly property color _actionInk: error ? Theme.colors.onErrorContainer : success ? "#FFFFFF" : Theme.colors.inversePrimary
     readonly property real _maxWidth: Math.min((parent ? parent.width : 400) - 48, 640)
 
     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
@@ -81,7 +88,7 @@ FocusScope {
     Timer {
         id: timer
         objectName: "noticeTimer"
-        interval: 3000
+        interval: notice.duration
         running: notice._shown && !notice.sticky && !hover.hovered && !notice.activeFocus
         onTriggered: notice.dismiss()
     }
@@ -90,7 +97,7 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         radius: Theme.radiusS
-        color: notice.error ? Theme.colors.errorContainer : Theme.colors.inverseSurface
+        color: notice.error ? Theme.colors.errorContainer : notice.success ? notice._successFill : Theme.colors.inverseSurface
     }
 
     RowLayout {
