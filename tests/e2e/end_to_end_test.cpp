@@ -11,6 +11,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <QFile>
+#include <QPointer>
 #include <QSet>
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,9 @@
 #include "actions/ticket_badge.h"
 #include "actions/view_cells.h"
 #include "panel/api_service.h"
+#include "panel/panel_cells.h"
+#include "shop/payment_model.h"
+#include "view/view_context.h"
 #include "integration/road_fixture.h"
 #include "shell/global_state.h"
 #include "state/cells/app_state_cells.h"
@@ -333,14 +337,19 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
     if (mobile(GetParam())) back(QStringLiteral("toolsMenuPage"));
   }
 
-  // The plans tab, a plan's detail, and Buy up to the payment page.
-  //
-  // Once the payment pages are in, this goes on as a buyer does: the "Web checkout"
-  // method chosen on the payment page, the link opener refusing the outside browser so
-  // that the in-app web page opens, "Pay" pressed on the stand-in payment page there,
-  // the page closing by itself, the dashboard selected, and the account page showing
-  // the plan just bought.
+  // A plan bought as a buyer does: the plans tab, the plan's detail, Buy, the "Web
+  // checkout" method on the payment page; the outside browser cannot be opened, so
+  // the in-app payment page opens; "Pay" on the stand-in payment site closes it, the
+  // order is confirmed paid with the panel, the dashboard is selected with only the
+  // home shell left, and the account page shows the plan just bought.
   void buyPlanThroughWebView() {
+    auto& links = *view::ViewContext::instance().links();
+    links.setSink([](const QUrl&) { return false; });
+    struct Restore {
+      view::LinkOpener& links;
+      ~Restore() { links.setSink({}); }
+    } restore{links};
+
     goTo(PageLabel::plans);
     QQuickItem* card = app->waitForItem(QStringLiteral("planCard_1"), 20000);
     ASSERT_TRUE(card) << "no Starter plan on the plans tab";
@@ -352,9 +361,66 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
     ASSERT_TRUE(buyNow);
     ASSERT_TRUE(app->waitFor([&] { return buyNow->isEnabled(); }, 15000));
     ASSERT_TRUE(WindowFixture::press(buyNow));
-    ASSERT_TRUE(app->waitForItem(QStringLiteral("paymentPage"), 15000)) << "Buy did not reach the payment page";
-    back(QStringLiteral("paymentPage"));
-    if (app->find(QStringLiteral("planDetailPage"))) back(QStringLiteral("planDetailPage"));
+    QPointer<QQuickItem> payment = app->waitForItem(QStringLiteral("paymentPage"), 15000);
+    ASSERT_TRUE(payment) << "Buy did not reach the payment page";
+    auto* model = payment->findChild<shop::PaymentModel*>();
+    ASSERT_TRUE(model && app->waitFor([&] { return !model->loading(); }, 15000));
+    int method = -1;
+    for (std::size_t i = 0; i < model->methods().size(); ++i)
+      if (model->methods()[i].name == QLatin1String("Web checkout")) method = int(i);
+    ASSERT_GE(method, 0) << "no web checkout among the payment methods";
+    ASSERT_TRUE(WindowFixture::press(app->waitForControl(QStringLiteral("methodCard_%1").arg(method))));
+    QQuickItem* pay = app->waitForControl(QStringLiteral("payButton"));
+    ASSERT_TRUE(pay && app->waitFor([&] { return pay->isEnabled(); }));
+    const qint64 tickBefore = cells().read(panel::panelRefreshSignalProvider).tick;
+    ASSERT_TRUE(WindowFixture::press(pay));
+
+    // The in-app page on the stand-in site; its Pay marks the order paid.
+    QPointer<QQuickItem> web = app->waitForItem(QStringLiteral("paymentWebViewPage"), 20000);
+    ASSERT_TRUE(web) << "the in-app payment page did not open";
+    QObject* view = nullptr;
+    ASSERT_TRUE(app->waitFor([&] {
+      QObject* host = web ? web->property("web").value<QObject*>() : nullptr;
+      view = host ? host->property("view").value<QObject*>() : nullptr;
+      return view && view->property("loadProgress").toInt() == 100 &&
+             view->property("title").toString().startsWith(QStringLiteral("Payment "));
+    }, 30000)) << "the stand-in payment page did not load";
+    const QString tradeNo = model->effectiveOrderNo();
+    ASSERT_FALSE(tradeNo.isEmpty());
+    EXPECT_EQ(view->property("title").toString(), QStringLiteral("Payment ") + tradeNo);
+    QMetaObject::invokeMethod(view, "runJavaScript",
+                              Q_ARG(QString, QStringLiteral("document.querySelector('button[aria-label=\"Pay\"]').click()")),
+                              Q_ARG(QJSValue, QJSValue()));
+
+    ASSERT_TRUE(app->waitFor([&] { return cells().read(panel::panelRefreshSignalProvider).tick > tickBefore; }, 20000))
+        << "the payment was not taken as paid";
+    EXPECT_EQ(cells().read(panel::panelRefreshSignalProvider).kind, panel::PanelRefreshKind::payment);
+    EXPECT_EQ(cells().read(state::currentPageLabelProvider), PageLabel::dashboard);
+    EXPECT_TRUE(app->waitFor([&] { return (web.isNull() || !web->isVisible()) && (payment.isNull() || !payment->isVisible()); },
+                             10000))
+        << "the payment pages are still shown";
+    EXPECT_FALSE(app->find(QStringLiteral("planDetailPage")));
+    EXPECT_TRUE(links.opened().isEmpty());
+
+    // The panel opened the subscription on the plan bought; the account page says so.
+    goTo(PageLabel::profile);
+    EXPECT_TRUE(app->waitFor([&] {
+      QQuickItem* account = app->find(QStringLiteral("accountPage"));
+      bool shown = false;
+      if (account)
+        visit(account, [&](QQuickItem* i) {
+          if (i->isVisible() && i->property("text").toString() == QLatin1String("Starter")) shown = true;
+        });
+      return shown;
+    }, 20000)) << "the account page does not show the plan bought: " << [&] {
+      std::string texts;
+      if (QQuickItem* account = app->find(QStringLiteral("accountPage")))
+        visit(account, [&](QQuickItem* i) {
+          const QString t = i->property("text").toString();
+          if (i->isVisible() && !t.isEmpty()) texts += t.toStdString() + " | ";
+        });
+      return texts;
+    }();
   }
 
   // The seeded pending ticket closed (a v2board panel takes one open ticket at a time),

@@ -17,7 +17,7 @@ Json userRecord(const Account& a) {
   return {{"email", toStd(a.email)},      {"uuid", toStd(a.uuid)},  {"balance", a.balance},
           {"commission_balance", 0},      {"transfer_enable", a.subscription.total},
           {"expired_at", a.subscription.expiredAtSecs},
-          {"plan_id", 1},                 {"telegram_id", nullptr}};
+          {"plan_id", a.subscription.planId}, {"telegram_id", nullptr}};
 }
 
 // A third of the traffic counts as uploaded, the rest as downloaded.
@@ -110,7 +110,7 @@ Reply v2SessionAnswer(TestPanel& p, const Account& a) {
 
 Json v2boardSubscription(const TestPanel& p, const Account& a) {
   const AccountSubscription& s = a.subscription;
-  Json j = {{"plan_id", 1},
+  Json j = {{"plan_id", s.planId},
             {"token", toStd(a.uuid)},
             {"expired_at", s.expiredAtSecs},
             {"u", uploaded(s)},
@@ -118,7 +118,7 @@ Json v2boardSubscription(const TestPanel& p, const Account& a) {
             {"transfer_enable", s.total},
             {"email", toStd(a.email)},
             {"uuid", toStd(a.uuid)},
-            {"plan", {{"id", 1}, {"name", "Local plan"}, {"month_price", 1000}}},
+            {"plan", {{"id", s.planId}, {"name", toStd(s.planName)}, {"month_price", 1000}}},
             {"subscribe_url", toStd(p.origin() + QStringLiteral("/sub/") + a.uuid)},
             {"reset_day", s.resetDay},
             {"device_limit", s.deviceLimit ? Json(*s.deviceLimit) : Json(nullptr)},
@@ -212,7 +212,7 @@ Reply ppLogin(TestPanel& p, const Incoming& in) {
 
 Json ppSubscribeList(const TestPanel& p, const Account& a) {
   const AccountSubscription& s = a.subscription;
-  Json plan = {{"id", 1}, {"name", "Local plan"}, {"unit_price", 1000}};
+  Json plan = {{"id", s.planId}, {"name", toStd(s.planName)}, {"unit_price", 1000}};
   if (s.deviceLimit) plan["device_limit"] = *s.deviceLimit;
   Json row = {{"id", 11},
               {"status", 1},

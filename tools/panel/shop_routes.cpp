@@ -143,8 +143,22 @@ ShopOrder& addOrder(TestPanel& p, ShopOrder o) {
 void complete(TestPanel& p, ShopOrder& o) {
   o.status = 3;
   o.paidAt = kSeedTime + 86400;
-  if (o.period == QLatin1String("deposit") || o.type == 4)
-    if (Account* a = p.findAccount(o.email)) a->balance += o.amount;
+  Account* a = p.findAccount(o.email);
+  if (!a) return;
+  if (o.period == QLatin1String("deposit") || o.type == 4) {
+    a->balance += o.amount;
+    return;
+  }
+  // A plan bought (not a traffic reset) becomes the subscription's plan, as a panel
+  // opens the subscription once the order is paid.
+  if (o.period == QLatin1String("reset_price") || o.planId <= 0) return;
+  QString name;
+  if (const Json* plan = v2Plan(p, o.planId)) name = toQString(plan->value("name", std::string()));
+  if (name.isEmpty())
+    if (const Json* row = ppanelRow(p, o.planId)) name = toQString(row->value("name", std::string()));
+  if (name.isEmpty()) return;
+  a->subscription.planId = o.planId;
+  a->subscription.planName = name;
 }
 
 // --- Orders in the two shapes --------------------------------------------------------

@@ -71,6 +71,9 @@ struct AccountSubscription {
   std::optional<qint64> deviceLimit;     // 0: unlimited
   std::optional<qint64> aliveIp;
   qint64 resetDay = 12;
+  // The plan the subscription is on; a paid plan order moves it to the plan bought.
+  qint64 planId = 1;
+  QString planName = QStringLiteral("Local plan");
 };
 
 struct Account {
