@@ -17,7 +17,7 @@ GiftCardEnv defaultGiftCardEnv() {
   env.notify = [](const QString& text) { view::ViewContext::instance().notify(text); };
   // The home shell reloads the user's panel data on the payment kind of the refresh.
   env.redeemed = [] {
-    if (auto* c = view::ViewContext::instance().container()) panel::notifyPaymentSuccess(*c);
+    if (auto* c = view::ViewContext::instance().container()) panel::PanelRefreshSignals::notifyPaymentSuccess(*c);
   };
   return env;
 }

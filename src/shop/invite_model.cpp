@@ -16,6 +16,7 @@
 #include "panel/ppanel_adapters.h"
 #include "panel/profile_sync.h"
 #include "panel/session.h"
+#include "state/container.h"
 #include "view/file_picker.h"
 #include "view/view_context.h"
 
@@ -114,16 +115,16 @@ QVariantList InviteModel::codes() const {
 }
 
 QString InviteModel::invitedText() const {
-  return QString::number(inviteStatsFrom(data_ ? data_->stat : std::vector<std::int64_t>{}).invited);
+  return QString::number(inviteStatsFrom(data_ ? data_->stat : std::vector<qint64>{}).invited);
 }
 QString InviteModel::rateText() const {
-  return QString::number(inviteStatsFrom(data_ ? data_->stat : std::vector<std::int64_t>{}).ratePercent) + u'%';
+  return QString::number(inviteStatsFrom(data_ ? data_->stat : std::vector<qint64>{}).ratePercent) + u'%';
 }
 QString InviteModel::totalText() const {
-  return env_.formatPrice(inviteStatsFrom(data_ ? data_->stat : std::vector<std::int64_t>{}).totalCents);
+  return env_.formatPrice(inviteStatsFrom(data_ ? data_->stat : std::vector<qint64>{}).totalCents);
 }
 QString InviteModel::pendingText() const {
-  return env_.formatPrice(inviteStatsFrom(data_ ? data_->stat : std::vector<std::int64_t>{}).pendingCents);
+  return env_.formatPrice(inviteStatsFrom(data_ ? data_->stat : std::vector<qint64>{}).pendingCents);
 }
 QString InviteModel::balanceText() const { return env_.formatPrice(user_ ? user_->balance : 0); }
 QString InviteModel::commissionText() const { return env_.formatPrice(commissionCents()); }

@@ -62,7 +62,7 @@ std::optional<QString> inviteCopyText(const QString& code, const InviteLinkSourc
   return source.inviteLink.isEmpty() ? code : inviteLinkFor(code, source);
 }
 
-InviteStats inviteStatsFrom(const std::vector<std::int64_t>& stat) {
+InviteStats inviteStatsFrom(const std::vector<qint64>& stat) {
   const auto at = [&](std::size_t i) { return i < stat.size() ? stat[i] : 0; };
   return {at(0), at(1), at(2), at(3)};
 }
@@ -82,7 +82,7 @@ bool ActionGuard::tooSoon() const { return lastMs_ && clock().elapsedMillis() - 
 
 void ActionGuard::record() { lastMs_ = clock().elapsedMillis(); }
 
-TransferAmount checkTransferAmount(const QString& text, std::int64_t commissionCents) {
+TransferAmount checkTransferAmount(const QString& text, qint64 commissionCents) {
   // A plain decimal number; its cents are taken from the digits, so that 0.125
   // rounds to 13 and 1.005 to 101 as written, not as a binary fraction.
   static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
@@ -99,18 +99,18 @@ TransferAmount checkTransferAmount(const QString& text, std::int64_t commissionC
     for (const QChar c : whole) allZero = allZero && c == u'0';
     if (!allZero) return {TransferCheck::overBalance, 0};
   }
-  const std::int64_t units = whole.isEmpty() ? 0 : whole.right(15).toLongLong();
+  const qint64 units = whole.isEmpty() ? 0 : whole.right(15).toLongLong();
   const QString frac = fraction + QStringLiteral("000");
-  const std::int64_t firstTwo = frac.left(2).toLongLong();
+  const qint64 firstTwo = frac.left(2).toLongLong();
   bool anyFractionBeyond = false;
   for (const QChar c : fraction.mid(2)) anyFractionBeyond = anyFractionBeyond || c != u'0';
   const bool positive = units > 0 || firstTwo > 0 || anyFractionBeyond;
   if (negative || !positive) return {};
   // Over the balance is decided on the number as typed, before rounding.
-  const std::int64_t exactCents = units * 100 + firstTwo;
+  const qint64 exactCents = units * 100 + firstTwo;
   if (exactCents > commissionCents || (exactCents == commissionCents && anyFractionBeyond))
     return {TransferCheck::overBalance, 0};
-  const std::int64_t cents = exactCents + (frac.at(2) >= u'5' ? 1 : 0);
+  const qint64 cents = exactCents + (frac.at(2) >= u'5' ? 1 : 0);
   // A value that rounds to nothing moves nothing: it is no amount.
   if (cents < 1) return {};
   return {TransferCheck::ok, cents};

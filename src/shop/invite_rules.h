@@ -3,7 +3,7 @@
 // a copy puts on the clipboard, the statistics tiles, the name a saved QR picture is
 // offered under, the click guards and the transfer amount check.
 
-#include <cstdint>
+#include <QtGlobal>
 #include <optional>
 #include <vector>
 
@@ -32,12 +32,12 @@ std::optional<QString> inviteCopyText(const QString& code, const InviteLinkSourc
 // The four statistics tiles; a panel list shorter than four reads the missing
 // entries as 0.
 struct InviteStats {
-  std::int64_t invited = 0;
-  std::int64_t totalCents = 0;
-  std::int64_t pendingCents = 0;
-  std::int64_t ratePercent = 0;
+  qint64 invited = 0;
+  qint64 totalCents = 0;
+  qint64 pendingCents = 0;
+  qint64 ratePercent = 0;
 };
-InviteStats inviteStatsFrom(const std::vector<std::int64_t>& stat);
+InviteStats inviteStatsFrom(const std::vector<qint64>& stat);
 
 // The file name a saved QR picture of `code` is offered under: "invite_code_", the
 // code with every character outside [A-Za-z0-9_-] replaced by "_" (at most
@@ -50,16 +50,16 @@ QString inviteImageFileName(const QString& code);
 // `tooSoon` asks, `record` marks an accepted one.
 class ActionGuard {
  public:
-  explicit ActionGuard(std::int64_t intervalMs) : intervalMs_(intervalMs) {}
+  explicit ActionGuard(qint64 intervalMs) : intervalMs_(intervalMs) {}
   bool tooSoon() const;
   void record();
 
  private:
-  std::int64_t intervalMs_;
-  std::optional<std::int64_t> lastMs_;
+  qint64 intervalMs_;
+  std::optional<qint64> lastMs_;
 };
-inline constexpr std::int64_t kCreateCodeIntervalMs = 3000;
-inline constexpr std::int64_t kMoneyClickIntervalMs = 2000;
+inline constexpr qint64 kCreateCodeIntervalMs = 3000;
+inline constexpr qint64 kMoneyClickIntervalMs = 2000;
 // Fewer codes than this: a new one may be created.
 inline constexpr int kMaxInviteCodes = 10;
 
@@ -67,8 +67,8 @@ inline constexpr int kMaxInviteCodes = 10;
 enum class TransferCheck { ok, noAmount, overBalance };
 struct TransferAmount {
   TransferCheck check = TransferCheck::noAmount;
-  std::int64_t cents = 0;  // rounded half away from zero; set when ok
+  qint64 cents = 0;  // rounded half away from zero; set when ok
 };
-TransferAmount checkTransferAmount(const QString& text, std::int64_t commissionCents);
+TransferAmount checkTransferAmount(const QString& text, qint64 commissionCents);
 
 }  // namespace qor::shop

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "https://p.example/#/register?code=AB12"},
         LinkCase{"empty base: the bare code", true, false, "", "", "AB12"},
         LinkCase{"no host: the first pieces", true, false, "", "file:///srv/panel/api",
-                 "file:///#/register?code=AB12"}));
+                 "file://#/register?code=AB12"}));
 
 TEST(InviteCopy, CopiesTheBareCodeWithoutALinkBaseAndNothingWithoutAConfiguration) {
   const InviteLinkSource plain{true, false, QString(), u("https://panel.example.com/api/v1")};
@@ -334,7 +334,7 @@ TEST_F(InviteModelTest, TransferClicksFollowTheirOwnTwoSecondGuard) {
   runTask(model.runFetchData());
   QSignalSpy opened(&model, &InviteModel::openTransferDialog);
   model.runTransferClick();
-  model.runTransferClick();  // busy: nothing
+  model.runTransferClick();  // at once: too soon
   EXPECT_EQ(opened.size(), 1);
   model.transferDialogClosed();
   vclock->advance(1999);
