@@ -34,8 +34,6 @@ CommonScaffold {
                     width: parent.width
                     type: CommonCard.Filled
                     infoLabel: L10n.t.redeemGiftCard
-                    Accessible.expandable: true
-                    Accessible.expanded: card.expanded
                     contentPadding: Theme.gapL
                     onClicked: card.toggle()
                     Row {
@@ -78,7 +76,7 @@ CommonScaffold {
                             anchors.rightMargin: Theme.gapS
                             anchors.verticalCenter: parent.verticalCenter
                             iconName: "clear"
-                            text: L10n.t.delete
+                            text: L10n.t.delete_
                             onClicked: card.code = ""
                         }
                     }
