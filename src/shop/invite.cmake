@@ -13,6 +13,7 @@ qt_target_qml_sources(qor_shop
     qml/WithdrawDialog.qml
     qml/TransferDialog.qml
     qml/InviteTile.qml
+    qml/InviteSection.qml
     qml/InviteAccountCard.qml
     qml/InviteCodesTab.qml
     qml/CommissionRecordsTab.qml

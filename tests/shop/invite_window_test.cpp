@@ -86,7 +86,8 @@ TEST_P(InviteWindow, AnInviteCodeIsCreatedAndASecondPressAtOnceIsIgnored) {
   QQuickItem* create = app->waitForControl(QStringLiteral("inviteCreate"));
   ASSERT_TRUE(create);
   ASSERT_TRUE(WindowFixture::press(create));
-  ASSERT_TRUE(app->waitFor([&] { return requestsTo(loads) == loadsBefore + 1 && !model->loading(); }, 15000));
+  ASSERT_TRUE(app->waitFor([&] { return requestsTo(loads) == loadsBefore + 1 && !model->loading(); }, 15000))
+      << model->error().toStdString() << " loading " << model->loading() << " codes " << model->codeCount();
   ASSERT_TRUE(app->waitFor([&] { return create->isEnabled(); }));
   // Within three seconds of the first: refused without a request.
   ASSERT_TRUE(WindowFixture::press(create));
@@ -129,6 +130,7 @@ TEST_P(InviteWindow, ATransferAndAWithdrawalAreBookedByThePanel) {
   shop::InviteModel* model = openInvite();
   ASSERT_TRUE(model);
   ASSERT_TRUE(WindowFixture::press(app->waitForControl(QStringLiteral("inviteTransfer"))));
+  ASSERT_TRUE(app->waitForItem(QStringLiteral("transferDialog"))) << model->transferBusy() << model->commissionCents();
   QQuickItem* amount = app->waitForField(l10n().amountToTransfer());
   ASSERT_TRUE(amount);
   ASSERT_TRUE(app->type(amount, QStringLiteral("5")));
@@ -139,6 +141,7 @@ TEST_P(InviteWindow, ATransferAndAWithdrawalAreBookedByThePanel) {
   ASSERT_TRUE(app->waitFor([&] { return model->commissionCents() == 2000 && !model->transferBusy(); }, 15000));
 
   ASSERT_TRUE(WindowFixture::press(app->waitForControl(QStringLiteral("inviteWithdraw"))));
+  ASSERT_TRUE(app->waitForItem(QStringLiteral("withdrawDialog"))) << model->withdrawBusy();
   QQuickItem* accountField = app->waitForField(l10n().collectionAccount());
   ASSERT_TRUE(accountField);
   ASSERT_TRUE(app->type(accountField, QStringLiteral("me@pay.test")));

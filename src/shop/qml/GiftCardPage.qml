@@ -21,10 +21,9 @@ CommonScaffold {
         anchors.fill: parent
         title: L10n.t.redeemGiftCard
 
-        CommonCard {
+        InviteSection {
             width: parent.width
-            type: CommonCard.Filled
-            pressable: false
+            padding: 0
             Column {
                 width: parent.width
 

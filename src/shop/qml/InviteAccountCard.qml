@@ -4,13 +4,10 @@ import Qor.L10n
 import Qor.Shop
 
 // The balance and the commission balance, with Transfer and Withdraw.
-CommonCard {
+InviteSection {
     id: card
     objectName: "inviteAccountCard"
     required property InviteModel invite
-    type: CommonCard.Filled
-    pressable: false
-    contentPadding: Theme.gapL
     Column {
         width: parent.width
         spacing: Theme.gapM

@@ -13,13 +13,13 @@ CommonScaffold {
     property int initialTab: 0
 
     InviteModel {
-        id: invite
-        onOpenWithdrawDialog: (methods) => page._show(withdrawDialog, { methods: methods }, () => invite.withdrawDialogClosed())
-        onOpenTransferDialog: page._show(transferDialog, {}, () => invite.transferDialogClosed())
+        id: inviteModel
+        onOpenWithdrawDialog: (methods) => page._show(withdrawDialog, { methods: methods }, () => inviteModel.withdrawDialogClosed())
+        onOpenTransferDialog: page._show(transferDialog, {}, () => inviteModel.transferDialogClosed())
     }
     Component.onCompleted: {
-        invite.start()
-        invite.currentTab = page.initialTab
+        inviteModel.start()
+        inviteModel.currentTab = page.initialTab
     }
 
     function _show(component, props, closed) {
@@ -31,29 +31,29 @@ CommonScaffold {
         nav.showDialog(component, props, true, (v) => { if (closed) closed() })
     }
 
-    Component { id: qrDialog; InviteQrDialog { invite: invite } }
-    Component { id: withdrawDialog; WithdrawDialog { invite: invite } }
-    Component { id: transferDialog; TransferDialog { invite: invite } }
+    Component { id: qrDialog; InviteQrDialog { invite: inviteModel } }
+    Component { id: withdrawDialog; WithdrawDialog { invite: inviteModel } }
+    Component { id: transferDialog; TransferDialog { invite: inviteModel } }
 
     actions: [
         IconButton {
             objectName: "inviteRefresh"
             iconName: "refresh"
             text: L10n.t.refresh
-            enabled: invite.refreshEnabled
-            onClicked: invite.refresh()
+            enabled: inviteModel.refreshEnabled
+            onClicked: inviteModel.refresh()
         }
     ]
 
     CommonCircleLoading {
-        visible: invite.loading
+        visible: inviteModel.loading
         anchors.centerIn: parent
         width: 32
         height: 32
     }
 
     Column {
-        visible: !invite.loading && invite.error.length > 0
+        visible: !inviteModel.loading && inviteModel.error.length > 0
         anchors.centerIn: parent
         width: Math.min(parent.width - 2 * Theme.gapL, 420)
         spacing: Theme.gapM
@@ -62,7 +62,7 @@ CommonScaffold {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: invite.error
+            text: inviteModel.error
             color: Theme.colors.error
         }
         KitButton {
@@ -71,12 +71,12 @@ CommonScaffold {
             kind: KitButton.Filled
             iconName: "refresh"
             text: L10n.t.retry
-            onClicked: invite.fetchData()
+            onClicked: inviteModel.fetchData()
         }
     }
 
     KitText {
-        visible: !invite.loading && invite.error.length === 0 && !invite.hasData
+        visible: !inviteModel.loading && inviteModel.error.length === 0 && !inviteModel.hasData
         anchors.centerIn: parent
         text: L10n.t.noMessage
         color: Theme.colors.onSurfaceVariant
@@ -84,7 +84,7 @@ CommonScaffold {
 
     KitPage {
         id: body
-        visible: !invite.loading && invite.error.length === 0 && invite.hasData
+        visible: !inviteModel.loading && inviteModel.error.length === 0 && inviteModel.hasData
         anchors.fill: parent
         title: L10n.t.inviteCodeManagement
 
@@ -92,14 +92,11 @@ CommonScaffold {
             width: parent.width
             spacing: Theme.gapM
 
-            InviteAccountCard { width: parent.width; visible: invite.hasUser; invite: invite }
+            InviteAccountCard { width: parent.width; visible: inviteModel.hasUser; invite: inviteModel }
 
-            CommonCard {
+            InviteSection {
                 objectName: "inviteStats"
                 width: parent.width
-                type: CommonCard.Filled
-                pressable: false
-                contentPadding: Theme.gapL
                 Column {
                     width: parent.width
                     spacing: Theme.gapM
@@ -110,40 +107,39 @@ CommonScaffold {
                         columns: 2
                         rowSpacing: Theme.gapM
                         columnSpacing: Theme.gapM
-                        InviteTile { width: (stats.width - Theme.gapM) / 2; objectName: "statInvited"; label: L10n.t.inviteCount; value: invite.invitedText; tone: Theme.colors.primary }
-                        InviteTile { width: (stats.width - Theme.gapM) / 2; objectName: "statRate"; label: L10n.t.commissionRate; value: invite.rateText; tone: Theme.colors.secondary }
-                        InviteTile { width: (stats.width - Theme.gapM) / 2; objectName: "statTotal"; label: L10n.t.totalCommission; value: invite.totalText; tone: Theme.colors.tertiary }
-                        InviteTile { width: (stats.width - Theme.gapM) / 2; objectName: "statPending"; label: L10n.t.pendingCommission; value: invite.pendingText; tone: Theme.colors.error }
+                        InviteTile { width: (stats.width - Theme.gapM) / 2; objectName: "statInvited"; label: L10n.t.inviteCount; value: inviteModel.invitedText; tone: Theme.colors.primary }
+                        InviteTile { width: (stats.width - Theme.gapM) / 2; objectName: "statRate"; label: L10n.t.commissionRate; value: inviteModel.rateText; tone: Theme.colors.secondary }
+                        InviteTile { width: (stats.width - Theme.gapM) / 2; objectName: "statTotal"; label: L10n.t.totalCommission; value: inviteModel.totalText; tone: Theme.colors.tertiary }
+                        InviteTile { width: (stats.width - Theme.gapM) / 2; objectName: "statPending"; label: L10n.t.pendingCommission; value: inviteModel.pendingText; tone: Theme.colors.error }
                     }
                 }
             }
 
-            CommonCard {
+            InviteSection {
                 width: parent.width
-                type: CommonCard.Filled
-                pressable: false
+                padding: 0
                 Column {
                     width: parent.width
                     KitTabRow {
                         objectName: "inviteTabs"
                         width: parent.width
                         items: [{ label: L10n.t.inviteCodeList }, { label: L10n.t.commissionRecords }]
-                        currentIndex: invite.currentTab
-                        onActivated: (index) => invite.currentTab = index
+                        currentIndex: inviteModel.currentTab
+                        onActivated: (index) => inviteModel.currentTab = index
                     }
                     Item {
                         width: parent.width
                         height: 380
                         InviteCodesTab {
                             anchors.fill: parent
-                            visible: invite.currentTab === 0
-                            invite: invite
+                            visible: inviteModel.currentTab === 0
+                            invite: inviteModel
                             onShowQr: (code) => page._show(qrDialog, { code: code }, null)
                         }
                         CommissionRecordsTab {
                             anchors.fill: parent
-                            visible: invite.currentTab === 1
-                            invite: invite
+                            visible: inviteModel.currentTab === 1
+                            invite: inviteModel
                         }
                     }
                 }
@@ -154,7 +150,7 @@ CommonScaffold {
         target: body.flickable
         anchors.fill: body
         visible: body.visible
-        refreshing: invite.loading
-        onRefresh: invite.refresh()
+        refreshing: inviteModel.loading
+        onRefresh: inviteModel.refresh()
     }
 }
