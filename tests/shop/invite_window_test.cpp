@@ -87,7 +87,7 @@ TEST_P(InviteWindow, AnInviteCodeIsCreatedAndASecondPressAtOnceIsIgnored) {
   ASSERT_TRUE(create);
   ASSERT_TRUE(WindowFixture::press(create));
   ASSERT_TRUE(app->waitFor([&] { return requestsTo(loads) == loadsBefore + 1 && !model->loading(); }, 15000))
-      << model->error().toStdString() << " loading " << model->loading() << " codes " << model->codeCount();
+      << model->error().toStdString();
   ASSERT_TRUE(app->waitFor([&] { return create->isEnabled(); }));
   // Within three seconds of the first: refused without a request.
   ASSERT_TRUE(WindowFixture::press(create));
@@ -130,7 +130,7 @@ TEST_P(InviteWindow, ATransferAndAWithdrawalAreBookedByThePanel) {
   shop::InviteModel* model = openInvite();
   ASSERT_TRUE(model);
   ASSERT_TRUE(WindowFixture::press(app->waitForControl(QStringLiteral("inviteTransfer"))));
-  ASSERT_TRUE(app->waitForItem(QStringLiteral("transferDialog"))) << model->transferBusy() << model->commissionCents();
+  ASSERT_TRUE(app->waitForItem(QStringLiteral("transferDialog")));
   QQuickItem* amount = app->waitForField(l10n().amountToTransfer());
   ASSERT_TRUE(amount);
   ASSERT_TRUE(app->type(amount, QStringLiteral("5")));
@@ -141,7 +141,7 @@ TEST_P(InviteWindow, ATransferAndAWithdrawalAreBookedByThePanel) {
   ASSERT_TRUE(app->waitFor([&] { return model->commissionCents() == 2000 && !model->transferBusy(); }, 15000));
 
   ASSERT_TRUE(WindowFixture::press(app->waitForControl(QStringLiteral("inviteWithdraw"))));
-  ASSERT_TRUE(app->waitForItem(QStringLiteral("withdrawDialog"))) << model->withdrawBusy();
+  ASSERT_TRUE(app->waitForItem(QStringLiteral("withdrawDialog")));
   QQuickItem* accountField = app->waitForField(l10n().collectionAccount());
   ASSERT_TRUE(accountField);
   ASSERT_TRUE(app->type(accountField, QStringLiteral("me@pay.test")));
