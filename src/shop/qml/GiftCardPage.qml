@@ -32,7 +32,7 @@ CommonScaffold {
                     objectName: "giftCardHeader"
                     width: parent.width
                     type: CommonCard.Filled
-                    infoLabel: L10n.t.redeemGiftCard
+                    Accessible.name: L10n.t.redeemGiftCard
                     contentPadding: Theme.gapL
                     onClicked: card.toggle()
                     Row {

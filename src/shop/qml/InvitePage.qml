@@ -14,8 +14,8 @@ CommonScaffold {
 
     InviteModel {
         id: inviteModel
-        onOpenWithdrawDialog: (methods) => page._show(withdrawDialog, { methods: methods }, () => inviteModel.withdrawDialogClosed())
-        onOpenTransferDialog: page._show(transferDialog, {}, () => inviteModel.transferDialogClosed())
+        onOpenWithdrawDialog: (methods) => page._show(withdrawDialog, { invite: inviteModel, methods: methods }, () => inviteModel.withdrawDialogClosed())
+        onOpenTransferDialog: page._show(transferDialog, { invite: inviteModel }, () => inviteModel.transferDialogClosed())
     }
     Component.onCompleted: {
         inviteModel.start()
@@ -31,9 +31,10 @@ CommonScaffold {
         nav.showDialog(component, props, true, (v) => { if (closed) closed() })
     }
 
-    Component { id: qrDialog; InviteQrDialog { invite: inviteModel } }
-    Component { id: withdrawDialog; WithdrawDialog { invite: inviteModel } }
-    Component { id: transferDialog; TransferDialog { invite: inviteModel } }
+    // Each dialog gets the page's model with its properties.
+    Component { id: qrDialog; InviteQrDialog {} }
+    Component { id: withdrawDialog; WithdrawDialog {} }
+    Component { id: transferDialog; TransferDialog {} }
 
     actions: [
         IconButton {
@@ -134,7 +135,7 @@ CommonScaffold {
                             anchors.fill: parent
                             visible: inviteModel.currentTab === 0
                             invite: inviteModel
-                            onShowQr: (code) => page._show(qrDialog, { code: code }, null)
+                            onShowQr: (code) => page._show(qrDialog, { invite: inviteModel, code: code }, null)
                         }
                         CommissionRecordsTab {
                             anchors.fill: parent
