@@ -21,10 +21,13 @@ shop::InviteModel* loadedInvite(Scene& s) {
   return loaded ? model : nullptr;
 }
 
+// The invitation page opened from the home page, as the account page opens it.
+shop::InviteModel* openInvite(Scene& s) { return s.openPage(shell::PageId::Invite) ? loadedInvite(s) : nullptr; }
+
 // Presses a control of the loaded invitation page and waits for what it opens.
 OpenStep pressOnInvite(const char* control, const char* opens) {
   return [control, opens](Scene& s) {
-    if (!loadedInvite(s)) return false;
+    if (!openInvite(s)) return false;
     QQuickItem* button = nullptr;
     if (!Scene::waitUntil([&] { return (button = s.find(QLatin1String(control))) && button->isEnabled(); }, 10000))
       return false;
@@ -39,33 +42,40 @@ OpenStep pressOnInvite(const char* control, const char* opens) {
 
 std::vector<Page> invitePages() {
   return {
-      {QStringLiteral("gift-card"), shell::PageId::GiftCard, signedIn()},
-      {QStringLiteral("gift-card-open"), shell::PageId::GiftCard, signedIn(),
+      {QStringLiteral("gift-card"), shell::PageId::Home, signedIn(),
        [](Scene& s) {
+         if (!s.openPage(shell::PageId::GiftCard)) return false;
+         const bool shown = Scene::waitUntil([&] { return s.find(QStringLiteral("giftCardHeader")) != nullptr; }, 10000);
+         settle(300);
+         return shown;
+       }},
+      {QStringLiteral("gift-card-open"), shell::PageId::Home, signedIn(),
+       [](Scene& s) {
+         if (!s.openPage(shell::PageId::GiftCard)) return false;
          if (!Scene::waitUntil([&] { return s.find(QStringLiteral("giftCardHeader")) != nullptr; }, 10000)) return false;
          if (!s.press(QStringLiteral("giftCardHeader"))) return false;
          const bool open = Scene::waitUntil([&] { return s.find(QStringLiteral("giftCardRedeem")) != nullptr; }, 5000);
-         settle(200);
+         settle(300);
          return open;
        }},
-      {QStringLiteral("invite"), shell::PageId::Invite, signedIn(),
+      {QStringLiteral("invite"), shell::PageId::Home, signedIn(),
        [](Scene& s) {
-         const bool loaded = loadedInvite(s) != nullptr;
-         settle(200);
+         const bool loaded = openInvite(s) != nullptr;
+         settle(300);
          return loaded;
        }},
-      {QStringLiteral("invite-records"), shell::PageId::Invite, signedIn(),
+      {QStringLiteral("invite-records"), shell::PageId::Home, signedIn(),
        [](Scene& s) {
-         shop::InviteModel* model = loadedInvite(s);
+         shop::InviteModel* model = openInvite(s);
          if (!model) return false;
          model->setCurrentTab(1);
          const bool held = Scene::waitUntil([&] { return model->recordsHeld() && !model->recordsLoading(); }, 10000);
-         settle(200);
+         settle(300);
          return held;
        }},
-      {QStringLiteral("invite-qr"), shell::PageId::Invite, signedIn(), pressOnInvite("inviteQr_QORDEMO1", "inviteQrDialog")},
-      {QStringLiteral("invite-withdraw"), shell::PageId::Invite, signedIn(), pressOnInvite("inviteWithdraw", "withdrawDialog")},
-      {QStringLiteral("invite-transfer"), shell::PageId::Invite, signedIn(), pressOnInvite("inviteTransfer", "transferDialog")},
+      {QStringLiteral("invite-qr"), shell::PageId::Home, signedIn(), pressOnInvite("inviteQr_QORDEMO1", "inviteQrDialog")},
+      {QStringLiteral("invite-withdraw"), shell::PageId::Home, signedIn(), pressOnInvite("inviteWithdraw", "withdrawDialog")},
+      {QStringLiteral("invite-transfer"), shell::PageId::Home, signedIn(), pressOnInvite("inviteTransfer", "transferDialog")},
   };
 }
 

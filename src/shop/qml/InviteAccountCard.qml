@@ -24,6 +24,7 @@ InviteSection {
             width: parent.width
             spacing: Theme.gapM
             KitButton {
+                id: transferButton
                 objectName: "inviteTransfer"
                 width: (buttons.width - Theme.gapM) / 2
                 height: 44
@@ -32,9 +33,10 @@ InviteSection {
                 text: L10n.t.transfer
                 enabled: card.invite.transferEnabled
                 onClicked: card.invite.transferClicked()
-                CommonCircleLoading { visible: card.invite.transferBusy; width: 16; height: 16; x: Theme.gapM; anchors.verticalCenter: parent.verticalCenter }
+                CommonCircleLoading { visible: card.invite.transferBusy; width: 16; height: 16; anchors.verticalCenter: parent.verticalCenter; anchors.right: parent.horizontalCenter; anchors.rightMargin: transferButton.contentItem.implicitWidth / 2 + Theme.gapS }
             }
             KitButton {
+                id: withdrawButton
                 objectName: "inviteWithdraw"
                 width: (buttons.width - Theme.gapM) / 2
                 height: 44
@@ -43,7 +45,7 @@ InviteSection {
                 text: L10n.t.withdraw
                 enabled: card.invite.withdrawEnabled
                 onClicked: card.invite.withdrawClicked()
-                CommonCircleLoading { visible: card.invite.withdrawBusy; width: 16; height: 16; x: Theme.gapM; anchors.verticalCenter: parent.verticalCenter }
+                CommonCircleLoading { visible: card.invite.withdrawBusy; width: 16; height: 16; anchors.verticalCenter: parent.verticalCenter; anchors.right: parent.horizontalCenter; anchors.rightMargin: withdrawButton.contentItem.implicitWidth / 2 + Theme.gapS }
             }
         }
     }

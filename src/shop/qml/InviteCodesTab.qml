@@ -10,16 +10,19 @@ Item {
     required property InviteModel invite
     signal showQr(string code)
 
-    Row {
+    // The count, and Create beside it or, when both do not fit, under it.
+    Flow {
         id: header
         x: Theme.gapL
         width: parent.width - 2 * Theme.gapL
-        height: 48
+        topPadding: Theme.gapS
+        bottomPadding: Theme.gapS
         spacing: Theme.gapS
         KitText {
             objectName: "inviteCodesHeader"
-            width: parent.width - (create.visible ? create.width + Theme.gapS : 0)
-            anchors.verticalCenter: parent.verticalCenter
+            height: Math.max(implicitHeight, create.visible ? create.height : 0)
+            width: Math.min(implicitWidth, header.width)
+            verticalAlignment: Text.AlignVCenter
             text: L10n.t.inviteCodeList + " (" + tab.invite.codeCount + ")"
             font: Theme.titleSmall
             color: Theme.colors.onSurface
@@ -29,7 +32,6 @@ Item {
             id: create
             objectName: "inviteCreate"
             visible: tab.invite.createShown
-            anchors.verticalCenter: parent.verticalCenter
             kind: KitButton.Tonal
             iconName: "add"
             text: L10n.t.createInviteCode
@@ -50,6 +52,7 @@ Item {
         objectName: "inviteCodes"
         visible: tab.invite.codeCount > 0
         anchors.top: header.bottom
+        anchors.topMargin: Theme.gapS
         anchors.bottom: parent.bottom
         width: parent.width
         clip: true
