@@ -89,14 +89,15 @@ CommonScaffold {
                         text: L10n.t.redeem
                         iconName: card.busy ? "" : "card_giftcard"
                         enabled: !card.busy
+                        // The indicator takes the icon's place.
+                        leftPadding: card.busy ? Theme.gapXl + 18 + Theme.gapS : Theme.gapXl
                         onClicked: card.redeem()
                         CommonCircleLoading {
                             visible: card.busy
                             width: 18
                             height: 18
+                            x: Theme.gapXl
                             anchors.verticalCenter: parent.verticalCenter
-                            anchors.right: parent.horizontalCenter
-                            anchors.rightMargin: redeemButton.contentItem.implicitWidth / 2 + Theme.gapS
                         }
                     }
                 }

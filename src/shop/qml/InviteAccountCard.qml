@@ -26,6 +26,8 @@ InviteSection {
             KitButton {
                 id: transferButton
                 objectName: "inviteTransfer"
+                // The indicator takes the icon's place.
+                leftPadding: card.invite.transferBusy ? Theme.gapXl + 16 + Theme.gapS : Theme.gapXl
                 width: (buttons.width - Theme.gapM) / 2
                 height: 44
                 kind: KitButton.Outlined
@@ -33,11 +35,13 @@ InviteSection {
                 text: L10n.t.transfer
                 enabled: card.invite.transferEnabled
                 onClicked: card.invite.transferClicked()
-                CommonCircleLoading { visible: card.invite.transferBusy; width: 16; height: 16; anchors.verticalCenter: parent.verticalCenter; anchors.right: parent.horizontalCenter; anchors.rightMargin: transferButton.contentItem.implicitWidth / 2 + Theme.gapS }
+                CommonCircleLoading { visible: card.invite.transferBusy; width: 16; height: 16; x: Theme.gapXl; anchors.verticalCenter: parent.verticalCenter }
             }
             KitButton {
                 id: withdrawButton
                 objectName: "inviteWithdraw"
+                // The indicator takes the icon's place.
+                leftPadding: card.invite.withdrawBusy ? Theme.gapXl + 16 + Theme.gapS : Theme.gapXl
                 width: (buttons.width - Theme.gapM) / 2
                 height: 44
                 kind: KitButton.Filled
@@ -45,7 +49,7 @@ InviteSection {
                 text: L10n.t.withdraw
                 enabled: card.invite.withdrawEnabled
                 onClicked: card.invite.withdrawClicked()
-                CommonCircleLoading { visible: card.invite.withdrawBusy; width: 16; height: 16; anchors.verticalCenter: parent.verticalCenter; anchors.right: parent.horizontalCenter; anchors.rightMargin: withdrawButton.contentItem.implicitWidth / 2 + Theme.gapS }
+                CommonCircleLoading { visible: card.invite.withdrawBusy; width: 16; height: 16; x: Theme.gapXl; anchors.verticalCenter: parent.verticalCenter }
             }
         }
     }
