@@ -185,6 +185,25 @@ void InviteModel::refresh() {
   if (records_) fetchRecords();
 }
 
+void InviteModel::pullRefresh() {
+  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
+    if (*alive) co_await runPullRefresh();
+  });
+}
+
+QCoro::Task<> InviteModel::runPullRefresh() {
+  if (pullRefreshing_) co_return;
+  const auto alive = alive_;
+  pullRefreshing_ = true;
+  emit changed();
+  co_await runFetchData();
+  if (!*alive) co_return;
+  if (records_) co_await runFetchRecords();
+  if (!*alive) co_return;
+  pullRefreshing_ = false;
+  emit changed();
+}
+
 void InviteModel::createCode() {
   async::spawn([this, alive = alive_]() -> QCoro::Task<> {
     if (*alive) co_await runCreateCode();

@@ -86,6 +86,7 @@ class InviteModel : public QObject {
   // {id, date, orderAmount, commission} in the order received.
   Q_PROPERTY(QVariantList records READ records NOTIFY changed)
   Q_PROPERTY(bool refreshEnabled READ refreshEnabled NOTIFY changed)
+  Q_PROPERTY(bool pullRefreshing READ pullRefreshing NOTIFY changed)
 
  public:
   explicit InviteModel(QObject* parent = nullptr);
@@ -119,6 +120,7 @@ class InviteModel : public QObject {
   bool recordsHeld() const { return records_.has_value(); }
   QVariantList records() const;
   bool refreshEnabled() const { return !loading_ && !recordsLoading_; }
+  bool pullRefreshing() const { return pullRefreshing_; }
   qint64 commissionCents() const { return user_ ? user_->commissionBalance : 0; }
   const InviteEnv& env() const { return env_; }
 
@@ -127,6 +129,9 @@ class InviteModel : public QObject {
   Q_INVOKABLE void fetchData();
   // The title bar's refresh: both reloads at once (the records only when held).
   Q_INVOKABLE void refresh();
+  // Pulling the page down: the data, then the records when they were loaded before,
+  // one after the other; `pullRefreshing` meanwhile.
+  Q_INVOKABLE void pullRefresh();
   Q_INVOKABLE void createCode();
   Q_INVOKABLE void copyCode(const QString& code);
   Q_INVOKABLE QString linkFor(const QString& code) const;
@@ -143,6 +148,7 @@ class InviteModel : public QObject {
 
   // The same, to be awaited (tests and the pull-down).
   QCoro::Task<> runFetchData();
+  QCoro::Task<> runPullRefresh();
   QCoro::Task<> runCreateCode();
   QCoro::Task<> runFetchRecords();
   QCoro::Task<> runWithdrawClick();
@@ -171,6 +177,7 @@ class InviteModel : public QObject {
   bool transferBusy_ = false;
   int currentTab_ = 0;
   bool recordsLoading_ = false;
+  bool pullRefreshing_ = false;
   QString recordsError_;
   std::optional<CommissionRecordsResponse> records_;
   std::vector<state::Subscription> watches_;

@@ -428,6 +428,19 @@ TEST_F(InviteModelTest, TheRecordsLoadOnTheFirstVisitOfTheirTab) {
   EXPECT_EQ(panel.recordFetches, 1);
 }
 
+TEST_F(InviteModelTest, PullingDownReloadsTheRecordsOnlyOnceTheyWereLoaded) {
+  InviteModel model(panel.env());
+  runTask(model.runFetchData());
+  runTask(model.runPullRefresh());
+  EXPECT_EQ(panel.codeFetches, 2);
+  EXPECT_EQ(panel.recordFetches, 0);
+  runTask(model.runFetchRecords());
+  runTask(model.runPullRefresh());
+  EXPECT_EQ(panel.codeFetches, 3);
+  EXPECT_EQ(panel.recordFetches, 2);
+  EXPECT_FALSE(model.pullRefreshing());
+}
+
 TEST_F(InviteModelTest, SavingOffersTheSafeNameAndWritesAPictureOfTheLink) {
   InviteModel model(panel.env());
   QObject dialog;

@@ -151,7 +151,7 @@ CommonScaffold {
         target: body.flickable
         anchors.fill: body
         visible: body.visible
-        refreshing: inviteModel.loading
-        onRefresh: inviteModel.refresh()
+        refreshing: inviteModel.pullRefreshing
+        onRefresh: inviteModel.pullRefresh()
     }
 }
