@@ -338,7 +338,7 @@ QCoro::Task<> InviteModel::runWithdrawClick() {
     const Json config = co_await env_.fetchWithdrawConfig();
     if (!*alive) co_return;
     const auto it = config.is_object() ? config.find("withdraw_methods") : config.end();
-    if (it == config.end() || !it->is_array()) throw panel::PanelFailure(QStringLiteral("withdraw_methods"));
+    if (it == config.end() || !it->is_array()) throw panel::PanelFailure(l10n().getWithdrawConfigFailedFormatError());
     for (const auto& m : *it) methods << panel::textForm(m);
   } catch (...) {
     failed = true;

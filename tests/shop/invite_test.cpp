@@ -316,7 +316,7 @@ TEST_F(InviteModelTest, NoCollectionMethodsOrABadConfigurationEndTheFlowWithANot
     QString notice;
   };
   const std::vector<Case> cases{{{{"withdraw_methods", Json::array()}}, l10n().disableWithdraw()},
-                                {{{"withdraw_methods", "Alipay"}}, l10n().getWithdrawConfigFailed() + u(":withdraw_methods")}};
+                                {{{"withdraw_methods", "Alipay"}}, l10n().getWithdrawConfigFailed() + u(":") + l10n().getWithdrawConfigFailedFormatError()}};
   for (const auto& c : cases) {
     panel.withdrawConfig = c.config;
     InviteModel model(panel.env());
