@@ -91,9 +91,11 @@ AppRoot::AppRoot(Options options, QObject* parent) : QObject(parent), options_(s
   }
   if (!options_.database) options_.database = &Database::instance();
   if (!options_.startup.database) options_.startup.database = options_.database;
-  // The editors import files through the platform's open dialog.
-  if (options_.pickOpenPath) {
-    filePicker_ = std::make_unique<view::PathFilePicker>(options_.pickOpenPath);
+  // The editors import files through the platform's open dialog; pages save theirs
+  // through the same save dialog as the logs export.
+  if (options_.pickOpenPath || options_.pickSavePath) {
+    filePicker_ = std::make_unique<view::PathFilePicker>(
+        options_.pickOpenPath, [this](QString suggestedName) { return askSavePath(std::move(suggestedName)); });
     view::setFilePicker(filePicker_.get());
   }
 }
@@ -299,10 +301,7 @@ void AppRoot::wireViews() {
   panel::sessionHooks().clearWebData = [] { web::clearWebData(); };
   panel::sessionHooks().clearChatState = [] { return support::ChatSession::clearKeptState(); };
   // A QR code is saved where the platform's save dialog says, suggested in downloads.
-  kit::qrSaveHooks().askSavePath = [this](QString suggestedName) -> QCoro::Task<std::optional<QString>> {
-    if (!options_.pickSavePath) co_return std::nullopt;
-    co_return co_await options_.pickSavePath(defaultSaveFolder() + u'/' + suggestedName);
-  };
+  kit::qrSaveHooks().askSavePath = [this](QString suggestedName) { return askSavePath(std::move(suggestedName)); };
   account::loginCompletionHooks().updateTray = [this] {
     if (options_.updateTray) options_.updateTray();
   };
@@ -345,9 +344,13 @@ QString AppRoot::defaultSaveFolder() {
   return dir.isEmpty() ? QDir::homePath() : dir;
 }
 
+QCoro::Task<std::optional<QString>> AppRoot::askSavePath(QString suggestedName) {
+  if (!options_.pickSavePath) co_return std::nullopt;
+  co_return co_await options_.pickSavePath(defaultSaveFolder() + u'/' + suggestedName);
+}
+
 QCoro::Task<bool> AppRoot::saveFile(QByteArray bytes, QString suggestedName) {
-  if (!options_.pickSavePath) co_return false;
-  const auto path = co_await options_.pickSavePath(defaultSaveFolder() + u'/' + suggestedName);
+  const auto path = co_await askSavePath(std::move(suggestedName));
   if (!path || path->isEmpty()) co_return false;
   QFile f(*path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())

@@ -121,6 +121,8 @@ class AppRoot : public QObject {
   void reportDamagedStores();
   QCoro::Task<> restorePanelSession();
   QCoro::Task<bool> saveFile(QByteArray bytes, QString suggestedName);
+  // The platform's save dialog, offering `suggestedName` in the download folder.
+  QCoro::Task<std::optional<QString>> askSavePath(QString suggestedName);
   static QString defaultSaveFolder();
 
   Options options_;

@@ -69,7 +69,11 @@ HttpRequest PpanelHttp::mutatingJsonRequest(QByteArray method, QString path, con
 
 QCoro::Task<Json> PpanelHttp::loadSiteConfigForWithdraw() {
   const QString base = api_.client().options().baseUrl;
-  if (siteData_ && siteDataBase_ == base) co_return *siteData_;
+  if (siteData_ && siteDataBase_ == base) {
+    // A copy: `co_return` of the member itself would move the cache away.
+    Json cached = *siteData_;
+    co_return cached;
+  }
   HttpRequest r;
   r.path = QStringLiteral("common/site/config");
   r.acceptAnyStatus = true;

@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <stdexcept>
 
 #include "common/print.h"
 
@@ -25,6 +28,26 @@ QCoro::Task<std::optional<PickedFile>> PathFilePicker::pickFile() {
   }
   PickedFile picked{QFileInfo(*path).fileName(), file.readAll()};
   co_return picked;
+}
+
+QCoro::Task<std::optional<QString>> PathFilePicker::pickSavePath(QString suggestedName) {
+  if (!askSave_) co_return std::nullopt;
+  co_return co_await askSave_(std::move(suggestedName));
+}
+
+QCoro::Task<std::optional<QString>> saveFile(QString suggestedName, QByteArray bytes) {
+  FilePicker* picker = filePicker();
+  if (!picker) co_return std::nullopt;
+  std::optional<QString> path = co_await picker->pickSavePath(std::move(suggestedName));
+  if (!path || path->isEmpty()) co_return std::nullopt;
+  // A half-written file never replaces what was there.
+  QSaveFile file(*path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    throw std::runtime_error(file.errorString().toStdString());
+  }
+  if (!file.commit()) throw std::runtime_error(file.errorString().toStdString());
+  co_return path;
 }
 
 }  // namespace qor::view

@@ -1,7 +1,8 @@
 #pragma once
-// Letting the user choose one file to read: the desktop's open dialog in the
-// application, a recording stand-in in tests. The composition root installs the
-// one in use; with none installed every choice is "cancelled".
+// Letting the user choose one file to read, or where to save one: the desktop's
+// open and save dialogs in the application, a recording stand-in in tests. The
+// composition root installs the one in use; with none installed every choice is
+// "cancelled".
 
 #include <functional>
 #include <optional>
@@ -22,6 +23,9 @@ class FilePicker {
   virtual ~FilePicker() = default;
   // One file with its bytes read, or none when the user cancelled.
   virtual QCoro::Task<std::optional<PickedFile>> pickFile() = 0;
+  // The path the user chose to save a file offered as `suggestedName`, or none
+  // when the user cancelled.
+  virtual QCoro::Task<std::optional<QString>> pickSavePath(QString suggestedName) = 0;
 };
 
 // The picker in use, or none.
@@ -29,16 +33,26 @@ FilePicker* filePicker();
 // Installs a picker (none: back to nothing); the caller keeps it alive.
 void setFilePicker(FilePicker* picker);
 
-// The picker behind a function that gives the chosen path (the platform dialog).
-// Reads the file itself; an unreadable file counts as no choice.
+// Asks the picker in use where to save `bytes` (offered as `suggestedName`) and
+// writes them there whole or not at all. The path written, or none when the user
+// cancelled or no picker is installed; throws std::runtime_error when the write
+// fails.
+QCoro::Task<std::optional<QString>> saveFile(QString suggestedName, QByteArray bytes);
+
+// The picker behind functions that give the chosen path (the platform dialogs).
+// Reads the file itself; an unreadable file counts as no choice. A missing
+// function answers "cancelled".
 class PathFilePicker final : public FilePicker {
  public:
   using AskPath = std::function<QCoro::Task<std::optional<QString>>()>;
-  explicit PathFilePicker(AskPath ask) : ask_(std::move(ask)) {}
+  using AskSavePath = std::function<QCoro::Task<std::optional<QString>>(QString suggestedName)>;
+  explicit PathFilePicker(AskPath ask, AskSavePath askSave = {}) : ask_(std::move(ask)), askSave_(std::move(askSave)) {}
   QCoro::Task<std::optional<PickedFile>> pickFile() override;
+  QCoro::Task<std::optional<QString>> pickSavePath(QString suggestedName) override;
 
  private:
   AskPath ask_;
+  AskSavePath askSave_;
 };
 
 }  // namespace qor::view

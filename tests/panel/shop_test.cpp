@@ -392,6 +392,10 @@ TEST_P(Shop, InviteCodesAndCommissions) {
   }
   EXPECT_EQ(config["withdraw_methods"], Json::parse(R"(["Alipay","USDT"])"));
   EXPECT_EQ(config["currency_symbol"], "¥");
+  // Asked again (ppanel answers from the site data it keeps): the same answer.
+  const Json again = testing::await(api().fetchWithdrawConfig());
+  EXPECT_EQ(again["withdraw_methods"], config["withdraw_methods"]);
+  EXPECT_EQ(again["currency_symbol"], "¥");
 
   signIn(QStringLiteral("second@qor.test"), QStringLiteral("second123456"));
   const InviteCodeResponse none = testing::await(api().fetchInviteCodes());

@@ -1,8 +1,12 @@
 #pragma once
-// The open-file picker of the tests: hands out the files it was given, in order,
-// one per choice (none left: the user cancelled), and counts the choices asked for.
+// The file picker of the tests: hands out the files it was given, in order, one per
+// choice (none left: the user cancelled), and counts the choices asked for. Asked
+// where to save, it records the suggested name and answers the save path a test set
+// (empty: the user cancelled).
 
 #include <deque>
+
+#include <QStringList>
 
 #include "view/file_picker.h"
 
@@ -12,6 +16,9 @@ class RecordingFilePicker final : public view::FilePicker {
  public:
   void offer(view::PickedFile file) { offered_.push_back(std::move(file)); }
   int asked() const { return asked_; }
+  // Where saving writes; empty: the save dialog is cancelled.
+  void answerSave(QString path) { savePath_ = std::move(path); }
+  const QStringList& suggestedNames() const { return suggested_; }
 
   QCoro::Task<std::optional<view::PickedFile>> pickFile() override {
     ++asked_;
@@ -21,9 +28,17 @@ class RecordingFilePicker final : public view::FilePicker {
     co_return next;
   }
 
+  QCoro::Task<std::optional<QString>> pickSavePath(QString suggestedName) override {
+    suggested_ << suggestedName;
+    if (savePath_.isEmpty()) co_return std::nullopt;
+    co_return savePath_;
+  }
+
  private:
   std::deque<view::PickedFile> offered_;
   int asked_ = 0;
+  QString savePath_;
+  QStringList suggested_;
 };
 
 // Installs the picker for the scope of a test.

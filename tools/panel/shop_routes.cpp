@@ -591,6 +591,17 @@ RouteTable shopV2boardRoutes() {
     s.checkedIn = true;
     return Reply::json({{"data", true}, {"message", "签到成功，获得 100 MB 流量"}});
   });
+  // --- Commission: the user record carries the commission balance the shop keeps,
+  // as the panel's own record does.
+  const Handler coreUser = v2boardRoutes().at(QStringLiteral("GET /user/info"));
+  t["GET /user/info"] = [coreUser](TestPanel& p, const Incoming& in) {
+    Reply r = coreUser(p, in);
+    const Account* a = shopUser(p, in);
+    Json body = Json::parse(r.body.toStdString(), nullptr, false);
+    if (!a || !body.is_object() || !body.contains("data") || !body["data"].is_object()) return r;
+    body["data"]["commission_balance"] = shopAccount(p, *a).commission;
+    return Reply::json(body, r.status);
+  };
   return t;
 }
 

@@ -1,7 +1,7 @@
 import QtQuick
-import Qor.Kit
 
-// Not built yet.
-CommonScaffold {
-    objectName: "shopPlaceholder"
+// The invitation page opened on its commission records.
+InvitePage {
+    objectName: "commissionPage"
+    initialTab: 1
 }

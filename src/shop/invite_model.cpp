@@ -1,0 +1,507 @@
+#include "shop/invite_model.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include "base/async.h"
+#include "common/time_ext.h"
+#include "kit/qr/qr_code.h"
+#include "l10n/app_localizations.h"
+#include "models/panel/lenient.h"
+#include "panel/api_service.h"
+#include "panel/config_service.h"
+#include "panel/currency_symbol.h"
+#include "panel/ppanel_adapters.h"
+#include "panel/profile_sync.h"
+#include "panel/session.h"
+#include "state/container.h"
+#include "view/file_picker.h"
+#include "view/view_context.h"
+
+namespace qor::shop {
+
+namespace {
+
+QString dateText(qint64 unixTime) {
+  return dateTimeFromUnixEpoch(unixTime).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// The fixed words of the save notice: "Save" then failed or succeeded.
+const QString kFailedWord = QStringLiteral("失败");
+const QString kSucceededWord = QStringLiteral("成功");
+
+constexpr int kQrBox = 232;
+constexpr int kQrFrame = 16;
+constexpr int kQrSide = 200;
+
+}  // namespace
+
+InviteEnv defaultInviteEnv() {
+  InviteEnv env;
+  auto& api = panel::ApiService::instance();
+  env.fetchInviteCodes = [&api]() -> QCoro::Task<InviteCodeResponse> { co_return co_await api.fetchInviteCodes(); };
+  env.fetchUser = [&api]() -> QCoro::Task<UserInfo> { co_return (co_await api.fetchUserInfo()).data; };
+  env.createInviteCode = [&api]() -> QCoro::Task<> { co_await api.createInviteCode(); };
+  env.fetchCommissionDetails = [&api]() -> QCoro::Task<CommissionRecordsResponse> {
+    co_return co_await api.fetchCommissionDetails();
+  };
+  env.fetchWithdrawConfig = [&api]() -> QCoro::Task<Json> { co_return co_await api.fetchWithdrawConfig(); };
+  env.submitWithdraw = [&api](QString account, QString method) -> QCoro::Task<bool> {
+    co_return co_await api.submitWithdraw(std::move(account), std::move(method));
+  };
+  env.transferCommission = [&api](qint64 cents) -> QCoro::Task<bool> { co_return co_await api.transferCommission(cents); };
+  env.linkSource = [&api] {
+    InviteLinkSource s;
+    if (const auto config = panel::ConfigService::instance().currentConfig()) {
+      s.hasConfig = true;
+      s.ppanel = panel::panelKindFromOssType(config->type) == panel::PanelKind::ppanel;
+      s.inviteLink = config->inviteLink;
+    }
+    s.apiBaseUrl = api.apiBaseUrl();
+    return s;
+  };
+  env.notify = [](const QString& text) { view::ViewContext::instance().notify(text); };
+  env.copyText = [](const QString& text) {
+    if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+  };
+  env.sessionInvalid = [](std::exception_ptr failure) { return panel::isSessionInvalidApiError(failure); };
+  env.sessionExpired = []() -> QCoro::Task<> { co_await panel::navigateToLoginAfterSessionExpired(); };
+  env.saveFile = [](QString name, QByteArray bytes) -> QCoro::Task<std::optional<QString>> {
+    co_return co_await view::saveFile(std::move(name), std::move(bytes));
+  };
+  env.formatPrice = [](qint64 cents) { return panel::formatPrice(cents); };
+  return env;
+}
+
+QImage inviteQrPicture(const QString& link) {
+  QImage box(kQrBox, kQrBox, QImage::Format_RGB32);
+  box.fill(Qt::white);
+  const auto code = kit::encodeQr(link, kit::QrLevel::medium);
+  if (!code) return box;
+  // Whole pixels a module, so every module is the same size.
+  const int modulePixels = std::max(1, kQrSide / code->sideWithQuietZone());
+  const QImage picture = kit::qrImage(*code, modulePixels, Qt::black, Qt::white);
+  QPainter painter(&box);
+  const int offset = kQrFrame + (kQrSide - picture.width()) / 2;
+  painter.drawImage(std::max(0, offset), std::max(0, offset), picture);
+  return box;
+}
+
+// --- The page -------------------------------------------------------------------------------
+
+InviteModel::InviteModel(QObject* parent) : InviteModel(defaultInviteEnv(), parent) {}
+
+InviteModel::InviteModel(InviteEnv env, QObject* parent) : QObject(parent), env_(std::move(env)) {
+  if (auto* c = view::ViewContext::instance().container())
+    watches_.push_back(c->watch(panel::currencySymbolProvider, [this](const QString&) { emit changed(); }));
+}
+
+InviteModel::~InviteModel() { *alive_ = false; }
+
+void InviteModel::setLoading(bool loading) {
+  loading_ = loading;
+  emit changed();
+}
+
+QVariantList InviteModel::codes() const {
+  QVariantList out;
+  if (!data_) return out;
+  for (const auto& c : data_->codes)
+    out.push_back(QVariantMap{{QStringLiteral("id"), c.id}, {QStringLiteral("code"), c.code},
+                              {QStringLiteral("created"), dateText(c.createdAt)}});
+  return out;
+}
+
+QString InviteModel::invitedText() const {
+  return QString::number(inviteStatsFrom(data_ ? data_->stat : std::vector<qint64>{}).invited);
+}
+QString InviteModel::rateText() const {
+  return QString::number(inviteStatsFrom(data_ ? data_->stat : std::vector<qint64>{}).ratePercent) + u'%';
+}
+QString InviteModel::totalText() const {
+  return env_.formatPrice(inviteStatsFrom(data_ ? data_->stat : std::vector<qint64>{}).totalCents);
+}
+QString InviteModel::pendingText() const {
+  return env_.formatPrice(inviteStatsFrom(data_ ? data_->stat : std::vector<qint64>{}).pendingCents);
+}
+QString InviteModel::balanceText() const { return env_.formatPrice(user_ ? user_->balance : 0); }
+QString InviteModel::commissionText() const { return env_.formatPrice(commissionCents()); }
+QString InviteModel::commissionLine() const { return l10n().currentCommissionBalance() + u':' + commissionText(); }
+
+QString InviteModel::currencySymbol() const {
+  auto* c = view::ViewContext::instance().container();
+  return c ? c->read(panel::currencySymbolProvider) : QStringLiteral("¥");
+}
+
+QVariantList InviteModel::records() const {
+  QVariantList out;
+  if (!records_) return out;
+  for (const auto& r : records_->data)
+    out.push_back(QVariantMap{{QStringLiteral("id"), r.id},
+                              {QStringLiteral("date"), dateText(r.createdAt)},
+                              {QStringLiteral("orderAmount"), env_.formatPrice(r.orderAmount)},
+                              {QStringLiteral("commission"), env_.formatPrice(r.getAmount)}});
+  return out;
+}
+
+void InviteModel::start() { fetchData(); }
+
+void InviteModel::fetchData() {
+  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
+    if (*alive) co_await runFetchData();
+  });
+}
+
+QCoro::Task<> InviteModel::runFetchData() {
+  const auto alive = alive_;
+  loading_ = true;
+  error_.clear();
+  emit changed();
+  std::exception_ptr failure;
+  try {
+    InviteCodeResponse data = co_await env_.fetchInviteCodes();
+    UserInfo user = co_await env_.fetchUser();
+    if (!*alive) co_return;
+    data_ = std::move(data);
+    user_ = std::move(user);
+    setLoading(false);
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!*alive) co_return;
+  if (env_.sessionInvalid(failure)) {
+    co_await env_.sessionExpired();
+    co_return;
+  }
+  error_ = panel::failureTextOf(failure);
+  setLoading(false);
+}
+
+void InviteModel::refresh() {
+  fetchData();
+  if (records_) fetchRecords();
+}
+
+void InviteModel::pullRefresh() {
+  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
+    if (*alive) co_await runPullRefresh();
+  });
+}
+
+QCoro::Task<> InviteModel::runPullRefresh() {
+  if (pullRefreshing_) co_return;
+  const auto alive = alive_;
+  pullRefreshing_ = true;
+  emit changed();
+  co_await runFetchData();
+  if (!*alive) co_return;
+  if (records_) co_await runFetchRecords();
+  if (!*alive) co_return;
+  pullRefreshing_ = false;
+  emit changed();
+}
+
+void InviteModel::createCode() {
+  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
+    if (*alive) co_await runCreateCode();
+  });
+}
+
+QCoro::Task<> InviteModel::runCreateCode() {
+  if (createGuard_.tooSoon()) {
+    env_.notify(l10n().createInviteCodeBusy());
+    co_return;
+  }
+  // A failed attempt starts the wait too.
+  createGuard_.record();
+  const auto alive = alive_;
+  loading_ = true;
+  error_.clear();
+  emit changed();
+  QString failure;
+  try {
+    co_await env_.createInviteCode();
+  } catch (...) {
+    failure = panel::failureTextOf(std::current_exception());
+    if (failure.isEmpty()) failure = l10n().createInviteCodeFailed();
+  }
+  if (!*alive) co_return;
+  if (!failure.isEmpty()) {
+    error_ = failure;
+    setLoading(false);
+    env_.notify(l10n().createInviteCodeFailed() + QStringLiteral(": ") + failure);
+    co_return;
+  }
+  co_await runFetchData();
+  if (!*alive) co_return;
+  env_.notify(l10n().createInviteCodeSuccess());
+}
+
+QString InviteModel::linkFor(const QString& code) const { return inviteLinkFor(code, env_.linkSource()); }
+
+void InviteModel::copyCode(const QString& code) {
+  const auto text = inviteCopyText(code, env_.linkSource());
+  if (!text) {
+    env_.notify(l10n().copyInviteCodeFailed() + QStringLiteral(": ") + l10n().cannotGetConfigError());
+    return;
+  }
+  env_.copyText(*text);
+  env_.notify(l10n().copyInviteCodeSuccess());
+}
+
+void InviteModel::saveQr(const QString& code, QObject* dialog) {
+  async::spawn([this, alive = alive_, code, d = QPointer<QObject>(dialog)]() -> QCoro::Task<> {
+    if (*alive) co_await runSaveQr(code, d);
+  });
+}
+
+QCoro::Task<> InviteModel::runSaveQr(QString code, QPointer<QObject> dialog) {
+  const auto alive = alive_;
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!inviteQrPicture(linkFor(code)).save(&buffer, "PNG")) png.clear();
+  }
+  if (png.isEmpty() || !dialog) co_return;
+  std::optional<QString> path;
+  QString failure;
+  bool failed = false;
+  try {
+    path = co_await env_.saveFile(inviteImageFileName(code), png);
+  } catch (...) {
+    failed = true;
+    failure = panel::failureTextOf(std::current_exception());
+  }
+  if (!*alive || !dialog) co_return;
+  emit qrSaveDone(dialog.data());
+  if (failed)
+    env_.notify(l10n().save() + kFailedWord + QStringLiteral(": ") + failure);
+  else
+    env_.notify(l10n().save() + (path ? kSucceededWord : kFailedWord));
+}
+
+void InviteModel::setCurrentTab(int index) {
+  if (index == currentTab_) return;
+  currentTab_ = index;
+  emit changed();
+  // The records load on the first visit, and again on a visit after a failed load.
+  if (currentTab_ == 1 && !records_ && !recordsLoading_) fetchRecords();
+}
+
+void InviteModel::fetchRecords() {
+  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
+    if (*alive) co_await runFetchRecords();
+  });
+}
+
+QCoro::Task<> InviteModel::runFetchRecords() {
+  const auto alive = alive_;
+  recordsLoading_ = true;
+  recordsError_.clear();
+  emit changed();
+  try {
+    CommissionRecordsResponse records = co_await env_.fetchCommissionDetails();
+    if (!*alive) co_return;
+    records_ = std::move(records);
+  } catch (...) {
+    if (!*alive) co_return;
+    recordsError_ = panel::failureTextOf(std::current_exception());
+  }
+  recordsLoading_ = false;
+  emit changed();
+}
+
+void InviteModel::withdrawClicked() {
+  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
+    if (*alive) co_await runWithdrawClick();
+  });
+}
+
+QCoro::Task<> InviteModel::runWithdrawClick() {
+  if (withdrawGuard_.tooSoon()) {
+    env_.notify(l10n().operationTooFrequent());
+    co_return;
+  }
+  if (withdrawBusy_ || commissionZero()) co_return;
+  withdrawGuard_.record();
+  withdrawBusy_ = true;
+  emit changed();
+  const auto alive = alive_;
+  QStringList methods;
+  QString failure;
+  bool failed = false;
+  try {
+    const Json config = co_await env_.fetchWithdrawConfig();
+    if (!*alive) co_return;
+    const auto it = config.is_object() ? config.find("withdraw_methods") : config.end();
+    if (it == config.end() || !it->is_array()) throw panel::PanelFailure(l10n().getWithdrawConfigFailedFormatError());
+    for (const auto& m : *it) methods << panel::textForm(m);
+  } catch (...) {
+    failed = true;
+    failure = panel::failureTextOf(std::current_exception());
+  }
+  if (!*alive) co_return;
+  if (failed || methods.isEmpty()) {
+    env_.notify(failed ? l10n().getWithdrawConfigFailed() + u':' + failure : l10n().disableWithdraw());
+    withdrawBusy_ = false;
+    emit changed();
+    co_return;
+  }
+  // Busy until the dialog closes.
+  emit openWithdrawDialog(methods);
+}
+
+void InviteModel::transferClicked() { runTransferClick(); }
+
+void InviteModel::runTransferClick() {
+  if (transferGuard_.tooSoon()) {
+    env_.notify(l10n().operationTooFrequent());
+    return;
+  }
+  if (transferBusy_ || commissionZero()) return;
+  transferGuard_.record();
+  transferBusy_ = true;
+  emit changed();
+  emit openTransferDialog();
+}
+
+void InviteModel::withdrawDialogClosed() {
+  withdrawBusy_ = false;
+  emit changed();
+}
+
+void InviteModel::transferDialogClosed() {
+  transferBusy_ = false;
+  emit changed();
+}
+
+// --- The dialogs' forms ---------------------------------------------------------------------
+
+void WithdrawForm::setPage(InviteModel* page) {
+  if (page == page_) return;
+  page_ = page;
+  emit changed();
+}
+
+void WithdrawForm::setMethods(const QStringList& methods) {
+  methods_ = methods;
+  if (!methods_.contains(method_)) method_ = methods_.value(0);
+  emit changed();
+}
+
+void WithdrawForm::setMethod(const QString& method) {
+  if (method == method_) return;
+  method_ = method;
+  errorText_.clear();
+  emit changed();
+}
+
+void WithdrawForm::setAccount(const QString& account) {
+  if (account == account_) return;
+  account_ = account;
+  errorText_.clear();
+  emit changed();
+}
+
+void WithdrawForm::submit() {
+  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
+    if (*alive) co_await runSubmit();
+  });
+}
+
+QCoro::Task<> WithdrawForm::runSubmit() {
+  if (submitting_ || !page_) co_return;
+  const QString account = account_.trimmed();
+  if (account.isEmpty()) {
+    errorText_ = l10n().pleaseInputCollectionAccount();
+    emit changed();
+    co_return;
+  }
+  submitting_ = true;
+  errorText_.clear();
+  emit changed();
+  const auto alive = alive_;
+  QPointer<InviteModel> page = page_;
+  const InviteEnv env = page->env();
+  bool ok = false;
+  QString failure;
+  bool failed = false;
+  try {
+    ok = co_await env.submitWithdraw(account, method_);
+  } catch (...) {
+    failed = true;
+    failure = panel::failureTextOf(std::current_exception());
+  }
+  // A dialog or page gone meanwhile shows nothing and reloads nothing.
+  if (!page || !*alive) co_return;
+  if (ok) {
+    env.notify(l10n().withdrawSubmit());
+    page->reloadAfterMoney();
+    emit finished();
+    co_return;
+  }
+  submitting_ = false;
+  emit changed();
+  env.notify(failed ? l10n().withdrawFailed() + u':' + failure : l10n().withdrawFailed());
+}
+
+void TransferForm::setPage(InviteModel* page) {
+  if (page == page_) return;
+  page_ = page;
+  emit changed();
+}
+
+void TransferForm::setAmount(const QString& amount) {
+  if (amount == amount_) return;
+  amount_ = amount;
+  emit changed();
+}
+
+void TransferForm::submit() {
+  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
+    if (*alive) co_await runSubmit();
+  });
+}
+
+QCoro::Task<> TransferForm::runSubmit() {
+  if (submitting_ || !page_) co_return;
+  QPointer<InviteModel> page = page_;
+  const InviteEnv env = page->env();
+  const TransferAmount checked = checkTransferAmount(amount_, page->commissionCents());
+  if (checked.check == TransferCheck::noAmount) {
+    env.notify(l10n().pleaseInputAmount());
+    co_return;
+  }
+  if (checked.check == TransferCheck::overBalance) {
+    env.notify(l10n().amountMoreThanBalance());
+    co_return;
+  }
+  submitting_ = true;
+  emit changed();
+  const auto alive = alive_;
+  bool ok = false;
+  QString failure;
+  bool failed = false;
+  try {
+    ok = co_await env.transferCommission(checked.cents);
+  } catch (...) {
+    failed = true;
+    failure = panel::failureTextOf(std::current_exception());
+  }
+  if (!page || !*alive) co_return;
+  if (ok) {
+    env.notify(l10n().transferSuccess());
+    page->reloadAfterMoney();
+    emit finished();
+    co_return;
+  }
+  submitting_ = false;
+  emit changed();
+  env.notify(failed ? l10n().transferFailed() + QStringLiteral(": ") + failure : l10n().transferFailed());
+}
+
+}  // namespace qor::shop

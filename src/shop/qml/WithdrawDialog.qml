@@ -1,0 +1,88 @@
+import QtQuick
+import Qor.Kit
+import Qor.L10n
+import Qor.Shop
+
+// A withdrawal of the commission: the collection method and account.
+CommonDialog {
+    id: dialog
+    objectName: "withdrawDialog"
+    required property InviteModel invite
+    required property var methods
+    title: L10n.t.withdraw
+
+    WithdrawForm {
+        id: form
+        page: dialog.invite
+        methods: dialog.methods
+        onFinished: KitRoute.close(dialog, true)
+    }
+
+    actions: [
+        KitButton {
+            objectName: "withdrawCancel"
+            kind: KitButton.Text
+            text: L10n.t.cancel
+            enabled: !form.submitting
+            onClicked: KitRoute.dismiss(dialog)
+        },
+        KitButton {
+            objectName: "withdrawConfirm"
+            kind: KitButton.Text
+            text: L10n.t.confirmWithdraw
+            enabled: !form.submitting
+            onClicked: form.submit()
+        }
+    ]
+
+    Column {
+        width: dialog.contentWidth
+        spacing: Theme.gapM
+        KitText {
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: dialog.invite.commissionLine
+            font: Theme.bodyMedium
+            color: Theme.colors.onSurfaceVariant
+        }
+        KitText { text: L10n.t.collectionMethod; font: Theme.labelLarge; color: Theme.colors.onSurface }
+        Flow {
+            width: parent.width
+            spacing: Theme.gapS
+            Repeater {
+                model: form.methods
+                delegate: KitButton {
+                    required property string modelData
+                    objectName: "withdrawMethod_" + modelData
+                    kind: form.method === modelData ? KitButton.Tonal : KitButton.Outlined // qmllint disable unqualified
+                    iconName: form.method === modelData ? "check" : "" // qmllint disable unqualified
+                    text: modelData
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.checkable: true
+                    Accessible.checked: form.method === modelData // qmllint disable unqualified
+                    onClicked: form.method = modelData // qmllint disable unqualified
+                }
+            }
+        }
+        KitTextField {
+            objectName: "withdrawAccount"
+            width: parent.width
+            labelText: L10n.t.collectionAccount
+            placeholderText: L10n.t.collectionAccount
+            errorText: form.errorText
+            text: form.account
+            onTextEdited: form.account = text
+            onAccepted: form.submit()
+        }
+        KitText {
+            objectName: "withdrawError"
+            visible: form.errorText.length > 0
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: form.errorText
+            font: Theme.bodySmall
+            color: Theme.colors.error
+        }
+        CommonCircleLoading { visible: form.submitting; width: 24; height: 24; anchors.horizontalCenter: parent.horizontalCenter }
+    }
+}
