@@ -148,13 +148,8 @@ PaymentEnv defaultPaymentEnv() {
   env.closeRoutesAboveFirst = [](QObject* page) {
     QObject* nav = kit::KitRouteQml().navigatorOf(page);
     if (!nav) return;
-    // Each pop closes the front page; a navigator that cannot pop stops the loop.
-    for (int depth = nav->property("pageDepth").toInt(); depth > 1;) {
-      QMetaObject::invokeMethod(nav, "pop", Q_ARG(QVariant, QVariant()));
-      const int now = nav->property("pageDepth").toInt();
-      if (now >= depth) break;
-      depth = now;
-    }
+    // Pages and the side sheets between them (the plan detail on a wide window) alike.
+    QMetaObject::invokeMethod(nav, "closeAboveFirst");
   };
   env.closePage = [](QObject* page, QVariant value) {
     if (!page) return;

@@ -399,7 +399,8 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
     EXPECT_TRUE(app->waitFor([&] { return (web.isNull() || !web->isVisible()) && (payment.isNull() || !payment->isVisible()); },
                              10000))
         << "the payment pages are still shown";
-    EXPECT_FALSE(app->find(QStringLiteral("planDetailPage")));
+    EXPECT_TRUE(app->waitFor([&] { return !app->find(QStringLiteral("planDetailPage")); }, 10000))
+        << "the plan detail is still open over the home shell";
     EXPECT_TRUE(links.opened().isEmpty());
 
     // The panel opened the subscription on the plan bought; the account page says so.

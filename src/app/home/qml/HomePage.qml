@@ -22,10 +22,9 @@ FocusScope {
     }
 
     HomeShell { id: shell }
-    HomeSubscription {
-        id: subscription
-        shown: page.visible
-    }
+    // Shown for the loader means mounted: a page pushed over the shell (the payment
+    // page that raised the payment signal) must not stop the reload it asks for.
+    HomeSubscription { id: subscription }
     Component.onCompleted: {
         shell.setViewSize(width, height)
         // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.

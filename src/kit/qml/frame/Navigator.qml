@@ -125,6 +125,21 @@ FocusScope {
     }
 
     // The front page closes with a value (its opener receives it), or without one.
+    // Closes every route above the first page, pages and the sheets and dialogs over
+    // them alike, none with a value (a finished purchase leaves only the home shell).
+    function closeAboveFirst() {
+        for (let guard = 0; guard < 64; ++guard) {
+            const top = model.top
+            if (top <= 0)
+                return
+            const r = _routes[top]
+            if (r && r.page && r.item && r.item.stackIndex === 0)
+                return
+            if (!model.closeNone(top))
+                return
+        }
+    }
+
     function pop(value) {
         const id = model.topPage
         if (id <= 0 || stack.depth <= 1)
