@@ -267,7 +267,7 @@ class Walk {
     }
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(item);
     if (!a) {
-      fault(c, QStringLiteral("has no accessibility interface"));
+      fault(c, QStringLiteral("takes a press but is not in the accessibility tree (no Accessible.role)"));
       return;
     }
     if (!pressableRole(a->role()))
@@ -324,7 +324,14 @@ class Walk {
       for (const Control& c : controls) {
         QQuickItem* item = c.item;
         if (!item || !waiting.contains(item)) continue;
-        if (focused != item && !item->isAncestorOf(focused)) continue;
+        if (focused != item && !item->isAncestorOf(focused)) {
+          // A row of tabs is one place in the Tab order; the arrows move between its tabs.
+          if (!(roleOf(item) == QAccessible::PageTab && roleOf(focused) == QAccessible::PageTab &&
+                focused->parentItem() == item->parentItem() && focusShown(focused)))
+            continue;
+          waiting.erase(item);
+          continue;
+        }
         waiting.erase(item);
         if (!focusShown(focused))
           fault(c, QStringLiteral("takes the focus by Tab without showing it"));
@@ -367,7 +374,8 @@ class Walk {
       // elsewhere is opened again.
       if (layerOpen()) {
         QMetaObject::invokeMethod(stage_->window(), "closeLayers");
-        settle(150);
+        // What closed goes meanwhile, so that what its going reports is told of this press.
+        settle(300);
       }
       QQuickItem* root = stage_->shownPage(id_);
       const bool moved = !root || pageCount() != pagesBefore || layerOpen() ||
@@ -410,7 +418,21 @@ Page walkedPage(const PageEntry& row) {
   }
   const PageId id = row.id;
   const QVariantMap props = samplePropsOf(id);
-  return Page{idName(id), PageId::Home, signedIn(), [id, props](Scene& scene) { return scene.openPage(id, props); }};
+  const bool destination = row.open == PageOpen::Destination;
+  return Page{idName(id), PageId::Home, signedIn(), [id, props, destination](Scene& scene) {
+                if (!scene.openPage(id, props)) return false;
+                if (!destination) return true;
+                // A destination the layout does not offer at this width (connections,
+                // resources and logs on the desktop) opens from the tools menu as a
+                // side sheet.
+                const QUrl url = shell::pageUrl(id);
+                if (Scene::waitUntil([&] { return !shownPagesBelow(scene.window().contentItem()).empty() &&
+                                                  shownPagesBelow(scene.window().contentItem()).contains(id); },
+                                     2000))
+                  return true;
+                scene.markPagePushed();
+                return scene.showExtend(url, 400);
+              }};
 }
 
 // --- The program ------------------------------------------------------------------------
