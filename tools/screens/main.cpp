@@ -2,7 +2,7 @@
 // <out>/<page>-<width>x<height>-<theme>.png; a page that scrolls further adds
 // <page>-part2-..., <page>-part3-... for each further screenful.
 //
-//   qor_screens --out DIR --panel-ports P,P,... [--page NAME]... [--engine PATH] [--list]
+//   qor_screens --out DIR --panel-ports P,P,... [--page NAME]... [--engine PATH] [--shard K/N] [--list]
 //
 // Each entry gets its own application, started through the composition root as the
 // executable starts it: a temporary home, the stand-in engine (--engine, else QorCore
@@ -139,6 +139,10 @@ int main(int argc, char** argv) {
                  QStringLiteral("Ports of the running test panels, in the order of the deployment's local services."),
                  QStringLiteral("ports")});
   cli.addOption({QStringLiteral("list"), QStringLiteral("Print the page names.")});
+  cli.addOption({QStringLiteral("shard"),
+                 QStringLiteral("Only the k-th of every n entries (k/n), for runs side by side; the index of the "
+                                "pages shown goes to pages-shown-<k>.txt and the directory is not judged."),
+                 QStringLiteral("k/n")});
   cli.process(app);
 
   const auto& entries = qor::screens::pages();
@@ -152,6 +156,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "no page named %s (--list names them)\n", qPrintable(name));
       return 2;
     }
+  int shard = 0, shards = 1;
+  if (cli.isSet(QStringLiteral("shard"))) {
+    const QStringList parts = cli.value(QStringLiteral("shard")).split(u'/');
+    shard = parts.size() == 2 ? parts[0].toInt() : -1;
+    shards = parts.size() == 2 ? parts[1].toInt() : 0;
+    if (shards < 1 || shard < 0 || shard >= shards) {
+      std::fprintf(stderr, "--shard wants k/n with 0 <= k < n\n");
+      return 2;
+    }
+  }
   const QString out = cli.value(QStringLiteral("out"));
   if (out.isEmpty() || !QDir().mkpath(out)) {
     std::fprintf(stderr, "--out names no usable folder\n");
@@ -196,8 +210,10 @@ int main(int argc, char** argv) {
   // The directory pages some entry showed, and by which entries.
   std::set<qor::shell::PageId> shownAll;
   QMap<qor::shell::PageId, QStringList> shownBy;
-  for (const auto& page : entries) {
+  for (std::size_t at = 0; at < entries.size(); ++at) {
+    const Page& page = entries[at];
     if (!only.isEmpty() && !only.contains(page.name)) continue;
+    if (int(at % std::size_t(shards)) != shard) continue;
     auto session = std::make_unique<Session>(enginePath);
     try {
       if (const auto failure = session->start(page.state)) {
@@ -245,14 +261,15 @@ int main(int argc, char** argv) {
   }
   // Which entries show each page of the directory; a whole run that leaves a page
   // of the directory unshown fails, naming it.
-  QFile index(QDir(out).filePath(QStringLiteral("pages-shown.txt")));
+  QFile index(QDir(out).filePath(shards > 1 ? QStringLiteral("pages-shown-%1.txt").arg(shard)
+                                             : QStringLiteral("pages-shown.txt")));
   if (index.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
     for (const auto& entry : qor::shell::pageDirectory()) {
       const QString id = QString::fromLatin1(QMetaEnum::fromType<qor::shell::PageId>().valueToKey(int(entry.id)));
       index.write(QStringLiteral("%1: %2\n").arg(id, shownBy.value(entry.id).join(u' ')).toUtf8());
     }
   }
-  if (only.isEmpty())
+  if (only.isEmpty() && shards == 1)
     for (const auto& entry : qor::shell::pageDirectory())
       if (!shownAll.contains(entry.id)) {
         std::fprintf(stderr, "no entry shows the page %s of the directory\n",
