@@ -69,12 +69,18 @@ bool RowKeyNavigation::inside(const QQuickItem* item) const {
   return item && view_ && (item == view_ || view_->isAncestorOf(item));
 }
 
-int RowKeyNavigation::rowOf(QQuickItem* item) const {
-  const int current = view_->property("currentIndex").toInt();
+QQuickItem* RowKeyNavigation::delegateOf(QQuickItem* item) const {
   auto* content = view_->property("contentItem").value<QQuickItem*>();
+  if (!content) return nullptr;
   QQuickItem* delegate = item;
   while (delegate && delegate->parentItem() != content) delegate = delegate->parentItem();
-  if (!delegate || !content) return current;
+  return delegate;
+}
+
+int RowKeyNavigation::rowOf(QQuickItem* item) const {
+  const int current = view_->property("currentIndex").toInt();
+  QQuickItem* delegate = delegateOf(item);
+  if (!delegate) return current;
   int index = -1;
   QMetaObject::invokeMethod(view_, "indexAt", Q_RETURN_ARG(int, index),
                             Q_ARG(qreal, delegate->x() + delegate->width() / 2),
@@ -148,6 +154,13 @@ bool RowKeyNavigation::eventFilter(QObject* watched, QEvent* event) {
     const int current = view_->property("currentIndex").toInt();
     makeCurrent(current >= 0 && current < count ? current : 0, forward);
     return true;
+  }
+  if (tab) {
+    // A control inside the focused row (a chip on a log line) comes before the next
+    // row: Tab walks into it as it would anywhere else.
+    QQuickItem* row = delegateOf(focused);
+    QQuickItem* next = focused->nextItemInFocusChain(forward);
+    if (row && next && next != focused && row->isAncestorOf(next)) return false;
   }
   const auto target = gridMove(rowOf(focused), count, columns_, move);
   if (target) {

@@ -72,6 +72,8 @@ class RowKeyNavigation : public QObject {
   void follow(QQuickWindow* window);
   bool inside(const QQuickItem* item) const;
   int rowOf(QQuickItem* item) const;
+  // The row's delegate the item lies in, or none.
+  QQuickItem* delegateOf(QQuickItem* item) const;
   void makeCurrent(int index, bool forward);
   bool leave(bool forward);
 

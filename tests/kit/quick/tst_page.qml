@@ -65,6 +65,33 @@ Item {
         }
     }
 
+    // A list whose rows hold a control of their own besides the row.
+    Component {
+        id: innerListComponent
+        FocusTraversalGroup {
+            property alias list: list
+            property alias before: before
+            width: 300
+            height: 400
+            KitButton { id: before; text: "before" }
+            KitListView {
+                id: list
+                y: 50
+                width: 300
+                height: 200
+                tabByRow: true
+                model: 20
+                delegate: FocusScope {
+                    required property int index
+                    width: ListView.view.width
+                    height: 40
+                    KitButton { objectName: "row"; property int index: parent.index; focus: true; text: "row " + index }
+                    CommonChip { objectName: "chip"; property int index: parent.index; x: 150; text: "chip " + index }
+                }
+            }
+        }
+    }
+
     TestCase {
         name: "KitPage"
         when: windowShown
@@ -145,6 +172,26 @@ Item {
             keyClick(Qt.Key_Down)
             compare(focusedRow(s.list), 13)
             compare(s.list.currentIndex, 13)
+        }
+
+        // Tab reaches a row's own control before the next row, and Shift+Tab comes back.
+        function test_tabVisitsTheControlsInsideARow() {
+            const s = createTemporaryObject(innerListComponent, root)
+            s.before.forceActiveFocus()
+            const focused = () => s.list.Window.activeFocusItem
+            const at = () => focused().objectName + " " + focused().index
+            keyClick(Qt.Key_Tab)
+            compare(at(), "row 0")
+            keyClick(Qt.Key_Tab)
+            compare(at(), "chip 0")
+            keyClick(Qt.Key_Tab)
+            compare(at(), "row 1")
+            keyClick(Qt.Key_Tab)
+            compare(at(), "chip 1")
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            compare(at(), "row 1")
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            compare(focusedRow(s.list), 0)
         }
 
         function test_tabLeavesPastTheEndsAndComesBackOnTheCurrentRow() {
