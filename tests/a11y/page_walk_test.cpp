@@ -296,8 +296,28 @@ class Walk {
     return focused->hasActiveFocus();
   }
 
+  // The cell of a grid the item lies in (the delegate under the grid's content item)
+  // and the grid, or none.
+  static std::pair<QQuickItem*, QQuickItem*> gridCellOf(QQuickItem* item) {
+    for (QQuickItem* a = item; a && a->parentItem(); a = a->parentItem()) {
+      QQuickItem* content = a->parentItem();
+      QQuickItem* view = content->parentItem();
+      if (view && view->inherits("QQuickGridView") && view->property("contentItem").value<QQuickItem*>() == content)
+        return {view, a};
+    }
+    return {nullptr, nullptr};
+  }
+  // The outermost control of a grid's cell (its card), not one inside the card.
+  static bool cellsOwnControl(QQuickItem* item, QQuickItem* cell) {
+    for (QQuickItem* a = item->parentItem(); a && a != cell; a = a->parentItem())
+      if (isButton(a)) return false;
+    return true;
+  }
+
   // Tab from the page's start reaches every enabled control, with its focus shown
-  // on screen when it gets there.
+  // on screen when it gets there. In a grid Tab goes to the first cell of each row
+  // and the arrows move along the row, so a cell's own control counts as reached
+  // with a cell of its row.
   void checkTab(QQuickItem* root, const std::vector<Control>& controls) {
     QQuickWindow* window = stage_->window();
     std::set<const QQuickItem*> waiting;
@@ -307,6 +327,7 @@ class Walk {
     root->forceActiveFocus(Qt::OtherFocusReason);
     settle(50);
     const int limit = 3 * int(controls.size()) + 40;
+    std::set<std::pair<const QQuickItem*, qreal>> gridRows;
     std::set<const QQuickItem*> reported;
     for (int i = 0; i < limit && !waiting.empty(); ++i) {
       key(window, Qt::Key_Tab);
@@ -321,6 +342,8 @@ class Walk {
           break;
         }
       if (!focused) continue;
+      if (const auto [grid, cell] = gridCellOf(focused); grid && focusShown(focused))
+        gridRows.insert({grid, cell->y()});
       for (const Control& c : controls) {
         QQuickItem* item = c.item;
         if (!item || !waiting.contains(item)) continue;
@@ -339,8 +362,13 @@ class Walk {
           fault(c, QStringLiteral("takes the focus by Tab off screen"));
       }
     }
-    for (const Control& c : controls)
-      if (c.item && waiting.contains(c.item)) fault(c, QStringLiteral("Tab from the page's start does not reach it"));
+    for (const Control& c : controls) {
+      if (!c.item || !waiting.contains(c.item)) continue;
+      if (const auto [grid, cell] = gridCellOf(c.item);
+          grid && cellsOwnControl(c.item, cell) && gridRows.contains({grid, cell->y()}))
+        continue;
+      fault(c, QStringLiteral("Tab from the page's start does not reach it"));
+    }
   }
 
   bool layerOpen() const { return stage_->window()->property("layerOpen").toBool(); }

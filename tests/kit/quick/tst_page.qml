@@ -190,8 +190,11 @@ Item {
             compare(at(), "chip 1")
             keyClick(Qt.Key_Tab, Qt.ShiftModifier)
             compare(at(), "row 1")
+            // Backwards the order is the same reversed: the row before's own control first.
             keyClick(Qt.Key_Tab, Qt.ShiftModifier)
-            compare(focusedRow(s.list), 0)
+            compare(at(), "chip 0")
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            compare(at(), "row 0")
         }
 
         function test_tabLeavesPastTheEndsAndComesBackOnTheCurrentRow() {
