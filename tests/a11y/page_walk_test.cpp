@@ -104,6 +104,7 @@ bool pressableRole(QAccessible::Role role) {
     case QAccessible::ButtonDropDown:
     case QAccessible::Slider:
     case QAccessible::SpinBox:
+    case QAccessible::Chart:  // a chart whose bars are chosen by pointer, keys or the press action
       return true;
     default:
       return false;

@@ -74,6 +74,8 @@ class RowKeyNavigation : public QObject {
   int rowOf(QQuickItem* item) const;
   // The row's delegate the item lies in, or none.
   QQuickItem* delegateOf(QQuickItem* item) const;
+  // The first or last control of the list's header that takes Tab, or none.
+  static QQuickItem* headerControl(QQuickItem* header, bool last);
   void makeCurrent(int index, bool forward);
   bool leave(bool forward);
 

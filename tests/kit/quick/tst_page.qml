@@ -92,6 +92,34 @@ Item {
         }
     }
 
+    // A list with a control in its header, above the rows.
+    Component {
+        id: headerListComponent
+        FocusTraversalGroup {
+            property alias list: list
+            property alias before: before
+            width: 300
+            height: 400
+            KitButton { id: before; text: "before" }
+            KitListView {
+                id: list
+                y: 50
+                width: 300
+                height: 200
+                tabByRow: true
+                model: 20
+                header: KitButton { objectName: "headerButton"; text: "header" }
+                delegate: KitButton {
+                    required property int index
+                    objectName: "row"
+                    width: ListView.view.width
+                    height: 40
+                    text: "row " + index
+                }
+            }
+        }
+    }
+
     TestCase {
         name: "KitPage"
         when: windowShown
@@ -195,6 +223,23 @@ Item {
             compare(at(), "chip 0")
             keyClick(Qt.Key_Tab, Qt.ShiftModifier)
             compare(at(), "row 0")
+        }
+
+        // The header's control takes Tab before the first row, Shift+Tab after it.
+        function test_tabReachesTheHeaderBeforeTheRows() {
+            const s = createTemporaryObject(headerListComponent, root)
+            s.before.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            compare(s.list.Window.activeFocusItem.objectName, "headerButton")
+            keyClick(Qt.Key_Tab)
+            compare(focusedRow(s.list), 0)
+            keyClick(Qt.Key_Tab)
+            compare(focusedRow(s.list), 1)
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            compare(s.list.Window.activeFocusItem.objectName, "headerButton")
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            verify(s.before.activeFocus, "before the header: the item before the list")
         }
 
         function test_tabLeavesPastTheEndsAndComesBackOnTheCurrentRow() {
