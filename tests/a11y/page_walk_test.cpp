@@ -244,7 +244,13 @@ class Walk {
 
  private:
   bool open() {
-    stage_.reset();
+    if (stage_) {
+      // What the last press started (a page's requests, its closing layers) runs out
+      // before the window goes, so nothing is freed under it.
+      QMetaObject::invokeMethod(stage_->window(), "closeLayers");
+      settle(400);
+      stage_.reset();
+    }
     stage_ = std::make_unique<Stage>(engine_, session_, page_, QSize(1000, 700));
     if (!stage_->ok()) {
       findings_ << QStringLiteral("the page could not be opened: ") + stage_->failure();
