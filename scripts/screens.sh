@@ -31,7 +31,7 @@ logs="$build/screens/logs"
 source "$root/scripts/test_panels.sh"
 
 out="$build/screens"
-rm -f "$out"/pages-shown*.txt
+rm -f "$out"/pages-shown*.txt "$out"/logs/render-*.log
 args=(--out "$out" --engine "$build/bin/QorCore")
 for page in "$@"; do args+=(--page "$page"); done
 read -r -a all_ports <<< "$ports"
