@@ -116,9 +116,11 @@ QAccessible::Role roleOf(QQuickItem* item) {
   return a ? a->role() : QAccessible::NoRole;
 }
 
-// The item takes a press of the pointer or typed text.
+// The item takes a press of the pointer or typed text. A template button that is
+// disabled and out of the tree is no control at all (a card without an action).
 bool takesPress(QQuickItem* item) {
-  if (isButton(item) || isTextInput(item)) return true;
+  if (isButton(item)) return item->isEnabled() || !ignored(item);
+  if (isTextInput(item)) return true;
   if (item->inherits("QQuickMouseArea"))
     return item->isEnabled() && item->property("acceptedButtons").toInt() != Qt::NoButton;
   for (QObject* child : item->children())
