@@ -5,6 +5,8 @@
 #include <set>
 
 #include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -108,6 +110,22 @@ TEST(ScreensRun, TheSignedInHomeWithASheetOpenIsPicturedAtBothSizesInBothThemes)
     }
   // The session signed in at the panel: the account's subscription was downloaded.
   EXPECT_FALSE(panel.requests(QStringLiteral("/sub/")).empty());
+  // The index of the directory's pages names the entry under the pages it showed (the
+  // home shell and its first destination) and no entry under the others.
+  QFile index(out.filePath(QStringLiteral("pages-shown.txt")));
+  ASSERT_TRUE(index.open(QIODevice::ReadOnly | QIODevice::Text));
+  QMap<QString, QString> shownBy;
+  for (const QString& line : QString::fromUtf8(index.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+    const auto colon = line.indexOf(u':');
+    shownBy.insert(line.left(colon), line.mid(colon + 1).trimmed());
+  }
+  EXPECT_EQ(shownBy.size(), qsizetype(shell::pageDirectory().size()));
+  EXPECT_EQ(shownBy.value(QStringLiteral("Home")), QStringLiteral("home-sheet"));
+  EXPECT_EQ(shownBy.value(QStringLiteral("Dashboard")), QStringLiteral("home-sheet"));
+  for (const char* unshown : {"Login", "Gate", "About", "Orders"})
+    EXPECT_EQ(shownBy.value(QLatin1String(unshown)), QString()) << unshown;
+  // A run of chosen entries does not judge the whole directory.
+  EXPECT_FALSE(output.contains("no entry shows the page"));
 }
 
 }  // namespace

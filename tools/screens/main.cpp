@@ -2,7 +2,7 @@
 // <out>/<page>-<width>x<height>-<theme>.png; a page that scrolls further adds
 // <page>-part2-..., <page>-part3-... for each further screenful.
 //
-//   qor_screens --out DIR --panel-ports P,P,... [--page NAME]... [--engine PATH] [--list]
+//   qor_screens --out DIR --panel-ports P,P,... [--page NAME]... [--engine PATH] [--shard K/N] [--list]
 //
 // Each entry gets its own application, started through the composition root as the
 // executable starts it: a temporary home, the stand-in engine (--engine, else QorCore
@@ -12,10 +12,12 @@
 // follows the root navigator, as in the application, so sheets and dialogs open.
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QMetaEnum>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHostAddress>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -28,6 +30,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "account/turnstile.h"
 #include "app/app_root.h"
@@ -40,6 +43,8 @@
 #include "scene.h"
 #include "screens_content.h"
 #include "session.h"
+#include "shell/page_directory.h"
+#include "stage.h"
 #include "shell/global_state.h"
 #include "shell/routes.h"
 #include "state/cells/settings_cells.h"
@@ -55,6 +60,7 @@ Q_IMPORT_QML_PLUGIN(Qor_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_ShopPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_ViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_SupportPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_ScreensPlugin)
 
 namespace {
 
@@ -65,17 +71,6 @@ void wait(int ms) {
   QElapsedTimer t;
   t.start();
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-template <class Pred>
-bool waitUntil(Pred pred, int limitMs) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > limitMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
 }
 
 struct Size {
@@ -93,65 +88,17 @@ QQuickItem* findShown(QQuickItem* item, const QString& name) {
   return nullptr;
 }
 
-// Puts the entry's routes on the root navigator, as the application would have them.
-bool placeRoutes(Session& session, const QStringList& routes) {
-  if (routes.isEmpty()) return true;
-  auto& navigator = session.root().global().navigator();
-  bool placed = navigator.replaceAll(routes.first());
-  for (qsizetype i = 1; i < routes.size(); ++i) placed = navigator.push(routes[i]) && placed;
-  return placed && navigator.stack() == routes;
-}
-
+// Pictures the entry at one size; the directory pages it showed go into shown.
 bool render(QQmlEngine& engine, Session& session, const Page& page, Size size,
-            const std::function<QString(const QString&)>& outPath) {
-  const auto fail = [&](const QString& why) {
-    std::fprintf(stderr, "%s %dx%d: %s\n", qPrintable(page.name), size.width, size.height, qPrintable(why));
+            const std::function<QString(const QString&)>& outPath, std::set<qor::shell::PageId>& shown) {
+  qor::screens::Stage stage(engine, session, page, QSize(size.width, size.height));
+  if (!stage.ok()) {
+    std::fprintf(stderr, "%s %dx%d: %s\n", qPrintable(page.name), size.width, size.height, qPrintable(stage.failure()));
     return false;
-  };
-  const QStringList routes = qor::screens::routesOf(page);
-  if (!placeRoutes(session, routes)) return fail(QStringLiteral("the root navigator refused ") + routes.join(u' '));
-
-  QQmlComponent host(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Qor/Screens/Host.qml")));
-  QVariantMap props{{QStringLiteral("width"), size.width},
-                    {QStringLiteral("height"), size.height},
-                    {QStringLiteral("followRoutes"), qor::screens::followsRoutes(page)}};
-  if (const auto* source = std::get_if<QUrl>(&page.shows)) props.insert(QStringLiteral("source"), *source);
-  std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(host.createWithInitialProperties(props)));
-  if (!window) return fail(host.errorString());
-  window->show();
-
-  const int pages = std::max<int>(1, int(routes.size()));
-  const auto loadError = [&] { return window->property("loadError").toString(); };
-  if (!waitUntil([&] { return window->property("pageCount").toInt() >= pages || !loadError().isEmpty(); }, 5000))
-    return fail(QStringLiteral("the page was not placed"));
-  wait(900);  // entries and first layouts settle
-  if (!loadError().isEmpty()) return fail(QStringLiteral("the page did not load: ") + loadError());
-  // A page that went elsewhere by itself (an expired session opens the login page)
-  // would be pictured under the wrong name.
-  const QString current = session.root().global().navigator().current();
-  if (!routes.isEmpty() && qor::screens::followsRoutes(page) && current != routes.last())
-    return fail(QStringLiteral("the page left for route %1").arg(current));
-
-  // Cells the entry writes over what the panel and the engine gave, once the page
-  // has loaded what it loads by itself.
-  if (page.seed) {
-    page.seed(session.root().container());
-    wait(300);
   }
-  if (page.open) {
-    qor::screens::Scene scene(*window, session);
-    const int pagesBefore = window->property("pageCount").toInt();
-    if (!page.open(scene)) return fail(QStringLiteral("the open step failed: ") + loadError());
-    wait(900);  // the sheet, dialog or pushed page has come in
-    if (!scene.layerOpen() && !scene.pagePushed() && window->property("pageCount").toInt() <= pagesBefore)
-      return fail(QStringLiteral("the open step showed no sheet, dialog or page"));
-    // What the page started meanwhile (a refresh of the engine's groups) may have
-    // written over the entry's cells: they are written once more for the picture.
-    if (page.seed) {
-      page.seed(session.root().container());
-      wait(300);
-    }
-  }
+  QQuickWindow* window = stage.window();
+  const auto pictured = stage.shownPages();
+  shown.insert(pictured.begin(), pictured.end());
 
   const auto shoot = [&](const QString& path) {
     const bool saved = window->grabWindow().save(path);
@@ -173,11 +120,6 @@ bool render(QQmlEngine& engine, Session& session, const Page& page, Size size,
       if ((part - 1) * viewport >= maxY) break;
     }
   }
-  // Whoever waits for an answer from a sheet or dialog gets none before the window goes.
-  QMetaObject::invokeMethod(window.get(), "closeLayers");
-  wait(50);
-  window.reset();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return ok;
 }
 
@@ -197,6 +139,10 @@ int main(int argc, char** argv) {
                  QStringLiteral("Ports of the running test panels, in the order of the deployment's local services."),
                  QStringLiteral("ports")});
   cli.addOption({QStringLiteral("list"), QStringLiteral("Print the page names.")});
+  cli.addOption({QStringLiteral("shard"),
+                 QStringLiteral("Only the k-th of every n entries (k/n), for runs side by side; the index of the "
+                                "pages shown goes to pages-shown-<k>.txt and the directory is not judged."),
+                 QStringLiteral("k/n")});
   cli.process(app);
 
   const auto& entries = qor::screens::pages();
@@ -210,6 +156,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "no page named %s (--list names them)\n", qPrintable(name));
       return 2;
     }
+  int shard = 0, shards = 1;
+  if (cli.isSet(QStringLiteral("shard"))) {
+    const QStringList parts = cli.value(QStringLiteral("shard")).split(u'/');
+    shard = parts.size() == 2 ? parts[0].toInt() : -1;
+    shards = parts.size() == 2 ? parts[1].toInt() : 0;
+    if (shards < 1 || shard < 0 || shard >= shards) {
+      std::fprintf(stderr, "--shard wants k/n with 0 <= k < n\n");
+      return 2;
+    }
+  }
   const QString out = cli.value(QStringLiteral("out"));
   if (out.isEmpty() || !QDir().mkpath(out)) {
     std::fprintf(stderr, "--out names no usable folder\n");
@@ -251,8 +207,13 @@ int main(int argc, char** argv) {
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   const QString enginePath = cli.value(QStringLiteral("engine"));
   int failures = 0;
-  for (const auto& page : entries) {
+  // The directory pages some entry showed, and by which entries.
+  std::set<qor::shell::PageId> shownAll;
+  QMap<qor::shell::PageId, QStringList> shownBy;
+  for (std::size_t at = 0; at < entries.size(); ++at) {
+    const Page& page = entries[at];
     if (!only.isEmpty() && !only.contains(page.name)) continue;
+    if (int(at % std::size_t(shards)) != shard) continue;
     auto session = std::make_unique<Session>(enginePath);
     try {
       if (const auto failure = session->start(page.state)) {
@@ -272,7 +233,12 @@ int main(int argc, char** argv) {
                   .arg(out, page.name, part, QString::number(size.width), QString::number(size.height),
                        QLatin1String(mode));
             };
-            if (!render(engine, *session, page, size, file)) ++failures;
+            std::set<qor::shell::PageId> shown;
+            if (!render(engine, *session, page, size, file, shown)) ++failures;
+            for (const auto id : shown) {
+              if (!shownBy[id].contains(page.name)) shownBy[id].append(page.name);
+              shownAll.insert(id);
+            }
           }
         }
       }
@@ -293,6 +259,23 @@ int main(int argc, char** argv) {
     session.reset();
     qor::AppPath::setHomeForTests(home.path());
   }
+  // Which entries show each page of the directory; a whole run that leaves a page
+  // of the directory unshown fails, naming it.
+  QFile index(QDir(out).filePath(shards > 1 ? QStringLiteral("pages-shown-%1.txt").arg(shard)
+                                             : QStringLiteral("pages-shown.txt")));
+  if (index.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    for (const auto& entry : qor::shell::pageDirectory()) {
+      const QString id = QString::fromLatin1(QMetaEnum::fromType<qor::shell::PageId>().valueToKey(int(entry.id)));
+      index.write(QStringLiteral("%1: %2\n").arg(id, shownBy.value(entry.id).join(u' ')).toUtf8());
+    }
+  }
+  if (only.isEmpty() && shards == 1)
+    for (const auto& entry : qor::shell::pageDirectory())
+      if (!shownAll.contains(entry.id)) {
+        std::fprintf(stderr, "no entry shows the page %s of the directory\n",
+                     QMetaEnum::fromType<qor::shell::PageId>().valueToKey(int(entry.id)));
+        ++failures;
+      }
   qor::kit::Theme::instance()->detach();
   qor::AppPath::setHomeForTests(std::nullopt);
   qor::engine::setSystemProxyDriver(nullptr);

@@ -230,17 +230,7 @@ void settingsSeed(state::Container& c) {
 bool openPortDialog(Scene& scene) { return scene.press(QStringLiteral("portItem")); }
 // The editors' pages open over the dashboard as its cards open them; the editor
 // with a short script.
-bool openEditor(Scene& scene) {
-  return scene.openPage(PageId::CodeEditor,
-                        {{QStringLiteral("initialTitle"), QStringLiteral("Prefer the Hong Kong nodes")},
-                         {QStringLiteral("initialText"),
-                          QStringLiteral("// Puts the Hong Kong nodes first.\nconst main = (config) => {\n"
-                                         "  const hk = config.proxies.filter((p) => /HK/.test(p.name));\n"
-                                         "  config['proxy-groups'][0].proxies.unshift(...hk.map((p) => p.name));\n"
-                                         "  return config;\n}\n")},
-                         {QStringLiteral("languages"), QStringList{QStringLiteral("javaScript")}},
-                         {QStringLiteral("sheetMaxWidth"), 600}});
-}
+bool openEditor(Scene& scene) { return scene.openPage(PageId::CodeEditor, samplePropsOf(PageId::CodeEditor)); }
 bool openScripts(Scene& scene) { return scene.openPage(PageId::OverrideScripts, {{QStringLiteral("sheetMaxWidth"), 400}}); }
 bool openRules(Scene& scene) { return scene.openPage(PageId::AddedRules, {{QStringLiteral("sheetMaxWidth"), 400}}); }
 bool openLanding(Scene& scene) { return scene.openPage(PageId::LandingProxies, {{QStringLiteral("sheetMaxWidth"), 400}}); }
@@ -284,6 +274,28 @@ void editorsLists(state::Container& c) {
 // Signed in as one of the seeded accounts whose plans end soon.
 }  // namespace
 
+QVariantMap samplePropsOf(PageId id) {
+  switch (id) {
+    case PageId::CodeEditor:
+      return {{QStringLiteral("initialTitle"), QStringLiteral("Prefer the Hong Kong nodes")},
+              {QStringLiteral("initialText"),
+               QStringLiteral("// Puts the Hong Kong nodes first.\nconst main = (config) => {\n"
+                              "  const hk = config.proxies.filter((p) => /HK/.test(p.name));\n"
+                              "  config['proxy-groups'][0].proxies.unshift(...hk.map((p) => p.name));\n"
+                              "  return config;\n}\n")},
+              {QStringLiteral("languages"), QStringList{QStringLiteral("javaScript")}},
+              {QStringLiteral("sheetMaxWidth"), 600}};
+    case PageId::TicketDetail:
+      return {{QStringLiteral("ticketId"), 1}};
+    case PageId::KnowledgeArticle:
+      return {{QStringLiteral("articleId"), 9}, {QStringLiteral("articleTitle"), QStringLiteral("Speeds by region")}};
+    case PageId::PlanDetail:
+      return {{QStringLiteral("planId"), 1}};
+    default:
+      return {};
+  }
+}
+
 State signedInAs(const char* account, const char* password) {
   State s = signedIn();
   s.account = QString::fromLatin1(account);
@@ -299,13 +311,12 @@ void showAccount(state::Container& c) { actions::NavigationAction::toPage(c, Pag
 // The support and content pages over the signed-in home, as the account page and
 // the dashboard open them.
 bool openTickets(Scene& scene) { return scene.openPage(PageId::Tickets); }
-bool openTicketDetail(Scene& scene) { return scene.openPage(PageId::TicketDetail, {{QStringLiteral("ticketId"), 1}}); }
+bool openTicketDetail(Scene& scene) { return scene.openPage(PageId::TicketDetail, samplePropsOf(PageId::TicketDetail)); }
 bool openNewTicket(Scene& scene) { return scene.openPage(PageId::NewTicket); }
 bool openTrafficDetail(Scene& scene) { return scene.openPage(PageId::TrafficDetail); }
 bool openKnowledge(Scene& scene) { return scene.openPage(PageId::Knowledge); }
 bool openKnowledgeArticle(Scene& scene) {
-  return scene.openPage(PageId::KnowledgeArticle,
-                        {{QStringLiteral("articleId"), 9}, {QStringLiteral("articleTitle"), QStringLiteral("Speeds by region")}});
+  return scene.openPage(PageId::KnowledgeArticle, samplePropsOf(PageId::KnowledgeArticle));
 }
 bool openNotices(Scene& scene) { return scene.openPage(PageId::Notices); }
 bool openMore(Scene& scene) { return scene.openPage(PageId::More); }
@@ -376,6 +387,12 @@ void manyNodes(state::Container& c) {
   }
   c.set(state::groupsProvider, groups);
   c.set(state::delayDataSourceProvider, delays);
+}
+
+// A page of the directory opened from the front page as pages open it, with the
+// props it needs.
+OpenStep openFromDirectory(PageId id) {
+  return [id](Scene& scene) { return scene.openPage(id, samplePropsOf(id)); };
 }
 
 bool openNodeSheet(Scene& scene) { return scene.showSheet(shell::pageUrl(PageId::NodeSelection)); }
@@ -475,6 +492,10 @@ std::vector<Page> corePages() {
       {QStringLiteral("developer"), PageId::Home, signedIn(), toolsPage("DeveloperPage"), developerMode},
       {QStringLiteral("proxy-selector"), PageId::Home, signedIn(), {}, manyNodes},
       {QStringLiteral("node-sheet"), PageId::Home, signedIn(), openNodeSheet, manyNodes},
+      // The quick-option sheets of the dashboard's cards, opened as the cards open them.
+      {QStringLiteral("options-tun"), PageId::Home, signedIn(), openFromDirectory(PageId::TunOptions)},
+      {QStringLiteral("options-system-proxy"), PageId::Home, signedIn(), openFromDirectory(PageId::SystemProxyOptions)},
+      {QStringLiteral("options-vpn"), PageId::Home, signedIn(), openFromDirectory(PageId::VpnOptions)},
   };
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 #include "shell/page_directory.h"
 namespace qor::state {
@@ -56,6 +57,11 @@ std::vector<Page> paymentPages();
 std::vector<Page> checkoutPages();
 std::vector<Page> paymentWebPages();
 std::vector<Page> invitePages();
+
+// The props a page of the directory is opened with where it needs some to show
+// what it is for (an article's id, an editor's text), as the pages that open it
+// pass them; none for the others.
+QVariantMap samplePropsOf(shell::PageId id);
 
 // What the entries share.
 inline QUrl qml(const char* path) { return QUrl(QLatin1String("qrc:/qt/qml/") + QLatin1String(path)); }

@@ -18,8 +18,8 @@ CommonCard {
     implicitHeight: Theme.ap(80)
     infoLabel: title
     infoIcon: entry.icon
-    // A link card's page is titled by the card's label; a switch card opens its sheet.
-    onClicked: AppContext.open(card, card.options.pageOf(card.widget), card.entry.toggle ? {} : { labelKey: card.entry.titleKey })
+    // A link card opens its page, a switch card its sheet.
+    onClicked: AppContext.open(card, card.options.pageOf(card.widget))
 
     CompactSwitch {
         objectName: "featureSwitch_" + card.widget

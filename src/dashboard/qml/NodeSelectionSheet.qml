@@ -52,9 +52,14 @@ FocusScope {
             height: 4
             radius: 2
             color: Theme.colors.outlineVariant
-            MouseArea {
+            // A press on the handle closes the sheet; a keyboard or a screen reader
+            // finds it as a close button.
+            InkTarget {
+                objectName: "sheetHandleClose"
                 anchors.fill: parent
                 anchors.margins: -8
+                radius: 8
+                text: L10n.t.checkinClose
                 onClicked: sheet.dismiss()
             }
         }

@@ -69,12 +69,18 @@ bool RowKeyNavigation::inside(const QQuickItem* item) const {
   return item && view_ && (item == view_ || view_->isAncestorOf(item));
 }
 
-int RowKeyNavigation::rowOf(QQuickItem* item) const {
-  const int current = view_->property("currentIndex").toInt();
+QQuickItem* RowKeyNavigation::delegateOf(QQuickItem* item) const {
   auto* content = view_->property("contentItem").value<QQuickItem*>();
+  if (!content) return nullptr;
   QQuickItem* delegate = item;
   while (delegate && delegate->parentItem() != content) delegate = delegate->parentItem();
-  if (!delegate || !content) return current;
+  return delegate;
+}
+
+int RowKeyNavigation::rowOf(QQuickItem* item) const {
+  const int current = view_->property("currentIndex").toInt();
+  QQuickItem* delegate = delegateOf(item);
+  if (!delegate) return current;
   int index = -1;
   QMetaObject::invokeMethod(view_, "indexAt", Q_RETURN_ARG(int, index),
                             Q_ARG(qreal, delegate->x() + delegate->width() / 2),
@@ -112,6 +118,19 @@ bool RowKeyNavigation::leave(bool forward) {
   }
 }
 
+QQuickItem* RowKeyNavigation::headerControl(QQuickItem* header, bool last) {
+  if (!header || !header->isVisible()) return nullptr;
+  QQuickItem* found = nullptr;
+  const auto takes = [](QQuickItem* item) { return item->activeFocusOnTab() && item->isVisible() && item->isEnabled(); };
+  if (takes(header)) found = header;
+  for (QQuickItem* item : header->findChildren<QQuickItem*>()) {
+    if (!takes(item)) continue;
+    if (!last && found) break;
+    found = item;
+  }
+  return found;
+}
+
 bool RowKeyNavigation::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || watched != window_ || !enabled_ || !view_ || !view_->isVisible())
     return false;
@@ -141,17 +160,45 @@ bool RowKeyNavigation::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   const int count = view_->property("count").toInt();
+  const int current = view_->property("currentIndex").toInt();
+  const int currentRow = current >= 0 && current < count ? current : 0;
+  auto* header = view_->property("headerItem").value<QQuickItem*>();
+  const auto inHeader = [&](QQuickItem* item) { return header && item && (item == header || header->isAncestorOf(item)); };
   if (!inside(focused)) {
+    if (!tab || count <= 0) return false;
+    QQuickItem* next = focused->nextItemInFocusChain(forward);
+    if (!inside(next)) return false;
+    // A control in the list's header (a chart above the rows) comes first.
+    if (QQuickItem* first = forward ? headerControl(header, false) : nullptr) {
+      first->forceActiveFocus(Qt::TabFocusReason);
+      return true;
+    }
     // Tab coming in from outside lands on the current row, not on whichever row the
     // view happened to create first or last.
-    if (!tab || count <= 0 || !inside(focused->nextItemInFocusChain(forward))) return false;
-    const int current = view_->property("currentIndex").toInt();
-    makeCurrent(current >= 0 && current < count ? current : 0, forward);
+    makeCurrent(currentRow, forward);
     return true;
+  }
+  if (tab && inHeader(focused)) {
+    if (!forward) return leave(false);
+    if (count <= 0) return leave(true);
+    makeCurrent(currentRow, true);
+    return true;
+  }
+  if (tab) {
+    // A control inside the focused row (a chip on a log line) comes before the next
+    // row: Tab walks into it as it would anywhere else.
+    QQuickItem* row = delegateOf(focused);
+    QQuickItem* next = focused->nextItemInFocusChain(forward);
+    if (row && next && next != focused && row->isAncestorOf(next)) return false;
   }
   const auto target = gridMove(rowOf(focused), count, columns_, move);
   if (target) {
     makeCurrent(*target, forward);
+    return true;
+  }
+  // Shift+Tab before the first row goes back to the header's last control, if it has one.
+  if (QQuickItem* last = tab && !forward ? headerControl(header, true) : nullptr) {
+    last->forceActiveFocus(Qt::BacktabFocusReason);
     return true;
   }
   return tab && leave(forward);

@@ -72,6 +72,10 @@ class RowKeyNavigation : public QObject {
   void follow(QQuickWindow* window);
   bool inside(const QQuickItem* item) const;
   int rowOf(QQuickItem* item) const;
+  // The row's delegate the item lies in, or none.
+  QQuickItem* delegateOf(QQuickItem* item) const;
+  // The first or last control of the list's header that takes Tab, or none.
+  static QQuickItem* headerControl(QQuickItem* header, bool last);
   void makeCurrent(int index, bool forward);
   bool leave(bool forward);
 

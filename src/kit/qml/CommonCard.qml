@@ -55,7 +55,8 @@ T.AbstractButton {
     implicitWidth: Math.max(holder.implicitWidth, infoLabel !== "" ? header.implicitWidth : 0) + leftPadding + rightPadding
     implicitHeight: (infoLabel !== "" ? header.implicitHeight : 0) + holder.implicitHeight + topPadding + bottomPadding
     Accessible.role: Accessible.Button
-    Accessible.name: infoLabel
+    // The header's label when it has one, else the text the page gives the card.
+    Accessible.name: infoLabel !== "" ? infoLabel : text
     // Without an action it is no button: only what it holds is in the tree.
     Accessible.ignored: !visible || !pressable
     Accessible.onPressAction: if (card.enabled) card.clicked()

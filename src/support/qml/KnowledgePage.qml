@@ -49,7 +49,8 @@ CommonScaffold {
             model: page.knowledge.rows
             header: Item { width: 1; height: Theme.gapS }
             footer: Item { width: 1; height: Theme.gapL }
-            delegate: Item {
+            // A scope, so that the focus the list gives a row reaches its article's card.
+            delegate: FocusScope {
                 id: row
                 required property var modelData
                 readonly property bool isCategory: modelData.kind === "category"

@@ -36,7 +36,6 @@ SettingsPage {
         subtitle: L10n.t.controlGlobalAddedRules
         leadingIcon: "rule"
         target: Pages.AddedRules
-        props: ({ labelKey: "addedRules" })
     }
     Entry {
         objectName: "scriptsEntry"
@@ -44,6 +43,5 @@ SettingsPage {
         subtitle: L10n.t.overrideScript
         leadingIcon: "code"
         target: Pages.OverrideScripts
-        props: ({ labelKey: "script" })
     }
 }

@@ -239,6 +239,9 @@ CommonScaffold {
                     selectByMouse: true
                     persistentSelection: true
                     focus: true
+                    // A place in the Tab order, so the keyboard comes back to the text
+                    // from the page's other controls.
+                    activeFocusOnTab: true
                     leftPadding: 4
                     topPadding: 4
                     rightPadding: 16

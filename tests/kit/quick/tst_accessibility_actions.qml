@@ -22,6 +22,8 @@ Item {
     Component { id: decorationRow; DecorationListItem { width: 400; title: "Entry"; position: 3 } }
     Component { id: inputRow; SelectedInputListItem { width: 400; title: "Entry" } }
     Component { id: card; CommonCard { width: 200; height: 100; infoLabel: "Card" } }
+    Component { id: textCard; CommonCard { width: 200; height: 100; text: "Check for updates" } }
+    Component { id: labelledCard; CommonCard { width: 200; height: 100; text: "Check"; infoLabel: "Updates" } }
     Component {
         id: tabBar
         LiquidTabBar { width: 400; items: [{ label: "Home", icon: "home" }, { label: "Proxies", icon: "article" }] }
@@ -197,6 +199,8 @@ Item {
                 { tag: "check box", component: checkBox, role: Accessible.CheckBox, name: "Pick" },
                 { tag: "tab", component: tabBar, node: "tab0", role: Accessible.PageTab, name: "Home", selected: true },
                 { tag: "other tab", component: tabBar, node: "tab1", role: Accessible.PageTab, name: "Proxies", selected: false },
+                { tag: "card without header", component: textCard, role: Accessible.Button, name: "Check for updates" },
+                { tag: "card with header", component: labelledCard, role: Accessible.Button, name: "Updates" },
             ]
         }
         function test_roles_and_states(data) {

@@ -65,6 +65,61 @@ Item {
         }
     }
 
+    // A list whose rows hold a control of their own besides the row.
+    Component {
+        id: innerListComponent
+        FocusTraversalGroup {
+            property alias list: list
+            property alias before: before
+            width: 300
+            height: 400
+            KitButton { id: before; text: "before" }
+            KitListView {
+                id: list
+                y: 50
+                width: 300
+                height: 200
+                tabByRow: true
+                model: 20
+                delegate: FocusScope {
+                    required property int index
+                    width: ListView.view.width
+                    height: 40
+                    KitButton { objectName: "row"; property int index: parent.index; focus: true; text: "row " + index }
+                    CommonChip { objectName: "chip"; property int index: parent.index; x: 150; text: "chip " + index }
+                }
+            }
+        }
+    }
+
+    // A list with a control in its header, above the rows.
+    Component {
+        id: headerListComponent
+        FocusTraversalGroup {
+            property alias list: list
+            property alias before: before
+            width: 300
+            height: 400
+            KitButton { id: before; text: "before" }
+            KitListView {
+                id: list
+                y: 50
+                width: 300
+                height: 200
+                tabByRow: true
+                model: 20
+                header: KitButton { objectName: "headerButton"; text: "header" }
+                delegate: KitButton {
+                    required property int index
+                    objectName: "row"
+                    width: ListView.view.width
+                    height: 40
+                    text: "row " + index
+                }
+            }
+        }
+    }
+
     TestCase {
         name: "KitPage"
         when: windowShown
@@ -145,6 +200,46 @@ Item {
             keyClick(Qt.Key_Down)
             compare(focusedRow(s.list), 13)
             compare(s.list.currentIndex, 13)
+        }
+
+        // Tab reaches a row's own control before the next row, and Shift+Tab comes back.
+        function test_tabVisitsTheControlsInsideARow() {
+            const s = createTemporaryObject(innerListComponent, root)
+            s.before.forceActiveFocus()
+            const focused = () => s.list.Window.activeFocusItem
+            const at = () => focused().objectName + " " + focused().index
+            keyClick(Qt.Key_Tab)
+            compare(at(), "row 0")
+            keyClick(Qt.Key_Tab)
+            compare(at(), "chip 0")
+            keyClick(Qt.Key_Tab)
+            compare(at(), "row 1")
+            keyClick(Qt.Key_Tab)
+            compare(at(), "chip 1")
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            compare(at(), "row 1")
+            // Backwards the order is the same reversed: the row before's own control first.
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            compare(at(), "chip 0")
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            compare(at(), "row 0")
+        }
+
+        // The header's control takes Tab before the first row, Shift+Tab after it.
+        function test_tabReachesTheHeaderBeforeTheRows() {
+            const s = createTemporaryObject(headerListComponent, root)
+            s.before.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            compare(s.list.Window.activeFocusItem.objectName, "headerButton")
+            keyClick(Qt.Key_Tab)
+            compare(focusedRow(s.list), 0)
+            keyClick(Qt.Key_Tab)
+            compare(focusedRow(s.list), 1)
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            compare(s.list.Window.activeFocusItem.objectName, "headerButton")
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            verify(s.before.activeFocus, "before the header: the item before the list")
         }
 
         function test_tabLeavesPastTheEndsAndComesBackOnTheCurrentRow() {
