@@ -22,6 +22,7 @@
 #include "shell/routes.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
+#include "shop/checkout_dialog_model.h"
 #include "view/view_context.h"
 
 namespace qor::screens {
@@ -291,6 +292,28 @@ QVariantMap samplePropsOf(PageId id) {
       return {{QStringLiteral("articleId"), 9}, {QStringLiteral("articleTitle"), QStringLiteral("Speeds by region")}};
     case PageId::PlanDetail:
       return {{QStringLiteral("planId"), 1}};
+    // The demo account's first order (paid), so that the page has its methods.
+    case PageId::Payment:
+      return {{QStringLiteral("orderNo"), QStringLiteral("2026000000000001")}, {QStringLiteral("planId"), 1},
+              {QStringLiteral("period"), QStringLiteral("month_price")}, {QStringLiteral("originalPrice"), 1000},
+              {QStringLiteral("finalPrice"), 1000}};
+    // A site that cannot be reached: the page's own controls (back, Retry) show.
+    case PageId::PaymentWebView:
+      return {{QStringLiteral("url"), QUrl(QStringLiteral("http://127.0.0.1:9/pay"))}};
+    case PageId::CheckoutDialog: {
+      shop::CheckoutDialogRequest request;
+      request.tradeNo = QStringLiteral("2026000000000001");
+      request.checkStatus = [](QString) -> QCoro::Task<qint64> { co_return 0; };
+      // Kept by the application: the dialog only borrows its model.
+      auto* model = new shop::CheckoutDialogModel(std::move(request));
+      model->setParent(QCoreApplication::instance());
+      return {{QStringLiteral("model"), QVariant::fromValue<QObject*>(model)}};
+    }
+    case PageId::WarningConfirm: {
+      const auto& l = AppLocalizations::current();
+      return {{QStringLiteral("title"), l.cancelOrderConfirm()}, {QStringLiteral("text"), l.cancelOrderDesc()},
+              {QStringLiteral("confirmText"), l.continueCancel()}, {QStringLiteral("backText"), l.confirmReturn()}};
+    }
     default:
       return {};
   }
