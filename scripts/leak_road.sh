@@ -7,8 +7,9 @@
 #   bash scripts/leak_road.sh            build if needed, then run the road
 #   QOR_LSAN_ROAD=<gtest filter> bash scripts/leak_road.sh   another road of the same program
 # Suppressions for leaks inside system libraries that keep their caches for the
-# life of the process (fontconfig, Mesa, GLib's type system) are in scripts/lsan.supp;
-# a leak with a frame of the application in it is never suppressed by them.
+# life of the process (fontconfig, Mesa, GLib's type system) are in scripts/lsan.supp.
+# A suppression matches any frame of a leak's stack, so the suppressed leaks are
+# listed at the end of the log: look there when one might be the application's.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QOR_LSAN_BUILD_DIR:-$root/build/lsan}"
