@@ -148,17 +148,23 @@ void BM_LogsAt1000LinesASecondFor10s(benchmark::State& state) {
           store.start();
           adapter.onLog(line);
           storeSum += store.nsecsElapsed();
+          // A millisecond passes; only when it closes the page's window (its timer
+          // ran) does the page follow the store, after the current event.
+          const std::size_t pending = clock->pendingTimers();
           follow.start();
           clock->advance(1);
-          QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-          followSum += follow.nsecsElapsed();
+          if (clock->pendingTimers() < pending) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            followSum += follow.nsecsElapsed();
+          }
         }
         follow.start();
-        clock->advance(logs::kThrottleMs);
+        clock->advance(views::logs::kThrottleMs);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         followSum += follow.nsecsElapsed();
         if (page.rowCount() != AppState::kLogsCapacity ||
-            page.data(page.index(page.rowCount() - 1), views::LogsModel::PayloadRole).toString() != lines.back().payload)
+            page.data(page.index(page.rowCount() - 1), views::LogsModel::PayloadRole).toString() !=
+                c.read(state::logsProvider)->entries().back().payload)
           state.SkipWithError("the page does not end on the last line");
         worstUpdates = std::max(worstUpdates, page.updates());
         storeNs += double(storeSum);
@@ -172,7 +178,7 @@ void BM_LogsAt1000LinesASecondFor10s(benchmark::State& state) {
         std::vector<QString> batch;
         for (std::size_t i = 0; i < lines.size(); ++i) {
           batch.push_back(lines[i].payload);
-          if ((i + 1) % logs::kThrottleMs == 0) {
+          if ((i + 1) % views::logs::kThrottleMs == 0) {
             plain.append(batch);
             batch.clear();
           }
@@ -182,7 +188,7 @@ void BM_LogsAt1000LinesASecondFor10s(benchmark::State& state) {
         return double(t.nsecsElapsed());
       });
   // 10 s in windows of 300 ms: one update a window at most, 34 in all.
-  constexpr int kMostUpdates = (kSeconds * 1000 + logs::kThrottleMs - 1) / logs::kThrottleMs + 1;
+  constexpr int kMostUpdates = (kSeconds * 1000 + views::logs::kThrottleMs - 1) / views::logs::kThrottleMs + 1;
   if (worstUpdates > kMostUpdates) state.SkipWithError("the page followed the store more than once per window");
   if (resets) state.SkipWithError("the page's rows were reset");
   state.counters["updates"] = worstUpdates;

@@ -108,6 +108,16 @@ void BM_BurstOf300DelayResultsInTheGrid(benchmark::State& state) {
 }
 QOR_RATIO_BENCHMARK(BM_BurstOf300DelayResultsInTheGrid);
 
+// The item of that name in the visual tree under root (delegates are not QObject
+// children of their views).
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+  if (!root) return nullptr;
+  if (root->objectName() == name) return root;
+  for (QQuickItem* c : root->childItems())
+    if (QQuickItem* found = findItem(c, name)) return found;
+  return nullptr;
+}
+
 // Nanoseconds from making the window to the first frame whose scene held the item
 // named `shown` (the window's content when empty).
 double toFirstFrame(QQmlComponent& host, const QVariantMap& props, const QString& shown, benchmark::State& state) {
@@ -127,12 +137,26 @@ double toFirstFrame(QQmlComponent& host, const QVariantMap& props, const QString
       inScene = true;
       return;
     }
-    auto* item = quick->contentItem()->findChild<QQuickItem*>(shown);
+    auto* item = findItem(quick->contentItem(), shown);
     inScene = item && item->isVisible() && item->property("count").toInt() > 0 &&
-              !item->findChildren<QQuickItem*>(QStringLiteral("delayChip")).isEmpty();
+              findItem(item, QStringLiteral("delayChip"));
   }, Qt::DirectConnection);
   QObject::connect(quick, &QQuickWindow::frameSwapped, quick, [&] { drawn = drawn || inScene; });
-  while (!drawn) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  QElapsedTimer limit;
+  limit.start();
+  while (!drawn) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (limit.elapsed() > 20000) {
+      auto* item = shown.isEmpty() ? nullptr : findItem(quick->contentItem(), shown);
+      const QString why = QStringLiteral("no frame showed %1 in 20 s (found %2, visible %3, count %4)")
+                              .arg(shown)
+                              .arg(item != nullptr)
+                              .arg(item && item->isVisible())
+                              .arg(item ? item->property("count").toInt() : -1);
+      state.SkipWithError(why.toUtf8().constData());
+      return 0.0;
+    }
+  }
   return double(t.nsecsElapsed());
 }
 

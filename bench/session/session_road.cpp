@@ -70,7 +70,8 @@ QQuickItem* navigatorOf(QQuickItem* item) {
   return nullptr;
 }
 
-int depthOf(QQuickItem* nav) { return nav->property("model").value<QObject*>()->property("depth").toInt(); }
+// The route in front (a page, a sheet or a dialog).
+int topOf(QQuickItem* nav) { return nav->property("model").value<QObject*>()->property("top").toInt(); }
 bool settledNav(QQuickItem* nav) {
   auto* stack = nav->property("pages").value<QObject*>();
   return stack && !stack->property("busy").toBool();
@@ -117,12 +118,12 @@ bool visitDestination(WindowFixture& app, QQuickItem* from, int i) {
 bool openAndClose(WindowFixture& app, QQuickItem* from, shell::PageId id) {
   QQuickItem* nav = navigatorOf(from);
   if (!nav) return false;
-  const int before = depthOf(nav);
+  const int before = topOf(nav);
   if (!view::ViewContext::instance().open(from, int(id))) return false;
-  if (!app.waitFor([&] { return depthOf(nav) > before && settledNav(nav); }, 5000)) return false;
+  if (!app.waitFor([&] { return topOf(nav) != before && settledNav(nav); }, 5000)) return false;
   spinUntil([] { return false; }, 20);
   QMetaObject::invokeMethod(nav, "back");
-  return app.waitFor([&] { return depthOf(nav) == before && settledNav(nav); }, 5000);
+  return app.waitFor([&] { return topOf(nav) == before && settledNav(nav); }, 5000);
 }
 
 void visitEverything(WindowFixture& app, QQuickItem* from) {
@@ -139,6 +140,7 @@ TEST(Session, EveryPageOnceAgainstTheDashboard) {
   ASSERT_TRUE(from);
   const double onDashboard = residentMb(app);
   visitEverything(app, from);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
   const double after = residentMb(app);
   std::printf("figure: resident on the dashboard %.1f MB, after every page %.1f MB\n", onDashboard, after);
   figure("every page once / dashboard", after / onDashboard, "x", 1.3);
@@ -153,6 +155,7 @@ TEST(Session, OpenAndCloseEveryPage) {
   // The first visit compiles and keeps every page's component: that is not growth.
   visitEverything(app, from);
   visitEverything(app, from);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
   const double before = residentMb(app);
   const int cycles = envInt("QOR_SESSION_CYCLES", 200);
   for (int n = 0; n < cycles; ++n) {
