@@ -66,7 +66,7 @@ void figure(const char* what, double value, const char* unit, double bound) {
 // The kit navigator an item lies in.
 QQuickItem* navigatorOf(QQuickItem* item) {
   for (; item; item = item->parentItem())
-    if (item->objectName() == QStringLiteral("navigator") && item->property("kitNavigator").toBool()) return item;
+    if (item->property("kitNavigator").toBool()) return item;
   return nullptr;
 }
 
@@ -120,17 +120,30 @@ bool openAndClose(WindowFixture& app, QQuickItem* from, shell::PageId id) {
   if (!nav) return false;
   const int before = topOf(nav);
   if (!view::ViewContext::instance().open(from, int(id))) return false;
-  if (!app.waitFor([&] { return topOf(nav) != before && settledNav(nav); }, 5000)) return false;
+  if (!app.waitFor([&] { return topOf(nav) != before && settledNav(nav); }, 5000)) {
+    std::printf("page %d: not shown (front route %d, before %d)\n", int(id), topOf(nav), before);
+    return false;
+  }
   spinUntil([] { return false; }, 20);
   QMetaObject::invokeMethod(nav, "back");
-  return app.waitFor([&] { return topOf(nav) == before && settledNav(nav); }, 5000);
+  if (app.waitFor([&] { return topOf(nav) == before && settledNav(nav); }, 5000)) return true;
+  std::printf("page %d: not closed by Back (front route %d, before %d)\n", int(id), topOf(nav), before);
+  return false;
 }
 
-void visitEverything(WindowFixture& app, QQuickItem* from) {
-  for (int i = 0; i < int(std::size(kDestinations)); ++i)
+// With perPage, the resident memory after each visit is printed.
+void visitEverything(WindowFixture& app, QQuickItem* from, bool perPage = false) {
+  const auto note = [&](int id) {
+    if (perPage) std::printf("resident after %s: %.1f MB\n", shell::pageEntry(shell::PageId(id)).url.data(), residentMb(app));
+  };
+  for (int i = 0; i < int(std::size(kDestinations)); ++i) {
     ASSERT_TRUE(visitDestination(app, from, i)) << "destination " << i << " did not show";
-  for (shell::PageId id : kPages)
+    note(int(kDestinations[i]));
+  }
+  for (shell::PageId id : kPages) {
     ASSERT_TRUE(openAndClose(app, from, id)) << "page " << int(id) << " did not open and close";
+    note(int(id));
+  }
 }
 
 TEST(Session, EveryPageOnceAgainstTheDashboard) {
@@ -139,7 +152,7 @@ TEST(Session, EveryPageOnceAgainstTheDashboard) {
   QQuickItem* from = dashboard(app, freePort());
   ASSERT_TRUE(from);
   const double onDashboard = residentMb(app);
-  visitEverything(app, from);
+  visitEverything(app, from, true);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   const double after = residentMb(app);
   std::printf("figure: resident on the dashboard %.1f MB, after every page %.1f MB\n", onDashboard, after);
