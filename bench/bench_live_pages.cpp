@@ -194,7 +194,7 @@ void BM_LogsAt1000LinesASecondFor10s(benchmark::State& state) {
   state.counters["updates"] = worstUpdates;
   state.counters["store_ns"] = storeNs / double(state.iterations());
 }
-QOR_RATIO_BENCHMARK(BM_LogsAt1000LinesASecondFor10s)->Unit(benchmark::kMillisecond);
+QOR_RATIO_BENCHMARK(BM_LogsAt1000LinesASecondFor10s)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
