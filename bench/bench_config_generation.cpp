@@ -51,10 +51,13 @@ void BM_ConfigGeneration(benchmark::State& state) {
   qor::bench::ratioAgainstFloor(
       state,
       [&] {
-        const qor::Json raw = qor::Json::parse(wire);
+        // As the application does: the parsed profile's values move into the state,
+        // and from it into the generated document.
+        qor::Json raw = qor::Json::parse(wire);
         qor::MakeRealProfileState s = input;
-        for (auto it = raw.begin(); it != raw.end(); ++it) s.rawConfig.insert(qor::toQString(it.key()), it.value());
-        const QByteArray bytes = qor::engine::toYaml(qor::engine::makeRealProfile(s, qor::OverwriteType::standard, {})).toUtf8();
+        for (auto it = raw.begin(); it != raw.end(); ++it) s.rawConfig.insert(qor::toQString(it.key()), std::move(it.value()));
+        const QByteArray bytes =
+            qor::engine::toYaml(qor::engine::makeRealProfile(std::move(s), qor::OverwriteType::standard, {})).toUtf8();
         benchmark::DoNotOptimize(bytes.data());
       },
       [&] {

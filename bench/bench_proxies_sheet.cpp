@@ -4,8 +4,18 @@
 //   300 groups, against a string list model of the 5,000 names;
 // - a burst of 300 delay results arriving one by one while the grid is shown, each
 //   told to the grid as a change of its row, against setting the same 300 rows of a
-//   plain string list model.
+//   plain string list model;
+// - the sheet's tab view drawn in an offscreen window over the same profile, to the
+//   first frame that shows the first group's grid, against a plain list view of the
+//   5,000 names in a window of the same size, to its first frame.
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QStringListModel>
 
 #include "actions/action_cells.h"
@@ -14,6 +24,11 @@
 #include "state/container.h"
 #include "support/ratio.h"
 #include "views/proxies_tab.h"
+
+Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_ViewPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_ViewsPlugin)
 
 namespace {
 
@@ -86,9 +101,111 @@ void BM_BurstOf300DelayResultsInTheGrid(benchmark::State& state) {
       });
   state.counters["rows_told"] = double(told) / double(state.iterations());
   state.counters["resets"] = grid->resets();
+  // Each result touches its own row, and only it: told once per result, never as a
+  // new list.
+  if (told != 300 * int(state.iterations())) state.SkipWithError("the grid was not told exactly the rows the results touch");
+  if (grid->resets() != 1) state.SkipWithError("a delay result reset the grid");
 }
 QOR_RATIO_BENCHMARK(BM_BurstOf300DelayResultsInTheGrid);
 
+// The item of that name in the visual tree under root (delegates are not QObject
+// children of their views).
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+  if (!root) return nullptr;
+  if (root->objectName() == name) return root;
+  for (QQuickItem* c : root->childItems())
+    if (QQuickItem* found = findItem(c, name)) return found;
+  return nullptr;
+}
+
+// Nanoseconds from making the window to the first frame whose scene held the item
+// named `shown` (the window's content when empty).
+double toFirstFrame(QQmlComponent& host, const QVariantMap& props, const QString& shown, benchmark::State& state) {
+  QElapsedTimer t;
+  t.start();
+  std::unique_ptr<QObject> window(host.createWithInitialProperties(props));
+  auto* quick = qobject_cast<QQuickWindow*>(window.get());
+  if (!quick) {
+    state.SkipWithError(host.errorString().toUtf8().constData());
+    return 0.0;
+  }
+  bool inScene = false, drawn = false;
+  // The offscreen platform renders on the main thread (basic render loop), so the
+  // scene can be looked at as it is synchronised.
+  QObject::connect(quick, &QQuickWindow::beforeSynchronizing, quick, [&] {
+    if (shown.isEmpty()) {
+      inScene = true;
+      return;
+    }
+    auto* item = findItem(quick->contentItem(), shown);
+    inScene = item && item->isVisible() && item->property("count").toInt() > 0 &&
+              findItem(item, QStringLiteral("delayChip"));
+  }, Qt::DirectConnection);
+  QObject::connect(quick, &QQuickWindow::frameSwapped, quick, [&] { drawn = drawn || inScene; });
+  QElapsedTimer limit;
+  limit.start();
+  while (!drawn) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (limit.elapsed() > 20000) {
+      auto* item = shown.isEmpty() ? nullptr : findItem(quick->contentItem(), shown);
+      const QString why = QStringLiteral("no frame showed %1 in 20 s (found %2, visible %3, count %4)")
+                              .arg(shown)
+                              .arg(item != nullptr)
+                              .arg(item && item->isVisible())
+                              .arg(item ? item->property("count").toInt() : -1);
+      state.SkipWithError(why.toUtf8().constData());
+      return 0.0;
+    }
+  }
+  return double(t.nsecsElapsed());
+}
+
+void BM_SheetFirstFrameOn5000Nodes(benchmark::State& state) {
+  const LargeProfile profile = largeProfile();
+  QQmlEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  QQmlComponent sheet(&engine);
+  sheet.setData("import QtQuick\nimport Qor.Views\n"
+                "Window { width: 1000; height: 700; visible: true\n"
+                "  property QtObject tabs\n"
+                "  ProxiesTabView { anchors.fill: parent; tabModel: tabs } }\n",
+                QUrl(QStringLiteral("qrc:/bench/SheetHost.qml")));
+  QQmlComponent list(&engine);
+  list.setData("import QtQuick\n"
+               "Window { width: 1000; height: 700; visible: true\n"
+               "  property QtObject names\n"
+               "  ListView { anchors.fill: parent; model: names\n"
+               "    delegate: Text { required property string display; text: display } } }\n",
+               QUrl(QStringLiteral("qrc:/bench/ListHost.qml")));
+  qor::bench::ratioOfMeasured(
+      state,
+      [&] {
+        QElapsedTimer t;
+        t.start();
+        state::Container c;
+        c.set(state::groupsProvider, profile.groups);
+        views::ProxiesTabModel tabs(&c, nullptr);
+        const double window = toFirstFrame(sheet, {{QStringLiteral("tabs"), QVariant::fromValue<QObject*>(&tabs)}},
+                                           QStringLiteral("proxyGrid_group 0"), state);
+        return window > 0 ? double(t.nsecsElapsed()) : 0.0;
+      },
+      [&] {
+        QElapsedTimer t;
+        t.start();
+        QStringListModel names(profile.names);
+        toFirstFrame(list, {{QStringLiteral("names"), QVariant::fromValue<QObject*>(&names)}}, {}, state);
+        return double(t.nsecsElapsed());
+      });
+}
+QOR_RATIO_BENCHMARK(BM_SheetFirstFrameOn5000Nodes)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-QOR_QT_BENCHMARK_MAIN()
+int main(int argc, char** argv) {
+  qputenv("QSG_RENDER_LOOP", "basic");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

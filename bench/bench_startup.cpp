@@ -1,5 +1,7 @@
-// Cold start of the application to the first frame of its first page, against a
-// bare QML window of the same size started the same way. Both run as fresh
+// Cold start of the application to the first frame of its first page, against the
+// page floor (bench_page_floor: the same root QML, kit and first page with the same
+// fonts over a state of defaults, with no services) started the same way; and, as
+// information, the page floor against a bare QML window of the same size. Both run as fresh
 // processes on the offscreen platform, each in a home of its own, so each launch
 // pays the whole start-up; each reports the moment its frame was swapped on the
 // monotonic clock, and the time is counted from just before the process started.
@@ -43,7 +45,7 @@ struct Launch {
 
 // One cold start in a copy of `seed` (empty when none); the route its frame shows
 // must be `route`.
-Launch launch(const QString& program, const QString& seed, const QString& route) {
+Launch launch(const QString& program, const QString& seed, const QString& route, const QStringList& args = {}) {
   QTemporaryDir home;
   if (!seed.isEmpty()) {
     QDir().mkpath(home.filePath(kAppHome));
@@ -60,7 +62,7 @@ Launch launch(const QString& program, const QString& seed, const QString& route)
   env.insert("QOR_EXIT_AFTER_FIRST_FRAME", "1");
   p.setProcessEnvironment(env);
   const double start = nowNs();
-  p.start(program, {});
+  p.start(program, args);
   const bool finished = p.waitForFinished(30000);
   const double end = nowNs();
   const QList<QByteArray> report = p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
@@ -90,34 +92,54 @@ const QString& signedInSeed() {
   return path;
 }
 
-void coldStart(benchmark::State& state, const QString& seed, const QString& route) {
-  const QString app = binDir() + "/qor";
-  const QString floor = binDir() + "/bench_minimal_window";
-  double appExit = 0, floorExit = 0;
+struct Program {
+  QString path;
+  QString seed;
+  QString route;
+  QStringList args;
+};
+
+void coldStart(benchmark::State& state, const Program& subject, const Program& floor) {
+  double subjectExit = 0, floorExit = 0;
   qor::bench::ratioOfMeasured(
       state,
       [&] {
-        const Launch l = launch(app, seed, route);
-        appExit += l.toExitNs;
+        const Launch l = launch(subject.path, subject.seed, subject.route, subject.args);
+        subjectExit += l.toExitNs;
         return l.toFrameNs;
       },
       [&] {
-        const Launch l = launch(floor, QString(), QStringLiteral("/"));
+        const Launch l = launch(floor.path, floor.seed, floor.route, floor.args);
         floorExit += l.toExitNs;
         return l.toFrameNs;
       });
   const double n = double(state.iterations());
-  state.counters["subject_exit_ns"] = appExit / n;
+  state.counters["subject_exit_ns"] = subjectExit / n;
   state.counters["floor_exit_ns"] = floorExit / n;
 }
 
-void BM_ColdStartToFirstFrame(benchmark::State& state) { coldStart(state, QString(), QStringLiteral("/login")); }
+Program app(const QString& seed, const QString& route) { return {binDir() + "/qor", seed, route, {}}; }
+Program pageFloor(bool signedIn) {
+  return {binDir() + "/bench_page_floor", QString(), signedIn ? QStringLiteral("/home") : QStringLiteral("/login"),
+          signedIn ? QStringList() : QStringList{QStringLiteral("--signed-out")}};
+}
+Program bareWindow() { return {binDir() + "/bench_minimal_window", QString(), QStringLiteral("/"), {}}; }
+
+void BM_ColdStartToFirstFrame(benchmark::State& state) {
+  coldStart(state, app(QString(), QStringLiteral("/login")), pageFloor(false));
+}
 QOR_RATIO_BENCHMARK(BM_ColdStartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_ColdStartSignedInToFirstFrame(benchmark::State& state) {
-  coldStart(state, signedInSeed(), QStringLiteral("/home"));
+  coldStart(state, app(signedInSeed(), QStringLiteral("/home")), pageFloor(true));
 }
 QOR_RATIO_BENCHMARK(BM_ColdStartSignedInToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Information: what the pages themselves cost against a window with one rectangle.
+void BM_PageFloorAgainstBareWindow(benchmark::State& state) {
+  coldStart(state, pageFloor(state.range(0) != 0), bareWindow());
+}
+QOR_RATIO_BENCHMARK(BM_PageFloorAgainstBareWindow)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -20,6 +20,7 @@ PACKAGES=(
   dbus dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   clang libclang-rt-14-dev
   microsocks tinyproxy
+  curl
   fonts-material-design-icons-iconfont fonts-jetbrains-mono fonts-noto-color-emoji fonts-noto-cjk
 )
 

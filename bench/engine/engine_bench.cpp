@@ -1,10 +1,11 @@
 // A small engine call through the controller against a raw local-socket ping-pong
-// of the same payload; a burst of 1,000 calls; and a burst of 300 delay tests as
+// of the same payload with another process; a burst of 1,000 calls; and a burst of 300 delay tests as
 // the proxies page fires them, against the least work their answers need.
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -22,28 +23,31 @@ using namespace qor::engine;
 struct Rig {
   QTemporaryDir home;
   CoreManager manager{QCoreApplication::applicationDirPath() + QStringLiteral("/QorCore"), home.path()};
-  // The floor: an echo over a local socket with the same frame.
-  QLocalServer echoServer;
+  // The floor: the same frame echoed over a local socket by another process
+  // (bench_echo_peer), as the engine is one.
+  QProcess echoPeer;
   QLocalSocket echoClient;
   QByteArray frame = encodeFrame(FrameType::data, R"({"id":1,"method":"getTotalTraffic","arguments":false})");
 
   Rig() {
     QCoro::waitFor(manager.process().start());
-    echoServer.listen(home.path() + QStringLiteral("/echo.sock"));
-    QObject::connect(&echoServer, &QLocalServer::newConnection, [this] {
-      QLocalSocket* s = echoServer.nextPendingConnection();
-      QObject::connect(s, &QLocalSocket::readyRead, s, [s] { s->write(s->readAll()); });
-    });
-    echoClient.connectToServer(echoServer.fullServerName());
-    echoClient.waitForConnected();
+    const QString echoPath = home.path() + QStringLiteral("/echo.sock");
+    echoPeer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    echoPeer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_echo_peer"), {echoPath});
+    if (!echoPeer.waitForStarted() || !echoPeer.waitForReadyRead() || !echoPeer.readAll().startsWith("ready"))
+      qFatal("the echo peer did not start");
+    echoClient.connectToServer(echoPath);
+    if (!echoClient.waitForConnected()) qFatal("the echo peer did not answer");
   }
 
   void ping() {
     echoClient.write(frame);
     echoClient.flush();
+    // Waits in poll() as the call's event loop does, rather than spinning: a
+    // spinning floor would never pay the wake-up the subject pays.
     qsizetype got = 0;
     while (got < frame.size()) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      if (!echoClient.bytesAvailable()) echoClient.waitForReadyRead(-1);
       got += echoClient.readAll().size();
     }
   }
@@ -149,7 +153,7 @@ struct DelayRig {
   return QCoro::waitFor(run(d));
 }
 
-// The floor: the same 300 requests echoed over a local socket, and 300 TCP
+// The floor: the same 300 requests echoed by another process over a local socket, and 300 TCP
 // connections to the node timed from here: the least a delay burst must do.
 [[gnu::noinline]] int delayFloor(DelayRig& d) {
   Rig& r = rig();

@@ -251,42 +251,83 @@ void ConnectionsModel::apply(std::vector<TrackerInfo> list) {
 }
 
 void ConnectionsModel::rebuild() {
-  std::vector<TrackerInfo> next;
-  for (const auto& info : all_)
-    if (connections::matches(info, keywords_, query_)) next.push_back(info);
-  const int before = int(shown_.size());
   // Rows keyed by connection id: those that went are removed, those that came are
   // inserted and the rest are told their values changed, so the list keeps its place.
-  QSet<QString> nextIds;
-  for (const auto& n : next) nextIds.insert(n.id);
-  for (int i = int(shown_.size()) - 1; i >= 0; --i) {
-    if (nextIds.contains(shown_[std::size_t(i)].id)) continue;
-    beginRemoveRows({}, i, i);
-    shown_.erase(shown_.begin() + i);
+  // Each run of neighbouring rows is told once, and the rows are copied only where
+  // they changed: a poll of thousands of connections costs one pass over them.
+  std::vector<const TrackerInfo*> next;
+  next.reserve(all_.size());
+  for (const auto& info : all_)
+    if (connections::matches(info, keywords_, query_)) next.push_back(&info);
+  const int before = int(shown_.size());
+  QHash<QString, int> nextAt;
+  nextAt.reserve(qsizetype(next.size()));
+  for (int i = 0; i < int(next.size()); ++i) nextAt.insert(next[std::size_t(i)]->id, i);
+
+  for (int i = int(shown_.size()) - 1; i >= 0;) {
+    if (nextAt.contains(shown_[std::size_t(i)].id)) {
+      --i;
+      continue;
+    }
+    const int last = i;
+    while (i >= 0 && !nextAt.contains(shown_[std::size_t(i)].id)) --i;
+    beginRemoveRows({}, i + 1, last);
+    shown_.erase(shown_.begin() + (i + 1), shown_.begin() + (last + 1));
     endRemoveRows();
   }
-  QSet<QString> kept;
-  for (const auto& o : shown_) kept.insert(o.id);
-  std::size_t at = 0;
-  for (const auto& n : next) {
-    if (!kept.contains(n.id)) {
-      beginInsertRows({}, int(at), int(at));
-      shown_.insert(shown_.begin() + qsizetype(at), n);
-      endInsertRows();
-    } else if (at < shown_.size() && shown_[at].id == n.id) {
-      if (!(shown_[at] == n)) {
-        shown_[at] = n;
-        emit dataChanged(index(int(at)), index(int(at)));
-      }
-    } else {
-      // The engine reordered what it kept: start the rows again.
+
+  // What is left must be in the engine's order; if the engine reordered what it
+  // kept, the rows start again.
+  int previous = -1;
+  for (const auto& o : shown_) {
+    const int at = nextAt.value(o.id);
+    if (at < previous) {
       beginResetModel();
-      shown_ = next;
+      shown_.clear();
+      shown_.reserve(next.size());
+      for (const TrackerInfo* n : next) shown_.push_back(*n);
       endResetModel();
-      break;
+      if (before != int(shown_.size())) emit countChanged();
+      return;
     }
-    ++at;
+    previous = at;
   }
+
+  std::size_t at = 0;
+  int changedFrom = -1;
+  const auto tellChanged = [&](int end) {
+    if (changedFrom < 0) return;
+    emit dataChanged(index(changedFrom), index(end - 1));
+    changedFrom = -1;
+  };
+  while (at < next.size()) {
+    if (at < shown_.size() && shown_[at].id == next[at]->id) {
+      if (!(shown_[at] == *next[at])) {
+        shown_[at] = *next[at];
+        if (changedFrom < 0) changedFrom = int(at);
+      } else {
+        tellChanged(int(at));
+      }
+      ++at;
+      continue;
+    }
+    tellChanged(int(at));
+    // A run of new connections goes in at once: up to the next kept row, which is
+    // in the list further on, or to the end.
+    std::size_t end = next.size();
+    if (at < shown_.size()) {
+      end = at;
+      while (next[end]->id != shown_[at].id) ++end;
+    }
+    std::vector<TrackerInfo> added;
+    added.reserve(end - at);
+    for (std::size_t k = at; k < end; ++k) added.push_back(*next[k]);
+    beginInsertRows({}, int(at), int(end) - 1);
+    shown_.insert(shown_.begin() + qsizetype(at), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    endInsertRows();
+    at = end;
+  }
+  tellChanged(int(at));
   if (before != int(shown_.size())) emit countChanged();
 }
 

@@ -18,6 +18,8 @@ namespace qor::views {
 namespace logs {
 
 bool matches(const Log& log, const QStringList& keywords, const QString& query) {
+  // With no chip and no query every entry is kept: the level's name is not made.
+  if (keywords.isEmpty() && query.isEmpty()) return true;
   const QString level = enumNameText(log.logLevel);
   for (const QString& k : keywords)
     if (k != level) return false;
@@ -94,7 +96,10 @@ void LogsModel::storeChanged(const std::shared_ptr<FixedList<Log>>& next) {
 }
 
 void LogsModel::follow() {
-  const std::vector<Log> next = pending_ ? pending_->list() : std::vector<Log>{};
+  // Read in place: the store's snapshot is kept alive by pending_ while this runs.
+  static const std::vector<Log> kNone;
+  const auto keep = pending_;
+  const std::vector<Log>& next = keep ? keep->entries() : kNone;
   // The store only adds at the end and drops at the front: find how many of our
   // entries went, then which of its entries are new.
   std::size_t drop = all_.size();
@@ -134,6 +139,7 @@ void LogsModel::follow() {
     endRemoveRows();
   }
   std::vector<Row> added;
+  added.reserve(next.size() - overlap);
   for (std::size_t i = overlap; i < next.size(); ++i) {
     all_.push_back(Row{nextSeq_++, next[i]});
     if (logs::matches(next[i], keywords_, query_)) added.push_back(all_.back());

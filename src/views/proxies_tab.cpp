@@ -141,23 +141,37 @@ void ProxyGroupModel::refresh() {
 }
 
 void ProxyGroupModel::refreshDelays() {
-  const DelayMap delays = c_.read(state::delayDataSourceProvider);
+  // Read in place: the delay map is copied on every write, not on every read.
+  const DelayMap& delays = c_.cell(state::delayDataSourceProvider).get();
   // The stored map is searched in order; an index per test URL the rows read keeps a
   // burst of results from costing rows x results lookups each.
   QHash<QString, QHash<QString, std::optional<int>>> byUrl;
-  std::vector<Row> next = rows_;
-  for (auto& r : next) {
-    auto it = byUrl.find(r.delayUrl);
-    if (it == byUrl.end()) {
-      QHash<QString, std::optional<int>> index;
-      if (const auto* perUrl = delays.get(r.delayUrl))
-        for (const auto& [name, value] : *perUrl) index.insert(name, value);
-      it = byUrl.insert(r.delayUrl, std::move(index));
+  // Only a row's delay can have changed: the rows stay where they are and only those
+  // whose delay moved are told, in runs.
+  int runStart = -1;
+  for (int i = 0; i <= int(rows_.size()); ++i) {
+    bool changed = false;
+    if (i < int(rows_.size())) {
+      Row& r = rows_[std::size_t(i)];
+      auto it = byUrl.find(r.delayUrl);
+      if (it == byUrl.end()) {
+        QHash<QString, std::optional<int>> index;
+        if (const auto* perUrl = delays.get(r.delayUrl))
+          for (const auto& [name, value] : *perUrl) index.insert(name, value);
+        it = byUrl.insert(r.delayUrl, std::move(index));
+      }
+      const auto v = it->constFind(r.delayName);
+      const std::optional<int> delay = v == it->constEnd() ? std::nullopt : *v;
+      changed = delay != r.delay;
+      if (changed) r.delay = delay;
     }
-    const auto v = it->constFind(r.delayName);
-    r.delay = v == it->constEnd() ? std::nullopt : *v;
+    if (changed) {
+      if (runStart < 0) runStart = i;
+    } else if (runStart >= 0) {
+      emit dataChanged(index(runStart), index(i - 1));
+      runStart = -1;
+    }
   }
-  publish(std::move(next));
 }
 
 void ProxyGroupModel::publish(std::vector<Row> next) {

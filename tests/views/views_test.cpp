@@ -225,6 +225,83 @@ TEST(ConnectionsModel, RowsKeyedByIdFollowTheEngineWithoutReset) {
   EXPECT_EQ(model.data(model.index(1), ConnectionsModel::IdRole).toString(), QStringLiteral("c"));
 }
 
+// A view's copy of the rows, kept only from what the model tells: at the end of
+// every poll it must hold the engine's list, row for row, with the changed values.
+struct RowMirror {
+  explicit RowMirror(ConnectionsModel& m) : model(m) {
+    read();
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
+      for (int i = first; i <= last; ++i) rows.insert(rows.begin() + i, value(i));
+    });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int last) {
+      rows.erase(rows.begin() + first, rows.begin() + last + 1);
+    });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [this](const QModelIndex& from, const QModelIndex& to) {
+      for (int i = from.row(); i <= to.row(); ++i) rows[std::size_t(i)] = value(i);
+    });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [this] {
+      ++resets;
+      read();
+    });
+  }
+  QString value(int row) const {
+    const QModelIndex i = model.index(row);
+    return model.data(i, ConnectionsModel::IdRole).toString() + u'=' + model.data(i, ConnectionsModel::SourceRole).toString();
+  }
+  void read() {
+    rows.clear();
+    for (int i = 0; i < model.rowCount(); ++i) rows.push_back(value(i));
+  }
+  ConnectionsModel& model;
+  std::vector<QString> rows;
+  int resets = 0;
+};
+
+TEST(ConnectionsModel, EveryPollIsToldAsTheRowsThatWentCameAndChanged) {
+  // Ids with their download: "a5" is connection a with 5 bytes down.
+  const auto list = [](const std::vector<std::string>& specs) {
+    std::vector<TrackerInfo> out;
+    for (const auto& spec : specs) {
+      auto t = connection(QString::fromStdString(spec.substr(0, 1)), "tcp", "", "1.1.1.1", "", {});
+      t.download = std::stoll(spec.substr(1));
+      out.push_back(t);
+    }
+    return out;
+  };
+  const struct {
+    std::vector<std::string> before, after;
+    bool reset;
+  } cases[] = {
+      {{"a1", "b1", "c1"}, {"a1", "b1", "c1"}, false},                    // nothing moved
+      {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}, false},                    // every row changed
+      {{"a1", "b1", "c1", "d1"}, {"a1", "d1"}, false},                    // a run went from the middle
+      {{"a1", "b1", "c1", "d1"}, {"b1"}, false},                          // both ends went
+      {{"c1", "d1"}, {"a1", "b1", "c1", "x1", "d1", "e1", "f1"}, false},  // runs came at the front, middle and end
+      {{"a1", "b1", "c1"}, {"x1", "b2", "y1", "z1"}, false},              // went, came and changed at once
+      {{}, {"a1", "b1"}, false},                                          // from none
+      {{"a1", "b1"}, {}, false},                                          // to none
+      {{"a1", "b1", "c1"}, {"c1", "a1", "b1"}, true},                     // the engine reordered what it kept
+  };
+  for (const auto& c : cases) {
+    ScopedVirtualClock clock;
+    state::Container container;
+    container.set(actions::windowFocusedProvider, true);
+    FakeEngine engine;
+    ConnectionsModel model(&container, engine.source());
+    clock->advance(1);
+    engine.answer(0, list(c.before));
+    RowMirror mirror(model);
+    clock->advance(1000);
+    engine.answer(1, list(c.after));
+    std::vector<QString> expected;
+    for (const auto& t : list(c.after)) expected.push_back(t.id + u'=' + connections::sourceText(t));
+    const std::string label = testing::PrintToString(c.before) + " -> " + testing::PrintToString(c.after);
+    EXPECT_EQ(mirror.rows, expected) << label;
+    EXPECT_EQ(mirror.resets, c.reset ? 1 : 0) << label;
+    EXPECT_EQ(model.rowCount(), int(expected.size())) << label;
+  }
+}
+
 TEST(ConnectionsModel, CloseAllReadsAgainAtOnceAndAFailedCloseSkipsTheReread) {
   ScopedVirtualClock clock;
   state::Container c;

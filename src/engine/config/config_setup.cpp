@@ -90,7 +90,8 @@ QCoro::Task<Json> ConfigSetup::generate(ProfileSetupInput input, SetupReport* re
   MakeRealProfileState state;
   state.profilesPath = AppPath::profilesPath();
   state.profileId = input.profile.id;
-  for (auto it = raw.begin(); it != raw.end(); ++it) state.rawConfig.insert(toQString(it.key()), it.value());
+  // raw is not read again: its values move rather than being copied.
+  for (auto it = raw.begin(); it != raw.end(); ++it) state.rawConfig.insert(toQString(it.key()), std::move(it.value()));
   state.realPatchConfig = input.patch;
   state.realPatchConfig.tun = input.patch.tun.getRealTun(input.network.routeMode);
   state.overrideDns = input.overrideDns;
@@ -104,12 +105,13 @@ QCoro::Task<Json> ConfigSetup::generate(ProfileSetupInput input, SetupReport* re
     state.addedRules = std::move(input.addedRules);
   }
   // The worker gets its input through a shared pointer: the coroutine frame keeps
-  // no second copy that could outlive or race it.
-  auto shared = std::make_shared<const MakeRealProfileState>(std::move(state));
+  // no second copy that could outlive or race it. The worker is its only reader, so
+  // the profile's document moves out of it into the generated one.
+  auto shared = std::make_shared<MakeRealProfileState>(std::move(state));
   const QString secret = controllerSecret();
   auto leftOut = std::make_shared<std::vector<LeftOutRule>>();
-  QFuture<Json> future =
-      QtConcurrent::run([shared, type, secret, leftOut] { return makeRealProfile(*shared, type, secret, leftOut.get()); });
+  QFuture<Json> future = QtConcurrent::run(
+      [shared, type, secret, leftOut] { return makeRealProfile(std::move(*shared), type, secret, leftOut.get()); });
   Json doc = co_await future;
   for (const auto& r : *leftOut) {
     CommonPrint::log(QStringLiteral("rule left out, unknown target %1: %2").arg(r.target, r.line), LogLevel::warning);

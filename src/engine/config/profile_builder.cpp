@@ -134,11 +134,12 @@ Json engineRuleLines(const std::vector<Rule>& rules) {
   return out;
 }
 
-Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteType, const QString& controllerSecret,
-                     std::vector<LeftOutRule>* leftOut) {
+namespace {
+
+// The generation over raw, the profile's own document (its values move into place).
+Json makeRealProfileFrom(Json raw, const MakeRealProfileState& state, OverwriteType overwriteType,
+                         const QString& controllerSecret, std::vector<LeftOutRule>* leftOut) {
   const ClashConfig& patch = state.realPatchConfig;
-  Json raw = Json::object();
-  for (const auto& [k, v] : state.rawConfig) raw[toStd(k)] = v;
 
   // The settings the application owns come first, in a fixed order; what the
   // profile brings follows in its own order.
@@ -194,6 +195,31 @@ Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteT
     out["rules"] = std::move(rules);
   }
   return out;
+}
+
+Json rawDocument(const OrderedMap<Json>& rawConfig) {
+  Json raw = Json::object();
+  for (const auto& [k, v] : rawConfig) raw[toStd(k)] = v;
+  return raw;
+}
+Json rawDocument(OrderedMap<Json>&& rawConfig) {
+  Json raw = Json::object();
+  for (auto& [k, v] : rawConfig) raw[toStd(k)] = std::move(v);
+  rawConfig = {};
+  return raw;
+}
+
+}  // namespace
+
+Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteType, const QString& controllerSecret,
+                     std::vector<LeftOutRule>* leftOut) {
+  return makeRealProfileFrom(rawDocument(state.rawConfig), state, overwriteType, controllerSecret, leftOut);
+}
+
+Json makeRealProfile(MakeRealProfileState&& state, OverwriteType overwriteType, const QString& controllerSecret,
+                     std::vector<LeftOutRule>* leftOut) {
+  Json raw = rawDocument(std::move(state.rawConfig));
+  return makeRealProfileFrom(std::move(raw), state, overwriteType, controllerSecret, leftOut);
 }
 
 QString toYaml(const Json& doc) {

@@ -51,6 +51,10 @@ struct LeftOutRule {
 // the external controller is open.
 Json makeRealProfile(const MakeRealProfileState& state, OverwriteType overwriteType, const QString& controllerSecret,
                      std::vector<LeftOutRule>* leftOut = nullptr);
+// The same, taking the profile's document out of state instead of copying it (a
+// large profile is megabytes of JSON); state.rawConfig is left empty.
+Json makeRealProfile(MakeRealProfileState&& state, OverwriteType overwriteType, const QString& controllerSecret,
+                     std::vector<LeftOutRule>* leftOut = nullptr);
 
 // A YAML document of a JSON value, keys in their order, texts quoted.
 QString toYaml(const Json& doc);

@@ -1,0 +1,292 @@
+// A long session through the application's real window, measured rather than timed:
+// each road prints its figure on a line starting "figure:" and fails when the figure
+// is over its bound. Run each road in a process of its own (scripts/session_figures.sh
+// does), as each start of the application is:
+// - Session.EveryPageOnceAgainstTheDashboard: resident memory after visiting every
+//   destination and settings page once, against the dashboard's (at most 1.3×);
+// - Session.OpenAndCloseEveryPage: 200 open-and-close cycles of each page after a
+//   first visit grow resident memory by at most 2 MB (QOR_SESSION_CYCLES to change);
+// - Session.ConnectAndDisconnect: 500 connect/disconnect cycles after a first one, the
+//   same bound (QOR_SESSION_CONNECTS);
+// - Session.HiddenWhileConnected: with the engine running, traffic through it every
+//   second from another process and the window hidden, no frame is drawn and the
+//   process takes under 0.2 % of one processor over 60 s (QOR_SESSION_HIDDEN_S).
+// Resident memory is read after a garbage collection of the QML engine, the deferred
+// deletions and a trim of the C heap, so that it counts what is still held rather
+// than what the allocator keeps for later.
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+
+#include "actions/view_cells.h"
+#include "state/cells/app_state_cells.h"
+#include "support/window_fixture.h"
+#include "view/view_context.h"
+
+Q_IMPORT_QML_PLUGIN(Qor_AppPlugin)
+
+namespace qor::test {
+namespace {
+
+int envInt(const char* name, int fallback) {
+  bool ok = false;
+  const int v = qEnvironmentVariableIntValue(name, &ok);
+  return ok && v > 0 ? v : fallback;
+}
+
+double residentMb(WindowFixture& app) {
+  spinUntil([] { return false; }, 300);
+  if (QQmlEngine* engine = qmlEngine(app.window()->contentItem())) engine->collectGarbage();
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+  malloc_trim(0);
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+void figure(const char* what, double value, const char* unit, double bound) {
+  std::printf("figure: %s %.3f %s (bound %.3f)\n", what, value, unit, bound);
+  std::fflush(stdout);
+}
+
+// The kit navigator an item lies in.
+QQuickItem* navigatorOf(QQuickItem* item) {
+  for (; item; item = item->parentItem())
+    if (item->property("kitNavigator").toBool()) return item;
+  return nullptr;
+}
+
+// The route in front (a page, a sheet or a dialog).
+int topOf(QQuickItem* nav) { return nav->property("model").value<QObject*>()->property("top").toInt(); }
+bool settledNav(QQuickItem* nav) {
+  auto* stack = nav->property("pages").value<QObject*>();
+  return stack && !stack->property("busy").toBool();
+}
+
+// The signed-in dashboard, its connect button ready.
+QQuickItem* dashboard(WindowFixture& app, quint16 mixedPort) {
+  app.root().container().update(state::patchClashConfigProvider, [mixedPort](ClashConfig p) {
+    p.mixedPort = mixedPort;
+    return p;
+  });
+  app.signIn();
+  QQuickItem* connect = app.waitForControl(l10n().openConnect(), 30000);
+  if (connect && app.waitFor([&] { return connect->isEnabled(); }, 30000)) return connect;
+  return nullptr;
+}
+
+const shell::PageId kDestinations[] = {shell::PageId::Plans, shell::PageId::Profile, shell::PageId::Connections,
+                                       shell::PageId::Resources, shell::PageId::Logs};
+const PageLabel kDestinationLabels[] = {PageLabel::plans, PageLabel::profile, PageLabel::connections,
+                                        PageLabel::resources, PageLabel::logs};
+// The pages opened over the dashboard: its sheets and link pages, the settings, the
+// tools.
+const shell::PageId kPages[] = {
+    shell::PageId::NodeSelection,   shell::PageId::TunOptions,     shell::PageId::SystemProxyOptions,
+    shell::PageId::LandingProxies,  shell::PageId::AddedRules,     shell::PageId::OverrideScripts,
+    shell::PageId::DnsSettings,     shell::PageId::AdvancedConfig, shell::PageId::BasicConfig,
+    shell::PageId::PortSettings,    shell::PageId::NetworkSettings, shell::PageId::ApplicationSettings,
+    shell::PageId::ThemeSettings,   shell::PageId::ToolsMenu,      shell::PageId::About,
+};
+
+// A home destination shown, then the dashboard again.
+bool visitDestination(WindowFixture& app, QQuickItem* from, int i) {
+  auto& c = app.root().container();
+  auto& view = view::ViewContext::instance();
+  if (!view.open(from, int(kDestinations[i]))) return false;
+  if (!app.waitFor([&] { return c.read(state::currentPageLabelProvider) == kDestinationLabels[i]; }, 5000)) return false;
+  spinUntil([] { return false; }, 30);  // its frame
+  if (!view.open(from, int(shell::PageId::Dashboard))) return false;
+  return app.waitFor([&] { return c.read(state::currentPageLabelProvider) == PageLabel::dashboard; }, 5000);
+}
+
+// A page opened over the dashboard and closed by Back, both to the end of their motion.
+bool openAndClose(WindowFixture& app, QQuickItem* from, shell::PageId id) {
+  QQuickItem* nav = navigatorOf(from);
+  if (!nav) return false;
+  const int before = topOf(nav);
+  if (!view::ViewContext::instance().open(from, int(id))) return false;
+  if (!app.waitFor([&] { return topOf(nav) != before && settledNav(nav); }, 5000)) {
+    std::printf("page %d: not shown (front route %d, before %d)\n", int(id), topOf(nav), before);
+    return false;
+  }
+  spinUntil([] { return false; }, 20);
+  QMetaObject::invokeMethod(nav, "back");
+  if (app.waitFor([&] { return topOf(nav) == before && settledNav(nav); }, 5000)) return true;
+  std::printf("page %d: not closed by Back (front route %d, before %d)\n", int(id), topOf(nav), before);
+  return false;
+}
+
+// With perPage, the resident memory after each visit is printed.
+void visitEverything(WindowFixture& app, QQuickItem* from, bool perPage = false) {
+  const auto note = [&](int id) {
+    if (perPage) std::printf("resident after %s: %.1f MB\n", shell::pageEntry(shell::PageId(id)).url.data(), residentMb(app));
+  };
+  for (int i = 0; i < int(std::size(kDestinations)); ++i) {
+    ASSERT_TRUE(visitDestination(app, from, i)) << "destination " << i << " did not show";
+    note(int(kDestinations[i]));
+  }
+  for (shell::PageId id : kPages) {
+    ASSERT_TRUE(openAndClose(app, from, id)) << "page " << int(id) << " did not open and close";
+    note(int(id));
+  }
+}
+
+TEST(Session, EveryPageOnceAgainstTheDashboard) {
+  WindowFixture app{QStringLiteral("v2board")};
+  ASSERT_TRUE(app.start());
+  QQuickItem* from = dashboard(app, freePort());
+  ASSERT_TRUE(from);
+  const double onDashboard = residentMb(app);
+  visitEverything(app, from, true);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  const double after = residentMb(app);
+  std::printf("figure: resident on the dashboard %.1f MB, after every page %.1f MB\n", onDashboard, after);
+  figure("every page once / dashboard", after / onDashboard, "x", 1.3);
+  EXPECT_LE(after / onDashboard, 1.3);
+}
+
+TEST(Session, OpenAndCloseEveryPage) {
+  WindowFixture app{QStringLiteral("v2board")};
+  ASSERT_TRUE(app.start());
+  QQuickItem* from = dashboard(app, freePort());
+  ASSERT_TRUE(from);
+  // The first visit compiles and keeps every page's component: that is not growth.
+  visitEverything(app, from);
+  visitEverything(app, from);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  const double before = residentMb(app);
+  const int cycles = envInt("QOR_SESSION_CYCLES", 200);
+  for (int n = 0; n < cycles; ++n) {
+    for (int i = 0; i < int(std::size(kDestinations)); ++i) ASSERT_TRUE(visitDestination(app, from, i));
+    for (shell::PageId id : kPages) ASSERT_TRUE(openAndClose(app, from, id)) << "page " << int(id);
+  }
+  const double after = residentMb(app);
+  std::printf("figure: %d cycles of %zu pages: %.1f MB before, %.1f MB after\n", cycles,
+              std::size(kDestinations) + std::size(kPages), before, after);
+  figure("growth over the page cycles", after - before, "MB", 2.0);
+  EXPECT_LE(after - before, 2.0);
+}
+
+bool connectOnce(WindowFixture& app) {
+  auto& c = app.root().container();
+  QQuickItem* connect = app.waitForControl(l10n().openConnect(), 15000);
+  if (!connect || !app.waitFor([&] { return connect->isEnabled(); }, 15000) || !WindowFixture::press(connect)) return false;
+  if (!app.waitFor([&] { return c.read(state::isStartProvider); }, 15000)) return false;
+  QQuickItem* disconnect = app.waitForControl(l10n().disconnecting(), 15000);
+  if (!disconnect || !WindowFixture::press(disconnect)) return false;
+  return app.waitFor([&] { return !c.read(state::isStartProvider); }, 15000);
+}
+
+TEST(Session, ConnectAndDisconnect) {
+  WindowFixture app{QStringLiteral("v2board")};
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(dashboard(app, freePort()));
+  ASSERT_TRUE(connectOnce(app));
+  ASSERT_TRUE(connectOnce(app));
+  const double before = residentMb(app);
+  const int cycles = envInt("QOR_SESSION_CONNECTS", 500);
+  for (int n = 0; n < cycles; ++n) ASSERT_TRUE(connectOnce(app)) << "cycle " << n;
+  const double after = residentMb(app);
+  std::printf("figure: %d connect/disconnect cycles: %.1f MB before, %.1f MB after\n", cycles, before, after);
+  figure("growth over the connect cycles", after - before, "MB", 2.0);
+  EXPECT_LE(after - before, 2.0);
+}
+
+// Waits in the event loop without spinning (spinUntil would take the processor it
+// measures).
+void idle(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+double processorSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+TEST(Session, HiddenWhileConnected) {
+  WindowFixture app{QStringLiteral("v2board")};
+  ASSERT_TRUE(app.start());
+  const quint16 mixedPort = freePort();
+  QQuickItem* connect = dashboard(app, mixedPort);
+  ASSERT_TRUE(connect);
+  auto& c = app.root().container();
+  ASSERT_TRUE(WindowFixture::press(connect));
+  ASSERT_TRUE(app.waitFor([&] { return c.read(state::isStartProvider); }, 15000));
+
+  // Traffic from other processes, so that this one pays only for following it: a
+  // file server on loopback, fetched through the engine's mixed port every second.
+  QTemporaryDir site;
+  {
+    QFile page(site.filePath(QStringLiteral("index.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(QByteArray(16 * 1024, 'x'));
+  }
+  const quint16 originPort = freePort();
+  QProcess origin;
+  origin.start(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(originPort),
+                                           QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
+                                           site.path()});
+  ASSERT_TRUE(origin.waitForStarted());
+  QProcess traffic;
+  traffic.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"), QStringLiteral("while sleep 1; do curl -s -o /dev/null -w '%{http_code}\\n' "
+                                                      "-x http://127.0.0.1:%1 http://127.0.0.1:%2/; done")
+                                           .arg(mixedPort)
+                                           .arg(originPort)});
+  ASSERT_TRUE(traffic.waitForStarted());
+  const auto stop = [&] {
+    traffic.kill();
+    origin.kill();
+    traffic.waitForFinished();
+    origin.waitForFinished();
+  };
+
+  int frames = 0;
+  QObject::connect(app.window(), &QQuickWindow::frameSwapped, app.window(), [&] { ++frames; });
+  app.window()->hide();
+  idle(envInt("QOR_SESSION_SETTLE_S", 10) * 1000);
+  const int span = envInt("QOR_SESSION_HIDDEN_S", 60);
+  frames = 0;
+  traffic.readAllStandardOutput();
+  const double cpu0 = processorSeconds();
+  QElapsedTimer wall;
+  wall.start();
+  idle(span * 1000);
+  const double cpu = processorSeconds() - cpu0;
+  const double seconds = double(wall.elapsed()) / 1000.0;
+  const QByteArray fetched = traffic.readAllStandardOutput();
+  stop();
+  const int served = int(fetched.count("200"));
+  std::printf("figure: hidden and connected for %.1f s: %d fetches through the engine, %d frames, %.3f s of processor\n",
+              seconds, served, frames, cpu);
+  figure("processor share while hidden and connected", 100.0 * cpu / seconds, "%", 0.2);
+  EXPECT_GE(served, span / 2) << "the traffic did not go through the engine";
+  EXPECT_EQ(frames, 0);
+  EXPECT_LT(100.0 * cpu / seconds, 0.2);
+  app.window()->show();
+  ASSERT_TRUE(app.waitFor([&] { return frames > 0; }, 5000)) << "shown again, the window draws";
+  QQuickItem* disconnect = app.waitForControl(l10n().disconnecting());
+  ASSERT_TRUE(disconnect && WindowFixture::press(disconnect));
+  EXPECT_TRUE(app.waitFor([&] { return !c.read(state::isStartProvider); }, 15000));
+}
+
+}  // namespace
+}  // namespace qor::test
