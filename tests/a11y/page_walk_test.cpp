@@ -454,10 +454,10 @@ Page walkedPage(const PageEntry& row) {
     return Page{idName(row.id), row.id, signedIn()};
   }
   const PageId id = row.id;
-  const QVariantMap props = samplePropsOf(id);
   const bool destination = row.open == PageOpen::Destination;
-  return Page{idName(id), PageId::Home, signedIn(), [id, props, destination](Scene& scene) {
-                if (!scene.openPage(id, props)) return false;
+  // Props made for each opening: a page may take what it is given (a dialog its model).
+  return Page{idName(id), PageId::Home, signedIn(), [id, destination](Scene& scene) {
+                if (!scene.openPage(id, samplePropsOf(id))) return false;
                 if (!destination) return true;
                 // A destination the layout does not offer at this width (connections,
                 // resources and logs on the desktop) opens from the tools menu as a

@@ -8,6 +8,7 @@
 
 #include "shell/global_state.h"
 #include "shell/page_directory.h"
+#include "shop/checkout_dialog_model.h"
 #include "support/window_fixture.h"
 #include "view/view_context.h"
 
@@ -67,7 +68,14 @@ TEST(Window, EveryPageOfTheDirectoryIsMade) {
     QQmlComponent component(engine, shell::pageUrl(page.id));
     ASSERT_TRUE(component.isReady()) << QString(page.url).toStdString() << ": "
                                      << component.errorString().toStdString();
-    std::unique_ptr<QObject> made(component.create());
+    // The checkout dialog is made only for a payment: its model is required.
+    // (A model with a parent stays the test's: the engine never collects it.)
+    QObject keeper;
+    QVariantMap props;
+    if (page.id == shell::PageId::CheckoutDialog)
+      props.insert(QStringLiteral("model"),
+                   QVariant::fromValue<QObject*>(new shop::CheckoutDialogModel(shop::CheckoutDialogRequest{}, &keeper)));
+    std::unique_ptr<QObject> made(component.createWithInitialProperties(props));
     EXPECT_TRUE(made) << QString(page.url).toStdString() << ": " << component.errorString().toStdString();
   }
 }

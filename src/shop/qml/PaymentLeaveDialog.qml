@@ -39,34 +39,25 @@ CommonDialog {
             color: Theme.colors.onSurfaceVariant
         }
         Item { width: 1; height: Theme.gapS }
-        KitButton {
+        WideButton {
             objectName: "paymentCompletedButton"
             width: parent.width
-            // The label in the middle of the full-width button.
-            leftPadding: Math.max(Theme.gapM, (width - implicitContentWidth) / 2)
-            rightPadding: leftPadding
             kind: KitButton.Filled
             text: L10n.t.paymentCompleted
             focus: true
             onClicked: KitRoute.close(dialog, PaymentWebModel.Paid)
         }
-        KitButton {
+        WideButton {
             objectName: "cancelPaymentButton"
             width: parent.width
-            // The label in the middle of the full-width button.
-            leftPadding: Math.max(Theme.gapM, (width - implicitContentWidth) / 2)
-            rightPadding: leftPadding
             kind: KitButton.Outlined
             error: true
             text: L10n.t.cancelPayment
             onClicked: KitRoute.close(dialog, PaymentWebModel.Leave)
         }
-        KitButton {
+        WideButton {
             objectName: "continuePaymentButton"
             width: parent.width
-            // The label in the middle of the full-width button.
-            leftPadding: Math.max(Theme.gapM, (width - implicitContentWidth) / 2)
-            rightPadding: leftPadding
             kind: KitButton.Text
             text: L10n.t.continuePayment
             onClicked: KitRoute.close(dialog, PaymentWebModel.Cancel)
