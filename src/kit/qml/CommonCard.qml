@@ -87,7 +87,14 @@ T.AbstractButton {
             Item {
                 id: holder
                 width: parent.width
-                implicitWidth: childrenRect.width
+                // The widest child's own wish: children sized to the card's width would
+                // make childrenRect.width depend on itself.
+                implicitWidth: {
+                    let w = 0
+                    for (let i = 0; i < children.length; ++i)
+                        w = Math.max(w, children[i].implicitWidth)
+                    return w
+                }
                 implicitHeight: childrenRect.height
                 height: Math.max(implicitHeight, card.availableHeight - (card.infoLabel !== "" ? y : 0))
             }
