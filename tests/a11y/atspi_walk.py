@@ -491,3 +491,40 @@ class Session:
             if time.monotonic() >= deadline:
                 raise WalkError("timed out after %ss waiting for %s" % (timeout, what))
             time.sleep(0.2)
+
+
+def run_road(description, steps, default_timeout=150):
+    """The frame of every road script: its arguments (--bin, --deployment, --dialect,
+    --timeout), a bound on the whole run that still leaves time to stop what was
+    started, `steps(session)` with the application, the tree and the application's
+    output on a failure, and the exit code. `description` names what passed."""
+    import argparse
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", required=True, help="the build's bin directory (qor, qor_test_panel)")
+    parser.add_argument("--deployment", required=True, help="the deployment file compiled into qor")
+    parser.add_argument("--dialect", default="v2board", choices=("v2board", "ppanel"))
+    parser.add_argument("--timeout", type=int, default=default_timeout, help="seconds for the whole run")
+    args = parser.parse_args()
+
+    def out_of_time(*_):
+        raise WalkError("the run took longer than %d s" % args.timeout)
+    signal.signal(signal.SIGALRM, out_of_time)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    signal.alarm(args.timeout)
+
+    session = Session(args.bin, args.deployment, dialect=args.dialect)
+    try:
+        with session:
+            try:
+                steps(session)
+            except WalkError:
+                print("--- tree ---\n" + session.dump(), file=sys.stderr)
+                print("--- qor output ---\n" + session.app_log(), file=sys.stderr)
+                raise
+    except WalkError as e:
+        print("FAIL: %s" % e, file=sys.stderr)
+        return 1
+    finally:
+        signal.alarm(0)
+    print("PASS: %s (%s)" % (description, args.dialect))
+    return 0

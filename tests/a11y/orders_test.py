@@ -7,11 +7,9 @@ button's press action, and the list reads the panel again by the sheet's Refresh
     orders_test.py --bin BUILD/bin --deployment deploy/local.json --dialect v2board
 """
 
-import argparse
-import signal
 import sys
 
-from atspi_walk import BUTTON_ROLES, Session, WalkError
+from atspi_walk import BUTTON_ROLES, WalkError, run_road
 
 EMAIL = "second@qor.test"
 PASSWORD = "second123456"
@@ -49,36 +47,10 @@ def orders_road(session):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", required=True, help="the build's bin directory (qor, qor_test_panel)")
-    parser.add_argument("--deployment", required=True, help="the deployment file compiled into qor")
-    parser.add_argument("--dialect", default="v2board", choices=("v2board", "ppanel"))
-    parser.add_argument("--timeout", type=int, default=150, help="seconds for the whole run")
-    args = parser.parse_args()
-
-    def out_of_time(*_):
-        raise WalkError("the run took longer than %d s" % args.timeout)
-    signal.signal(signal.SIGALRM, out_of_time)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    signal.alarm(args.timeout)
-
-    session = Session(args.bin, args.deployment, dialect=args.dialect)
-    try:
-        with session:
-            try:
-                sign_in_as(session, EMAIL, PASSWORD)
-                orders_road(session)
-            except WalkError:
-                print("--- tree ---\n" + session.dump(), file=sys.stderr)
-                print("--- qor output ---\n" + session.app_log(), file=sys.stderr)
-                raise
-    except WalkError as e:
-        print("FAIL: %s" % e, file=sys.stderr)
-        return 1
-    finally:
-        signal.alarm(0)
-    print("PASS: the orders list and a cancellation through the accessibility bus (%s)" % args.dialect)
-    return 0
+    def steps(session):
+        sign_in_as(session, EMAIL, PASSWORD)
+        orders_road(session)
+    return run_road("the orders list and a cancellation through the accessibility bus", steps, default_timeout=150)
 
 
 if __name__ == "__main__":

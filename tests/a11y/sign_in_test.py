@@ -6,11 +6,9 @@ button is pressed through its accessibility action, and the home shell must appe
     sign_in_test.py --bin BUILD/bin --deployment deploy/local.json --dialect v2board
 """
 
-import argparse
-import signal
 import sys
 
-from atspi_walk import BUTTON_ROLES, Session, WalkError
+from atspi_walk import BUTTON_ROLES, WalkError, run_road
 
 EMAIL = "demo@qor.test"
 PASSWORD = "demo123456"
@@ -34,35 +32,9 @@ def sign_in(session):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", required=True, help="the build's bin directory (qor, qor_test_panel)")
-    parser.add_argument("--deployment", required=True, help="the deployment file compiled into qor")
-    parser.add_argument("--dialect", default="v2board", choices=("v2board", "ppanel"))
-    parser.add_argument("--timeout", type=int, default=150, help="seconds for the whole run")
-    args = parser.parse_args()
-
-    # A bound on the whole run that still leaves time to stop what was started.
-    def out_of_time(*_):
-        raise WalkError("the run took longer than %d s" % args.timeout)
-    signal.signal(signal.SIGALRM, out_of_time)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    signal.alarm(args.timeout)
-
-    session = Session(args.bin, args.deployment, dialect=args.dialect)
-    try:
-        with session:
-            try:
-                sign_in(session)
-            except WalkError:
-                print("--- qor output ---\n" + session.app_log(), file=sys.stderr)
-                raise
-    except WalkError as e:
-        print("FAIL: %s" % e, file=sys.stderr)
-        return 1
-    finally:
-        signal.alarm(0)
-    print("PASS: signed in through the accessibility bus (%s)" % args.dialect)
-    return 0
+    def steps(session):
+        sign_in(session)
+    return run_road("signed in through the accessibility bus", steps, default_timeout=150)
 
 
 if __name__ == "__main__":
