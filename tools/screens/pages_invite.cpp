@@ -9,11 +9,11 @@ namespace qor::screens {
 namespace {
 
 // The invitation page once its data is in.
-shop::InviteModel* loadedInvite(Scene& s) {
+shop::InviteModel* loadedInvite(Scene& s, const QString& pageName = QStringLiteral("invitePage")) {
   shop::InviteModel* model = nullptr;
   const bool loaded = Scene::waitUntil(
       [&] {
-        QQuickItem* page = s.find(QStringLiteral("invitePage"));
+        QQuickItem* page = s.find(pageName);
         model = page ? page->findChild<shop::InviteModel*>() : nullptr;
         return model && !model->loading() && model->hasData() && model->hasUser();
       },
@@ -64,9 +64,10 @@ std::vector<Page> invitePages() {
          settle(300);
          return loaded;
        }},
+      // The commission page: the invitation page opened on its records tab.
       {QStringLiteral("invite-records"), shell::PageId::Home, signedIn(),
        [](Scene& s) {
-         shop::InviteModel* model = openInvite(s);
+         shop::InviteModel* model = s.openPage(shell::PageId::Commission) ? loadedInvite(s, QStringLiteral("commissionPage")) : nullptr;
          if (!model) return false;
          model->setCurrentTab(1);
          const bool held = Scene::waitUntil([&] { return model->recordsHeld() && !model->recordsLoading(); }, 10000);
