@@ -22,7 +22,7 @@ RouteLayer {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 138 / 255 * route.t)
         Accessible.role: Accessible.Button
-        Accessible.name: L10n.t.text("dismiss")
+        Accessible.name: L10n.t.checkinClose
         Accessible.onPressAction: if (!route.leaving) route.closeRoute(undefined, false)
         MouseArea {
             anchors.fill: parent

@@ -25,7 +25,7 @@ RouteLayer {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 97 / 255 * route.t)
         Accessible.role: Accessible.Button
-        Accessible.name: L10n.t.text("dismiss")
+        Accessible.name: L10n.t.checkinClose
         Accessible.onPressAction: if (route.dismissible && !route.leaving) route.closeRoute(undefined, false)
         Accessible.ignored: !route.dismissible
         MouseArea {

@@ -29,7 +29,7 @@ RouteLayer {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, FrameRules.sideSheetBarrierAlpha(route.t) / 255)
         Accessible.role: Accessible.Button
-        Accessible.name: L10n.t.text("dismiss")
+        Accessible.name: L10n.t.checkinClose
         Accessible.onPressAction: if (!route.leaving) route.closeRoute(undefined, false)
         MouseArea {
             anchors.fill: parent
