@@ -1,5 +1,7 @@
 #include "shop/payment_model.h"
 
+#include "shop/checkout_dialog_model.h"
+
 #include <cstdlib>
 
 #include <QVariantMap>
@@ -33,18 +35,6 @@ constexpr qint64 kStatusCompleted = 3;
 constexpr qint64 kStatusWaiting = 0;
 constexpr qint64 kTypeChangePlan = 3;
 
-QString failureText(std::exception_ptr failure) {
-  QString text;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const panel::PanelFailure& f) {
-    text = f.message;
-  } catch (const std::exception& e) {
-    text = QString::fromUtf8(e.what());
-  } catch (...) {
-  }
-  return text.remove(QStringLiteral("Exception: "));
-}
 
 // "label: failure". Some catalogue texts already end in a colon; it is not doubled.
 QString labelled(QString label, const QString& text) {
@@ -376,7 +366,7 @@ QCoro::Task<> PaymentModel::fetchOrderDetail(std::optional<QString> orderNo) {
   }
   if (!g.shown()) co_return;
   if (failure)
-    errorText_ = labelled(l10n().failedGetOrderInfo(), failureText(failure));
+    errorText_ = labelled(l10n().failedGetOrderInfo(), failureTextOf(failure));
   else
     detail_ = std::move(got);
   emit changed();
@@ -394,7 +384,7 @@ QCoro::Task<> PaymentModel::fetchPaymentMethods() {
   if (!g.shown()) co_return;
   loading_ = false;
   if (failure) {
-    errorText_ = labelled(l10n().failedGetPaymentMethod(), failureText(failure));
+    errorText_ = labelled(l10n().failedGetPaymentMethod(), failureTextOf(failure));
   } else if (got.empty()) {
     // The methods shown so far stay: an empty answer is more likely a hiccup.
     toast(l10n().noPaymentMethod(), false, false, kLongToastMs);
@@ -519,7 +509,7 @@ QCoro::Task<> PaymentModel::submitPayment() {
   if (!failure || !g.shown()) co_return;
   submitting_ = false;
   emit changed();
-  toast(labelled(l10n().paymentFailed(), failureText(failure)), true);
+  toast(labelled(l10n().paymentFailed(), failureTextOf(failure)), true);
 }
 
 QCoro::Task<> PaymentModel::handleExternalPayment(QString link) {
@@ -621,7 +611,7 @@ QCoro::Task<bool> PaymentModel::onCancelOrder() {
   try {
     cancelled = co_await env_.cancelOrder(number);
   } catch (...) {
-    const QString text = failureText(std::current_exception());
+    const QString text = failureTextOf(std::current_exception());
     if (!g.shown()) co_return false;
     submitting_ = false;
     emit changed();
@@ -715,7 +705,7 @@ QCoro::Task<bool> PaymentModel::cancelOrderSilently() {
   try {
     cancelled = co_await env_.cancelOrder(effectiveOrderNo());
   } catch (...) {
-    const QString text = failureText(std::current_exception());
+    const QString text = failureTextOf(std::current_exception());
     if (g.shown()) toast(labelled(l10n().cancelOrderFailed(), text), true);
     co_return false;
   }

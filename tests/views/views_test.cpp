@@ -259,11 +259,11 @@ struct RowMirror {
 
 TEST(ConnectionsModel, EveryPollIsToldAsTheRowsThatWentCameAndChanged) {
   // Ids with their download: "a5" is connection a with 5 bytes down.
-  const auto list = [](const std::vector<std::string>& specs) {
+  const auto list = [](const std::vector<std::string>& rows) {
     std::vector<TrackerInfo> out;
-    for (const auto& spec : specs) {
-      auto t = connection(QString::fromStdString(spec.substr(0, 1)), "tcp", "", "1.1.1.1", "", {});
-      t.download = std::stoll(spec.substr(1));
+    for (const auto& row : rows) {
+      auto t = connection(QString::fromStdString(row.substr(0, 1)), "tcp", "", "1.1.1.1", "", {});
+      t.download = std::stoll(row.substr(1));
       out.push_back(t);
     }
     return out;

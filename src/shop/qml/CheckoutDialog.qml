@@ -65,7 +65,7 @@ Rectangle {
                         width: 56
                         height: 56
                         radius: 28
-                        color: Qt.rgba(Theme.colors.onPrimary.r, Theme.colors.onPrimary.g, Theme.colors.onPrimary.b, 0.2)
+                        color: ColorExt.opacity(Theme.colors.onPrimary, 20)
                         Icon {
                             anchors.centerIn: parent
                             name: root.model.qrMode ? "qr_code" : "credit_card"
