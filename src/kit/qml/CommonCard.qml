@@ -87,15 +87,23 @@ T.AbstractButton {
             Item {
                 id: holder
                 width: parent.width
-                // The widest child's own wish: children sized to the card's width would
-                // make childrenRect.width depend on itself.
+                // The children's own wishes, not childrenRect: a child sized to the card
+                // or centred in it would make the holder's size depend on itself. A child
+                // with no wish of its own (a plain item given a height) counts its height.
                 implicitWidth: {
                     let w = 0
                     for (let i = 0; i < children.length; ++i)
                         w = Math.max(w, children[i].implicitWidth)
                     return w
                 }
-                implicitHeight: childrenRect.height
+                implicitHeight: {
+                    let h = 0
+                    for (let i = 0; i < children.length; ++i) {
+                        const c = children[i]
+                        h = Math.max(h, c.implicitHeight > 0 ? c.implicitHeight : c.height)
+                    }
+                    return h
+                }
                 height: Math.max(implicitHeight, card.availableHeight - (card.infoLabel !== "" ? y : 0))
             }
         }

@@ -20,6 +20,18 @@ Item {
         }
     }
 
+    // A card sized by what it holds: a child centred in it, a plain item given a height, a
+    // column of two; none may make the card's height depend on itself.
+    Component {
+        id: centredCard
+        CommonCard { width: 200; Row { anchors.centerIn: parent; Rectangle { width: 20; height: 30 } } }
+    }
+    Component { id: plainItemCard; CommonCard { width: 200; Item { width: parent.width; height: 40 } } }
+    Component {
+        id: columnCard
+        CommonCard { width: 200; Column { Rectangle { width: 10; height: 20 } Rectangle { width: 10; height: 25 } } }
+    }
+
     TestCase {
         name: "Display"
         when: windowShown
@@ -47,6 +59,21 @@ Item {
             card.type = CommonCard.Plain
             card.isSelected = false
             compare(bg.border.color, colorOf("error", 97))
+        }
+
+        function test_card_height_follows_what_it_holds_data() {
+            return [
+                { tag: "centred", component: centredCard, height: 30 },
+                { tag: "plain item with a height", component: plainItemCard, height: 40 },
+                { tag: "column", component: columnCard, height: 45 },
+            ]
+        }
+        function test_card_height_follows_what_it_holds(data) {
+            failOnWarning(/Binding loop/)
+            const card = createTemporaryObject(data.component, root)
+            waitForRendering(card)
+            compare(card.implicitHeight, data.height)
+            compare(card.height, data.height)
         }
 
         function test_null_status_sits_above_the_middle() {
