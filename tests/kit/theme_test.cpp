@@ -142,6 +142,23 @@ TEST(TextStyleExt, RestylesCopies) {
   EXPECT_EQ(f.pixelSize(), 14);  // the original is untouched
 }
 
+TEST(ColorExtOpacity, NamedStepsKeepTheirAlphaAndOtherPercentagesAreTakenAsTheyAre) {
+  const ColorExtQml ext;
+  const QColor ink = QColor::fromRgb(10, 20, 30);
+  struct Case {
+    int step;
+    int alpha;
+  };
+  // 10 and 38 are named steps with alphas of their own; 12 and 20 are plain percentages;
+  // 100 is the whole colour.
+  const Case cases[] = {{10, 0x0F}, {38, 0x61}, {12, 31}, {20, 51}, {100, 255}};
+  for (const auto& k : cases) {
+    const QColor got = ext.opacity(ink, k.step);
+    EXPECT_EQ(got.alpha(), k.alpha) << k.step;
+    EXPECT_EQ(got.rgb(), ink.rgb()) << k.step;
+  }
+}
+
 TEST(ColorExtMix, GoesFromOneColourToTheOtherChannelByChannel) {
   const ColorExtQml ext;
   const QColor a = QColor::fromRgb(0, 100, 200, 255);

@@ -28,7 +28,10 @@ QColor ColorExtQml::opacity(const QColor& c, int step) const {
                                               {60, ColorExt::kOpacity60}, {80, ColorExt::kOpacity80}};
   for (const auto& [s, a] : table)
     if (s == step) return colorOf(ColorExt::withAlpha(argbOf(c), a));
-  qWarning("ColorExt.opacity: no getter for %d", step);
+  // Pages also name exact percentages of their own (a 12 % track, a 20 % border): those
+  // have no named step, so they are taken as they are.
+  if (step >= 0 && step <= 100) return colorOf(ColorExt::withAlpha(argbOf(c), (step * 255 + 50) / 100));
+  qWarning("ColorExt.opacity: %d is no percentage", step);
   return c;
 }
 QColor ColorExtQml::withAlpha(const QColor& c, int alpha) const { return colorOf(ColorExt::withAlpha(argbOf(c), alpha)); }
