@@ -2,8 +2,12 @@
 // FixedList keeps the newest entries of a stream and drops the oldest beyond a
 // bound (0 = no bound). Result is a small typed outcome: data, kind, message.
 
-#include <cassert>
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -15,33 +19,137 @@
 
 namespace qor {
 
+namespace detail {
+// Streams are told apart by a number of their own, never reused in a process.
+inline std::uint64_t newFixedListStream() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace detail
+
+// Copies share their entries: a list is a window (first, count) onto a buffer the
+// copies hold together, and adding to the list that holds the buffer's newest entry
+// writes in place behind every other window. A buffer's room is reserved when it is
+// made and never grows, so an entry never moves while any list can see it; when it is
+// full the kept entries move to a new buffer with room for as many again (for a
+// bounded list, twice its bound), so adding costs O(1) amortised. Adding to a list
+// that does not hold the newest entry (another copy added first) copies its entries
+// to a buffer of its own.
+//
+// Each entry has a serial in its stream, kept through moves to a new buffer, so that a
+// reader holding an older copy can tell what a newer one dropped and added without
+// comparing entries (since()). A list made from entries, a cleared one and one that
+// went its own way start a new stream. Lists are not shared between threads: a reader
+// on another thread takes list().
 template <class T>
 class FixedList {
  public:
-  explicit FixedList(int maxLength, std::vector<T> list = {}) : maxLength_(maxLength), list_(std::move(list)) {
+  explicit FixedList(int maxLength, std::vector<T> list = {}) : maxLength_(maxLength) {
     if (maxLength < 0) throw std::invalid_argument("FixedList maxLength must not be negative");
-    ListExt::truncate(list_, std::size_t(maxLength_));
+    ListExt::truncate(list, std::size_t(maxLength_));
+    if (list.empty()) return;
+    count_ = list.size();
+    buffer_ = newBuffer(roomFor(count_), detail::newFixedListStream(), 0);
+    buffer_->items.insert(buffer_->items.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
   }
 
   void add(T entry) {
-    list_.push_back(std::move(entry));
-    ListExt::truncate(list_, std::size_t(maxLength_));
+    if (!holdsNewest() || buffer_->items.size() == buffer_->items.capacity()) moveToNewBuffer();
+    buffer_->items.push_back(std::move(entry));
+    ++count_;
+    if (maxLength_ > 0 && count_ > std::size_t(maxLength_)) {
+      ++first_;
+      --count_;
+    }
   }
-  void clear() { list_.clear(); }
-  // A new list with the same bound and the same entries; changing it leaves this one as it is.
-  FixedList copyWith() const { return FixedList(maxLength_, list_); }
+  void clear() {
+    buffer_.reset();
+    first_ = count_ = 0;
+  }
+  // A new list with the same bound and the same entries (shared, not copied);
+  // changing it leaves this one as it is.
+  FixedList copyWith() const { return *this; }
 
   int maxLength() const { return maxLength_; }
-  // A snapshot, oldest first.
-  std::vector<T> list() const { return list_; }
-  const std::vector<T>& entries() const { return list_; }
-  std::size_t size() const { return list_.size(); }
-  bool empty() const { return list_.empty(); }
-  const T& operator[](std::size_t index) const { return list_.at(index); }
+  // A copy, oldest first.
+  std::vector<T> list() const { return std::vector<T>(entries().begin(), entries().end()); }
+  // The entries in place, oldest first; they stay where they are while this list
+  // lives unchanged.
+  std::span<const T> entries() const {
+    return buffer_ ? std::span<const T>(buffer_->items.data() + first_, count_) : std::span<const T>();
+  }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const T& operator[](std::size_t index) const {
+    if (index >= count_) throw std::out_of_range("FixedList index out of range");
+    return buffer_->items[first_ + index];
+  }
+
+  // How this list follows from an older one: how many of the older list's entries it
+  // dropped at the front, and how many it added at the end. None when it does not
+  // follow from it (cleared, made anew, or gone its own way since); every entry counts
+  // as added to an empty list.
+  struct Step {
+    std::size_t dropped = 0;
+    std::size_t added = 0;
+    friend bool operator==(const Step&, const Step&) = default;
+  };
+  std::optional<Step> since(const FixedList& older) const {
+    if (older.empty()) return Step{0, count_};
+    if (empty() || buffer_->stream != older.buffer_->stream) return std::nullopt;
+    const std::uint64_t from = serialOfFirst(), end = from + count_;
+    const std::uint64_t olderFrom = older.serialOfFirst(), olderEnd = olderFrom + older.count_;
+    if (from < olderFrom || end < olderEnd) return std::nullopt;
+    return Step{std::size_t(std::min(from, olderEnd) - olderFrom), std::size_t(end - std::max(from, olderEnd))};
+  }
 
  private:
+  struct Buffer {
+    std::vector<T> items;  // reserved once: never reallocated
+    std::uint64_t stream = 0;
+    std::uint64_t serialOfItem0 = 0;
+    // Its newest entry went on in another buffer: adding to a list on it starts anew.
+    bool movedOn = false;
+  };
+
+  static std::shared_ptr<Buffer> newBuffer(std::size_t room, std::uint64_t stream, std::uint64_t serial) {
+    auto b = std::make_shared<Buffer>();
+    b->items.reserve(room);
+    b->stream = stream;
+    b->serialOfItem0 = serial;
+    return b;
+  }
+  // Room for n entries and as many again, up to twice the bound.
+  std::size_t roomFor(std::size_t n) const {
+    const std::size_t room = std::max<std::size_t>(16, 2 * n);
+    return maxLength_ > 0 ? std::min(room, 2 * std::size_t(maxLength_)) : room;
+  }
+  bool holdsNewest() const { return buffer_ && !buffer_->movedOn && first_ + count_ == buffer_->items.size(); }
+  std::uint64_t serialOfFirst() const { return buffer_->serialOfItem0 + first_; }
+
+  // The entries that outlive one more add, into a buffer of this list's own: the same
+  // stream when this list held the full buffer's newest entry, a new one otherwise.
+  void moveToNewBuffer() {
+    std::size_t keep = count_;
+    if (maxLength_ > 0 && keep >= std::size_t(maxLength_)) keep = std::size_t(maxLength_) - 1;
+    const std::size_t from = first_ + count_ - keep;
+    const bool goesOn = holdsNewest();
+    auto next = goesOn ? newBuffer(roomFor(keep + 1), buffer_->stream, buffer_->serialOfItem0 + from)
+                       : newBuffer(roomFor(keep + 1), detail::newFixedListStream(), 0);
+    if (buffer_) {
+      next->items.insert(next->items.end(), buffer_->items.begin() + std::ptrdiff_t(from),
+                         buffer_->items.begin() + std::ptrdiff_t(from + keep));
+      if (goesOn) buffer_->movedOn = true;
+    }
+    buffer_ = std::move(next);
+    first_ = 0;
+    count_ = keep;
+  }
+
   int maxLength_;
-  std::vector<T> list_;
+  std::shared_ptr<Buffer> buffer_;  // none while empty since made or cleared
+  std::size_t first_ = 0;
+  std::size_t count_ = 0;
 };
 
 // The name a type shows in generic text forms ("Result<IpInfo>").

@@ -62,7 +62,7 @@ const state::DerivedDef<TrayState> trayStateProvider{"trayStateProvider", [](sta
 
 const state::DerivedDef<TrayTitleState> trayTitleStateProvider{
     "trayTitleStateProvider", [](state::Reader& r) {
-      return TrayTitleState::of(r.watch(state::trafficsProvider)->entries(),
+      return TrayTitleState::of(r.watch(state::trafficsProvider)->list(),
                                 r.watch(state::appSettingProvider).showTrayTitle);
     }};
 

@@ -1,6 +1,8 @@
 #include "views/logs_model.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "actions/app_actions_install.h"
 #include "base/async.h"
@@ -50,11 +52,7 @@ LogsModel::LogsModel(state::Container* container, QObject* parent) : QAbstractLi
   if (!container_) return;
   auto& cell = container_->cell(state::logsProvider);
   // The page opens on what the store holds now.
-  if (const auto& now = cell.get()) {
-    for (const Log& log : now->entries()) all_.push_back(Row{nextSeq_++, log});
-    for (const Row& r : all_)
-      if (logs::matches(r.log, keywords_, query_)) shown_.push_back(r);
-  }
+  rows_ = cell.get();
   watch_ = cell.watch([this](const std::shared_ptr<FixedList<Log>>& next) { storeChanged(next); });
 }
 
@@ -63,18 +61,27 @@ LogsModel::~LogsModel() {
   throttler_.cancel(FunctionTag::logs);
 }
 
-int LogsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(shown_.size()); }
+int LogsModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  if (shown_) return int(shown_->size());
+  return rows_ ? int(rows_->size() - gone_) : 0;
+}
+
+std::uint64_t LogsModel::keyOfRow(int row) const {
+  return shown_ ? (*shown_)[std::size_t(row)] : firstKey_ + gone_ + std::uint64_t(row);
+}
 
 QVariant LogsModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= int(shown_.size())) return {};
-  const Row& r = shown_[std::size_t(index.row())];
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const std::uint64_t key = keyOfRow(index.row());
+  const Log& log = entryOf(key);
   switch (role) {
-    case SeqRole: return QVariant::fromValue(qulonglong(r.seq));
-    case LevelRole: return enumNameText(r.log.logLevel);
-    case PayloadRole: return Utils::filterSensitiveDomains(r.log.payload);
-    case DateTimeRole: return r.log.dateTime;
-    case ColorRole: return logs::levelColor(r.log.logLevel);
-    case BadgePlainRole: return logs::badgeTextPlain(r.log.logLevel);
+    case SeqRole: return QVariant::fromValue(qulonglong(key));
+    case LevelRole: return enumNameText(log.logLevel);
+    case PayloadRole: return Utils::filterSensitiveDomains(log.payload);
+    case DateTimeRole: return log.dateTime;
+    case ColorRole: return logs::levelColor(log.logLevel);
+    case BadgePlainRole: return logs::badgeTextPlain(log.logLevel);
     default: return {};
   }
 }
@@ -96,83 +103,93 @@ void LogsModel::storeChanged(const std::shared_ptr<FixedList<Log>>& next) {
 }
 
 void LogsModel::follow() {
-  // Read in place: the store's snapshot is kept alive by pending_ while this runs.
-  static const std::vector<Log> kNone;
-  const auto keep = pending_;
-  const std::vector<Log>& next = keep ? keep->entries() : kNone;
-  // The store only adds at the end and drops at the front: find how many of our
-  // entries went, then which of its entries are new.
-  std::size_t drop = all_.size();
-  for (std::size_t k = 0; k <= all_.size(); ++k) {
-    const std::size_t overlap = all_.size() - k;
-    if (overlap > next.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < overlap && same; ++i) same = all_[k + i].log == next[i];
-    if (same) {
-      drop = k;
-      break;
-    }
+  const auto next = pending_;
+  if (next == rows_) return;
+  const std::size_t had = rows_ ? rows_->size() : 0;
+  const std::size_t has = next ? next->size() : 0;
+  // The store only adds at the end and drops at the front; it tells how far it went.
+  const auto step = !had ? std::optional(FixedList<Log>::Step{0, has}) : next ? next->since(*rows_) : std::nullopt;
+  if (step && step->dropped == 0 && step->added == 0) {
+    rows_ = next;  // the same entries
+    return;
   }
-  const std::size_t overlap = all_.size() - drop;
-  if (drop == 0 && overlap == next.size()) return;  // nothing changed
   ++updates_;
-  if (overlap == 0 && !all_.empty()) {
-    // Nothing in common (the store was cleared or replaced whole).
+  if (!step) {
+    // The store was cleared or replaced whole: new entries take new keys.
     beginResetModel();
-    all_.clear();
-    shown_.clear();
-    for (const Log& log : next) all_.push_back(Row{nextSeq_++, log});
-    for (const Row& r : all_)
-      if (logs::matches(r.log, keywords_, query_)) shown_.push_back(r);
+    firstKey_ += had;
+    rows_ = next;
+    refilter();
     endResetModel();
     emit countChanged();
     emit updated();
     return;
   }
-  const std::uint64_t firstKept = drop < all_.size() ? all_[drop].seq : nextSeq_;
-  all_.erase(all_.begin(), all_.begin() + qsizetype(drop));
-  std::size_t shownDrop = 0;
-  while (shownDrop < shown_.size() && shown_[shownDrop].seq < firstKept) ++shownDrop;
-  if (shownDrop > 0) {
-    beginRemoveRows({}, 0, int(shownDrop) - 1);
-    shown_.erase(shown_.begin(), shown_.begin() + qsizetype(shownDrop));
-    endRemoveRows();
+  const std::uint64_t firstKept = firstKey_ + step->dropped;
+  const std::uint64_t firstNew = firstKey_ + had;
+  bool counted = false;
+  if (step->dropped > 0) {
+    const std::size_t rowsGone =
+        shown_ ? std::size_t(std::lower_bound(shown_->begin(), shown_->end(), firstKept) - shown_->begin()) : step->dropped;
+    if (rowsGone > 0) {
+      beginRemoveRows({}, 0, int(rowsGone) - 1);
+      if (shown_)
+        shown_->erase(shown_->begin(), shown_->begin() + std::ptrdiff_t(rowsGone));
+      else
+        gone_ = rowsGone;
+      endRemoveRows();
+      counted = true;
+    }
   }
-  std::vector<Row> added;
-  added.reserve(next.size() - overlap);
-  for (std::size_t i = overlap; i < next.size(); ++i) {
-    all_.push_back(Row{nextSeq_++, next[i]});
-    if (logs::matches(next[i], keywords_, query_)) added.push_back(all_.back());
+  // From here on the rows read the new snapshot, whose first entry is the first kept.
+  const int before = rowCount();
+  std::vector<std::uint64_t> added;
+  if (shown_) {
+    for (std::uint64_t key = firstNew; key < firstNew + step->added; ++key)
+      if (logs::matches((*next)[std::size_t(key - firstKept)], keywords_, query_)) added.push_back(key);
   }
-  if (!added.empty()) {
-    beginInsertRows({}, int(shown_.size()), int(shown_.size() + added.size()) - 1);
-    shown_.insert(shown_.end(), added.begin(), added.end());
+  const std::size_t rowsAdded = shown_ ? added.size() : step->added;
+  if (rowsAdded > 0) beginInsertRows({}, before, before + int(rowsAdded) - 1);
+  rows_ = next;
+  firstKey_ = firstKept;
+  gone_ = 0;
+  if (shown_) shown_->insert(shown_->end(), added.begin(), added.end());
+  if (rowsAdded > 0) {
     endInsertRows();
+    counted = true;
   }
-  if (shownDrop > 0 || !added.empty()) emit countChanged();
+  if (counted) emit countChanged();
   emit updated();
 }
 
 void LogsModel::refilter() {
-  beginResetModel();
-  shown_.clear();
-  for (const Row& r : all_)
-    if (logs::matches(r.log, keywords_, query_)) shown_.push_back(r);
-  endResetModel();
-  emit countChanged();
+  if (!narrowed()) {
+    shown_.reset();
+    return;
+  }
+  shown_.emplace();
+  const std::size_t n = rows_ ? rows_->size() : 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (logs::matches((*rows_)[i], keywords_, query_)) shown_->push_back(firstKey_ + i);
 }
 
 void LogsModel::setQuery(const QString& query) {
   if (query == query_) return;
   query_ = query;
+  beginResetModel();
   refilter();
+  endResetModel();
+  emit countChanged();
   emit filterChanged();
 }
 
 void LogsModel::setKeywords(const QStringList& keywords) {
   if (keywords == keywords_) return;
   keywords_ = keywords;
+  beginResetModel();
   refilter();
+  endResetModel();
+  emit countChanged();
   emit filterChanged();
 }
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <vector>
+#include <optional>
 
 #include <QAbstractListModel>
 #include <QColor>
@@ -80,19 +80,23 @@ class LogsModel : public QAbstractListModel {
   void updated();
 
  private:
-  struct Row {
-    std::uint64_t seq = 0;
-    Log log;
-  };
+  bool narrowed() const { return !keywords_.isEmpty() || !query_.isEmpty(); }
+  // The store's entry a row key stands for.
+  const Log& entryOf(std::uint64_t key) const { return (*rows_)[std::size_t(key - firstKey_)]; }
+  std::uint64_t keyOfRow(int row) const;
   void storeChanged(const std::shared_ptr<FixedList<Log>>& next);
   void follow();
   void refilter();
 
   state::Container* container_ = nullptr;
-  std::deque<Row> all_;
-  std::deque<Row> shown_;
+  // The store's snapshot the rows read in place, and the key of its first entry.
+  std::shared_ptr<FixedList<Log>> rows_;
+  std::uint64_t firstKey_ = 1;
+  // Entries at its front that are no longer rows (only while a follow drops them).
+  std::size_t gone_ = 0;
+  // While a chip or a query narrows the list: the keys of the entries shown.
+  std::optional<std::deque<std::uint64_t>> shown_;
   std::shared_ptr<FixedList<Log>> pending_;
-  std::uint64_t nextSeq_ = 1;
   QString query_;
   QStringList keywords_;
   bool autoScrollToEnd_ = true;

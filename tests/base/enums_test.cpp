@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+
 #include "base/record.h"
 #include "base/enums.h"
 #include "models/fixed_list.h"
@@ -108,6 +112,160 @@ TEST(FixedList, CopiesAndSnapshotsAreIndependent) {
   copy.clear();
   EXPECT_EQ(snapshot, (std::vector<int>{1, 2, 3}));
   EXPECT_TRUE(copy.empty());
+}
+
+// Histories of lists that share entries: each keeps the lists it names and says what
+// each must hold at the end, and how the last list follows from the one before it.
+TEST(FixedList, SharedEntriesKeepEveryListAsItWasMade) {
+  using L = FixedList<int>;
+  using Step = L::Step;
+  auto chain = [](L list, int from, int to, std::vector<L>* kept = nullptr) {
+    for (int i = from; i <= to; ++i) {
+      L next = list.copyWith();
+      next.add(i);
+      if (kept) kept->push_back(list);
+      list = next;
+    }
+    return list;
+  };
+  struct Case {
+    const char* name;
+    std::function<std::vector<L>()> lists;
+    std::vector<std::vector<int>> expected;
+    std::optional<Step> lastSincePrevious;
+  } cases[] = {
+      {"the bound reached drops the oldest, a snapshot before it keeps them",
+       [&] {
+         const L two = chain(L(3), 1, 2);
+         return std::vector<L>{two, chain(two, 3, 5)};
+       },
+       {{1, 2}, {3, 4, 5}},
+       Step{2, 3}},
+      {"snapshots across many moves to a new buffer stay what they were",
+       [&] {
+         std::vector<L> kept;
+         const L last = chain(L(4), 1, 100, &kept);
+         return std::vector<L>{kept[2], kept[50], kept[98], last};
+       },
+       {{1, 2}, {47, 48, 49, 50}, {95, 96, 97, 98}, {97, 98, 99, 100}},
+       Step{2, 2}},
+      {"an unbounded list keeps everything through its moves",
+       [&] {
+         const L a = chain(L(0), 1, 20);
+         return std::vector<L>{chain(L(0), 1, 3), a, chain(a, 21, 40)};
+       },
+       {{1, 2, 3}, [] { std::vector<int> v; for (int i = 1; i <= 20; ++i) v.push_back(i); return v; }(),
+        [] { std::vector<int> v; for (int i = 1; i <= 40; ++i) v.push_back(i); return v; }()},
+       Step{0, 20}},
+      {"a bound of one",
+       [&] {
+         const L a = chain(L(1), 1, 5);
+         return std::vector<L>{a, chain(a, 6, 40)};
+       },
+       {{5}, {40}},
+       Step{1, 1}},
+      {"two copies of one list each add their own",
+       [&] {
+         const L base = chain(L(5), 1, 3);
+         L first = base.copyWith(), second = base.copyWith();
+         first.add(4);
+         second.add(40);
+         second.add(41);
+         return std::vector<L>{base, first, second};
+       },
+       {{1, 2, 3}, {1, 2, 3, 4}, {1, 2, 3, 40, 41}},
+       std::nullopt},
+      {"the older copy adds after its buffer moved on",
+       [&] {
+         const L full = chain(L(2), 1, 4);  // its buffer is full
+         L a = full.copyWith(), b = full.copyWith();
+         a.add(5);  // moves to a new buffer
+         b.add(50);
+         return std::vector<L>{a, b};
+       },
+       {{4, 5}, {4, 50}},
+       std::nullopt},
+      {"a cleared copy leaves the list it came from, and starts anew",
+       [&] {
+         const L a = chain(L(3), 1, 3);
+         L cleared = a.copyWith();
+         cleared.clear();
+         L refilled = cleared.copyWith();
+         refilled.add(9);
+         return std::vector<L>{a, cleared, refilled};
+       },
+       {{1, 2, 3}, {}, {9}},
+       Step{0, 1}},  // every entry is new to an empty list
+      {"a list made anew with the same entries does not follow",
+       [&] { return std::vector<L>{L(3, {1, 2}), L(3, {1, 2, 3})}; },
+       {{1, 2}, {1, 2, 3}},
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<L> lists = c.lists();
+    ASSERT_EQ(lists.size(), c.expected.size());
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      EXPECT_EQ(lists[i].list(), c.expected[i]) << "list " << i;
+      EXPECT_EQ(std::vector<int>(lists[i].entries().begin(), lists[i].entries().end()), c.expected[i]);
+    }
+    EXPECT_EQ(lists.back().since(lists[lists.size() - 2]), c.lastSincePrevious);
+  }
+}
+
+// Many copies added to, cleared and dropped at random against plain vectors with the
+// same history: every list holds what its vector holds, and whenever a newer list says
+// how it follows from an older one, that is what happened between them.
+TEST(FixedList, AgreesWithPlainListsOverARandomHistory) {
+  struct Pair {
+    FixedList<int> list;
+    std::vector<int> plain;
+    const int* front = nullptr;  // where its oldest entry is when it was made
+  };
+  constexpr std::size_t kBound = 7;
+  std::vector<Pair> lists{{FixedList<int>(int(kBound)), {}}};
+  std::uint32_t seed = 12345;
+  auto random = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  int nextEntry = 1;
+  int follows = 0;
+  for (int step = 0; step < 5000; ++step) {
+    const std::size_t from = random(std::uint32_t(lists.size()));
+    const std::uint32_t what = random(100);
+    Pair next{lists[from].list.copyWith(), lists[from].plain};
+    if (what < 85) {
+      next.list.add(nextEntry);
+      next.plain.push_back(nextEntry++);
+      if (next.plain.size() > kBound) next.plain.erase(next.plain.begin());
+    } else if (what < 90) {
+      next.list.clear();
+      next.plain.clear();
+    }
+    next.front = next.list.empty() ? nullptr : &next.list.entries()[0];
+    lists.push_back(std::move(next));
+    if (lists.size() > 12) lists.erase(lists.begin() + std::ptrdiff_t(random(std::uint32_t(lists.size() - 1))));
+    for (const Pair& p : lists) {
+      ASSERT_EQ(p.list.list(), p.plain) << "after step " << step;
+      // Entries stay where they are while other lists add.
+      if (p.front) {
+        ASSERT_EQ(&p.list.entries()[0], p.front) << "after step " << step;
+      }
+    }
+    for (const Pair& older : lists) {
+      if (&older == &lists.back()) continue;
+      const auto s = lists.back().list.since(older.list);
+      if (!s) continue;
+      ++follows;
+      const std::vector<int>& o = older.plain;
+      const std::vector<int>& n = lists.back().plain;
+      ASSERT_LE(s->dropped, o.size());
+      ASSERT_EQ(n.size(), o.size() - s->dropped + s->added) << "after step " << step;
+      ASSERT_TRUE(std::equal(o.begin() + std::ptrdiff_t(s->dropped), o.end(), n.begin())) << "after step " << step;
+    }
+  }
+  EXPECT_GT(follows, 1000);  // the check above had newer lists to check
 }
 
 struct Info {

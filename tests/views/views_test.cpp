@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
+#include <set>
 #include <variant>
 
 #include "actions/view_cells.h"
@@ -228,7 +230,12 @@ TEST(ConnectionsModel, RowsKeyedByIdFollowTheEngineWithoutReset) {
 // A view's copy of the rows, kept only from what the model tells: at the end of
 // every poll it must hold the engine's list, row for row, with the changed values.
 struct RowMirror {
-  explicit RowMirror(ConnectionsModel& m) : model(m) {
+  explicit RowMirror(ConnectionsModel& m)
+      : RowMirror(m, [&m](int row) {
+          const QModelIndex i = m.index(row);
+          return m.data(i, ConnectionsModel::IdRole).toString() + u'=' + m.data(i, ConnectionsModel::SourceRole).toString();
+        }) {}
+  RowMirror(QAbstractItemModel& m, std::function<QString(int)> valueOf) : model(m), value(std::move(valueOf)) {
     read();
     QObject::connect(&model, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
       for (int i = first; i <= last; ++i) rows.insert(rows.begin() + i, value(i));
@@ -244,15 +251,15 @@ struct RowMirror {
       read();
     });
   }
-  QString value(int row) const {
-    const QModelIndex i = model.index(row);
-    return model.data(i, ConnectionsModel::IdRole).toString() + u'=' + model.data(i, ConnectionsModel::SourceRole).toString();
+  void read() { rows = current(); }
+  // The model's rows as they are now.
+  std::vector<QString> current() const {
+    std::vector<QString> out;
+    for (int i = 0; i < model.rowCount(); ++i) out.push_back(value(i));
+    return out;
   }
-  void read() {
-    rows.clear();
-    for (int i = 0; i < model.rowCount(); ++i) rows.push_back(value(i));
-  }
-  ConnectionsModel& model;
+  QAbstractItemModel& model;
+  std::function<QString(int)> value;
   std::vector<QString> rows;
   int resets = 0;
 };
@@ -404,6 +411,87 @@ TEST(LogsModel, AFloodGivesOneUpdatePerWindowAppendedWithoutReset) {
   settle();
   EXPECT_EQ(model.updates(), 2);
   EXPECT_EQ(model.data(model.index(999), LogsModel::PayloadRole).toString(), QStringLiteral("e9"));
+}
+
+// Histories of a small store (a bound of 4) followed by the page, one window a step:
+// after every step a view that keeps its rows only from the model's signals holds the
+// model's rows, row for row with their keys; the rows are the store's entries the
+// chips and query keep; keys never repeat. Payloads starting with '!' are errors.
+TEST(LogsModel, EveryFollowIsToldAsTheRowsThatWentAndCame) {
+  const auto logsOf = [](const std::vector<const char*>& payloads) {
+    std::vector<Log> out;
+    for (const char* p : payloads) out.push_back(logOf(p[0] == '!' ? LogLevel::error : LogLevel::info, QString::fromUtf8(p)));
+    return out;
+  };
+  using Step = std::function<void(state::Container&, LogsModel&)>;
+  const auto add = [&](std::vector<const char*> payloads) {
+    return Step([=](state::Container& c, LogsModel&) {
+      for (const Log& l : logsOf(payloads)) addLogs(c, {l});
+    });
+  };
+  const Step clear = [](state::Container& c, LogsModel&) {
+    c.update(state::logsProvider, [](const std::shared_ptr<FixedList<Log>>& old) {
+      auto next = std::make_shared<FixedList<Log>>(old->copyWith());
+      next->clear();
+      return next;
+    });
+  };
+  const auto chips = [](QStringList keywords) { return Step([=](state::Container&, LogsModel& m) { m.setKeywords(keywords); }); };
+  const auto query = [](QString q) { return Step([=](state::Container&, LogsModel& m) { m.setQuery(q); }); };
+  const struct {
+    const char* name;
+    std::vector<Log> before;
+    std::vector<Step> steps;
+    int resets;
+  } cases[] = {
+      {"below the bound", {}, {add({"a", "b"}), add({"c"})}, 0},
+      {"past the bound the oldest go at the front", logsOf({"a", "b", "c"}), {add({"d", "e"}), add({"f"})}, 0},
+      {"more than the bound in one window", logsOf({"a", "b"}), {add({"c", "d", "e", "f", "g", "h"}), add({"i"})}, 0},
+      {"narrowed while the oldest go", logsOf({"!a", "b", "!c"}), {chips({"error"}), add({"d", "!e"}), add({"f", "g", "!h"})}, 1},
+      {"every narrowed row goes, then one comes", logsOf({"!a", "b"}), {chips({"error"}), add({"c", "d", "e", "f"}), add({"!g"})}, 1},
+      {"narrowed by a query, then widened", logsOf({"ab", "b"}), {query("a"), add({"ca", "d"}), query(""), add({"e"})}, 2},
+      {"cleared, then refilled", logsOf({"a", "b"}), {clear, add({"c"}), add({"d"})}, 1},
+      {"cleared while narrowed", logsOf({"!a", "b"}), {chips({"error"}), clear, add({"!c", "d"})}, 2},
+      {"replaced whole",
+       logsOf({"a", "b"}),
+       {[&](state::Container& c, LogsModel&) { c.set(state::logsProvider, std::make_shared<FixedList<Log>>(4, logsOf({"x", "y"}))); },
+        add({"z"})},
+       1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ScopedVirtualClock clock;
+    state::Container c{{state::logsProvider.overrideWith(std::make_shared<FixedList<Log>>(4, k.before))}};
+    LogsModel model(&c);
+    RowMirror mirror(model, [&model](int row) {
+      const QModelIndex i = model.index(row);
+      return model.data(i, LogsModel::SeqRole).toString() + u' ' + model.data(i, LogsModel::PayloadRole).toString();
+    });
+    std::set<QString> keys;
+    for (std::size_t s = 0; s < k.steps.size(); ++s) {
+      k.steps[s](c, model);
+      clock->advance(logs::kThrottleMs);
+      settle();
+      EXPECT_EQ(mirror.rows, mirror.current()) << "after step " << s;
+      QStringList expected, shown;
+      for (const Log& l : c.read(state::logsProvider)->entries())
+        if (logs::matches(l, model.keywords(), model.query())) expected << l.payload;
+      for (int i = 0; i < model.rowCount(); ++i) {
+        shown << model.data(model.index(i), LogsModel::PayloadRole).toString();
+        keys.insert(model.data(model.index(i), LogsModel::SeqRole).toString() + u' ' + shown.back());
+      }
+      EXPECT_EQ(shown, expected) << "after step " << s;
+    }
+    // A key stands for one entry: one key for each entry ever shown.
+    std::set<QString> keyNumbers, payloads;
+    for (const QString& key : keys) {
+      keyNumbers.insert(key.section(u' ', 0, 0));
+      payloads.insert(key.section(u' ', 1));
+    }
+    EXPECT_EQ(keyNumbers.size(), keys.size());
+    EXPECT_EQ(payloads.size(), keys.size());
+    EXPECT_EQ(mirror.resets, k.resets);
+  }
 }
 
 TEST(LogsModel, PayloadsAreMaskedAndLevelsFilter) {
