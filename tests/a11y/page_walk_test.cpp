@@ -523,9 +523,6 @@ bool knownOpen(PageId id, const QString& finding) {
     const char* part;
   };
   static const Known known[] = {
-      // The node grid takes one Tab stop per row (the arrows move along it), so the delay
-      // chip of a card in any column but the first is reached by the arrows only.
-      {PageId::NodeSelection, "\"delayChip\" (QQuickAbstractButton in ProxyCard.qml): Tab from the page's start does not reach it"},
       // A theme card's content takes its height from its children, one of which follows
       // the card's height: the kit's card reports the loop while the page is laid out.
       {PageId::ToolsMenu, "CommonCard.qml:87:13: QML QQuickItem: Binding loop detected for property \"implicitHeight\""},

@@ -83,8 +83,8 @@ CommonCard {
             radius: 8
             color: card.chipText.length > 0 ? ColorExt.withAlpha(card.chipInk, 31)
                                             : ColorExt.withAlpha(Theme.colors.surfaceContainerHighest, 178)
-            border.width: card.chipText.length > 0 ? 1 : 0
-            border.color: ColorExt.withAlpha(card.chipInk, 71)
+            border.width: chip.visualFocus ? 2 : card.chipText.length > 0 ? 1 : 0
+            border.color: chip.visualFocus ? Theme.colors.secondary : ColorExt.withAlpha(card.chipInk, 71)
         }
         contentItem: Item { // qmllint disable deferred-property-id
             KitText {
