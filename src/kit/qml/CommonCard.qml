@@ -83,8 +83,8 @@ T.AbstractButton {
                 visible: active
                 width: parent.width
                 sourceComponent: InfoHeader {
-                    label: card.infoLabel
-                    iconName: card.infoIcon
+                    label: card.infoLabel // qmllint disable unqualified
+                    iconName: card.infoIcon // qmllint disable unqualified
                     bottomPad: 0
                 }
             }
