@@ -82,11 +82,7 @@ T.AbstractButton {
                 active: card.infoLabel !== ""
                 visible: active
                 width: parent.width
-                sourceComponent: InfoHeader {
-                    label: card.infoLabel // qmllint disable unqualified
-                    iconName: card.infoIcon // qmllint disable unqualified
-                    bottomPad: 0
-                }
+                sourceComponent: InfoHeader { label: card.infoLabel; iconName: card.infoIcon; bottomPad: 0 } // qmllint disable unqualified
             }
             Item {
                 id: holder
