@@ -21,7 +21,8 @@ FocusScope {
     readonly property alias flickable: strip
     // The room kept beside a tab scrolled into view, so that its neighbour shows.
     property real revealMargin: 48
-    // The selected tab while it is made and in the row; its delegate keeps this.
+    // The selected tab while it is made and in the row: set as the selection moves, and
+    // by the tab itself as it comes into the row or leaves it.
     property Tab selectedTab: null
     signal activated(int index)
 
@@ -83,9 +84,9 @@ FocusScope {
             scroll.start()
         }
     }
+    // The selected tab is made now, so that it is there for whoever looks for it next.
     // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.
     onSelectedIndexChanged: {
-        // Made now, so that the selected tab is there for whoever looks for it next.
         selectedTab = strip.width > 0 ? tabAt(selectedIndex) : strip.itemAtIndex(selectedIndex)
         Qt.callLater(reveal, false) // qmllint disable type
     }
