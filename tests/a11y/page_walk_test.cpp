@@ -12,7 +12,6 @@
 // by their place in the directory, so pages added later are walked without a change
 // here.
 
-#include <iostream>
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -515,23 +514,6 @@ bool inThisGroup(std::size_t index) {
 
 class PageWalk : public ::testing::TestWithParam<std::size_t> {};
 
-// Findings the walk makes that are known and not mended yet, each with why; they are
-// printed, not failed, so that a new finding still fails. Remove a line once mended.
-bool knownOpen(PageId id, const QString& finding) {
-  struct Known {
-    PageId page;
-    const char* part;
-  };
-  static const Known known[] = {
-      // The node grid takes one Tab stop per row (the arrows move along it), so the delay
-      // chip of a card in any column but the first is reached by the arrows only.
-      {PageId::NodeSelection, "\"delayChip\" (QQuickAbstractButton in ProxyCard.qml): Tab from the page's start does not reach it"},
-  };
-  for (const auto& k : known)
-    if (k.page == id && finding.contains(QLatin1String(k.part))) return true;
-  return false;
-}
-
 TEST_P(PageWalk, EveryControlIsNamedPressableAndReachedByTab) {
   const std::size_t index = GetParam();
   if (!inThisGroup(index)) GTEST_SKIP() << "walked by another group";
@@ -549,13 +531,7 @@ TEST_P(PageWalk, EveryControlIsNamedPressableAndReachedByTab) {
   }
   session.stop();
   AppPath::setHomeForTests(g_env->home.path());
-  for (const QString& f : findings) {
-    if (knownOpen(row.id, f)) {
-      std::cout << "known and open: " << idName(row.id).toStdString() << ": " << f.toStdString() << '\n';
-      continue;
-    }
-    ADD_FAILURE() << idName(row.id).toStdString() << ": " << f.toStdString();
-  }
+  for (const QString& f : findings) ADD_FAILURE() << idName(row.id).toStdString() << ": " << f.toStdString();
 }
 
 std::vector<std::size_t> everyRow() {

@@ -21,6 +21,7 @@ TEST(EmojiRuns, Table) {
       {u"1\u20E3x", {emoji(u"1\u20E3"), plain(u"x")}},                   // keycap
       {u"#\uFE0F\u20E3", {emoji(u"#\uFE0F\u20E3")}},                     // keycap with selector
       {u"12", {plain(u"12")}},                                          // bare digits
+      {u"node #3 *\u00A8", {plain(u"node #3 *\u00A8")}},                // all below U+00A9
       {u"👨\u200D👩\u200D👧 ok", {emoji(u"👨\u200D👩\u200D👧"), plain(u" ok")}},  // joiner sequence
       {u"🇯🇵🇩🇪", {emoji(u"🇯🇵"), emoji(u"🇩🇪")}},                         // flags
       {u"👍🏽!", {emoji(u"👍🏽"), plain(u"!")}},                             // skin tone

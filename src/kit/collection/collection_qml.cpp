@@ -58,6 +58,12 @@ void RowKeyNavigation::setArrows(bool arrows) {
   emit arrowsChanged();
 }
 
+void RowKeyNavigation::setTabByCell(bool byCell) {
+  if (byCell == tabByCell_) return;
+  tabByCell_ = byCell;
+  emit tabByCellChanged();
+}
+
 void RowKeyNavigation::follow(QQuickWindow* window) {
   if (window == window_) return;
   if (window_) window_->removeEventFilter(this);
@@ -95,7 +101,11 @@ void RowKeyNavigation::makeCurrent(int index, bool forward) {
   const int contain = modes >= 0 ? meta->enumerator(modes).keyToValue("Contain") : -1;
   if (contain >= 0) QMetaObject::invokeMethod(view_, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, contain));
   const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
-  if (auto* item = view_->property("currentItem").value<QQuickItem*>()) item->forceActiveFocus(reason);
+  if (auto* item = view_->property("currentItem").value<QQuickItem*>()) {
+    item->forceActiveFocus(reason);
+    // Going back through the cells, a cell is entered at its end: its last control.
+    if (QQuickItem* last = tabByCell_ && !forward ? tabControl(item, true) : nullptr) last->forceActiveFocus(reason);
+  }
   // The view focused the new current row as it became current, for no reason it could
   // name; a control shows its keyboard focus only for a key's reason.
   QQuickItem* focused = window_ ? window_->activeFocusItem() : nullptr;
@@ -118,12 +128,12 @@ bool RowKeyNavigation::leave(bool forward) {
   }
 }
 
-QQuickItem* RowKeyNavigation::headerControl(QQuickItem* header, bool last) {
-  if (!header || !header->isVisible()) return nullptr;
+QQuickItem* RowKeyNavigation::tabControl(QQuickItem* within, bool last) {
+  if (!within || !within->isVisible()) return nullptr;
   QQuickItem* found = nullptr;
   const auto takes = [](QQuickItem* item) { return item->activeFocusOnTab() && item->isVisible() && item->isEnabled(); };
-  if (takes(header)) found = header;
-  for (QQuickItem* item : header->findChildren<QQuickItem*>()) {
+  if (takes(within)) found = within;
+  for (QQuickItem* item : within->findChildren<QQuickItem*>()) {
     if (!takes(item)) continue;
     if (!last && found) break;
     found = item;
@@ -169,7 +179,7 @@ bool RowKeyNavigation::eventFilter(QObject* watched, QEvent* event) {
     QQuickItem* next = focused->nextItemInFocusChain(forward);
     if (!inside(next)) return false;
     // A control in the list's header (a chart above the rows) comes first.
-    if (QQuickItem* first = forward ? headerControl(header, false) : nullptr) {
+    if (QQuickItem* first = forward ? tabControl(header, false) : nullptr) {
       first->forceActiveFocus(Qt::TabFocusReason);
       return true;
     }
@@ -191,13 +201,13 @@ bool RowKeyNavigation::eventFilter(QObject* watched, QEvent* event) {
     QQuickItem* next = focused->nextItemInFocusChain(forward);
     if (row && next && next != focused && row->isAncestorOf(next)) return false;
   }
-  const auto target = gridMove(rowOf(focused), count, columns_, move);
+  const auto target = gridMove(rowOf(focused), count, tab && tabByCell_ ? 1 : columns_, move);
   if (target) {
     makeCurrent(*target, forward);
     return true;
   }
   // Shift+Tab before the first row goes back to the header's last control, if it has one.
-  if (QQuickItem* last = tab && !forward ? headerControl(header, true) : nullptr) {
+  if (QQuickItem* last = tab && !forward ? tabControl(header, true) : nullptr) {
     last->forceActiveFocus(Qt::BacktabFocusReason);
     return true;
   }

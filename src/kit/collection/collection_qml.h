@@ -36,6 +36,9 @@ class GridRulesQml : public QObject {
 // at the edges (so the page's traversal moves on). The row moved from is the one
 // holding focus (a pressed row need not be current yet); Tab from outside comes in
 // on the current row.
+// With `tabByCell` Tab and Shift+Tab go through every cell of a grid in order instead
+// of by rows (for cells that hold controls of their own, each of which Tab must
+// reach): Shift+Tab comes into a cell on its last control.
 //
 // The keys are taken at the window, before the focused item: the rows' own controls
 // would otherwise move focus in the order the view happened to create them.
@@ -46,6 +49,7 @@ class RowKeyNavigation : public QObject {
   Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged)
   Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
   Q_PROPERTY(bool arrows READ arrows WRITE setArrows NOTIFY arrowsChanged)
+  Q_PROPERTY(bool tabByCell READ tabByCell WRITE setTabByCell NOTIFY tabByCellChanged)
  public:
   explicit RowKeyNavigation(QObject* parent = nullptr);
   ~RowKeyNavigation() override;
@@ -57,6 +61,8 @@ class RowKeyNavigation : public QObject {
   void setEnabled(bool enabled);
   bool arrows() const { return arrows_; }
   void setArrows(bool arrows);
+  bool tabByCell() const { return tabByCell_; }
+  void setTabByCell(bool byCell);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -65,6 +71,7 @@ class RowKeyNavigation : public QObject {
   void columnsChanged();
   void enabledChanged();
   void arrowsChanged();
+  void tabByCellChanged();
   // The key made `index` current.
   void moved(int index);
 
@@ -74,8 +81,8 @@ class RowKeyNavigation : public QObject {
   int rowOf(QQuickItem* item) const;
   // The row's delegate the item lies in, or none.
   QQuickItem* delegateOf(QQuickItem* item) const;
-  // The first or last control of the list's header that takes Tab, or none.
-  static QQuickItem* headerControl(QQuickItem* header, bool last);
+  // The first or last control that takes Tab in `within` (itself included), or none.
+  static QQuickItem* tabControl(QQuickItem* within, bool last);
   void makeCurrent(int index, bool forward);
   bool leave(bool forward);
 
@@ -85,6 +92,7 @@ class RowKeyNavigation : public QObject {
   int columns_ = 1;
   bool enabled_ = true;
   bool arrows_ = true;
+  bool tabByCell_ = false;
 };
 
 // The bar chart's numbers: bars as fractions of a round top, tick labels, the value

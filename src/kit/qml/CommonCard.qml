@@ -76,13 +76,13 @@ T.AbstractButton {
         Column {
             id: column
             width: parent.width
-            InfoHeader {
+            // Made only for a card with a label: grids of hundreds of cards have none.
+            Loader {
                 id: header
-                visible: card.infoLabel !== ""
+                active: card.infoLabel !== ""
+                visible: active
                 width: parent.width
-                label: card.infoLabel
-                iconName: card.infoIcon
-                bottomPad: 0
+                sourceComponent: InfoHeader { label: card.infoLabel; iconName: card.infoIcon; bottomPad: 0 } // qmllint disable unqualified
             }
             Item {
                 id: holder

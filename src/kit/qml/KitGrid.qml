@@ -11,8 +11,9 @@ import QtQuick.Templates as T
 //
 // Keys (KitGridRules through RowKeyNavigation): the arrows move the current cell
 // within the grid and pass on at its edges; Tab and Shift+Tab go to the first cell
-// of the next or previous row and leave the grid past the last or first; Tab from
-// outside comes in on the current cell. The current cell is kept on screen, also
+// of the next or previous row (with `tabEachCell`, to the next or previous cell and
+// through the controls each cell holds) and leave the grid past the last or first;
+// Tab from outside comes in on the current cell. The current cell is kept on screen, also
 // when the width changes the columns. Enter or Space on a cell that does not take
 // them itself gives `activated(index)`.
 GridView {
@@ -21,6 +22,8 @@ GridView {
     property real minCellWidth: 160
     property int maxColumns: 0
     property bool hiddenBar: false
+    // Tab goes through every cell and into the controls it holds, not by rows.
+    property bool tabEachCell: false
     readonly property int columns: KitGridRules.columns(width, minCellWidth, maxColumns)
     signal activated(int index)
 
@@ -41,6 +44,7 @@ GridView {
     RowKeyNavigation {
         view: grid
         columns: grid.columns
+        tabByCell: grid.tabEachCell
     }
     function _activate(event) {
         if (currentIndex < 0 || currentIndex >= count) return

@@ -2,12 +2,15 @@ import QtQuick
 import QtQuick.Templates as T
 import Qor.Kit
 
-// A row of tabs that scrolls sideways when the tabs are wider than the row. The
-// selected tab is scrolled into view whenever the selection or the width changes, on
-// every key move and when it takes the focus.
+// A row of tabs that scrolls sideways when the tabs are wider than the row. Only the
+// tabs in view (and a few beside them) exist, so a row of hundreds of tabs costs what
+// a screenful does. The selected tab is scrolled into view whenever the selection or
+// the width changes, on every key move and when it takes the focus.
 // A press, Enter or Space on a tab selects it; Left and Right (mirrored right to
 // left), Home and End move the selection and the focus. Only the selected tab is in
-// the Tab order. `activated(index)` comes for each choice of the user.
+// the Tab order; while it is scrolled away and not made, the row stands in for it and
+// hands the focus over as it shows it. `activated(index)` comes for each choice of
+// the user.
 FocusScope {
     id: row
     objectName: "tabRow"
@@ -15,23 +18,36 @@ FocusScope {
     property var items: []
     property int currentIndex: 0
     readonly property int selectedIndex: FrameRules.clampTabIndex(currentIndex, items.length)
-    readonly property alias flickable: flick
+    readonly property alias flickable: strip
     // The room kept beside a tab scrolled into view, so that its neighbour shows.
     property real revealMargin: 48
+    // The selected tab while it is made and in the row: set as the selection moves, and
+    // by the tab itself as it comes into the row or leaves it.
+    property Tab selectedTab: null
     signal activated(int index)
 
     implicitWidth: 360
     implicitHeight: 48
-    activeFocusOnTab: false
+    // While it holds the focus itself it stays in the Tab order, until the tab has it.
+    activeFocusOnTab: (selectedTab === null && items.length > 0) || Window.activeFocusItem === row
     Accessible.role: Accessible.PageTabList
 
+    // The tab at index, made and scrolled to (at once) when it is not.
+    function tabAt(index) {
+        let tab = strip.itemAtIndex(index)
+        if (!tab && index >= 0 && index < strip.count) {
+            strip.positionViewAtIndex(index, ListView.Contain)
+            tab = strip.itemAtIndex(index)
+        }
+        return tab
+    }
     function select(index, byKeyboard) {
         const target = FrameRules.clampTabIndex(index, items.length)
         if (target < 0)
             return
         // The focus moves first: a tab that holds it cannot leave the Tab order.
         if (byKeyboard) {
-            const tab = tabs.itemAt(target)
+            const tab = tabAt(target)
             if (tab)
                 tab.forceActiveFocus(Qt.TabFocusReason)
         }
@@ -46,27 +62,46 @@ FocusScope {
         select(ControlRules.moveTab(selectedIndex, items.length, step), true)
         Qt.callLater(reveal, false)
     }
-    // Scrolls the selected tab into view; animated unless `now`.
+    // Scrolls the selected tab into view; animated unless `now` or the tab was not made.
     function reveal(now) {
         strip.forceLayout()
-        const tab = tabs.itemAt(selectedIndex)
-        if (!tab || flick.width <= 0)
+        if (strip.width <= 0)
             return
-        const to = ControlRules.revealOffset(flick.contentX, flick.width, flick.contentWidth, tab.x, tab.width,
-                                             revealMargin)
+        const made = strip.itemAtIndex(selectedIndex) !== null
+        const tab = tabAt(selectedIndex)
+        if (!tab)
+            return
+        // The list places its items from its origin, which moves as tabs of other widths
+        // than those measured so far are made.
+        const origin = strip.originX
+        const to = origin + ControlRules.revealOffset(strip.contentX - origin, strip.width, strip.contentWidth,
+                                                      tab.x - origin, tab.width, revealMargin)
         scroll.stop()
-        if (now || !visible) {
-            flick.contentX = to
-        } else if (to !== flick.contentX) {
+        if (now || !made || !visible) {
+            strip.contentX = to
+        } else if (to !== strip.contentX) {
             scroll.to = to
             scroll.start()
         }
     }
+    // The selected tab is made now, so that it is there for whoever looks for it next.
     // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.
-    onSelectedIndexChanged: Qt.callLater(reveal, false) // qmllint disable type
+    onSelectedIndexChanged: {
+        selectedTab = strip.width > 0 ? tabAt(selectedIndex) : strip.itemAtIndex(selectedIndex)
+        Qt.callLater(reveal, false) // qmllint disable type
+    }
     onWidthChanged: Qt.callLater(reveal, true) // qmllint disable type
     onItemsChanged: Qt.callLater(reveal, true) // qmllint disable type
     Component.onCompleted: Qt.callLater(reveal, true) // qmllint disable type
+    // Tab reached the row itself: the selected tab was not made. It is shown and takes
+    // the focus.
+    onActiveFocusChanged: {
+        if (activeFocus && Window.activeFocusItem === row) {
+            reveal(true)
+            if (selectedTab)
+                selectedTab.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
 
     Keys.onLeftPressed: move(LayoutMirroring.enabled ? ControlRules.NextTab : ControlRules.PreviousTab)
     Keys.onRightPressed: move(LayoutMirroring.enabled ? ControlRules.PreviousTab : ControlRules.NextTab)
@@ -80,54 +115,52 @@ FocusScope {
         }
     }
 
-    Flickable {
-        id: flick
+    ListView {
+        id: strip
         objectName: "tabScroller"
         anchors.fill: parent
-        contentWidth: strip.width
-        contentHeight: height
-        flickableDirection: Flickable.HorizontalFlick
+        orientation: ListView.Horizontal
+        model: row.items
+        reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         interactive: contentWidth > width
+        // The row's keys are its own; the list moves nothing on a key.
+        keyNavigationEnabled: false
+        highlightFollowsCurrentItem: false
+        delegate: Tab {}
 
         NumberAnimation {
             id: scroll
-            target: flick
+            target: strip
             property: "contentX"
             duration: 200
             easing.type: Easing.OutCubic
         }
 
-        Row {
-            id: strip
-            height: flick.height
-            Repeater {
-                id: tabs
-                // Counts the delegates made, so that bindings to itemAt follow them.
-                property int made: 0
-                model: row.items
-                Tab {}
-                onItemAdded: made++
-                onItemRemoved: made++
-            }
-        }
-
         Rectangle {
             id: indicator
             objectName: "tabRowIndicator"
-            // itemAt gives an Item, and the tabs are its only items; Qt 6.4's linter asks for an
-            // `as Tab`, which does not hold at run time for an inline component of this module.
-            readonly property Tab tab: tabs.made >= 0 && tabs.count > 0 ? tabs.itemAt(row.selectedIndex) : null // qmllint disable type
+            readonly property Tab tab: row.selectedTab
+            // A tab that comes into the row selected (the row opening on it, or scrolled
+            // back to it) shows its mark at once; a move between two tabs is animated.
+            property bool moves: false
+            onTabChanged: {
+                if (!tab)
+                    moves = false
+                else if (!moves)
+                    Qt.callLater(() => { moves = indicator.tab !== null }) // qmllint disable type
+            }
             visible: tab !== null
+            z: 2
             x: tab ? tab.x + tab.width / 2 - width / 2 : 0
-            y: flick.height - height
+            y: strip.height - height
             width: tab ? Math.max(24, tab.labelWidth) : 0
             height: 3
             radius: 1.5
             color: Theme.colors.primary
-            Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
-            Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+            Behavior on x { enabled: indicator.moves; NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+            Behavior on width { enabled: indicator.moves; NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
         }
     }
 
@@ -146,27 +179,54 @@ FocusScope {
         required property var modelData
         required property int index
         readonly property bool selected: index === row.selectedIndex // qmllint disable unqualified
-        readonly property real labelWidth: content.implicitWidth
+        // Out of the row while the list keeps it for reuse.
+        property bool inRow: true
+        readonly property bool hasIcon: (modelData.icon || "") !== ""
+        // Read from the text itself: a positioner would tell its width only once it is
+        // laid out, after the list has placed the tabs by a smaller one.
+        readonly property real labelWidth: label.implicitWidth + (hasIcon ? 20 + Theme.gapS : 0)
         readonly property color ink: selected ? Theme.colors.primary : Theme.colors.onSurfaceVariant
-        objectName: "tab" + index
+        objectName: inRow ? "tab" + index : ""
         text: modelData.label
-        width: Math.max(72, content.implicitWidth + 32)
+        width: Math.max(72, labelWidth + 32)
         height: strip.height // qmllint disable unqualified
         checkable: false
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus
-        activeFocusOnTab: selected
+        activeFocusOnTab: selected && inRow
         Accessible.role: Accessible.PageTab
         Accessible.name: text
         Accessible.selected: selected
         Accessible.selectable: true
-        Accessible.ignored: !visible
+        Accessible.ignored: !visible || !inRow
         Accessible.onPressAction: row.select(index, false) // qmllint disable unqualified
         Keys.onReturnPressed: row.select(index, false) // qmllint disable unqualified
         Keys.onEnterPressed: row.select(index, false) // qmllint disable unqualified
         onClicked: row.select(index, false) // qmllint disable unqualified
         // Tabbing into the row shows the tab that takes the focus.
         onActiveFocusChanged: if (activeFocus && selected) Qt.callLater(row.reveal, false) // qmllint disable unqualified
+
+        // The row knows its selected tab while it is made (for the indicator, and to leave
+        // the Tab order to it): the row sets it when the selection moves, the tab as it
+        // comes into the row or leaves it.
+        function tell() {
+            if (selected && inRow)
+                row.selectedTab = tab // qmllint disable unqualified
+            else if (row.selectedTab === tab) // qmllint disable unqualified
+                row.selectedTab = null // qmllint disable unqualified
+        }
+        Component.onCompleted: tell()
+        Component.onDestruction: if (row.selectedTab === tab) row.selectedTab = null // qmllint disable unqualified
+        ListView.onReused: { inRow = true; tell() }
+        ListView.onPooled: {
+            // A tab scrolled away with the focus leaves it to the row, whose keys still work.
+            if (activeFocus) {
+                focus = false
+                row.forceActiveFocus() // qmllint disable unqualified
+            }
+            inRow = false
+            tell()
+        }
 
         background: Rectangle {
             color: tab.down ? ColorExt.opacity(tab.ink, 15)
@@ -176,24 +236,24 @@ FocusScope {
         }
         // No style is in play, so making this at once instead of deferred costs nothing.
         contentItem: Item { // qmllint disable deferred-property-id
-            Row {
-                id: content
-                anchors.centerIn: parent
-                spacing: Theme.gapS
-                Icon {
-                    visible: (tab.modelData.icon || "") !== ""
-                    name: tab.modelData.icon || ""
-                    size: 20
-                    color: tab.ink
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                Text {
-                    text: tab.text
-                    font: Theme.titleSmall
-                    color: tab.ink
-                    anchors.verticalCenter: parent.verticalCenter
-                    Accessible.ignored: true
-                }
+            id: content
+            Icon {
+                id: icon
+                visible: tab.hasIcon
+                name: tab.modelData.icon || ""
+                size: 20
+                color: tab.ink
+                x: (content.width - tab.labelWidth) / 2
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                id: label
+                x: tab.hasIcon ? icon.x + 20 + Theme.gapS : (content.width - tab.labelWidth) / 2
+                text: tab.text
+                font: Theme.titleSmall
+                color: tab.ink
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.ignored: true
             }
         }
     }

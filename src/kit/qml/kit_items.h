@@ -267,6 +267,8 @@ class CardRules : public QObject {
   Q_INVOKABLE QVariantMap foreground(bool selected, bool error, bool enabled) const;
   // The emoji runs as rich text in the emoji font.
   Q_INVOKABLE QString emojiRichText(const QString& text) const;
+  // Whether the text holds an emoji, that is, needs rich text for the emoji font.
+  Q_INVOKABLE bool hasEmoji(const QString& text) const;
   // Which corners of a row in a group are round: {top, bottom, divider}; position
   // 0 start, 1 middle, 2 end, 3 start and end.
   Q_INVOKABLE QVariantMap rowShape(int position, bool error) const;

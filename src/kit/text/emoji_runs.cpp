@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace qor::kit {
@@ -37,6 +38,10 @@ bool isEmojiCluster(const icu::UnicodeString& s, int32_t start, int32_t end) {
 std::vector<TextRun> emojiRuns(const QString& text) {
   std::vector<TextRun> runs;
   if (text.isEmpty()) return runs;
+  // Below U+00A9 only the keycap bases are emoji, and only with U+20E3 after them: such
+  // text (most names) is one plain run, without a break iterator.
+  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0xA9; }))
+    return {TextRun{text, false}};
   const icu::UnicodeString s(false, reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));

@@ -21,12 +21,15 @@ Item {
         when: view.model !== null
     }
 
-    NullStatus {
-        objectName: "proxiesEmpty"
+    // Made only while there is nothing to show: a large profile opens without it.
+    Loader {
         anchors.fill: parent
-        visible: !view.hasTabs
-        label: L10n.t.nullTip(L10n.t.proxies)
-        illustration: EmptyIllustration.Proxy
+        active: !view.hasTabs
+        sourceComponent: NullStatus {
+            objectName: "proxiesEmpty"
+            label: L10n.t.nullTip(L10n.t.proxies)
+            illustration: EmptyIllustration.Proxy
+        }
     }
 
     KitTabRow {

@@ -53,15 +53,18 @@ CommonCard {
         x: card.width - width - 8
         y: 8
     }
-    Rectangle {
-        visible: card.fixedMark
-        width: 26
-        height: 26
-        radius: 13
-        color: Theme.colors.secondaryContainer
-        x: card.width - width - 8
+    // The marks and the chip's spinner are made only for the cards that show them.
+    Loader {
+        active: card.fixedMark
+        x: card.width - 26 - 8
         y: 8
-        SelectIcon { anchors.centerIn: parent }
+        sourceComponent: Rectangle {
+            width: 26
+            height: 26
+            radius: 13
+            color: Theme.colors.secondaryContainer
+            SelectIcon { anchors.centerIn: parent }
+        }
     }
 
     T.AbstractButton {
@@ -83,8 +86,8 @@ CommonCard {
             radius: 8
             color: card.chipText.length > 0 ? ColorExt.withAlpha(card.chipInk, 31)
                                             : ColorExt.withAlpha(Theme.colors.surfaceContainerHighest, 178)
-            border.width: card.chipText.length > 0 ? 1 : 0
-            border.color: ColorExt.withAlpha(card.chipInk, 71)
+            border.width: chip.visualFocus ? 2 : card.chipText.length > 0 ? 1 : 0
+            border.color: chip.visualFocus ? Theme.colors.secondary : ColorExt.withAlpha(card.chipInk, 71)
         }
         contentItem: Item { // qmllint disable deferred-property-id
             KitText {
@@ -105,11 +108,12 @@ CommonCard {
                 size: 16
                 color: Theme.colors.primary
             }
-            CommonCircleLoading {
+            Loader {
                 anchors.centerIn: parent
-                visible: card.chipKind === ProxyGroupModel.Testing
+                active: card.chipKind === ProxyGroupModel.Testing
                 width: 14
                 height: 14
+                sourceComponent: CommonCircleLoading {}
             }
         }
     }

@@ -15,6 +15,8 @@ KitGrid {
     title: groupModel ? groupModel.groupName : ""
     model: groupModel
     minCellWidth: 1
+    // A card holds its delay chip, which Tab reaches after the card in every column.
+    tabEachCell: true
     maxColumns: wanted
     leftMargin: 14
     rightMargin: 14

@@ -9,6 +9,7 @@ Item {
     height: 600
 
     Component { id: cardComponent; CommonCard { width: 200; height: 80; infoLabel: "card" } }
+    Component { id: emojiComponent; EmojiText { width: 60; wrapMode: Text.NoWrap; elide: Text.ElideRight } }
     Component { id: wheelComponent; ColorPalette { width: 250; height: 250; color: Qt.rgba(0.2, 0.4, 0.6, 0.5) } }
     Component {
         id: gridComponent
@@ -74,6 +75,25 @@ Item {
             waitForRendering(card)
             compare(card.implicitHeight, data.height)
             compare(card.height, data.height)
+        }
+
+        function test_emoji_text_is_rich_only_with_an_emoji() {
+            const cases = [
+                { text: "node 12 long enough to be cut", rich: false },
+                { text: "\u00E9t\u00E9 caf\u00E9 longer than sixty pixels", rich: false },
+                { text: "JP \uD83C\uDDEF\uD83C\uDDF5 node", rich: true },
+                { text: "1\u20E3 first", rich: true },
+                { text: "a<b> &amp; c, plain despite its markup", rich: false }
+            ]
+            for (const c of cases) {
+                const t = createTemporaryObject(emojiComponent, root, { plainText: c.text })
+                compare(t.textFormat, c.rich ? Text.RichText : Text.PlainText, c.text)
+                compare(t.Accessible.name, c.text)
+                if (c.rich)
+                    verify(t.text.indexOf(Theme.emojiFamily) >= 0, c.text)
+                else
+                    verify(t.truncated, c.text + " is elided in its width")
+            }
         }
 
         function test_null_status_sits_above_the_middle() {

@@ -46,6 +46,94 @@ Item {
         }
     }
 
+    // Cards that hold a control of their own (a chip), each of which Tab must reach.
+    Component {
+        id: chipsComponent
+        FocusTraversalGroup {
+            id: chips
+            property alias grid: chipGrid
+            property alias before: chipsBefore
+            property alias after: chipsAfter
+            width: 400
+            height: 480
+            KitButton { id: chipsBefore; text: "before"; y: 0 }
+            KitGrid {
+                id: chipGrid
+                y: 60
+                width: 400
+                height: 300
+                model: 500
+                minCellWidth: 100
+                cellHeight: 100
+                tabEachCell: true
+                delegate: FocusScope {
+                    id: chipCell
+                    required property int index
+                    width: GridView.view.cellWidth
+                    height: GridView.view.cellHeight
+                    KitButton {
+                        objectName: "card" + chipCell.index
+                        focus: true
+                        text: "card " + chipCell.index
+                        KitButton { objectName: "chip" + chipCell.index; y: 40; text: "chip" }
+                    }
+                }
+            }
+            KitButton { id: chipsAfter; text: "after"; y: 400 }
+        }
+    }
+
+    TestCase {
+        name: "KitGridTabThroughCells"
+        when: windowShown
+
+        function focusedName(scene) {
+            const item = scene.Window.activeFocusItem
+            return item ? item.objectName || item.text : ""
+        }
+
+        function test_tabReachesEveryCellAndItsControlAndShowsTheFocus() {
+            const scene = createTemporaryObject(chipsComponent, root)
+            waitForRendering(scene)
+            compare(scene.grid.columns, 4)
+            scene.before.forceActiveFocus()
+            // Forward through the first row and into the next; backward the same way back.
+            const forward = ["card0", "chip0", "card1", "chip1", "card2", "chip2", "card3", "chip3", "card4", "chip4"]
+            for (const expected of forward) {
+                keyClick(Qt.Key_Tab)
+                compare(focusedName(scene), expected)
+                verify(scene.Window.activeFocusItem.visualFocus, expected + " shows its focus")
+            }
+            for (let i = forward.length - 2; i >= 0; --i) {
+                keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+                compare(focusedName(scene), forward[i])
+                verify(scene.Window.activeFocusItem.visualFocus, forward[i] + " shows its focus")
+            }
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            verify(scene.before.activeFocus, "Shift+Tab before the first cell leaves the grid")
+            // The arrows still move by the grid rule.
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Down)
+            compare(focusedName(scene), "card4")
+            compare(scene.grid.currentIndex, 4)
+        }
+
+        function test_tabLeavesAfterTheLastCellsControl() {
+            const scene = createTemporaryObject(chipsComponent, root)
+            waitForRendering(scene)
+            scene.grid.currentIndex = 499
+            scene.grid.positionViewAtEnd()
+            scene.grid.forceActiveFocus()
+            compare(focusedName(scene), "card499")
+            keyClick(Qt.Key_Tab)
+            compare(focusedName(scene), "chip499")
+            keyClick(Qt.Key_Tab)
+            verify(scene.after.activeFocus)
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            compare(focusedName(scene), "chip499", "Shift+Tab from after comes in on the current cell's last control")
+        }
+    }
+
     TestCase {
         name: "KitGrid"
         when: windowShown

@@ -15,6 +15,17 @@ Item {
         { label: "Tickets" }, { label: "About" }
     ]
     Component { id: rowComponent; KitTabRow { width: 300; items: root.manyTabs } }
+    // A row of 300 tabs between two other stops of the Tab order.
+    readonly property var longTabs: Array.from({ length: 300 }, (_, i) => ({ label: "Group " + i }))
+    Component {
+        id: longComponent
+        Row {
+            property alias row: longRow
+            Rectangle { objectName: "before"; width: 20; height: 20; activeFocusOnTab: true }
+            KitTabRow { id: longRow; width: 500; items: root.longTabs }
+            Rectangle { objectName: "after"; width: 20; height: 20; activeFocusOnTab: true }
+        }
+    }
     Component { id: spyComponent; SignalSpy {} }
 
     TestCase {
@@ -102,8 +113,21 @@ Item {
 
         function test_onlyTheSelectedTabIsInTheTabOrder() {
             const s = make({ currentIndex: 3 })
+            // Tabs are made as they come into view: each is looked at where it shows.
+            const looked = []
+            for (let x = 0; x < s.flick.contentWidth; x += s.flick.width / 2) {
+                s.flick.contentX = Math.min(x, s.flick.contentWidth - s.flick.width)
+                s.flick.forceLayout()
+                for (let i = 0; i < root.manyTabs.length; ++i) {
+                    const tab = findChild(s.row, "tab" + i)
+                    if (!tab)
+                        continue
+                    compare(tab.activeFocusOnTab, i === 3, "tab " + i)
+                    looked[i] = true
+                }
+            }
             for (let i = 0; i < root.manyTabs.length; ++i)
-                compare(findChild(s.row, "tab" + i).activeFocusOnTab, i === 3)
+                verify(looked[i], "tab " + i + " was made")
         }
 
         function test_aSelectionSetFromOutsideIsScrolledIntoView() {
@@ -113,6 +137,61 @@ Item {
             compare(s.spy.count, 0)  // not a choice of the user
             s.row.currentIndex = 1
             tryVerify(() => inView(s, 1))
+        }
+
+        function makeLong(props) {
+            const host = createTemporaryObject(longComponent, root)
+            for (const k in props || {})
+                host.row[k] = props[k]
+            waitForRendering(host)
+            return { host: host, row: host.row, flick: findChild(host.row, "tabScroller") }
+        }
+        function madeTabs(s) {
+            let made = 0
+            for (let i = 0; i < root.longTabs.length; ++i)
+                if (findChild(s.row, "tab" + i)) ++made
+            return made
+        }
+
+        function test_aLongRowMakesOnlyTheTabsAroundItsView() {
+            const s = makeLong()
+            verify(findChild(s.row, "tab0"))
+            verify(madeTabs(s) < 30, madeTabs(s) + " tabs made")
+            verify(s.flick.interactive)
+            // A key to the far end makes the last tab there, selected, focused and shown.
+            findChild(s.row, "tab0").forceActiveFocus()
+            keyClick(Qt.Key_End)
+            compare(s.row.currentIndex, 299)
+            const last = findChild(s.row, "tab299")
+            verify(last && last.activeFocus)
+            tryVerify(() => inView(s, 299))
+            verify(madeTabs(s) < 30, madeTabs(s) + " tabs made")
+            keyClick(Qt.Key_Home)
+            verify(findChild(s.row, "tab0").activeFocus)
+            tryVerify(() => inView(s, 0))
+        }
+
+        function test_tabReachesTheSelectedTabScrolledAwayAndShowsIt() {
+            const s = makeLong({ currentIndex: 150 })
+            tryVerify(() => findChild(s.row, "tab150") && inView(s, 150))
+            s.flick.contentX = 0
+            s.flick.forceLayout()
+            compare(findChild(s.row, "tab150"), null)
+            verify(!findChild(s.row, "tabRowIndicator").visible)
+            findChild(s.host, "before").forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            const tab = findChild(s.row, "tab150")
+            verify(tab && tab.activeFocus && tab.visualFocus)
+            tryVerify(() => inView(s, 150))
+            verify(findChild(s.row, "tabRowIndicator").visible)
+            // The row stands in for the tab only while it is not made: Tab and Shift+Tab
+            // pass it as one stop.
+            keyClick(Qt.Key_Tab)
+            verify(findChild(s.host, "after").activeFocus)
+            keyClick(Qt.Key_Backtab)
+            verify(tab.activeFocus)
+            keyClick(Qt.Key_Backtab)
+            verify(findChild(s.host, "before").activeFocus)
         }
 
         function test_theSelectedTabShowsAtOnceWhenTheRowOpensOnIt() {
