@@ -267,7 +267,9 @@ QCoro::Task<Config> Migration::migrationIfNeeded(Json map, Step step) {
 }
 
 QCoro::Task<void> Migration::storeVersion() {
-  if (!co_await preferences_.setVersion()) throw MigrationError("the stored layout version could not be written");
+  // The answer is named before it is tested: see saveChecked.
+  const bool stored = co_await preferences_.setVersion();
+  if (!stored) throw MigrationError("the stored layout version could not be written");
 }
 
 namespace {
@@ -284,8 +286,13 @@ QCoro::Task<Outcome> outcomeOf(QCoro::Task<T> task) {
   co_return Outcome{};
 }
 
+// The answer is named before it is tested. An awaited value tested right in an if
+// condition, in a coroutine whose outermost block names no local, makes this
+// compiler give the task a handle that misses its frame: a save that was done when
+// its task went away was then never freed.
 QCoro::Task<void> saveChecked(Preferences* prefs, Config config) {
-  if (!co_await prefs->saveConfig(config)) throw MigrationError("the converted settings could not be saved");
+  const bool saved = co_await prefs->saveConfig(std::move(config));
+  if (!saved) throw MigrationError("the converted settings could not be saved");
 }
 }  // namespace
 
