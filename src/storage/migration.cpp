@@ -267,7 +267,7 @@ QCoro::Task<Config> Migration::migrationIfNeeded(Json map, Step step) {
 }
 
 QCoro::Task<void> Migration::storeVersion() {
-  // The answer is named before it is tested: see saveChecked.
+  // Named before it is tested, as in saveChecked below.
   const bool stored = co_await preferences_.setVersion();
   if (!stored) throw MigrationError("the stored layout version could not be written");
 }
@@ -286,10 +286,9 @@ QCoro::Task<Outcome> outcomeOf(QCoro::Task<T> task) {
   co_return Outcome{};
 }
 
-// The answer is named before it is tested. An awaited value tested right in an if
-// condition, in a coroutine whose outermost block names no local, makes this
-// compiler give the task a handle that misses its frame: a save that was done when
-// its task went away was then never freed.
+// The answer is named before it is tested: tested right in the condition, this
+// compiler leaves the frame of a save that finished before its task went away
+// allocated (docs/architecture.md, coroutine pitfalls).
 QCoro::Task<void> saveChecked(Preferences* prefs, Config config) {
   const bool saved = co_await prefs->saveConfig(std::move(config));
   if (!saved) throw MigrationError("the converted settings could not be saved");
