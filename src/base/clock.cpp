@@ -3,18 +3,22 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <unordered_map>
+#include <vector>
 
 namespace qor {
 
 namespace {
 std::atomic<Clock*> gInstalled{nullptr};
 
+// Made once and never destroyed: it serves static destructors that cancel their
+// timers, and what still waits on a timer when the process ends stays held by it.
 SystemClock& systemClock() {
-  static SystemClock c;
-  return c;
+  static SystemClock* c = new SystemClock;
+  return *c;
 }
 }  // namespace
 
@@ -30,6 +34,29 @@ struct SystemClock::Impl {
   std::mutex mutex;
   std::atomic<TimerId> nextId{1};
   std::unordered_map<TimerId, QPointer<QTimer>> timers;
+  // Timers that fired or were cancelled, for the next schedule on their thread. A
+  // timer is never deleted later from its own timeout: a deferred delete waits for
+  // an event loop that programs turning the loop by hand, and the end of the
+  // process, never run, and what its callback held would stay allocated.
+  std::vector<QPointer<QTimer>> idle;
+
+  QTimer* takeIdle() {
+    std::lock_guard lock(mutex);
+    for (auto it = idle.begin(); it != idle.end(); ++it) {
+      QTimer* t = *it;
+      if (t && t->thread() == QThread::currentThread()) {
+        idle.erase(it);
+        return t;
+      }
+    }
+    return nullptr;
+  }
+  // Drops the callback (and what it holds) and keeps the timer for reuse.
+  void retire(QTimer* t) {
+    QObject::disconnect(t, &QTimer::timeout, nullptr, nullptr);
+    std::lock_guard lock(mutex);
+    idle.emplace_back(t);
+  }
 };
 
 SystemClock::SystemClock() : d(std::make_unique<Impl>()) { d->elapsed.start(); }
@@ -43,16 +70,22 @@ std::int64_t SystemClock::elapsedMillis() const { return d->elapsed.elapsed(); }
 
 TimerId SystemClock::schedule(std::int64_t delayMs, std::function<void()> fn) {
   const TimerId id = d->nextId++;
-  auto* timer = new QTimer();
-  timer->setSingleShot(true);
-  timer->setTimerType(Qt::PreciseTimer);
-  QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, fn = std::move(fn)]() {
+  QTimer* timer = d->takeIdle();
+  if (!timer) {
+    timer = new QTimer();
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+  }
+  QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, fn = std::move(fn)]() mutable {
     {
       std::lock_guard lock(d->mutex);
       d->timers.erase(id);
     }
-    timer->deleteLater();
-    fn();
+    // Taken out first: retiring the timer drops this callback, and the callback may
+    // schedule again (and be handed this very timer).
+    auto run = std::move(fn);
+    d->retire(timer);
+    run();
   });
   {
     std::lock_guard lock(d->mutex);
@@ -73,7 +106,7 @@ void SystemClock::cancel(TimerId id) {
   }
   if (timer) {
     timer->stop();
-    timer->deleteLater();
+    d->retire(timer);
   }
 }
 
