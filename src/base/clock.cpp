@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -40,12 +41,13 @@ struct SystemClock::Impl {
   // process, never run, and what its callback held would stay allocated.
   std::vector<QPointer<QTimer>> idle;
 
+  // The one retired last first (a callback that schedules again gets its own timer).
   QTimer* takeIdle() {
     std::lock_guard lock(mutex);
-    for (auto it = idle.begin(); it != idle.end(); ++it) {
+    for (auto it = idle.rbegin(); it != idle.rend(); ++it) {
       QTimer* t = *it;
       if (t && t->thread() == QThread::currentThread()) {
-        idle.erase(it);
+        idle.erase(std::next(it).base());
         return t;
       }
     }
