@@ -35,10 +35,10 @@ struct SystemClock::Impl {
   std::mutex mutex;
   std::atomic<TimerId> nextId{1};
   std::unordered_map<TimerId, QPointer<QTimer>> timers;
-  // Timers that fired or were cancelled, for the next schedule on their thread. A
-  // timer is never deleted later from its own timeout: a deferred delete waits for
-  // an event loop that programs turning the loop by hand, and the end of the
-  // process, never run, and what its callback held would stay allocated.
+  // Timers that fired or were cancelled, kept for the next schedule on their thread
+  // rather than deleted later: a deferred delete needs an event loop to return to,
+  // which neither a program turning the loop by hand nor the end of the process
+  // gives, and the timer would keep its callback and all that it holds.
   std::vector<QPointer<QTimer>> idle;
 
   // The one retired last first (a callback that schedules again gets its own timer).
