@@ -3,18 +3,23 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <iterator>
 #include <unordered_map>
+#include <vector>
 
 namespace qor {
 
 namespace {
 std::atomic<Clock*> gInstalled{nullptr};
 
+// Made once and never destroyed: it serves static destructors that cancel their
+// timers, and what still waits on a timer when the process ends stays held by it.
 SystemClock& systemClock() {
-  static SystemClock c;
-  return c;
+  static SystemClock* c = new SystemClock;
+  return *c;
 }
 }  // namespace
 
@@ -30,6 +35,30 @@ struct SystemClock::Impl {
   std::mutex mutex;
   std::atomic<TimerId> nextId{1};
   std::unordered_map<TimerId, QPointer<QTimer>> timers;
+  // Timers that fired or were cancelled, kept for the next schedule on their thread
+  // rather than deleted later: a deferred delete needs an event loop to return to,
+  // which neither a program turning the loop by hand nor the end of the process
+  // gives, and the timer would keep its callback and all that it holds.
+  std::vector<QPointer<QTimer>> idle;
+
+  // The one retired last first (a callback that schedules again gets its own timer).
+  QTimer* takeIdle() {
+    std::lock_guard lock(mutex);
+    for (auto it = idle.rbegin(); it != idle.rend(); ++it) {
+      QTimer* t = *it;
+      if (t && t->thread() == QThread::currentThread()) {
+        idle.erase(std::next(it).base());
+        return t;
+      }
+    }
+    return nullptr;
+  }
+  // Drops the callback (and what it holds) and keeps the timer for reuse.
+  void retire(QTimer* t) {
+    QObject::disconnect(t, &QTimer::timeout, nullptr, nullptr);
+    std::lock_guard lock(mutex);
+    idle.emplace_back(t);
+  }
 };
 
 SystemClock::SystemClock() : d(std::make_unique<Impl>()) { d->elapsed.start(); }
@@ -43,16 +72,22 @@ std::int64_t SystemClock::elapsedMillis() const { return d->elapsed.elapsed(); }
 
 TimerId SystemClock::schedule(std::int64_t delayMs, std::function<void()> fn) {
   const TimerId id = d->nextId++;
-  auto* timer = new QTimer();
-  timer->setSingleShot(true);
-  timer->setTimerType(Qt::PreciseTimer);
-  QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, fn = std::move(fn)]() {
+  QTimer* timer = d->takeIdle();
+  if (!timer) {
+    timer = new QTimer();
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+  }
+  QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, fn = std::move(fn)]() mutable {
     {
       std::lock_guard lock(d->mutex);
       d->timers.erase(id);
     }
-    timer->deleteLater();
-    fn();
+    // Taken out first: retiring the timer drops this callback, and the callback may
+    // schedule again (and be handed this very timer).
+    auto run = std::move(fn);
+    d->retire(timer);
+    run();
   });
   {
     std::lock_guard lock(d->mutex);
@@ -73,7 +108,7 @@ void SystemClock::cancel(TimerId id) {
   }
   if (timer) {
     timer->stop();
-    timer->deleteLater();
+    d->retire(timer);
   }
 }
 

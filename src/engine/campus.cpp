@@ -125,7 +125,9 @@ QCoro::Task<bool> CampusNetwork::enable() {
 
 QCoro::Task<bool> CampusNetwork::disable() {
   // Turning off a mode that is off must not touch the user's `use-hosts`.
-  if (!co_await isEnabled()) co_return false;
+  // Named before it is tested (a coroutine pitfall of this compiler).
+  const bool enabled = co_await isEnabled();
+  if (!enabled) co_return false;
   // The DNS override is the user's: turning campus mode off leaves it as it is.
   co_return co_await apply(OrderedMap<QString>(), false);
 }

@@ -267,7 +267,9 @@ QCoro::Task<Config> Migration::migrationIfNeeded(Json map, Step step) {
 }
 
 QCoro::Task<void> Migration::storeVersion() {
-  if (!co_await preferences_.setVersion()) throw MigrationError("the stored layout version could not be written");
+  // Named before it is tested, as in saveChecked below.
+  const bool stored = co_await preferences_.setVersion();
+  if (!stored) throw MigrationError("the stored layout version could not be written");
 }
 
 namespace {
@@ -284,8 +286,12 @@ QCoro::Task<Outcome> outcomeOf(QCoro::Task<T> task) {
   co_return Outcome{};
 }
 
+// The answer is named before it is tested: tested right in the condition, this
+// compiler leaves the frame of a save that finished before its task went away
+// allocated (docs/architecture.md, coroutine pitfalls).
 QCoro::Task<void> saveChecked(Preferences* prefs, Config config) {
-  if (!co_await prefs->saveConfig(config)) throw MigrationError("the converted settings could not be saved");
+  const bool saved = co_await prefs->saveConfig(std::move(config));
+  if (!saved) throw MigrationError("the converted settings could not be saved");
 }
 }  // namespace
 

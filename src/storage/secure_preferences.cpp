@@ -76,7 +76,9 @@ QCoro::Task<bool> SecurePreferences::writeEncrypted(QString key, QString value) 
 }
 
 QCoro::Task<void> SecurePreferences::migrateLegacyPlaintext() {
-  if (!co_await store_.isInit()) co_return;
+  // Named before it is tested (a coroutine pitfall of this compiler).
+  const bool opened = co_await store_.isInit();
+  if (!opened) co_return;
   for (const QString& key : co_await store_.getKeys()) {
     if (!isSensitiveKey(key)) continue;
     const auto stored = co_await store_.getString(key);

@@ -180,5 +180,36 @@ TEST(SystemClockTest, RealTimersFireOnTheEventLoop) {
   EXPECT_TRUE(cancelled);
 }
 
+// What a callback holds goes as soon as it has run or was cancelled, while the
+// program turns the event loop by hand as tests do; a callback that schedules again
+// from inside its own run is run too.
+TEST(SystemClockTest, ACallbackIsDroppedOnceItRanOrWasCancelled) {
+  struct Case {
+    const char* name;
+    bool cancel;
+    bool again;
+  };
+  for (const Case& c : {Case{"ran", false, false}, Case{"cancelled", true, false},
+                        Case{"ran and scheduled again", false, true}}) {
+    auto held = std::make_shared<int>(0);
+    bool ran = false;
+    bool ranAgain = false;
+    const TimerId id = clock().schedule(1, [held, &ran, &ranAgain, again = c.again] {
+      ran = true;
+      if (again) clock().schedule(1, [&ranAgain] { ranAgain = true; });
+    });
+    if (c.cancel) {
+      clock().cancel(id);
+    } else {
+      ASSERT_TRUE(qor::test::spinUntil([&] { return ran; }, 2000)) << c.name;
+    }
+    if (c.again) {
+      EXPECT_TRUE(qor::test::spinUntil([&] { return ranAgain; }, 2000)) << c.name;
+    }
+    EXPECT_EQ(held.use_count(), 1) << c.name << ": the callback is still held";
+    EXPECT_EQ(ran, !c.cancel) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace qor::async

@@ -38,16 +38,22 @@ using qor::test::spinUntil;
 using qor::test::freePort;
 using qor::test::Origin;
 
-// A plain HTTP request sent through the engine's mixed port; the answer's body.
-inline QByteArray fetchThroughProxy(QTcpSocket& s, quint16 proxyPort, quint16 originPort) {
+// A plain HTTP request sent through the engine's mixed port; the answer's body. Each
+// wait ends on what happens (connected or refused; the whole answer, or the
+// connection closed), not on a time: a build under a sanitizer answers much later.
+// The bound only stops a road that hangs.
+inline QByteArray fetchThroughProxy(QTcpSocket& s, quint16 proxyPort, quint16 originPort, int hangMs = 30000) {
   s.connectToHost(QHostAddress::LocalHost, proxyPort);
-  if (!s.waitForConnected(3000)) return {};
+  spinUntil([&] { return s.state() == QAbstractSocket::ConnectedState || s.state() == QAbstractSocket::UnconnectedState; },
+            hangMs);
+  if (s.state() != QAbstractSocket::ConnectedState) return {};
   s.write(QStringLiteral("GET http://127.0.0.1:%1/ HTTP/1.1\r\nHost: 127.0.0.1:%1\r\n\r\n").arg(originPort).toUtf8());
   QByteArray answer;
   spinUntil([&] {
     answer += s.readAll();
-    return answer.endsWith("hello");
-  }, 5000);
+    return answer.endsWith("hello") || s.state() != QAbstractSocket::ConnectedState;
+  }, hangMs);
+  answer += s.readAll();
   return answer.mid(answer.indexOf("\r\n\r\n") + 4);
 }
 

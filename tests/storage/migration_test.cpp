@@ -13,6 +13,7 @@
 #include "models/runtime.h"
 #include "storage/database_test_support.h"
 #include "storage/migration.h"
+#include "storage/migration_pass.h"
 #include "storage/preferences.h"
 #include "storage/profiles_dao.h"
 #include "storage/rules_dao.h"
@@ -21,6 +22,8 @@
 namespace qor {
 namespace {
 
+using test::olderMap;
+using test::Pass;
 using test::runTask;
 
 void writeFile(const QString& path, const QByteArray& content) {
@@ -36,32 +39,6 @@ QByteArray readFile(const QString& path) {
 }
 
 constexpr qint64 kDay = 86400000000LL;
-
-Json olderMap() {
-  return Json::parse(R"J({
-    "appSetting": {"autoLaunch": true},
-    "proxiesStyle": {"type": "list"},
-    "isAccessControl": true,
-    "accessControl": {"mode": "acceptSelected"},
-    "vpnProps": {},
-    "scripts": [
-      {"id": "s1", "label": "first", "content": "a()"},
-      {"id": "s1", "label": "again", "content": "b()"},
-      {"id": "s2", "label": "no content"}
-    ],
-    "rules": [{"id": "r1", "ruleAction": "DOMAIN", "content": "a.com", "ruleTarget": "DIRECT"}],
-    "profiles": [
-      {"id": "p1", "label": "one", "autoUpdateDuration": 86400000000,
-       "overwrite": {"type": "script",
-                     "standardOverwrite": {"addedRules": [{"id": "r2", "ruleAction": "GEOIP", "content": "CN",
-                                                           "ruleTarget": "DIRECT"}],
-                                           "disabledRuleIds": ["r1", "never-met"]},
-                     "scriptOverwrite": {"scriptId": "s1"}}},
-      {"id": "../x", "label": "outside", "autoUpdateDuration": 86400000000}
-    ],
-    "currentProfileId": "p1"
-  })J");
-}
 
 struct Home {
   QTemporaryDir dir;
@@ -134,17 +111,6 @@ TEST(MigrationConvert, UnknownCurrentProfileAndMissingFilesGiveNothing) {
 }
 
 // --- The whole pass -----------------------------------------------------------
-
-struct Pass {
-  test::DbEnv db;
-  Preferences prefs{db.dir.filePath(QStringLiteral("shared_preferences.json"))};
-  Migration migration{prefs};
-  Pass() {
-    AppPath::setHomeForTests(db.dir.path());
-    db.open();
-  }
-  ~Pass() { AppPath::setHomeForTests(std::nullopt); }
-};
 
 TEST(MigrationPass, OlderLayoutIsStoredAndVersionOneWrittenAfterTheStep) {
   Pass pass;

@@ -107,7 +107,9 @@ QCoro::Task<bool> ProxyManager::recoverStaleMarker() {
 
 QCoro::Task<> ProxyManager::stopProxyAndFlushDns() {
   guard_.stop();
-  if (!co_await serial_.run([this] { return clearSystemProxy(); }))
+  // Named before it is tested (a coroutine pitfall of this compiler).
+  const bool cleared = co_await serial_.run([this] { return clearSystemProxy(); });
+  if (!cleared)
     CommonPrint::log(QStringLiteral("update system proxy failed"), LogLevel::warning);
   co_await driver_.flushDns();
 }

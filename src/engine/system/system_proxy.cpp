@@ -128,7 +128,9 @@ QStringList MacSystemProxy::adminScriptArguments(const QString& program, const Q
 }
 
 QCoro::Task<bool> MacSystemProxy::runWithAdminFallback(QString program, QStringList arguments) {
-  if ((co_await runner_.run(program, arguments)).ok()) co_return true;
+  // Named before it is tested (a coroutine pitfall of this compiler).
+  const CommandResult plain = co_await runner_.run(program, arguments);
+  if (plain.ok()) co_return true;
   co_return (co_await runner_.run(kOsascript, adminScriptArguments(program, arguments))).ok();
 }
 
