@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <sanitizer/lsan_interface.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "storage/migration_pass.h"
 
@@ -13,6 +15,15 @@ namespace {
 
 using test::Pass;
 using test::runTask;
+
+// LeakSanitizer stops the process's threads through ptrace to look at them; a sandbox
+// that refuses ptrace makes every check die, so a child tries one first.
+bool leakCheckerRuns() {
+  const pid_t child = fork();
+  if (child == 0) _exit(__lsan_do_recoverable_leak_check() >= 0 ? 0 : 1);
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 TEST(MigrationFrames, APassFreesEveryFrameItStarted) {
   struct Case {
@@ -24,6 +35,7 @@ TEST(MigrationFrames, APassFreesEveryFrameItStarted) {
       {"older layout, restored and saved", test::olderMap(), 0},
       {"unreadable current map, cleared", Json::parse(R"({"appSettingProps": 7})"), Migration::kCurrentVersion},
   };
+  if (!leakCheckerRuns()) GTEST_SKIP() << "LeakSanitizer cannot stop this process's threads here (ptrace refused)";
   ASSERT_EQ(__lsan_do_recoverable_leak_check(), 0) << "leaks before any pass";
   for (const Case& c : cases) {
     {
