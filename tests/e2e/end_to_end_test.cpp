@@ -328,10 +328,10 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
     }
     ASSERT_TRUE(app->waitForItem(QStringLiteral("logsPage")));
     EXPECT_TRUE(app->waitFor([&] {
-      // The log masks addresses; the origin's port stays.
-      QQuickItem* line = pressableContaining(app->find(QStringLiteral("logsPage")),
-                                             QStringLiteral(":%1 match").arg(origin.server.serverPort()));
-      return line && WindowFixture::accessibleName(line).contains(u"http-node");
+      // The log masks addresses; the origin's port stays. The request made before the
+      // node was changed has a line of its own, through the first node.
+      return pressableContaining(app->find(QStringLiteral("logsPage")),
+                                 QStringLiteral(":%1 match Match using http-node").arg(origin.server.serverPort())) != nullptr;
     }, 10000)) << "the logs do not show the request's line: " << controls(app->find(QStringLiteral("logsPage")));
     if (mobile(GetParam())) back(QStringLiteral("logsPage"));
     if (mobile(GetParam())) back(QStringLiteral("toolsMenuPage"));
