@@ -26,10 +26,14 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <vector>
 
 #include "actions/view_cells.h"
 #include "state/cells/app_state_cells.h"
+#include "support/live_objects.h"
 #include "support/window_fixture.h"
 #include "view/view_context.h"
 
@@ -56,6 +60,30 @@ double residentMb(WindowFixture& app) {
   if (!statm.open(QIODevice::ReadOnly)) return 0;
   const QList<QByteArray> fields = statm.readAll().split(' ');
   return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// The classes of which more objects live than before, most first.
+void printGrown(const char* what, const std::map<QByteArray, int>& before, const std::map<QByteArray, int>& after) {
+  std::vector<std::pair<int, QByteArray>> rows;
+  for (const auto& [name, n] : LiveObjects::grown(before, after)) rows.emplace_back(n, name);
+  std::sort(rows.rbegin(), rows.rend());
+  std::printf("objects grown %s:", what);
+  for (std::size_t i = 0; i < rows.size() && i < 12; ++i) std::printf(" %s +%d", rows[i].second.constData(), rows[i].first);
+  std::printf("\n");
+}
+
+// The anonymous and the file-backed parts of resident memory (the heap and the
+// mapped libraries), in MB, as the kernel reports them.
+std::pair<double, double> residentParts() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return {0, 0};
+  double anon = 0, file = 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    const auto kb = [&] { return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024.0; };
+    if (line.startsWith("RssAnon:")) anon = kb();
+    if (line.startsWith("RssFile:")) file = kb();
+  }
+  return {anon, file};
 }
 
 void figure(const char* what, double value, const char* unit, double bound) {
@@ -132,9 +160,20 @@ bool openAndClose(WindowFixture& app, QQuickItem* from, shell::PageId id) {
 }
 
 // With perPage, the resident memory after each visit is printed.
-void visitEverything(WindowFixture& app, QQuickItem* from, bool perPage = false) {
+// With objects, the classes of which each visit left more objects.
+void visitEverything(WindowFixture& app, QQuickItem* from, bool perPage = false, const LiveObjects* objects = nullptr) {
+  std::map<QByteArray, int> last = objects ? objects->byClass() : std::map<QByteArray, int>{};
   const auto note = [&](int id) {
-    if (perPage) std::printf("resident after %s: %.1f MB\n", shell::pageEntry(shell::PageId(id)).url.data(), residentMb(app));
+    const char* url = shell::pageEntry(shell::PageId(id)).url.data();
+    if (perPage) {
+      const double all = residentMb(app);
+      const auto [anon, file] = residentParts();
+      std::printf("resident after %s: %.1f MB (%.1f anonymous, %.1f of files)\n", url, all, anon, file);
+    }
+    if (!objects) return;
+    auto now = objects->byClass();
+    printGrown(url, last, now);
+    last = std::move(now);
   };
   for (int i = 0; i < int(std::size(kDestinations)); ++i) {
     ASSERT_TRUE(visitDestination(app, from, i)) << "destination " << i << " did not show";
@@ -147,12 +186,13 @@ void visitEverything(WindowFixture& app, QQuickItem* from, bool perPage = false)
 }
 
 TEST(Session, EveryPageOnceAgainstTheDashboard) {
+  LiveObjects objects;
   WindowFixture app{QStringLiteral("v2board")};
   ASSERT_TRUE(app.start());
   QQuickItem* from = dashboard(app, freePort());
   ASSERT_TRUE(from);
   const double onDashboard = residentMb(app);
-  visitEverything(app, from, true);
+  visitEverything(app, from, true, &objects);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   const double after = residentMb(app);
   std::printf("figure: resident on the dashboard %.1f MB, after every page %.1f MB\n", onDashboard, after);
@@ -161,6 +201,7 @@ TEST(Session, EveryPageOnceAgainstTheDashboard) {
 }
 
 TEST(Session, OpenAndCloseEveryPage) {
+  LiveObjects objects;
   WindowFixture app{QStringLiteral("v2board")};
   ASSERT_TRUE(app.start());
   QQuickItem* from = dashboard(app, freePort());
@@ -170,12 +211,14 @@ TEST(Session, OpenAndCloseEveryPage) {
   visitEverything(app, from);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   const double before = residentMb(app);
+  const auto objectsBefore = objects.byClass();
   const int cycles = envInt("QOR_SESSION_CYCLES", 200);
   for (int n = 0; n < cycles; ++n) {
     for (int i = 0; i < int(std::size(kDestinations)); ++i) ASSERT_TRUE(visitDestination(app, from, i));
     for (shell::PageId id : kPages) ASSERT_TRUE(openAndClose(app, from, id)) << "page " << int(id);
   }
   const double after = residentMb(app);
+  printGrown("over the page cycles", objectsBefore, objects.byClass());
   std::printf("figure: %d cycles of %zu pages: %.1f MB before, %.1f MB after\n", cycles,
               std::size(kDestinations) + std::size(kPages), before, after);
   figure("growth over the page cycles", after - before, "MB", 2.0);
@@ -193,15 +236,18 @@ bool connectOnce(WindowFixture& app) {
 }
 
 TEST(Session, ConnectAndDisconnect) {
+  LiveObjects objects;
   WindowFixture app{QStringLiteral("v2board")};
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(dashboard(app, freePort()));
   ASSERT_TRUE(connectOnce(app));
   ASSERT_TRUE(connectOnce(app));
   const double before = residentMb(app);
+  const auto objectsBefore = objects.byClass();
   const int cycles = envInt("QOR_SESSION_CONNECTS", 500);
   for (int n = 0; n < cycles; ++n) ASSERT_TRUE(connectOnce(app)) << "cycle " << n;
   const double after = residentMb(app);
+  printGrown("over the connect cycles", objectsBefore, objects.byClass());
   std::printf("figure: %d connect/disconnect cycles: %.1f MB before, %.1f MB after\n", cycles, before, after);
   figure("growth over the connect cycles", after - before, "MB", 2.0);
   EXPECT_LE(after - before, 2.0);
