@@ -216,6 +216,8 @@ TEST(Session, OpenAndCloseEveryPage) {
   for (int n = 0; n < cycles; ++n) {
     for (int i = 0; i < int(std::size(kDestinations)); ++i) ASSERT_TRUE(visitDestination(app, from, i));
     for (shell::PageId id : kPages) ASSERT_TRUE(openAndClose(app, from, id)) << "page " << int(id);
+    // Ten points along the way show whether the growth goes on or levels off.
+    if ((n + 1) % std::max(1, cycles / 10) == 0) std::printf("resident after %d cycles: %.1f MB\n", n + 1, residentMb(app));
   }
   const double after = residentMb(app);
   printGrown("over the page cycles", objectsBefore, objects.byClass());
