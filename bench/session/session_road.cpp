@@ -192,6 +192,8 @@ TEST(Session, EveryPageOnceAgainstTheDashboard) {
   QQuickItem* from = dashboard(app, freePort());
   ASSERT_TRUE(from);
   const double onDashboard = residentMb(app);
+  const auto [anon, file] = residentParts();
+  std::printf("resident on the dashboard: %.1f MB (%.1f anonymous, %.1f of files)\n", onDashboard, anon, file);
   visitEverything(app, from, true, &objects);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   const double after = residentMb(app);
