@@ -24,6 +24,7 @@ Item {
         sourceComponent: Item {
             ShaderEffectSource {
                 id: capture
+                objectName: "backdropBlurCapture"
                 sourceItem: blur.source // qmllint disable unqualified
                 textureSize.width: Math.max(1, Math.ceil(blur.width / blur.reduction)) // qmllint disable unqualified
                 textureSize.height: Math.max(1, Math.ceil(blur.height / blur.reduction)) // qmllint disable unqualified
