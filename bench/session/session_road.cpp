@@ -34,6 +34,7 @@
 #include "actions/view_cells.h"
 #include "state/cells/app_state_cells.h"
 #include "support/live_objects.h"
+#include "support/page_walk.h"
 #include "support/window_fixture.h"
 #include "view/view_context.h"
 
@@ -49,12 +50,7 @@ int envInt(const char* name, int fallback) {
 }
 
 double residentMb(WindowFixture& app) {
-  spinUntil([] { return false; }, 300);
-  if (QQmlEngine* engine = qmlEngine(app.window()->contentItem())) engine->collectGarbage();
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-  }
+  letGo(app);
   malloc_trim(0);
   QFile statm(QStringLiteral("/proc/self/statm"));
   if (!statm.open(QIODevice::ReadOnly)) return 0;
@@ -91,74 +87,6 @@ void figure(const char* what, double value, const char* unit, double bound) {
   std::fflush(stdout);
 }
 
-// The kit navigator an item lies in.
-QQuickItem* navigatorOf(QQuickItem* item) {
-  for (; item; item = item->parentItem())
-    if (item->property("kitNavigator").toBool()) return item;
-  return nullptr;
-}
-
-// The route in front (a page, a sheet or a dialog).
-int topOf(QQuickItem* nav) { return nav->property("model").value<QObject*>()->property("top").toInt(); }
-bool settledNav(QQuickItem* nav) {
-  auto* stack = nav->property("pages").value<QObject*>();
-  return stack && !stack->property("busy").toBool();
-}
-
-// The signed-in dashboard, its connect button ready.
-QQuickItem* dashboard(WindowFixture& app, quint16 mixedPort) {
-  app.root().container().update(state::patchClashConfigProvider, [mixedPort](ClashConfig p) {
-    p.mixedPort = mixedPort;
-    return p;
-  });
-  app.signIn();
-  QQuickItem* connect = app.waitForControl(l10n().openConnect(), 30000);
-  if (connect && app.waitFor([&] { return connect->isEnabled(); }, 30000)) return connect;
-  return nullptr;
-}
-
-const shell::PageId kDestinations[] = {shell::PageId::Plans, shell::PageId::Profile, shell::PageId::Connections,
-                                       shell::PageId::Resources, shell::PageId::Logs};
-const PageLabel kDestinationLabels[] = {PageLabel::plans, PageLabel::profile, PageLabel::connections,
-                                        PageLabel::resources, PageLabel::logs};
-// The pages opened over the dashboard: its sheets and link pages, the settings, the
-// tools.
-const shell::PageId kPages[] = {
-    shell::PageId::NodeSelection,   shell::PageId::TunOptions,     shell::PageId::SystemProxyOptions,
-    shell::PageId::LandingProxies,  shell::PageId::AddedRules,     shell::PageId::OverrideScripts,
-    shell::PageId::DnsSettings,     shell::PageId::AdvancedConfig, shell::PageId::BasicConfig,
-    shell::PageId::PortSettings,    shell::PageId::NetworkSettings, shell::PageId::ApplicationSettings,
-    shell::PageId::ThemeSettings,   shell::PageId::ToolsMenu,      shell::PageId::About,
-};
-
-// A home destination shown, then the dashboard again.
-bool visitDestination(WindowFixture& app, QQuickItem* from, int i) {
-  auto& c = app.root().container();
-  auto& view = view::ViewContext::instance();
-  if (!view.open(from, int(kDestinations[i]))) return false;
-  if (!app.waitFor([&] { return c.read(state::currentPageLabelProvider) == kDestinationLabels[i]; }, 5000)) return false;
-  spinUntil([] { return false; }, 30);  // its frame
-  if (!view.open(from, int(shell::PageId::Dashboard))) return false;
-  return app.waitFor([&] { return c.read(state::currentPageLabelProvider) == PageLabel::dashboard; }, 5000);
-}
-
-// A page opened over the dashboard and closed by Back, both to the end of their motion.
-bool openAndClose(WindowFixture& app, QQuickItem* from, shell::PageId id) {
-  QQuickItem* nav = navigatorOf(from);
-  if (!nav) return false;
-  const int before = topOf(nav);
-  if (!view::ViewContext::instance().open(from, int(id))) return false;
-  if (!app.waitFor([&] { return topOf(nav) != before && settledNav(nav); }, 5000)) {
-    std::printf("page %d: not shown (front route %d, before %d)\n", int(id), topOf(nav), before);
-    return false;
-  }
-  spinUntil([] { return false; }, 20);
-  QMetaObject::invokeMethod(nav, "back");
-  if (app.waitFor([&] { return topOf(nav) == before && settledNav(nav); }, 5000)) return true;
-  std::printf("page %d: not closed by Back (front route %d, before %d)\n", int(id), topOf(nav), before);
-  return false;
-}
-
 // With perPage, the resident memory after each visit is printed.
 // With objects, the classes of which each visit left more objects.
 void visitEverything(WindowFixture& app, QQuickItem* from, bool perPage = false, const LiveObjects* objects = nullptr) {
@@ -175,11 +103,11 @@ void visitEverything(WindowFixture& app, QQuickItem* from, bool perPage = false,
     printGrown(url, last, now);
     last = std::move(now);
   };
-  for (int i = 0; i < int(std::size(kDestinations)); ++i) {
+  for (int i = 0; i < int(std::size(kWalkDestinations)); ++i) {
     ASSERT_TRUE(visitDestination(app, from, i)) << "destination " << i << " did not show";
-    note(int(kDestinations[i]));
+    note(int(kWalkDestinations[i]));
   }
-  for (shell::PageId id : kPages) {
+  for (shell::PageId id : kWalkPages) {
     ASSERT_TRUE(openAndClose(app, from, id)) << "page " << int(id) << " did not open and close";
     note(int(id));
   }
@@ -189,7 +117,7 @@ TEST(Session, EveryPageOnceAgainstTheDashboard) {
   LiveObjects objects;
   WindowFixture app{QStringLiteral("v2board")};
   ASSERT_TRUE(app.start());
-  QQuickItem* from = dashboard(app, freePort());
+  QQuickItem* from = signedInDashboard(app, freePort());
   ASSERT_TRUE(from);
   const double onDashboard = residentMb(app);
   const auto [anon, file] = residentParts();
@@ -206,7 +134,7 @@ TEST(Session, OpenAndCloseEveryPage) {
   LiveObjects objects;
   WindowFixture app{QStringLiteral("v2board")};
   ASSERT_TRUE(app.start());
-  QQuickItem* from = dashboard(app, freePort());
+  QQuickItem* from = signedInDashboard(app, freePort());
   ASSERT_TRUE(from);
   // The first visit compiles and keeps every page's component: that is not growth.
   visitEverything(app, from);
@@ -216,15 +144,15 @@ TEST(Session, OpenAndCloseEveryPage) {
   const auto objectsBefore = objects.byClass();
   const int cycles = envInt("QOR_SESSION_CYCLES", 200);
   for (int n = 0; n < cycles; ++n) {
-    for (int i = 0; i < int(std::size(kDestinations)); ++i) ASSERT_TRUE(visitDestination(app, from, i));
-    for (shell::PageId id : kPages) ASSERT_TRUE(openAndClose(app, from, id)) << "page " << int(id);
+    for (int i = 0; i < int(std::size(kWalkDestinations)); ++i) ASSERT_TRUE(visitDestination(app, from, i));
+    for (shell::PageId id : kWalkPages) ASSERT_TRUE(openAndClose(app, from, id)) << "page " << int(id);
     // Ten points along the way show whether the growth goes on or levels off.
     if ((n + 1) % std::max(1, cycles / 10) == 0) std::printf("resident after %d cycles: %.1f MB\n", n + 1, residentMb(app));
   }
   const double after = residentMb(app);
   printGrown("over the page cycles", objectsBefore, objects.byClass());
   std::printf("figure: %d cycles of %zu pages: %.1f MB before, %.1f MB after\n", cycles,
-              std::size(kDestinations) + std::size(kPages), before, after);
+              std::size(kWalkDestinations) + std::size(kWalkPages), before, after);
   figure("growth over the page cycles", after - before, "MB", 2.0);
   EXPECT_LE(after - before, 2.0);
 }
@@ -243,7 +171,7 @@ TEST(Session, ConnectAndDisconnect) {
   LiveObjects objects;
   WindowFixture app{QStringLiteral("v2board")};
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(dashboard(app, freePort()));
+  ASSERT_TRUE(signedInDashboard(app, freePort()));
   ASSERT_TRUE(connectOnce(app));
   ASSERT_TRUE(connectOnce(app));
   const double before = residentMb(app);
@@ -275,7 +203,7 @@ TEST(Session, HiddenWhileConnected) {
   WindowFixture app{QStringLiteral("v2board")};
   ASSERT_TRUE(app.start());
   const quint16 mixedPort = freePort();
-  QQuickItem* connect = dashboard(app, mixedPort);
+  QQuickItem* connect = signedInDashboard(app, mixedPort);
   ASSERT_TRUE(connect);
   auto& c = app.root().container();
   ASSERT_TRUE(WindowFixture::press(connect));
