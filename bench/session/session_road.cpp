@@ -82,6 +82,13 @@ std::pair<double, double> residentParts() {
   return {anon, file};
 }
 
+// What the C heap holds in use and what it keeps free, in MB (over every arena), as
+// the allocator counts them: growth of the first is held, of the second scattered.
+std::pair<double, double> heapParts() {
+  const struct mallinfo2 m = mallinfo2();
+  return {double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0), double(m.fordblks) / (1024.0 * 1024.0)};
+}
+
 void figure(const char* what, double value, const char* unit, double bound) {
   std::printf("figure: %s %.3f %s (bound %.3f)\n", what, value, unit, bound);
   std::fflush(stdout);
@@ -141,13 +148,19 @@ TEST(Session, OpenAndCloseEveryPage) {
   visitEverything(app, from);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   const double before = residentMb(app);
+  const auto [used, free] = heapParts();
+  std::printf("resident before the cycles: %.1f MB (heap: %.1f in use, %.1f free)\n", before, used, free);
   const auto objectsBefore = objects.byClass();
   const int cycles = envInt("QOR_SESSION_CYCLES", 200);
   for (int n = 0; n < cycles; ++n) {
     for (int i = 0; i < int(std::size(kWalkDestinations)); ++i) ASSERT_TRUE(visitDestination(app, from, i));
     for (shell::PageId id : kWalkPages) ASSERT_TRUE(openAndClose(app, from, id)) << "page " << int(id);
     // Ten points along the way show whether the growth goes on or levels off.
-    if ((n + 1) % std::max(1, cycles / 10) == 0) std::printf("resident after %d cycles: %.1f MB\n", n + 1, residentMb(app));
+    if ((n + 1) % std::max(1, cycles / 10) == 0) {
+      const double all = residentMb(app);
+      const auto [used, free] = heapParts();
+      std::printf("resident after %d cycles: %.1f MB (heap: %.1f in use, %.1f free)\n", n + 1, all, used, free);
+    }
   }
   const double after = residentMb(app);
   printGrown("over the page cycles", objectsBefore, objects.byClass());
