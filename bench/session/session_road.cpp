@@ -14,6 +14,9 @@
 // Resident memory is read after a garbage collection of the QML engine, the deferred
 // deletions and a trim of the C heap, so that it counts what is still held rather
 // than what the allocator keeps for later.
+// Beside the figures, the roads print what tells causes apart: the heap and file
+// parts of resident memory per first visit, the C heap's bytes in use and kept free
+// along the cycles, and the classes of which more QObjects live than before.
 
 #include <malloc.h>
 #include <sys/resource.h>
