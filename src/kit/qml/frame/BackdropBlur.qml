@@ -1,5 +1,4 @@
 import QtQuick
-import Qor.Kit
 
 // The page behind a sheet or dialog, blurred with a standard deviation of 5 in both
 // directions by the kit's precompiled blur pass: the page captured at half its
