@@ -14,6 +14,9 @@
 // Resident memory is read after a garbage collection of the QML engine, the deferred
 // deletions and a trim of the C heap, so that it counts what is still held rather
 // than what the allocator keeps for later.
+// Beside the figures, the roads print what tells causes apart: the heap and file
+// parts of resident memory per first visit, the C heap's bytes in use and kept free
+// along the cycles, and the classes of which more QObjects live than before.
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -26,10 +29,15 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <vector>
 
 #include "actions/view_cells.h"
 #include "state/cells/app_state_cells.h"
+#include "support/live_objects.h"
+#include "support/page_walk.h"
 #include "support/window_fixture.h"
 #include "view/view_context.h"
 
@@ -45,12 +53,7 @@ int envInt(const char* name, int fallback) {
 }
 
 double residentMb(WindowFixture& app) {
-  spinUntil([] { return false; }, 300);
-  if (QQmlEngine* engine = qmlEngine(app.window()->contentItem())) engine->collectGarbage();
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-  }
+  letGo(app);
   malloc_trim(0);
   QFile statm(QStringLiteral("/proc/self/statm"));
   if (!statm.open(QIODevice::ReadOnly)) return 0;
@@ -58,101 +61,78 @@ double residentMb(WindowFixture& app) {
   return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
+// The classes of which more objects live than before, most first.
+void printGrown(const char* what, const std::map<QByteArray, int>& before, const std::map<QByteArray, int>& after) {
+  std::vector<std::pair<int, QByteArray>> rows;
+  for (const auto& [name, n] : LiveObjects::grown(before, after)) rows.emplace_back(n, name);
+  std::sort(rows.rbegin(), rows.rend());
+  std::printf("objects grown %s:", what);
+  for (std::size_t i = 0; i < rows.size() && i < 12; ++i) std::printf(" %s +%d", rows[i].second.constData(), rows[i].first);
+  std::printf("\n");
+}
+
+// The anonymous and the file-backed parts of resident memory (the heap and the
+// mapped libraries), in MB, as the kernel reports them.
+std::pair<double, double> residentParts() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return {0, 0};
+  double anon = 0, file = 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    const auto kb = [&] { return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024.0; };
+    if (line.startsWith("RssAnon:")) anon = kb();
+    if (line.startsWith("RssFile:")) file = kb();
+  }
+  return {anon, file};
+}
+
+// What the C heap holds in use and what it keeps free, in MB (over every arena), as
+// the allocator counts them: growth of the first is held, of the second scattered.
+std::pair<double, double> heapParts() {
+  const struct mallinfo2 m = mallinfo2();
+  return {double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0), double(m.fordblks) / (1024.0 * 1024.0)};
+}
+
 void figure(const char* what, double value, const char* unit, double bound) {
   std::printf("figure: %s %.3f %s (bound %.3f)\n", what, value, unit, bound);
   std::fflush(stdout);
 }
 
-// The kit navigator an item lies in.
-QQuickItem* navigatorOf(QQuickItem* item) {
-  for (; item; item = item->parentItem())
-    if (item->property("kitNavigator").toBool()) return item;
-  return nullptr;
-}
-
-// The route in front (a page, a sheet or a dialog).
-int topOf(QQuickItem* nav) { return nav->property("model").value<QObject*>()->property("top").toInt(); }
-bool settledNav(QQuickItem* nav) {
-  auto* stack = nav->property("pages").value<QObject*>();
-  return stack && !stack->property("busy").toBool();
-}
-
-// The signed-in dashboard, its connect button ready.
-QQuickItem* dashboard(WindowFixture& app, quint16 mixedPort) {
-  app.root().container().update(state::patchClashConfigProvider, [mixedPort](ClashConfig p) {
-    p.mixedPort = mixedPort;
-    return p;
-  });
-  app.signIn();
-  QQuickItem* connect = app.waitForControl(l10n().openConnect(), 30000);
-  if (connect && app.waitFor([&] { return connect->isEnabled(); }, 30000)) return connect;
-  return nullptr;
-}
-
-const shell::PageId kDestinations[] = {shell::PageId::Plans, shell::PageId::Profile, shell::PageId::Connections,
-                                       shell::PageId::Resources, shell::PageId::Logs};
-const PageLabel kDestinationLabels[] = {PageLabel::plans, PageLabel::profile, PageLabel::connections,
-                                        PageLabel::resources, PageLabel::logs};
-// The pages opened over the dashboard: its sheets and link pages, the settings, the
-// tools.
-const shell::PageId kPages[] = {
-    shell::PageId::NodeSelection,   shell::PageId::TunOptions,     shell::PageId::SystemProxyOptions,
-    shell::PageId::LandingProxies,  shell::PageId::AddedRules,     shell::PageId::OverrideScripts,
-    shell::PageId::DnsSettings,     shell::PageId::AdvancedConfig, shell::PageId::BasicConfig,
-    shell::PageId::PortSettings,    shell::PageId::NetworkSettings, shell::PageId::ApplicationSettings,
-    shell::PageId::ThemeSettings,   shell::PageId::ToolsMenu,      shell::PageId::About,
-};
-
-// A home destination shown, then the dashboard again.
-bool visitDestination(WindowFixture& app, QQuickItem* from, int i) {
-  auto& c = app.root().container();
-  auto& view = view::ViewContext::instance();
-  if (!view.open(from, int(kDestinations[i]))) return false;
-  if (!app.waitFor([&] { return c.read(state::currentPageLabelProvider) == kDestinationLabels[i]; }, 5000)) return false;
-  spinUntil([] { return false; }, 30);  // its frame
-  if (!view.open(from, int(shell::PageId::Dashboard))) return false;
-  return app.waitFor([&] { return c.read(state::currentPageLabelProvider) == PageLabel::dashboard; }, 5000);
-}
-
-// A page opened over the dashboard and closed by Back, both to the end of their motion.
-bool openAndClose(WindowFixture& app, QQuickItem* from, shell::PageId id) {
-  QQuickItem* nav = navigatorOf(from);
-  if (!nav) return false;
-  const int before = topOf(nav);
-  if (!view::ViewContext::instance().open(from, int(id))) return false;
-  if (!app.waitFor([&] { return topOf(nav) != before && settledNav(nav); }, 5000)) {
-    std::printf("page %d: not shown (front route %d, before %d)\n", int(id), topOf(nav), before);
-    return false;
-  }
-  spinUntil([] { return false; }, 20);
-  QMetaObject::invokeMethod(nav, "back");
-  if (app.waitFor([&] { return topOf(nav) == before && settledNav(nav); }, 5000)) return true;
-  std::printf("page %d: not closed by Back (front route %d, before %d)\n", int(id), topOf(nav), before);
-  return false;
-}
-
 // With perPage, the resident memory after each visit is printed.
-void visitEverything(WindowFixture& app, QQuickItem* from, bool perPage = false) {
+// With objects, the classes of which each visit left more objects.
+void visitEverything(WindowFixture& app, QQuickItem* from, bool perPage = false, const LiveObjects* objects = nullptr) {
+  std::map<QByteArray, int> last = objects ? objects->byClass() : std::map<QByteArray, int>{};
   const auto note = [&](int id) {
-    if (perPage) std::printf("resident after %s: %.1f MB\n", shell::pageEntry(shell::PageId(id)).url.data(), residentMb(app));
+    const char* url = shell::pageEntry(shell::PageId(id)).url.data();
+    if (perPage) {
+      const double all = residentMb(app);
+      const auto [anon, file] = residentParts();
+      std::printf("resident after %s: %.1f MB (%.1f anonymous, %.1f of files)\n", url, all, anon, file);
+    }
+    if (!objects) return;
+    auto now = objects->byClass();
+    printGrown(url, last, now);
+    last = std::move(now);
   };
-  for (int i = 0; i < int(std::size(kDestinations)); ++i) {
+  for (int i = 0; i < int(std::size(kWalkDestinations)); ++i) {
     ASSERT_TRUE(visitDestination(app, from, i)) << "destination " << i << " did not show";
-    note(int(kDestinations[i]));
+    note(int(kWalkDestinations[i]));
   }
-  for (shell::PageId id : kPages) {
+  for (shell::PageId id : kWalkPages) {
     ASSERT_TRUE(openAndClose(app, from, id)) << "page " << int(id) << " did not open and close";
     note(int(id));
   }
 }
 
 TEST(Session, EveryPageOnceAgainstTheDashboard) {
+  LiveObjects objects;
   WindowFixture app{QStringLiteral("v2board")};
   ASSERT_TRUE(app.start());
-  QQuickItem* from = dashboard(app, freePort());
+  QQuickItem* from = signedInDashboard(app, freePort());
   ASSERT_TRUE(from);
   const double onDashboard = residentMb(app);
-  visitEverything(app, from, true);
+  const auto [anon, file] = residentParts();
+  std::printf("resident on the dashboard: %.1f MB (%.1f anonymous, %.1f of files)\n", onDashboard, anon, file);
+  visitEverything(app, from, true, &objects);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   const double after = residentMb(app);
   std::printf("figure: resident on the dashboard %.1f MB, after every page %.1f MB\n", onDashboard, after);
@@ -161,23 +141,34 @@ TEST(Session, EveryPageOnceAgainstTheDashboard) {
 }
 
 TEST(Session, OpenAndCloseEveryPage) {
+  LiveObjects objects;
   WindowFixture app{QStringLiteral("v2board")};
   ASSERT_TRUE(app.start());
-  QQuickItem* from = dashboard(app, freePort());
+  QQuickItem* from = signedInDashboard(app, freePort());
   ASSERT_TRUE(from);
   // The first visit compiles and keeps every page's component: that is not growth.
   visitEverything(app, from);
   visitEverything(app, from);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   const double before = residentMb(app);
+  const auto [used, free] = heapParts();
+  std::printf("resident before the cycles: %.1f MB (heap: %.1f in use, %.1f free)\n", before, used, free);
+  const auto objectsBefore = objects.byClass();
   const int cycles = envInt("QOR_SESSION_CYCLES", 200);
   for (int n = 0; n < cycles; ++n) {
-    for (int i = 0; i < int(std::size(kDestinations)); ++i) ASSERT_TRUE(visitDestination(app, from, i));
-    for (shell::PageId id : kPages) ASSERT_TRUE(openAndClose(app, from, id)) << "page " << int(id);
+    for (int i = 0; i < int(std::size(kWalkDestinations)); ++i) ASSERT_TRUE(visitDestination(app, from, i));
+    for (shell::PageId id : kWalkPages) ASSERT_TRUE(openAndClose(app, from, id)) << "page " << int(id);
+    // Ten points along the way show whether the growth goes on or levels off.
+    if ((n + 1) % std::max(1, cycles / 10) == 0) {
+      const double all = residentMb(app);
+      const auto [used, free] = heapParts();
+      std::printf("resident after %d cycles: %.1f MB (heap: %.1f in use, %.1f free)\n", n + 1, all, used, free);
+    }
   }
   const double after = residentMb(app);
+  printGrown("over the page cycles", objectsBefore, objects.byClass());
   std::printf("figure: %d cycles of %zu pages: %.1f MB before, %.1f MB after\n", cycles,
-              std::size(kDestinations) + std::size(kPages), before, after);
+              std::size(kWalkDestinations) + std::size(kWalkPages), before, after);
   figure("growth over the page cycles", after - before, "MB", 2.0);
   EXPECT_LE(after - before, 2.0);
 }
@@ -193,15 +184,18 @@ bool connectOnce(WindowFixture& app) {
 }
 
 TEST(Session, ConnectAndDisconnect) {
+  LiveObjects objects;
   WindowFixture app{QStringLiteral("v2board")};
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(dashboard(app, freePort()));
+  ASSERT_TRUE(signedInDashboard(app, freePort()));
   ASSERT_TRUE(connectOnce(app));
   ASSERT_TRUE(connectOnce(app));
   const double before = residentMb(app);
+  const auto objectsBefore = objects.byClass();
   const int cycles = envInt("QOR_SESSION_CONNECTS", 500);
   for (int n = 0; n < cycles; ++n) ASSERT_TRUE(connectOnce(app)) << "cycle " << n;
   const double after = residentMb(app);
+  printGrown("over the connect cycles", objectsBefore, objects.byClass());
   std::printf("figure: %d connect/disconnect cycles: %.1f MB before, %.1f MB after\n", cycles, before, after);
   figure("growth over the connect cycles", after - before, "MB", 2.0);
   EXPECT_LE(after - before, 2.0);
@@ -225,7 +219,7 @@ TEST(Session, HiddenWhileConnected) {
   WindowFixture app{QStringLiteral("v2board")};
   ASSERT_TRUE(app.start());
   const quint16 mixedPort = freePort();
-  QQuickItem* connect = dashboard(app, mixedPort);
+  QQuickItem* connect = signedInDashboard(app, mixedPort);
   ASSERT_TRUE(connect);
   auto& c = app.root().container();
   ASSERT_TRUE(WindowFixture::press(connect));

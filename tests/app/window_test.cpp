@@ -6,9 +6,16 @@
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "shell/global_state.h"
 #include "shell/page_directory.h"
 #include "shop/checkout_dialog_model.h"
+#include "support/live_objects.h"
+#include "support/page_walk.h"
 #include "support/window_fixture.h"
 #include "view/view_context.h"
 
@@ -77,6 +84,41 @@ TEST(Window, EveryPageOfTheDirectoryIsMade) {
                    QVariant::fromValue<QObject*>(new shop::CheckoutDialogModel(shop::CheckoutDialogRequest{}, &keeper)));
     std::unique_ptr<QObject> made(component.createWithInitialProperties(props));
     EXPECT_TRUE(made) << QString(page.url).toStdString() << ": " << component.errorString().toStdString();
+  }
+}
+
+// Every page a session opens, shown and left twice more after a first visit of them
+// all, leaves no more live objects of any class than there were: what a page makes
+// goes with it. (The first visit may keep what is meant to stay: the page's compiled
+// component, a destination the home shell keeps.) Qt's pool threads come and go with
+// the raster painting and are not the pages'.
+TEST(Window, APageShownAndLeftAgainLeavesNoObjectBehind) {
+  LiveObjects objects;
+  WindowFixture app{QStringLiteral("v2board")};
+  ASSERT_TRUE(app.start());
+  QQuickItem* from = signedInDashboard(app, freePort());
+  ASSERT_TRUE(from);
+  struct Visit {
+    QString page;
+    std::function<bool()> once;
+  };
+  std::vector<Visit> visits;
+  for (int i = 0; i < int(std::size(kWalkDestinations)); ++i)
+    visits.push_back({QString(shell::pageEntry(kWalkDestinations[i]).url), [&, i] { return visitDestination(app, from, i); }});
+  for (shell::PageId id : kWalkPages)
+    visits.push_back({QString(shell::pageEntry(id).url), [&, id] { return openAndClose(app, from, id); }});
+  // The first visits, while the sign-in's follow-up requests settle.
+  for (const Visit& visit : visits) ASSERT_TRUE(visit.once()) << visit.page.toStdString();
+  const std::set<QByteArray> notThePages{"QThreadPoolThread", "QEventDispatcherGlib"};
+  for (const Visit& visit : visits) {
+    letGo(app);
+    const auto before = objects.byClass();
+    ASSERT_TRUE(visit.once() && visit.once()) << visit.page.toStdString();
+    letGo(app);
+    std::string left;
+    for (const auto& [name, more] : LiveObjects::grown(before, objects.byClass()))
+      if (!notThePages.count(name)) left += " " + name.toStdString() + " +" + std::to_string(more);
+    EXPECT_EQ(left, "") << visit.page.toStdString() << " left objects behind";
   }
 }
 

@@ -22,8 +22,9 @@ Rectangle {
     height: column.height
     Accessible.role: Accessible.Grouping
     Accessible.name: card.model.shownEmail
-    // Redraws of the rest of the list leave the gradient and the bar alone.
-    layer.enabled: true
+    // Redraws of the rest of the list leave the gradient and the bar alone. The
+    // texture is kept only while the card shows: a hidden tab holds none.
+    layer.enabled: visible
 
     readonly property color statusColor: card.model.attention ? Theme.colors.error : Theme.colors.primary
     readonly property color onStatus: card.model.attention ? Theme.colors.onError : Theme.colors.onPrimary

@@ -30,7 +30,8 @@ Rectangle {
     objectName: "planCard_" + planId
     color: Theme.colors.surfaceContainer
     radius: Theme.radiusL
-    layer.enabled: true
+    // Drawn through a texture of its own while it shows; a hidden tab keeps none.
+    layer.enabled: visible
     implicitHeight: column.implicitHeight + 2 * Theme.gapL
 
     readonly property real innerWidth: width - 2 * Theme.gapL
