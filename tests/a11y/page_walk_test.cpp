@@ -215,13 +215,21 @@ std::vector<Control> controlsOf(QQuickItem* page) {
 
 // --- The walk of one page -------------------------------------------------------------
 
-// Script errors and warnings that QML reports while a press action runs.
+// Script errors and warnings that QML reports: those while a press action runs are told
+// with the press; the others (while the page opens, lives and goes) with the page.
 QStringList* g_messages = nullptr;
+QStringList* g_pageMessages = nullptr;
 QtMessageHandler g_previous = nullptr;
 void catchMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (g_messages && type != QtDebugMsg && type != QtInfoMsg &&
-      (text.contains(QLatin1String("qrc:/")) || text.contains(QLatin1String("Error"))))
-    g_messages->append(text);
+  // A press is told of script errors too; a page only of what its own files report
+  // (the web engine's type registration warns of itself once, whatever page loads it).
+  const bool fromOurFiles = text.contains(QLatin1String("qrc:/"));
+  if (type != QtDebugMsg && type != QtInfoMsg) {
+    if (g_messages && (fromOurFiles || text.contains(QLatin1String("Error"))))
+      g_messages->append(text);
+    else if (!g_messages && g_pageMessages && fromOurFiles && !g_pageMessages->contains(text))
+      g_pageMessages->append(text);
+  }
   if (g_previous) g_previous(type, context, text);
 }
 
@@ -392,7 +400,6 @@ class Walk {
     std::vector<Control> current = first;
     QStringList messages;
     g_messages = &messages;
-    g_previous = qInstallMessageHandler(catchMessages);
     for (const QString& key : keys) {
       auto it = std::find_if(current.begin(), current.end(), [&](const Control& c) { return c.key == key && c.item; });
       if (it == current.end()) continue;  // not made again in the reopened page
@@ -406,7 +413,6 @@ class Walk {
       const QString described = describe(c.item);
       actions->doAction(QAccessibleActionInterface::pressAction());
       settle(150);
-      for (const QString& m : messages) findings_ << described + QStringLiteral(": its press action reported: ") + m;
       // Back to the page as it was: what opened over it closes; a page that went
       // elsewhere is opened again.
       if (layerOpen()) {
@@ -414,6 +420,7 @@ class Walk {
         // What closed goes meanwhile, so that what its going reports is told of this press.
         settle(300);
       }
+      for (const QString& m : messages) findings_ << described + QStringLiteral(": its press action reported: ") + m;
       QQuickItem* root = stage_->shownPage(id_);
       const bool moved = !root || pageCount() != pagesBefore || layerOpen() ||
                          session_.root().global().navigator().stack() != routesBefore;
@@ -424,7 +431,6 @@ class Walk {
         current = controlsOf(stage_->shownPage(id_));
       }
     }
-    qInstallMessageHandler(g_previous);
     g_messages = nullptr;
   }
 
@@ -524,12 +530,18 @@ TEST_P(PageWalk, EveryControlIsNamedPressableAndReachedByTab) {
   ASSERT_FALSE(failure) << failure->toStdString();
   // Links pressed on the pages are recorded, never handed to the desktop.
   view::ViewContext::instance().links()->record();
-  QStringList findings;
+  QStringList findings, pageMessages;
+  g_pageMessages = &pageMessages;
+  g_previous = qInstallMessageHandler(catchMessages);
   {
     Walk walk(*g_env->qml, session, page, row.id);
     findings = walk.run();
   }
+  // What goes with the session (the window and its pages) is the page's too.
   session.stop();
+  qInstallMessageHandler(g_previous);
+  g_pageMessages = nullptr;
+  for (const QString& m : pageMessages) findings << QStringLiteral("the page reported: ") + m;
   AppPath::setHomeForTests(g_env->home.path());
   for (const QString& f : findings) ADD_FAILURE() << idName(row.id).toStdString() << ": " << f.toStdString();
 }

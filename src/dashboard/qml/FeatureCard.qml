@@ -9,6 +9,7 @@ import Qor.Dashboard
 CommonCard {
     id: card
     required property var entry
+    // The sheet's model can go before the card while the sheet closes: reads of it are guarded.
     required property QuickOptionsModel options
     readonly property string widget: entry.widget
     readonly property string title: entry.titleKey !== "" ? L10n.t.text(entry.titleKey) : entry.fixedTitle
@@ -27,7 +28,7 @@ CommonCard {
         anchors.right: parent ? parent.right : undefined
         anchors.rightMargin: 8
         y: 2
-        checked: card.options.values[card.widget] === true
+        checked: card.options?.values[card.widget] === true
         Accessible.name: card.title
         onToggled: card.options.setValue(card.widget, checked)
     }

@@ -8,6 +8,7 @@ import Qor.Dashboard
 // where the address comes from.
 CommonCard {
     id: card
+    // The sheet's model can go before the card while the sheet closes: reads of it are guarded.
     required property NetworkCardsModel network
     objectName: "networkDetectionCard"
     pressable: false
@@ -30,13 +31,13 @@ CommonCard {
                 EmojiText {
                     objectName: "networkFlag"
                     anchors.centerIn: parent
-                    visible: card.network.hasIp
-                    plainText: card.network.flag
+                    visible: card.network?.hasIp ?? false
+                    plainText: card.network?.flag ?? ""
                     font: Theme.titleMedium
                 }
                 Icon {
                     anchors.centerIn: parent
-                    visible: !card.network.hasIp
+                    visible: !(card.network?.hasIp ?? false)
                     name: "network_check"
                     size: 20
                     color: Theme.colors.primary
@@ -66,23 +67,23 @@ CommonCard {
             height: 28
             KitText {
                 objectName: "networkIp"
-                visible: card.network.detection === "ip"
+                visible: card.network?.detection === "ip"
                 width: parent.width
                 anchors.verticalCenter: parent.verticalCenter
-                text: card.network.ip
+                text: card.network?.ip ?? ""
                 font: Theme.titleMedium
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
             CommonCircleLoading {
-                visible: card.network.detection === "loading"
+                visible: card.network?.detection === "loading"
                 width: 18
                 height: 18
                 anchors.verticalCenter: parent.verticalCenter
             }
             KitText {
                 objectName: "networkTimeout"
-                visible: card.network.detection === "timeout"
+                visible: card.network?.detection === "timeout"
                 anchors.verticalCenter: parent.verticalCenter
                 // The same word in every language.
                 text: "Timeout"

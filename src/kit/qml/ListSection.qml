@@ -62,7 +62,8 @@ Column {
                 id: back
                 required property int index
                 readonly property Item row: sectionRoot.shown[back.index] // qmllint disable unqualified
-                x: 0; y: row.y; width: parent.width; height: row.height
+                // Unparented, and its row gone, while the section goes.
+                x: 0; y: row ? row.y : 0; width: parent ? parent.width : 0; height: row ? row.height : 0
                 clip: true
                 Rectangle {
                     anchors.fill: parent

@@ -8,7 +8,7 @@ Item {
     property real lineWidth: 1
     Accessible.ignored: true
     Repeater {
-        model: Math.ceil(grid.height / grid.spacing)
+        model: Math.max(0, Math.ceil(grid.height / grid.spacing))
         Rectangle {
             required property int index
             y: index * grid.spacing // qmllint disable unqualified
@@ -18,7 +18,7 @@ Item {
         }
     }
     Repeater {
-        model: Math.ceil(grid.width / grid.spacing)
+        model: Math.max(0, Math.ceil(grid.width / grid.spacing))
         Rectangle {
             required property int index
             x: index * grid.spacing // qmllint disable unqualified
