@@ -187,7 +187,7 @@ TEST(ProxiesTabs, AGroupsRowsChangeInPlaceAsResultsArrive) {
   const QString url = c.read(actions::effectiveTestUrlProvider);
   for (const char* name : {"c", "a", "d"})
     c.update(state::delayDataSourceProvider, [&](DelayMap m) {
-      m[url].insert(QString::fromUtf8(name), 42);
+      m.insert(url, QString::fromUtf8(name), 42);
       return m;
     });
   EXPECT_EQ(reset.count(), 0);
@@ -198,7 +198,7 @@ TEST(ProxiesTabs, AGroupsRowsChangeInPlaceAsResultsArrive) {
   EXPECT_EQ(rows->data(rows->index(1), ProxyGroupModel::ChipKindRole).toInt(), int(ProxyGroupModel::Untested));
   // A result for a node no row shows changes no row.
   c.update(state::delayDataSourceProvider, [&](DelayMap m) {
-    m[url].insert(QStringLiteral("elsewhere"), 9);
+    m.insert(url, QStringLiteral("elsewhere"), 9);
     return m;
   });
   EXPECT_EQ(changed.count(), 3);
