@@ -15,6 +15,12 @@ std::uint64_t nextRevision() {
 
 // ---- One URL -----------------------------------------------------------------
 
+UrlDelays::Version::~Version() {
+  // A long chain held only by its oldest table goes link by link, not by recursion.
+  auto next = std::move(newer);
+  while (next && next.use_count() == 1) next = std::move(next->newer);
+}
+
 UrlDelays::UrlDelays(std::initializer_list<std::pair<QString, std::optional<int>>> init) {
   for (const auto& [name, value] : init) insert(name, value);
 }
@@ -23,44 +29,78 @@ int UrlDelays::slotOf(const QString& name) const {
   if (!names_) return -1;
   const auto it = names_->index.constFind(name);
   // Names past this table's size were stored by a newer table of the URL.
-  return it == names_->index.constEnd() || std::size_t(*it) >= values_.size() ? -1 : *it;
+  return it == names_->index.constEnd() || std::size_t(*it) >= size_ ? -1 : *it;
+}
+
+std::optional<int> UrlDelays::at(std::size_t slot) const {
+  const Version* v = values_.get();
+  for (; v->newer; v = v->newer.get())
+    if (v->slot == int(slot)) return v->value;
+  return v->values[slot];
 }
 
 void UrlDelays::insert(const QString& name, std::optional<int> value) {
-  int slot = slotOf(name);
+  const int slot = slotOf(name);
+  if (slot >= 0 && at(std::size_t(slot)) == value) return;
+  write(slot, name, value);
+}
+
+void UrlDelays::write(int slot, const QString& name, std::optional<int> value) {
+  if (!values_) {
+    values_ = std::make_shared<Version>();
+  } else if (values_->newer) {
+    // An older table: it goes its own way from here, with the values it has.
+    auto own = std::make_shared<Version>();
+    own->values.resize(size_);
+    std::vector<bool> known(size_);
+    const Version* v = values_.get();
+    for (; v->newer; v = v->newer.get()) {
+      if (v->slot < 0 || std::size_t(v->slot) >= size_ || known[std::size_t(v->slot)]) continue;
+      own->values[std::size_t(v->slot)] = v->value;
+      known[std::size_t(v->slot)] = true;
+    }
+    for (std::size_t i = 0; i < size_; ++i)
+      if (!known[i]) own->values[i] = v->values[i];
+    values_ = std::move(own);
+  } else if (values_.use_count() > 1) {
+    // The newest, still held by other tables: they keep what differs, this one the array.
+    auto next = std::make_shared<Version>();
+    next->values = std::move(values_->values);
+    if (slot >= 0) {
+      values_->slot = slot;
+      values_->value = next->values[std::size_t(slot)];
+    }
+    values_->newer = next;
+    values_ = std::move(next);
+  }
   if (slot >= 0) {
-    if (values_[std::size_t(slot)] == value) return;
-    values_[std::size_t(slot)] = value;
+    values_->values[std::size_t(slot)] = value;
   } else {
     if (!names_) {
       names_ = std::make_shared<Names>();
-    } else if (names_->order.size() != values_.size()) {
-      // A newer table of this URL grew the index past this one: this one goes its
-      // own way from here, with the names it has.
+    } else if (names_->order.size() != size_) {
+      // A newer table of this URL grew the index past this one: this one takes its
+      // own, with the names it has.
       auto own = std::make_shared<Names>();
-      own->order.assign(names_->order.begin(), names_->order.begin() + std::ptrdiff_t(values_.size()));
-      own->index.reserve(qsizetype(own->order.size()) + 1);
-      for (std::size_t i = 0; i < own->order.size(); ++i) own->index.insert(own->order[i], int(i));
+      own->order.assign(names_->order.begin(), names_->order.begin() + std::ptrdiff_t(size_));
+      own->index.reserve(qsizetype(size_) + 1);
+      for (std::size_t i = 0; i < size_; ++i) own->index.insert(own->order[i], int(i));
       names_ = std::move(own);
     }
-    slot = int(values_.size());
+    slot = int(size_++);
     names_->order.push_back(name);
     names_->index.insert(name, slot);
-    values_.push_back(value);
+    values_->values.push_back(value);
   }
   base_ = revision_;
   revision_ = nextRevision();
   written_ = slot;
 }
 
-const std::optional<int>* UrlDelays::get(const QString& name) const {
-  const int slot = slotOf(name);
-  return slot < 0 ? nullptr : &values_[std::size_t(slot)];
-}
-
 std::optional<std::optional<int>> UrlDelays::value(const QString& name) const {
-  if (const auto* v = get(name)) return *v;
-  return std::nullopt;
+  const int slot = slotOf(name);
+  if (slot < 0) return std::nullopt;
+  return at(std::size_t(slot));
 }
 
 bool operator==(const UrlDelays& a, const UrlDelays& b) {
@@ -69,8 +109,8 @@ bool operator==(const UrlDelays& a, const UrlDelays& b) {
   if (a.base_ == b.revision_ || b.base_ == a.revision_) return false;
   if (a.size() != b.size()) return false;
   for (const auto& [name, value] : a) {
-    const auto* other = b.get(name);
-    if (!other || *other != value) return false;
+    const int slot = b.slotOf(name);
+    if (slot < 0 || b.at(std::size_t(slot)) != value) return false;
   }
   return true;
 }
@@ -79,61 +119,66 @@ bool operator==(const UrlDelays& a, const UrlDelays& b) {
 
 DelayMap::DelayMap(std::initializer_list<std::pair<QString, UrlDelays>> init) {
   for (const auto& [url, table] : init) {
-    if (const auto* existing = find(url))
-      **existing = table;
-    else
-      urls_.emplace_back(url, std::make_shared<UrlDelays>(table));
+    if (table.empty()) writable(url);  // a URL with no delays yet is kept
+    for (const auto& [name, value] : table) insert(url, name, value);
   }
 }
 
-const std::shared_ptr<UrlDelays>* DelayMap::find(const QString& url) const {
+const UrlDelays* DelayMap::find(const QString& url) const {
   // A handful of test URLs at most: a search in order is the cheapest.
-  const auto it = std::find_if(urls_.begin(), urls_.end(), [&](const auto& e) { return e.first == url; });
-  return it == urls_.end() ? nullptr : &it->second;
+  for (const auto& [u, table] : urls())
+    if (u == url) return &table;
+  return nullptr;
+}
+
+std::uint64_t DelayMap::revisionOf(const QString& url) const {
+  const auto* table = find(url);
+  return table ? table->revision_ : 0;
 }
 
 void DelayMap::insert(const QString& url, const QString& name, std::optional<int> value) {
-  auto* slot = const_cast<std::shared_ptr<UrlDelays>*>(find(url));
-  if (!slot) {
-    urls_.emplace_back(url, std::make_shared<UrlDelays>());
-    slot = &urls_.back().second;
-  } else if (slot->use_count() > 1) {
-    if (const auto* current = (*slot)->get(name); current && *current == value) return;
-    *slot = std::make_shared<UrlDelays>(**slot);
-  }
-  (*slot)->insert(name, value);
+  const UrlDelays* current = find(url);
+  const int slot = current ? current->slotOf(name) : -1;
+  if (slot >= 0 && current->at(std::size_t(slot)) == value) return;
+  // The slot stands in a copy: it shares the names and the values.
+  writable(url).write(slot, name, value);
 }
 
-const UrlDelays* DelayMap::get(const QString& url) const {
-  const auto* slot = find(url);
-  return slot ? slot->get() : nullptr;
+UrlDelays& DelayMap::writable(const QString& url) {
+  if (!urls_)
+    urls_ = std::make_shared<Urls>();
+  else if (urls_.use_count() > 1)
+    urls_ = std::make_shared<Urls>(*urls_);
+  for (auto& [u, table] : *urls_)
+    if (u == url) return table;
+  return urls_->emplace_back(url, UrlDelays{}).second;
 }
+
+const UrlDelays* DelayMap::get(const QString& url) const { return find(url); }
 
 std::optional<int> DelayMap::delayOf(const QString& url, const QString& name) const {
-  const auto* table = get(url);
-  const auto* value = table ? table->get(name) : nullptr;
-  return value ? *value : std::nullopt;
+  const auto* table = find(url);
+  const int slot = table ? table->slotOf(name) : -1;
+  return slot < 0 ? std::nullopt : table->at(std::size_t(slot));
 }
 
-std::optional<std::vector<DelayWrite>> DelayMap::writesSince(const DelayMap& before) const {
-  for (const auto& [url, table] : before.urls_)
-    if (!table->empty() && !find(url)) return std::nullopt;
-  std::vector<DelayWrite> writes;
-  for (const auto& [url, table] : urls_) {
-    const auto* old = before.find(url);
-    const std::uint64_t was = old ? (*old)->revision_ : 0;
-    if (table->revision_ == was) continue;
-    if (table->base_ != was) return std::nullopt;
-    writes.push_back(DelayWrite{url, table->writtenName()});
+bool DelayMap::writesKnownSince(const DelayMap& before) const {
+  if (urls_ == before.urls_) return true;
+  for (const auto& [url, table] : before.urls())
+    if (!table.empty() && !find(url)) return false;
+  for (const auto& [url, table] : urls()) {
+    const std::uint64_t was = before.revisionOf(url);
+    if (table.revision_ != was && table.base_ != was) return false;
   }
-  return writes;
+  return true;
 }
 
 bool operator==(const DelayMap& a, const DelayMap& b) {
+  if (a.urls_ == b.urls_) return true;
   if (a.size() != b.size()) return false;
-  for (const auto& [url, table] : a.urls_) {
+  for (const auto& [url, table] : a.urls()) {
     const auto* other = b.find(url);
-    if (!other || !(*table == **other)) return false;
+    if (!other || !(table == *other)) return false;
   }
   return true;
 }
@@ -143,8 +188,7 @@ bool operator==(const DelayMap& a, const DelayMap& b) {
 DelayMap JsonCodec<DelayMap>::read(const Json& j) {
   DelayMap out;
   for (const auto& [url, perUrl] : JsonCodec<OrderedMap<OrderedMap<std::optional<int>>>>::read(j)) {
-    // A URL with no delays yet is kept, as it was written.
-    if (perUrl.empty() && !out.find(url)) out.urls_.emplace_back(url, std::make_shared<UrlDelays>());
+    if (perUrl.empty()) out.writable(url);  // a URL with no delays yet is kept, as it was written
     for (const auto& [name, value] : perUrl) out.insert(url, name, value);
   }
   return out;

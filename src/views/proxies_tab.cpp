@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QHash>
 #include <QTimer>
@@ -144,28 +145,25 @@ void ProxyGroupModel::refreshDelays(const DelayMap& delays) {
   // Only a row's delay can have changed: the rows stay where they are and only those
   // whose delay moved are told. A result is one write, found through the rows that
   // show that node; a map replaced as a whole is read row by row.
-  const auto writes = delays.writesSince(seenDelays_);
-  seenDelays_ = delays;
   static const QList<int> chip{ChipKindRole, ChipTextRole};
-  auto sync = [&](int row) {
+  auto sync = [&](int row, std::optional<int> delay) {
     Row& r = rows_[std::size_t(row)];
-    const std::optional<int> delay = delays.delayOf(r.delayUrl, r.delayName);
     if (delay == r.delay) return false;
     r.delay = delay;
     return true;
   };
-  if (writes) {
-    for (const auto& w : *writes) {
-      const auto shown = rowsByDelayName_.constFind(w.name);
-      if (shown == rowsByDelayName_.constEnd()) continue;
-      for (const int row : *shown)
-        if (rows_[std::size_t(row)].delayUrl == w.url && sync(row)) emit dataChanged(index(row), index(row), chip);
-    }
-    return;
-  }
+  // Taken as seen before anyone is told, so a watcher that writes again is not missed.
+  const DelayMap before = std::exchange(seenDelays_, delays);
+  const bool known = delays.forEachWriteSince(before, [&](const QString& url, const QString& name, std::optional<int> value) {
+    const auto shown = rowsByDelayName_.constFind(name);
+    if (shown == rowsByDelayName_.constEnd()) return;
+    for (const int row : *shown)
+      if (rows_[std::size_t(row)].delayUrl == url && sync(row, value)) emit dataChanged(index(row), index(row), chip);
+  });
+  if (known) return;
   int runStart = -1;
   for (int i = 0; i <= int(rows_.size()); ++i) {
-    const bool changed = i < int(rows_.size()) && sync(i);
+    const bool changed = i < int(rows_.size()) && sync(i, delays.delayOf(rows_[std::size_t(i)].delayUrl, rows_[std::size_t(i)].delayName));
     if (changed) {
       if (runStart < 0) runStart = i;
     } else if (runStart >= 0) {
