@@ -124,14 +124,22 @@ DelayMap::DelayMap(std::initializer_list<std::pair<QString, UrlDelays>> init) {
   }
 }
 
+namespace {
+// Copies of a URL share its text: most comparisons end at the pointer.
+bool sameUrl(const QString& a, const QString& b) {
+  return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+}  // namespace
+
 const UrlDelays* DelayMap::find(const QString& url) const {
   // A handful of test URLs at most: a search in order is the cheapest.
   for (const auto& [u, table] : urls())
-    if (u == url) return &table;
+    if (sameUrl(u, url)) return &table;
   return nullptr;
 }
 
-std::uint64_t DelayMap::revisionOf(const QString& url) const {
+std::uint64_t DelayMap::revisionAt(std::size_t place, const QString& url) const {
+  if (place < size() && sameUrl(urls()[qsizetype(place)].first, url)) return urls()[qsizetype(place)].second.revision_;
   const auto* table = find(url);
   return table ? table->revision_ : 0;
 }
@@ -150,7 +158,7 @@ UrlDelays& DelayMap::writable(const QString& url) {
   else if (urls_.use_count() > 1)
     urls_ = std::make_shared<Urls>(*urls_);
   for (auto& [u, table] : *urls_)
-    if (u == url) return table;
+    if (sameUrl(u, url)) return table;
   return urls_->emplace_back(url, UrlDelays{}).second;
 }
 
@@ -166,8 +174,9 @@ bool DelayMap::writesKnownSince(const DelayMap& before) const {
   if (urls_ == before.urls_) return true;
   for (const auto& [url, table] : before.urls())
     if (!table.empty() && !find(url)) return false;
-  for (const auto& [url, table] : urls()) {
-    const std::uint64_t was = before.revisionOf(url);
+  for (std::size_t i = 0; i < size(); ++i) {
+    const auto& [url, table] = urls()[qsizetype(i)];
+    const std::uint64_t was = before.revisionAt(i, url);
     if (table.revision_ != was && table.base_ != was) return false;
   }
   return true;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <QString>
 
 #include "base/record.h"
@@ -109,7 +110,8 @@ class UrlDelays {
 class DelayMap {
  public:
   using Entry = std::pair<const QString&, const UrlDelays&>;
-  using Urls = std::vector<std::pair<QString, UrlDelays>>;
+  // In place for two test URLs, the default one and a group's own, as most profiles have.
+  using Urls = QVarLengthArray<std::pair<QString, UrlDelays>, 2>;
   class const_iterator {
    public:
     using Base = Urls::const_iterator;
@@ -142,12 +144,14 @@ class DelayMap {
   template <class F>
   bool forEachWriteSince(const DelayMap& before, F&& fn) const {
     if (!writesKnownSince(before)) return false;
-    for (const auto& [url, table] : urls())
-      if (table.revision_ != before.revisionOf(url)) fn(url, table.writtenName(), table.at(std::size_t(table.written_)));
+    for (std::size_t i = 0; i < size(); ++i) {
+      const auto& [url, table] = urls()[qsizetype(i)];
+      if (table.revision_ != before.revisionAt(i, url)) fn(url, table.writtenName(), table.at(std::size_t(table.written_)));
+    }
     return true;
   }
 
-  std::size_t size() const { return urls().size(); }
+  std::size_t size() const { return std::size_t(urls().size()); }
   bool empty() const { return urls().empty(); }
   const_iterator begin() const { return const_iterator(urls().begin()); }
   const_iterator end() const { return const_iterator(urls().end()); }
@@ -163,7 +167,8 @@ class DelayMap {
   // The table of a URL, made or copied so that this map alone holds it.
   UrlDelays& writable(const QString& url);
   const UrlDelays* find(const QString& url) const;
-  std::uint64_t revisionOf(const QString& url) const;
+  // The revision of a URL's table, looked for first at the place it has in another map.
+  std::uint64_t revisionAt(std::size_t place, const QString& url) const;
   bool writesKnownSince(const DelayMap& before) const;
   // Shared by copies; changed in place only while no other map holds it.
   std::shared_ptr<Urls> urls_;
