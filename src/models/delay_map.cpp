@@ -170,14 +170,20 @@ std::optional<int> DelayMap::delayOf(const QString& url, const QString& name) co
   return slot < 0 ? std::nullopt : table->at(std::size_t(slot));
 }
 
-bool DelayMap::writesKnownSince(const DelayMap& before) const {
+bool DelayMap::writesSince(const DelayMap& before,
+                           QVarLengthArray<const std::pair<QString, UrlDelays>*, 2>& written) const {
   if (urls_ == before.urls_) return true;
-  for (const auto& [url, table] : before.urls())
-    if (!table.empty() && !find(url)) return false;
+  // A URL gone with its delays is no write that can be told.
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const auto& [url, table] = before.urls()[qsizetype(i)];
+    if (!table.empty() && !(i < size() && sameUrl(urls()[qsizetype(i)].first, url)) && !find(url)) return false;
+  }
   for (std::size_t i = 0; i < size(); ++i) {
-    const auto& [url, table] = urls()[qsizetype(i)];
-    const std::uint64_t was = before.revisionAt(i, url);
-    if (table.revision_ != was && table.base_ != was) return false;
+    const auto& entry = urls()[qsizetype(i)];
+    const std::uint64_t was = before.revisionAt(i, entry.first);
+    if (entry.second.revision_ == was) continue;
+    if (entry.second.base_ != was) return false;
+    written.append(&entry);
   }
   return true;
 }

@@ -143,11 +143,9 @@ class DelayMap {
   // replaced or cleared, or a URL written twice): a reader then reads every delay again.
   template <class F>
   bool forEachWriteSince(const DelayMap& before, F&& fn) const {
-    if (!writesKnownSince(before)) return false;
-    for (std::size_t i = 0; i < size(); ++i) {
-      const auto& [url, table] = urls()[qsizetype(i)];
-      if (table.revision_ != before.revisionAt(i, url)) fn(url, table.writtenName(), table.at(std::size_t(table.written_)));
-    }
+    QVarLengthArray<const std::pair<QString, UrlDelays>*, 2> written;
+    if (!writesSince(before, written)) return false;
+    for (const auto* w : written) fn(w->first, w->second.writtenName(), w->second.at(std::size_t(w->second.written_)));
     return true;
   }
 
@@ -169,7 +167,8 @@ class DelayMap {
   const UrlDelays* find(const QString& url) const;
   // The revision of a URL's table, looked for first at the place it has in another map.
   std::uint64_t revisionAt(std::size_t place, const QString& url) const;
-  bool writesKnownSince(const DelayMap& before) const;
+  // The URLs written since `before`, each once; false when that cannot be told.
+  bool writesSince(const DelayMap& before, QVarLengthArray<const std::pair<QString, UrlDelays>*, 2>& written) const;
   // Shared by copies; changed in place only while no other map holds it.
   std::shared_ptr<Urls> urls_;
 };
