@@ -102,6 +102,7 @@ TEST(DelayTable, CopiesThatGrowApartKeepTheirOwnNames) {
   const DelayMap base = sample();
   DelayMap first = base;
   first.insert(u"u1"_qs, u"x"_qs, 1);
+  first.insert(u"u1"_qs, u"b"_qs, 45);
   DelayMap second = base;  // older than `first` and written after it
   second.insert(u"u1"_qs, u"y"_qs, 2);
   second.insert(u"u1"_qs, u"x"_qs, 3);
@@ -110,9 +111,10 @@ TEST(DelayTable, CopiesThatGrowApartKeepTheirOwnNames) {
 
   EXPECT_FALSE(base.get(u"u1"_qs)->contains(u"x"_qs));
   EXPECT_EQ(base.delayOf(u"u1"_qs, u"x"_qs), std::nullopt);
-  EXPECT_EQ(listed(first), (QStringList{u"u1 a 30"_qs, u"u1 b 0"_qs, u"u1 x 1"_qs, u"u2 a -1"_qs}));
+  EXPECT_EQ(listed(base), (QStringList{u"u1 a 30"_qs, u"u1 b 0"_qs, u"u2 a -1"_qs}));
+  EXPECT_EQ(listed(first), (QStringList{u"u1 a 30"_qs, u"u1 b 45"_qs, u"u1 x 1"_qs, u"u2 a -1"_qs}));
   EXPECT_EQ(listed(second), (QStringList{u"u1 a 30"_qs, u"u1 b 0"_qs, u"u1 y 2"_qs, u"u1 x 3"_qs, u"u2 a -1"_qs}));
-  EXPECT_EQ(listed(third), (QStringList{u"u1 a 30"_qs, u"u1 b 0"_qs, u"u1 x 1"_qs, u"u1 z 4"_qs, u"u2 a -1"_qs}));
+  EXPECT_EQ(listed(third), (QStringList{u"u1 a 30"_qs, u"u1 b 45"_qs, u"u1 x 1"_qs, u"u1 z 4"_qs, u"u2 a -1"_qs}));
   EXPECT_EQ(second.delayOf(u"u1"_qs, u"z"_qs), std::nullopt);
   EXPECT_EQ(first.delayOf(u"u1"_qs, u"y"_qs), std::nullopt);
   EXPECT_EQ(writes(third, first), (std::vector<Write>{{u"u1"_qs, u"z"_qs}}));
