@@ -137,10 +137,11 @@ class DelayMap {
   // The delay stored for a node under a URL; none when none is stored.
   std::optional<int> delayOf(const QString& url, const QString& name) const;
 
-  // Calls fn(url, name, value) for each write that made this map from `before`, when it was
-  // made from it by at most one write per URL (as the delay cell's updates are), and
-  // returns true; returns false without a call when that cannot be told (the map was
-  // replaced or cleared, or a URL written twice): a reader then reads every delay again.
+  // Calls fn(url, name, value) for each write that made this map from `before`, when
+  // it was made from it by at most one write per URL (as the delay cell's updates
+  // are), and returns true; returns false without a call when that cannot be told
+  // (the map was replaced or cleared, or a URL written twice): a reader then reads
+  // every delay again.
   template <class F>
   bool forEachWriteSince(const DelayMap& before, F&& fn) const {
     QVarLengthArray<const std::pair<QString, UrlDelays>*, 2> written;
@@ -162,7 +163,8 @@ class DelayMap {
     static const Urls none;
     return urls_ ? *urls_ : none;
   }
-  // The table of a URL, made or copied so that this map alone holds it.
+  // The table of a URL in a list of URLs that this map alone holds (made or copied
+  // for it); the table still shares its names and values with the other maps.
   UrlDelays& writable(const QString& url);
   const UrlDelays* find(const QString& url) const;
   // The revision of a URL's table, looked for first at the place it has in another map.

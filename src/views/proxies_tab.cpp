@@ -154,16 +154,22 @@ void ProxyGroupModel::refreshDelays(const DelayMap& delays) {
   };
   // Taken as seen before anyone is told, so a watcher that writes again is not missed.
   const DelayMap before = std::exchange(seenDelays_, delays);
-  const bool known = delays.forEachWriteSince(before, [&](const QString& url, const QString& name, std::optional<int> value) {
-    const auto shown = rowsByDelayName_.constFind(name);
-    if (shown == rowsByDelayName_.constEnd()) return;
-    for (const int row : *shown)
-      if (rows_[std::size_t(row)].delayUrl == url && sync(row, value)) emit dataChanged(index(row), index(row), chip);
-  });
+  const bool known =
+      delays.forEachWriteSince(before, [&](const QString& url, const QString& name, std::optional<int> value) {
+        const auto shown = rowsByDelayName_.constFind(name);
+        if (shown == rowsByDelayName_.constEnd()) return;
+        for (const int row : *shown)
+          if (rows_[std::size_t(row)].delayUrl == url && sync(row, value))
+            emit dataChanged(index(row), index(row), chip);
+      });
   if (known) return;
   int runStart = -1;
   for (int i = 0; i <= int(rows_.size()); ++i) {
-    const bool changed = i < int(rows_.size()) && sync(i, delays.delayOf(rows_[std::size_t(i)].delayUrl, rows_[std::size_t(i)].delayName));
+    bool changed = false;
+    if (i < int(rows_.size())) {
+      const Row& r = rows_[std::size_t(i)];
+      changed = sync(i, delays.delayOf(r.delayUrl, r.delayName));
+    }
     if (changed) {
       if (runStart < 0) runStart = i;
     } else if (runStart >= 0) {

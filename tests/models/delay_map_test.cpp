@@ -17,10 +17,11 @@ using Write = std::pair<QString, QString>;
 // The writes a watcher would be told, or none when it must read everything again.
 std::optional<std::vector<Write>> writes(const DelayMap& now, const DelayMap& before) {
   std::vector<Write> out;
-  const bool known = now.forEachWriteSince(before, [&](const QString& url, const QString& name, std::optional<int> value) {
-    EXPECT_EQ(value, now.delayOf(url, name));
-    out.emplace_back(url, name);
-  });
+  const bool known =
+      now.forEachWriteSince(before, [&](const QString& url, const QString& name, std::optional<int> value) {
+        EXPECT_EQ(value, now.delayOf(url, name));
+        out.emplace_back(url, name);
+      });
   if (!known) return std::nullopt;
   return out;
 }
