@@ -15,6 +15,8 @@ std::uint64_t nextRevision() {
 
 // ---- One URL -----------------------------------------------------------------
 
+// An older table that is kept holds every link from it to the newest, one a write:
+// its holders (the cell's watchers) keep only the last value they saw.
 UrlDelays::Version::~Version() {
   // A long chain held only by its oldest table goes link by link, not by recursion.
   auto next = std::move(newer);
