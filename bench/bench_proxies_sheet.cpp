@@ -91,7 +91,7 @@ void BM_BurstOf300DelayResultsInTheGrid(benchmark::State& state) {
         ++round;
         for (int i = 0; i < 300; ++i)
           c.update(state::delayDataSourceProvider, [&](DelayMap m) {
-            m[url].insert(profile.names[i], 1 + (i + round) % 500);
+            m.insert(url, profile.names[i], 1 + (i + round) % 500);
             return m;
           });
       },

@@ -104,11 +104,7 @@ const state::DerivedFamilyDef<DelayKey, std::optional<int>> getDelayProvider{
           computeRealSelectedProxyState(key.proxyName, r.watch(state::groupsProvider), r.watch(selectedMapProvider));
       const QString url = real.testUrl && !real.testUrl->trimmed().isEmpty() ? *real.testUrl
                                                                              : r.watch(realTestUrlProvider, key.testUrl);
-      const DelayMap delays = r.watch(state::delayDataSourceProvider);
-      const auto* perUrl = delays.get(url);
-      if (!perUrl) return std::nullopt;
-      const auto* stored = perUrl->get(real.proxyName);
-      return stored ? *stored : std::nullopt;
+      return r.watch(state::delayDataSourceProvider).delayOf(url, real.proxyName);
     }};
 
 const state::DerivedFamilyDef<QString, std::optional<QString>> getSelectedProxyNameProvider{

@@ -37,12 +37,8 @@ std::vector<Group> sortedGroups(std::vector<Group> groups, ProxiesSortType sortT
       continue;
     }
     const QString url = g.testUrl && !g.testUrl->trimmed().isEmpty() ? *g.testUrl : testUrl;
-    const auto* perUrl = delays.get(url);
     // Measured delays first, fastest first; then those with no result; failed ones last.
-    auto key = [&](const Proxy& p) {
-      const auto* d = perUrl ? perUrl->get(p.name) : nullptr;
-      return DelayState{d ? d->value_or(0) : 0, false};
-    };
+    auto key = [&](const Proxy& p) { return DelayState{delays.delayOf(url, p.name).value_or(0), false}; };
     std::stable_sort(g.all.begin(), g.all.end(),
                      [&](const Proxy& a, const Proxy& b) { return key(a).compareTo(key(b)) < 0; });
   }

@@ -124,9 +124,8 @@ void ProxySelectorModel::refresh() {
     const auto real = actions::computeRealSelectedProxyState(*delayName, groups, selections);
     const std::vector<std::optional<QString>> fallback{
         StringNullExt::takeFirstValid(url, {c_->read(actions::effectiveTestUrlProvider)})};
-    const DelayMap delays = c_->read(state::delayDataSourceProvider);
-    if (const auto* perUrl = delays.get(StringNullExt::takeFirstValid(real.testUrl, fallback)))
-      if (const auto* v = perUrl->get(real.proxyName)) delay_ = *v;
+    delay_ = c_->read(state::delayDataSourceProvider)
+                 .delayOf(StringNullExt::takeFirstValid(real.testUrl, fallback), real.proxyName);
   }
   emit changed();
 }

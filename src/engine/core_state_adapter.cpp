@@ -31,11 +31,7 @@ DelayMap withDelay(DelayMap map, const Delay& delay) {
   // A measured delay stays positive: 0 marks a test still running, and a node that
   // answered within a millisecond or two would otherwise show as testing for good.
   if (stored && *stored > 0) stored = std::max(1, int(std::lround(*stored * 0.3)));
-  const auto* perUrl = map.get(delay.url);
-  if (perUrl) {
-    if (const auto* current = perUrl->get(delay.name); current && *current == stored) return map;
-  }
-  map[delay.url].insert(delay.name, stored);
+  map.insert(delay.url, delay.name, stored);
   return map;
 }
 

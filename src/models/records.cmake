@@ -14,6 +14,7 @@ target_sources(qor_models PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/profile.h ${CMAKE_CURRENT_LIST_DIR}/profile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core_params.h ${CMAKE_CURRENT_LIST_DIR}/core_params.cpp
   ${CMAKE_CURRENT_LIST_DIR}/view_records.h ${CMAKE_CURRENT_LIST_DIR}/view_records.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/delay_map.h ${CMAKE_CURRENT_LIST_DIR}/delay_map.cpp
   ${CMAKE_CURRENT_LIST_DIR}/setup_state.h ${CMAKE_CURRENT_LIST_DIR}/setup_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/callback.h
   ${CMAKE_CURRENT_LIST_DIR}/app_state.h ${CMAKE_CURRENT_LIST_DIR}/app_state.cpp

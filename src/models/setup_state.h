@@ -12,6 +12,7 @@
 #include "base/record.h"
 #include "models/clash_config.h"
 #include "models/core_params.h"
+#include "models/delay_map.h"
 #include "models/profile.h"
 #include "models/proxy_group.h"
 #include "models/rule.h"
@@ -65,9 +66,6 @@ struct MakeRealProfileState {
                       QOR_FIELD(addedRules, "addedRules"),           QOR_FIELD(defaultUA, "defaultUA")};
   }
 };
-
-// Test URL, then proxy name, to the delay in milliseconds.
-using DelayMap = OrderedMap<OrderedMap<std::optional<int>>>;
 
 struct ComputeGroupsState {
   QOR_RECORD(ComputeGroupsState)

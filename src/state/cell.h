@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVarLengthArray>
 
 #include "base/record.h"
 #include "state/cell_base.h"
@@ -114,7 +115,8 @@ class Cell : public CellBase {
     bool alive;
   };
   void notify() {
-    auto snapshot = listeners_;  // watchers may subscribe or leave while being told
+    // Watchers may subscribe or leave while being told; a few are kept in place.
+    const QVarLengthArray<std::shared_ptr<Entry>, 8> snapshot(listeners_.begin(), listeners_.end());
     const T current = value_;
     for (const auto& e : snapshot)
       if (e->alive) e->fn(current);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QHash>
 #include <QTimer>
@@ -95,7 +96,7 @@ ProxyGroupModel::ProxyGroupModel(state::Container& c, actions::ProxiesAction* pr
   watches_.push_back(c_.watch(actions::proxiesTabStateProvider, again));
   watches_.push_back(c_.watch(state::groupsProvider, again));
   watches_.push_back(c_.watch(actions::selectedMapProvider, again));
-  watches_.push_back(c_.watch(state::delayDataSourceProvider, [this](const DelayMap&) { refreshDelays(); }));
+  watches_.push_back(c_.watch(state::delayDataSourceProvider, [this](const DelayMap& d) { refreshDelays(d); }));
   watches_.push_back(c_.watch(actions::effectiveTestUrlProvider, again));
   watches_.push_back(c_.watch(state::patchClashConfigProvider, again));
   refresh();
@@ -133,42 +134,46 @@ void ProxyGroupModel::refresh() {
     r.delayName = real.proxyName;
     next.push_back(std::move(r));
   }
-  const DelayMap delays = c_.read(state::delayDataSourceProvider);
-  for (auto& r : next)
-    if (const auto* perUrl = delays.get(r.delayUrl))
-      if (const auto* v = perUrl->get(r.delayName)) r.delay = *v;
+  seenDelays_ = c_.read(state::delayDataSourceProvider);
+  for (auto& r : next) r.delay = seenDelays_.delayOf(r.delayUrl, r.delayName);
   publish(std::move(next));
+  rowsByDelayName_.clear();
+  for (std::size_t i = 0; i < rows_.size(); ++i) rowsByDelayName_[rows_[i].delayName].push_back(int(i));
 }
 
-void ProxyGroupModel::refreshDelays() {
-  // Read in place: the delay map is copied on every write, not on every read.
-  const DelayMap& delays = c_.cell(state::delayDataSourceProvider).get();
-  // The stored map is searched in order; an index per test URL the rows read keeps a
-  // burst of results from costing rows x results lookups each.
-  QHash<QString, QHash<QString, std::optional<int>>> byUrl;
+void ProxyGroupModel::refreshDelays(const DelayMap& delays) {
   // Only a row's delay can have changed: the rows stay where they are and only those
-  // whose delay moved are told, in runs.
+  // whose delay moved are told. A result is one write, found through the rows that
+  // show that node; a map replaced as a whole is read row by row.
+  static const QList<int> chip{ChipKindRole, ChipTextRole};
+  auto sync = [&](int row, std::optional<int> delay) {
+    Row& r = rows_[std::size_t(row)];
+    if (delay == r.delay) return false;
+    r.delay = delay;
+    return true;
+  };
+  // Taken as seen before anyone is told, so a watcher that writes again is not missed.
+  const DelayMap before = std::exchange(seenDelays_, delays);
+  const bool known =
+      delays.forEachWriteSince(before, [&](const QString& url, const QString& name, std::optional<int> value) {
+        const auto shown = rowsByDelayName_.constFind(name);
+        if (shown == rowsByDelayName_.constEnd()) return;
+        for (const int row : *shown)
+          if (rows_[std::size_t(row)].delayUrl == url && sync(row, value))
+            emit dataChanged(index(row), index(row), chip);
+      });
+  if (known) return;
   int runStart = -1;
   for (int i = 0; i <= int(rows_.size()); ++i) {
     bool changed = false;
     if (i < int(rows_.size())) {
-      Row& r = rows_[std::size_t(i)];
-      auto it = byUrl.find(r.delayUrl);
-      if (it == byUrl.end()) {
-        QHash<QString, std::optional<int>> index;
-        if (const auto* perUrl = delays.get(r.delayUrl))
-          for (const auto& [name, value] : *perUrl) index.insert(name, value);
-        it = byUrl.insert(r.delayUrl, std::move(index));
-      }
-      const auto v = it->constFind(r.delayName);
-      const std::optional<int> delay = v == it->constEnd() ? std::nullopt : *v;
-      changed = delay != r.delay;
-      if (changed) r.delay = delay;
+      const Row& r = rows_[std::size_t(i)];
+      changed = sync(i, delays.delayOf(r.delayUrl, r.delayName));
     }
     if (changed) {
       if (runStart < 0) runStart = i;
     } else if (runStart >= 0) {
-      emit dataChanged(index(runStart), index(i - 1));
+      emit dataChanged(index(runStart), index(i - 1), chip);
       runStart = -1;
     }
   }

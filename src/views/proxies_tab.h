@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -19,6 +20,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "models/delay_map.h"
 #include "models/runtime.h"
 #include "models/setup_state.h"
 #include "state/cell.h"
@@ -119,7 +121,7 @@ class ProxyGroupModel : public QAbstractListModel {
   // Members, choices and what each row's delay is read for; then the delays.
   void refresh();
   // Only the delays (a result arrived): the resolution of every row stands.
-  void refreshDelays();
+  void refreshDelays(const DelayMap& delays);
   void publish(std::vector<Row> next);
 
   state::Container& c_;
@@ -128,6 +130,9 @@ class ProxyGroupModel : public QAbstractListModel {
   QString groupName_;
   std::optional<QString> testUrl_;
   std::vector<Row> rows_;
+  // The delays the rows show, and the rows by the node whose delay each shows.
+  DelayMap seenDelays_;
+  QHash<QString, std::vector<int>> rowsByDelayName_;
   std::vector<state::Subscription> watches_;
   int resets_ = 0;
 };

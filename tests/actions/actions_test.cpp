@@ -437,10 +437,10 @@ TEST(ActionCellsTest, DelayCellReadsTheStoredDelayOfTheResolvedProxyAndFollowsTh
   f.container.set(state::groupsProvider, std::vector<Group>{withTestUrl(group("Auto", {"a", "b"}), "http://auto/"),
                                                            group("Main", {"c"})});
   DelayMap delays;
-  delays[QStringLiteral("http://auto/")].insert(QStringLiteral("a"), 40);
-  delays[QStringLiteral("http://mine/")].insert(QStringLiteral("a"), 70);
-  delays[effective].insert(QStringLiteral("c"), 90);
-  delays[effective].insert(QStringLiteral("a"), 10);
+  delays.insert(QStringLiteral("http://auto/"), QStringLiteral("a"), 40);
+  delays.insert(QStringLiteral("http://mine/"), QStringLiteral("a"), 70);
+  delays.insert(effective, QStringLiteral("c"), 90);
+  delays.insert(effective, QStringLiteral("a"), 10);
   f.container.set(state::delayDataSourceProvider, delays);
   struct Case {
     QString name;

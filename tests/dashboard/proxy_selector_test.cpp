@@ -106,13 +106,13 @@ TEST(ProxySelectorModel, FollowsTheCellsAndShowsTheNestedNodesDelay) {
   EXPECT_EQ(row.displayText(), u"AUTO - n2"_qs);
   EXPECT_TRUE(row.delayText().isEmpty());
   c.update(state::delayDataSourceProvider, [](DelayMap m) {
-    m[u"http://auto"_qs].insert(u"n2"_qs, 150);
+    m.insert(u"http://auto"_qs, u"n2"_qs, 150);
     return m;
   });
   EXPECT_EQ(row.delayText(), u"150ms"_qs);
   EXPECT_EQ(row.delayToneValue(), int(ProxySelectorModel::Orange));
   c.update(state::delayDataSourceProvider, [](DelayMap m) {
-    m[u"http://auto"_qs].insert(u"n2"_qs, -1);
+    m.insert(u"http://auto"_qs, u"n2"_qs, -1);
     return m;
   });
   EXPECT_TRUE(row.delayText().isEmpty());

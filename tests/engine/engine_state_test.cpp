@@ -59,8 +59,7 @@ TEST(EngineDelayStore, StoresThreeTenthsOfAPositiveDelayForItsUrlAndProxy) {
     SCOPED_TRACE(textOf(c.value).toStdString());
     const DelayMap m = withDelay({}, Delay{"p", "http://u/", c.value});
     ASSERT_TRUE(m.get("http://u/"));
-    ASSERT_TRUE(m.get("http://u/")->get("p"));
-    EXPECT_EQ(*m.get("http://u/")->get("p"), c.stored);
+    EXPECT_EQ(m.get("http://u/")->value("p"), std::optional<std::optional<int>>(c.stored));
   }
   // Other URLs and proxies keep theirs; a repeated value leaves the map as it is.
   DelayMap m = withDelay({}, Delay{"a", "u1", 100});

@@ -86,10 +86,7 @@ class DelayRoad : public MainRoad {
   }
   ProxiesAction& proxies() { return root->actions().proxies(); }
   std::optional<int> stored(const QString& url, const QString& name) {
-    const DelayMap delays = c().read(state::delayDataSourceProvider);
-    const auto* perUrl = delays.get(url);
-    const auto* value = perUrl ? perUrl->get(name) : nullptr;
-    return value ? *value : std::nullopt;
+    return c().read(state::delayDataSourceProvider).delayOf(url, name);
   }
   std::vector<Proxy> nodes(int from, int to) {
     std::vector<Proxy> out;

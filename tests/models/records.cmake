@@ -5,4 +5,5 @@ qor_test(NAME models_test
     ${CMAKE_CURRENT_LIST_DIR}/profile_model_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runtime_model_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/script_file_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/delay_map_test.cpp
   DEPS qor_models)

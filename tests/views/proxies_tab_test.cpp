@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include <QSignalSpy>
 
 #include "actions/action_cells.h"
@@ -187,7 +190,7 @@ TEST(ProxiesTabs, AGroupsRowsChangeInPlaceAsResultsArrive) {
   const QString url = c.read(actions::effectiveTestUrlProvider);
   for (const char* name : {"c", "a", "d"})
     c.update(state::delayDataSourceProvider, [&](DelayMap m) {
-      m[url].insert(QString::fromUtf8(name), 42);
+      m.insert(url, QString::fromUtf8(name), 42);
       return m;
     });
   EXPECT_EQ(reset.count(), 0);
@@ -198,7 +201,7 @@ TEST(ProxiesTabs, AGroupsRowsChangeInPlaceAsResultsArrive) {
   EXPECT_EQ(rows->data(rows->index(1), ProxyGroupModel::ChipKindRole).toInt(), int(ProxyGroupModel::Untested));
   // A result for a node no row shows changes no row.
   c.update(state::delayDataSourceProvider, [&](DelayMap m) {
-    m[url].insert(QStringLiteral("elsewhere"), 9);
+    m.insert(url, QStringLiteral("elsewhere"), 9);
     return m;
   });
   EXPECT_EQ(changed.count(), 3);
@@ -206,6 +209,69 @@ TEST(ProxiesTabs, AGroupsRowsChangeInPlaceAsResultsArrive) {
   c.set(state::groupsProvider, std::vector<Group>{group("PROXY", {"a", "e"}), auto_});
   EXPECT_EQ(reset.count(), 1);
   EXPECT_EQ(rows->rowCount(), 2);
+}
+
+// Each write is told to exactly the rows that show that node under that URL, however
+// many there are; what cannot be told as writes is read row by row.
+TEST(ProxiesTabs, ADelayWriteTellsTheRowsThatShowItsNodeUnderItsUrl) {
+  state::Container c;
+  Group auto_ = group("AUTO", {"c", "d"}, GroupType::URLTest);
+  auto_.now = QStringLiteral("c");
+  Group own = group("OWN", {"d"}, GroupType::URLTest);
+  own.now = QStringLiteral("d");
+  own.testUrl = QStringLiteral("http://own/");
+  c.set(state::groupsProvider, std::vector<Group>{group("PROXY", {"a", "b", "AUTO", "c", "OWN"}), auto_, own});
+  setProfile(c, 1, QStringLiteral("PROXY"));
+  ProxiesTabModel tabs(&c, nullptr);
+  ProxyGroupModel* rows = tabs.groupModel(0);
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->rowCount(), 5);  // a, b, AUTO (shows c), c, OWN (shows d under its URL)
+  const QString eff = c.read(actions::effectiveTestUrlProvider);
+  const QString ownUrl = QStringLiteral("http://own/");
+  QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+  QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+
+  using Writes = std::vector<std::tuple<QString, const char*, std::optional<int>>>;
+  struct Step {
+    const char* what;
+    std::optional<Writes> writes;  // none: the map is cleared
+    std::vector<int> told;
+  } steps[] = {
+      {"a node two rows show", Writes{{eff, "c", 0}}, {2, 3}},
+      {"the same value again", Writes{{eff, "c", 0}}, {}},
+      {"a node under a group's own URL", Writes{{ownUrl, "d", 50}}, {4}},
+      {"that node under another URL", Writes{{eff, "d", 70}}, {}},
+      {"a shown node under a URL its rows do not read", Writes{{ownUrl, "c", 9}}, {}},
+      {"a URL nobody reads", Writes{{u"http://other/"_qs, "a", 5}}, {}},
+      {"two writes at once", Writes{{eff, "a", 20}, {eff, "b", 21}}, {0, 1}},
+      {"everything cleared", std::nullopt, {0, 1, 2, 3, 4}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    changed.clear();
+    if (step.writes)
+      c.update(state::delayDataSourceProvider, [&](DelayMap m) {
+        for (const auto& [url, name, value] : *step.writes) m.insert(url, QString::fromUtf8(name), value);
+        return m;
+      });
+    else
+      c.set(state::delayDataSourceProvider, DelayMap{});
+    std::vector<int> told;
+    for (const auto& signal : changed) {
+      for (int r = signal.at(0).value<QModelIndex>().row(); r <= signal.at(1).value<QModelIndex>().row(); ++r)
+        told.push_back(r);
+      EXPECT_TRUE(signal.at(2).value<QList<int>>().contains(ProxyGroupModel::ChipKindRole));
+    }
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, step.told);
+    // What the rows show is what a fresh read of the cell gives.
+    ProxyGroupModel fresh(c, nullptr, QStringLiteral("PROXY"));
+    for (int r = 0; r < rows->rowCount(); ++r)
+      for (const int role : {int(ProxyGroupModel::ChipKindRole), int(ProxyGroupModel::ChipTextRole)})
+        EXPECT_EQ(rows->data(rows->index(r), role), fresh.data(fresh.index(r), role)) << r;
+  }
+  EXPECT_EQ(rows->data(rows->index(4), ProxyGroupModel::ChipKindRole).toInt(), int(ProxyGroupModel::Untested));
+  EXPECT_EQ(reset.count(), 0);
 }
 
 }  // namespace

@@ -401,9 +401,9 @@ void manyNodes(state::Container& c) {
       const QString name = QStringLiteral("%1 %2-%3").arg(places[(g + n) % places.size()]).arg(g + 1).arg(n + 1);
       group.all.push_back(Proxy{name, QStringLiteral("Shadowsocks"), {}});
       const int pick = (g * 15 + n) % 7;
-      if (pick == 1) delays[url].insert(name, 0);
-      else if (pick == 2) delays[url].insert(name, -1);
-      else if (pick > 2) delays[url].insert(name, 40 + 90 * pick + n);
+      if (pick == 1) delays.insert(url, name, 0);
+      else if (pick == 2) delays.insert(url, name, -1);
+      else if (pick > 2) delays.insert(url, name, 40 + 90 * pick + n);
     }
     group.now = group.all.front().name;
     groups.push_back(std::move(group));
