@@ -4,9 +4,10 @@
 # EXPECT=pass: no file may have a fault. Otherwise there must be a fault, and one of
 # them must match the regular expression EXPECT.
 #
-# A fault is every message qmllint counts against its status except those located in
-# Qt's own installed type descriptions (Debian's Qt 6.4 QtWebChannel carries one):
-# they are not ours to fix, and the import that reaches them is still checked.
+# A fault is every message qmllint counts against its status except those about Qt's
+# own installed modules (Debian's Qt 6.4 QtWebChannel carries a faulty type description,
+# its Qt5Compat.GraphicalEffects lacks one): they are not ours to fix, and an import
+# that does not resolve is still a fault.
 #
 # Every category that qmllint 6.4 can make fail is named at the failing level
 # ("warning"), so a settings file cannot weaken the check; --ignore-settings is not
@@ -68,8 +69,12 @@ if(file_count GREATER 0)
         continue()
       endif()
       string(JSON text GET "${json}" files ${i} warnings ${j} message)
+      # Qt's own: a message about a file of Qt's installed modules (a type description
+      # some Debian module lacks), or the heading qmllint puts above such messages for
+      # an import of a module that is not ours.
       string(FIND "${text}" "${QT_QML_DIR}/" at)
-      if(at EQUAL 0)
+      if(at EQUAL 0 OR text MATCHES "^QML types file does not exist: ${QT_QML_DIR}/"
+         OR (text MATCHES "^Warnings occurred while importing module \"" AND NOT text MATCHES "^Warnings occurred while importing module \"Qor"))
         message(STATUS "qmllint, not counted (Qt's own types): ${text}")
         math(EXPR foreign_count "${foreign_count} + 1")
         continue()
