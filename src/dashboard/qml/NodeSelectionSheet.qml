@@ -92,6 +92,10 @@ FocusScope {
                     font.family: Theme.titleMedium.family
                     font.pixelSize: sheet.narrow ? 17 : 18
                     font.weight: Font.DemiBold
+                    // Two lines, and a smaller size where a word of the title would not fit
+                    // beside the three actions.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 13
                     maximumLineCount: 2
                     elide: Text.ElideRight
                 }
