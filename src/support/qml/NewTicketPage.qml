@@ -41,6 +41,9 @@ CommonDialog {
         Accessible.name: L10n.t.priority
         onActivated: (index) => dialog.form.level = index
     }
+    // Room for the content field's label, which sits above its frame (and would cover
+    // the selected tab's mark).
+    Item { width: 1; height: Theme.gapM }
     KitTextArea {
         id: content
         objectName: "ticketContentField"
