@@ -49,10 +49,10 @@ void UrlDelays::insert(const QString& name, std::optional<int> value) {
 
 void UrlDelays::write(int slot, const QString& name, std::optional<int> value) {
   if (!values_) {
-    values_ = std::make_shared<Version>();
+    values_ = OneThreadShared<Version>::make();
   } else if (values_->newer) {
     // An older table: it goes its own way from here, with the values it has.
-    auto own = std::make_shared<Version>();
+    auto own = OneThreadShared<Version>::make();
     own->values.resize(size_);
     std::vector<bool> known(size_);
     const Version* v = values_.get();
@@ -66,7 +66,7 @@ void UrlDelays::write(int slot, const QString& name, std::optional<int> value) {
     values_ = std::move(own);
   } else if (values_.use_count() > 1) {
     // The newest, still held by other tables: they keep what differs, this one the array.
-    auto next = std::make_shared<Version>();
+    auto next = OneThreadShared<Version>::make();
     next->values = std::move(values_->values);
     if (slot >= 0) {
       values_->slot = slot;
@@ -79,11 +79,11 @@ void UrlDelays::write(int slot, const QString& name, std::optional<int> value) {
     values_->values[std::size_t(slot)] = value;
   } else {
     if (!names_) {
-      names_ = std::make_shared<Names>();
+      names_ = OneThreadShared<Names>::make();
     } else if (names_->order.size() != size_) {
       // A newer table of this URL grew the index past this one: this one takes its
       // own, with the names it has.
-      auto own = std::make_shared<Names>();
+      auto own = OneThreadShared<Names>::make();
       own->order.assign(names_->order.begin(), names_->order.begin() + std::ptrdiff_t(size_));
       own->index.reserve(qsizetype(size_) + 1);
       for (std::size_t i = 0; i < size_; ++i) own->index.insert(own->order[i], int(i));
@@ -126,22 +126,15 @@ DelayMap::DelayMap(std::initializer_list<std::pair<QString, UrlDelays>> init) {
   }
 }
 
-namespace {
-// Copies of a URL share its text: most comparisons end at the pointer.
-bool sameUrl(const QString& a, const QString& b) {
-  return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
-}  // namespace
-
 const UrlDelays* DelayMap::find(const QString& url) const {
   // A handful of test URLs at most: a search in order is the cheapest.
   for (const auto& [u, table] : urls())
-    if (sameUrl(u, url)) return &table;
+    if (sameText(u, url)) return &table;
   return nullptr;
 }
 
 std::uint64_t DelayMap::revisionAt(std::size_t place, const QString& url) const {
-  if (place < size() && sameUrl(urls()[qsizetype(place)].first, url)) return urls()[qsizetype(place)].second.revision_;
+  if (place < size() && sameText(urls()[qsizetype(place)].first, url)) return urls()[qsizetype(place)].second.revision_;
   const auto* table = find(url);
   return table ? table->revision_ : 0;
 }
@@ -156,11 +149,11 @@ void DelayMap::insert(const QString& url, const QString& name, std::optional<int
 
 UrlDelays& DelayMap::writable(const QString& url) {
   if (!urls_)
-    urls_ = std::make_shared<Urls>();
+    urls_ = OneThreadShared<Urls>::make();
   else if (urls_.use_count() > 1)
-    urls_ = std::make_shared<Urls>(*urls_);
+    urls_ = OneThreadShared<Urls>::make(*urls_);
   for (auto& [u, table] : *urls_)
-    if (sameUrl(u, url)) return table;
+    if (sameText(u, url)) return table;
   return urls_->emplace_back(url, UrlDelays{}).second;
 }
 
@@ -178,7 +171,7 @@ bool DelayMap::writesSince(const DelayMap& before,
   // A URL gone with its delays is no write that can be told.
   for (std::size_t i = 0; i < before.size(); ++i) {
     const auto& [url, table] = before.urls()[qsizetype(i)];
-    if (!table.empty() && !(i < size() && sameUrl(urls()[qsizetype(i)].first, url)) && !find(url)) return false;
+    if (!table.empty() && !(i < size() && sameText(urls()[qsizetype(i)].first, url)) && !find(url)) return false;
   }
   for (std::size_t i = 0; i < size(); ++i) {
     const auto& entry = urls()[qsizetype(i)];

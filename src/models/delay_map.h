@@ -15,12 +15,12 @@
 // them; equality ignores order, as the ordered maps' does.
 //
 // The shared index and array are changed in place by the newest table of a URL (an
-// older one that is written to takes its own): a map and its copies belong to one
-// thread, the state cells' thread.
+// older one that is written to takes its own), and what is shared is counted without
+// locks: a map and its copies belong to one thread, the state cells' thread, and are
+// never handed to another.
 
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,6 +32,66 @@
 #include "base/record.h"
 
 namespace qor {
+
+// Shared ownership for what a map and its copies share. They belong to one thread
+// (see above), so the count is a plain integer: a delay result copies and lets go of
+// these a dozen times on its way to the screens, and locked counts made up much of
+// its cost.
+template <class T>
+class OneThreadShared {
+ public:
+  OneThreadShared() = default;
+  template <class... A>
+  static OneThreadShared make(A&&... args) {
+    OneThreadShared p;
+    p.box_ = new Box(std::forward<A>(args)...);
+    return p;
+  }
+  OneThreadShared(const OneThreadShared& o) : box_(o.box_) {
+    if (box_) ++box_->count;
+  }
+  OneThreadShared(OneThreadShared&& o) noexcept : box_(std::exchange(o.box_, nullptr)) {}
+  OneThreadShared& operator=(const OneThreadShared& o) {
+    if (o.box_) ++o.box_->count;
+    release();
+    box_ = o.box_;
+    return *this;
+  }
+  OneThreadShared& operator=(OneThreadShared&& o) noexcept {
+    // Taken before the old value goes: `o` may live inside it.
+    Box* taken = std::exchange(o.box_, nullptr);
+    release();
+    box_ = taken;
+    return *this;
+  }
+  ~OneThreadShared() { release(); }
+
+  T* get() const { return box_ ? &box_->value : nullptr; }
+  T* operator->() const { return &box_->value; }
+  T& operator*() const { return box_->value; }
+  explicit operator bool() const { return box_ != nullptr; }
+  long use_count() const { return box_ ? box_->count : 0; }
+  friend bool operator==(const OneThreadShared& a, const OneThreadShared& b) { return a.box_ == b.box_; }
+
+ private:
+  struct Box {
+    template <class... A>
+    explicit Box(A&&... args) : value(std::forward<A>(args)...) {}
+    T value;
+    long count = 1;
+  };
+  void release() {
+    Box* b = std::exchange(box_, nullptr);
+    if (b && --b->count == 0) delete b;
+  }
+  Box* box_ = nullptr;
+};
+
+// Equal texts; copies of one text (as the URLs and names the tables hand out are)
+// are told at the pointer, without reading the characters.
+inline bool sameText(const QString& a, const QString& b) {
+  return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
 
 // One test URL's delays, by node name.
 class UrlDelays {
@@ -87,7 +147,7 @@ class UrlDelays {
     Version& operator=(const Version&) = delete;
     ~Version();
     std::vector<std::optional<int>> values;  // the newest's only
-    std::shared_ptr<Version> newer;
+    OneThreadShared<Version> newer;
     int slot = -1;  // where `newer` differs, -1 when it only added a name
     std::optional<int> value;
   };
@@ -97,8 +157,8 @@ class UrlDelays {
   void write(int slot, const QString& name, std::optional<int> value);
   const QString& writtenName() const { return names_->order[std::size_t(written_)]; }
 
-  std::shared_ptr<Names> names_;
-  std::shared_ptr<Version> values_;
+  OneThreadShared<Names> names_;
+  OneThreadShared<Version> values_;
   std::size_t size_ = 0;
   // Which content this is: 0 for an empty table, otherwise the write that made it
   // (copies carry it). `base_` is the content that write was made on.
@@ -172,7 +232,7 @@ class DelayMap {
   // The URLs written since `before`, each once; false when that cannot be told.
   bool writesSince(const DelayMap& before, QVarLengthArray<const std::pair<QString, UrlDelays>*, 2>& written) const;
   // Shared by copies; changed in place only while no other map holds it.
-  std::shared_ptr<Urls> urls_;
+  OneThreadShared<Urls> urls_;
 };
 
 template <>

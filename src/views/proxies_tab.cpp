@@ -158,9 +158,11 @@ void ProxyGroupModel::refreshDelays(const DelayMap& delays) {
       delays.forEachWriteSince(before, [&](const QString& url, const QString& name, std::optional<int> value) {
         const auto shown = rowsByDelayName_.constFind(name);
         if (shown == rowsByDelayName_.constEnd()) return;
-        for (const int row : *shown)
-          if (rows_[std::size_t(row)].delayUrl == url && sync(row, value))
-            emit dataChanged(index(row), index(row), chip);
+        for (const int row : *shown) {
+          if (!sameText(rows_[std::size_t(row)].delayUrl, url) || !sync(row, value)) continue;
+          const QModelIndex at = index(row);
+          emit dataChanged(at, at, chip);
+        }
       });
   if (known) return;
   int runStart = -1;

@@ -158,5 +158,50 @@ TEST(DelayTable, FormsKeepTheOrderOfFirstStoringWhileEqualityAndHashIgnoreIt) {
   }
 }
 
+// What a map shares goes with its last holder, also when the last hold is given up
+// by assigning from inside the shared value itself (as a chain of versions is let go).
+TEST(DelayTable, SharedPartsGoWithTheirLastHolder) {
+  struct Counted {
+    explicit Counted(int* live) : live(live) { ++*live; }
+    ~Counted() { --*live; }
+    int* live;
+    OneThreadShared<Counted> next;
+  };
+  int live = 0;
+  {
+    auto a = OneThreadShared<Counted>::make(&live);
+    auto b = a;
+    EXPECT_EQ(a.use_count(), 2);
+    a = b;  // the same value again
+    b = {};
+    EXPECT_EQ(live, 1);
+    EXPECT_EQ(a.use_count(), 1);
+    a->next = OneThreadShared<Counted>::make(&live);
+    a->next->next = OneThreadShared<Counted>::make(&live);
+    const auto kept = a->next->next;
+    a = std::move(a->next);  // the old head goes while its link is taken
+    EXPECT_EQ(live, 2);
+    a = std::move(a->next);
+    EXPECT_EQ(live, 1);
+    EXPECT_EQ(kept.use_count(), 2);
+  }
+  EXPECT_EQ(live, 0);
+}
+
+// A watcher may keep the table it saw while many results come after it; letting it
+// go then releases the whole chain of versions without a call per version.
+TEST(DelayTable, AnOldTableKeptThroughManyWritesGoesQuietly) {
+  DelayMap now = sample();
+  std::optional<DelayMap> kept = now;
+  for (int i = 0; i < 300000; ++i) {
+    DelayMap next = now;
+    next.insert(u"u1"_qs, u"a"_qs, 1 + i % 2);
+    now = std::move(next);
+  }
+  EXPECT_EQ(listed(*kept), (QStringList{u"u1 a 30"_qs, u"u1 b 0"_qs, u"u2 a -1"_qs}));
+  kept.reset();
+  EXPECT_EQ(now.delayOf(u"u1"_qs, u"a"_qs), 2);
+}
+
 }  // namespace
 }  // namespace qor
