@@ -23,6 +23,7 @@
 #include "panel/panel_fixture.h"
 #include "panel/panel_cells.h"
 #include "shell/presenter.h"
+#include "state/cells/settings_cells.h"
 #include "storage/database.h"
 #include "support/async_test.h"
 #include "support/loopback.h"
@@ -66,6 +67,13 @@ class WindowFixture {
     root_ = std::make_unique<app::AppRoot>(std::move(o));
     const auto failure = runTask(root_->start());
     EXPECT_FALSE(failure.has_value()) << failure.value_or(QString()).toStdString();
+    // Tests run side by side, and every signed-in window loads its subscription into its
+    // engine: each engine takes a mixed port of its own instead of the default one.
+    if (!failure)
+      root_->container().update(state::patchClashConfigProvider, [](ClashConfig p) {
+        p.mixedPort = freePort();
+        return p;
+      });
     app::AppWindow::Options w;
     w.tray = false;
     if (!window_->open(*root_, failure, std::move(w))) return false;
