@@ -381,10 +381,42 @@ void InviteModel::transferDialogClosed() {
 
 // --- The dialogs' forms ---------------------------------------------------------------------
 
-void WithdrawForm::setPage(InviteModel* page) {
+void MoneyForm::setPage(InviteModel* page) {
   if (page == page_) return;
   page_ = page;
   emit changed();
+}
+
+void MoneyForm::submit() {
+  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
+    if (*alive) co_await runSubmit();
+  });
+}
+
+QCoro::Task<> MoneyForm::send(std::function<QCoro::Task<bool>(const InviteEnv&)> request, Texts texts) {
+  submitting_ = true;
+  emit changed();
+  const auto alive = alive_;
+  QPointer<InviteModel> page = page_;
+  const InviteEnv env = page->env();
+  bool ok = false;
+  std::optional<QString> failure;
+  try {
+    ok = co_await request(env);
+  } catch (...) {
+    failure = panel::failureTextOf(std::current_exception());
+  }
+  // A dialog or page gone meanwhile shows nothing and reloads nothing.
+  if (!page || !*alive) co_return;
+  if (ok) {
+    env.notify(texts.done);
+    page->reloadAfterMoney();
+    emit finished();
+    co_return;
+  }
+  submitting_ = false;
+  emit changed();
+  env.notify(failure ? texts.failed + texts.beforeReason + *failure : texts.failed);
 }
 
 void WithdrawForm::setMethods(const QStringList& methods) {
@@ -407,12 +439,6 @@ void WithdrawForm::setAccount(const QString& account) {
   emit changed();
 }
 
-void WithdrawForm::submit() {
-  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
-    if (*alive) co_await runSubmit();
-  });
-}
-
 QCoro::Task<> WithdrawForm::runSubmit() {
   if (submitting_ || !page_) co_return;
   const QString account = account_.trimmed();
@@ -421,38 +447,13 @@ QCoro::Task<> WithdrawForm::runSubmit() {
     emit changed();
     co_return;
   }
-  submitting_ = true;
   errorText_.clear();
-  emit changed();
-  const auto alive = alive_;
-  QPointer<InviteModel> page = page_;
-  const InviteEnv env = page->env();
-  bool ok = false;
-  QString failure;
-  bool failed = false;
-  try {
-    ok = co_await env.submitWithdraw(account, method_);
-  } catch (...) {
-    failed = true;
-    failure = panel::failureTextOf(std::current_exception());
-  }
-  // A dialog or page gone meanwhile shows nothing and reloads nothing.
-  if (!page || !*alive) co_return;
-  if (ok) {
-    env.notify(l10n().withdrawSubmit());
-    page->reloadAfterMoney();
-    emit finished();
-    co_return;
-  }
-  submitting_ = false;
-  emit changed();
-  env.notify(failed ? l10n().withdrawFailed() + u':' + failure : l10n().withdrawFailed());
-}
-
-void TransferForm::setPage(InviteModel* page) {
-  if (page == page_) return;
-  page_ = page;
-  emit changed();
+  // Named before the await: GCC 12 destroys temporaries of an awaited call twice.
+  std::function<QCoro::Task<bool>(const InviteEnv&)> request = [account, method = method_](const InviteEnv& env) {
+    return env.submitWithdraw(account, method);
+  };
+  Texts texts{l10n().withdrawSubmit(), l10n().withdrawFailed(), QStringLiteral(":")};
+  co_await send(std::move(request), std::move(texts));
 }
 
 void TransferForm::setAmount(const QString& amount) {
@@ -461,17 +462,10 @@ void TransferForm::setAmount(const QString& amount) {
   emit changed();
 }
 
-void TransferForm::submit() {
-  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
-    if (*alive) co_await runSubmit();
-  });
-}
-
 QCoro::Task<> TransferForm::runSubmit() {
   if (submitting_ || !page_) co_return;
-  QPointer<InviteModel> page = page_;
-  const InviteEnv env = page->env();
-  const TransferAmount checked = checkTransferAmount(amount_, page->commissionCents());
+  const InviteEnv env = page_->env();
+  const TransferAmount checked = checkTransferAmount(amount_, page_->commissionCents());
   if (checked.check == TransferCheck::noAmount) {
     env.notify(l10n().pleaseInputAmount());
     co_return;
@@ -480,28 +474,11 @@ QCoro::Task<> TransferForm::runSubmit() {
     env.notify(l10n().amountMoreThanBalance());
     co_return;
   }
-  submitting_ = true;
-  emit changed();
-  const auto alive = alive_;
-  bool ok = false;
-  QString failure;
-  bool failed = false;
-  try {
-    ok = co_await env.transferCommission(checked.cents);
-  } catch (...) {
-    failed = true;
-    failure = panel::failureTextOf(std::current_exception());
-  }
-  if (!page || !*alive) co_return;
-  if (ok) {
-    env.notify(l10n().transferSuccess());
-    page->reloadAfterMoney();
-    emit finished();
-    co_return;
-  }
-  submitting_ = false;
-  emit changed();
-  env.notify(failed ? l10n().transferFailed() + QStringLiteral(": ") + failure : l10n().transferFailed());
+  std::function<QCoro::Task<bool>(const InviteEnv&)> request = [cents = checked.cents](const InviteEnv& env) {
+    return env.transferCommission(cents);
+  };
+  Texts texts{l10n().transferSuccess(), l10n().transferFailed(), QStringLiteral(": ")};
+  co_await send(std::move(request), std::move(texts));
 }
 
 }  // namespace qor::shop

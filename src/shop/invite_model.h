@@ -184,77 +184,84 @@ class InviteModel : public QObject {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+// What the two money dialogs' forms share: the page they book on, the submitting flag,
+// and one request sent: on success the notice, the page's money reloaded and the dialog
+// closed; on failure the notice with the panel's reason.
+class MoneyForm : public QObject {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(qor::shop::InviteModel* page READ page WRITE setPage NOTIFY changed)
+  Q_PROPERTY(bool submitting READ submitting NOTIFY changed)
+
+ public:
+  explicit MoneyForm(QObject* parent = nullptr) : QObject(parent) {}
+  ~MoneyForm() override { *alive_ = false; }
+  InviteModel* page() const { return page_; }
+  void setPage(InviteModel* page);
+  bool submitting() const { return submitting_; }
+  Q_INVOKABLE void submit();
+  virtual QCoro::Task<> runSubmit() = 0;
+
+ signals:
+  void changed();
+  // The request went through: the dialog closes.
+  void finished();
+
+ protected:
+  struct Texts {
+    QString done;
+    QString failed;
+    QString beforeReason;  // between the failure text and the panel's reason
+  };
+  QCoro::Task<> send(std::function<QCoro::Task<bool>(const InviteEnv&)> request, Texts texts);
+
+  QPointer<InviteModel> page_;
+  bool submitting_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
 // The withdraw dialog's form: the collection method (the first at the start), the
-// account, the submitting flag and the error under the field.
-class WithdrawForm : public QObject {
+// account and the error under the field.
+class WithdrawForm : public qor::shop::MoneyForm {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(qor::shop::InviteModel* page READ page WRITE setPage NOTIFY changed)
   Q_PROPERTY(QStringList methods READ methods WRITE setMethods NOTIFY changed)
   Q_PROPERTY(QString method READ method WRITE setMethod NOTIFY changed)
   Q_PROPERTY(QString account READ account WRITE setAccount NOTIFY changed)
-  Q_PROPERTY(bool submitting READ submitting NOTIFY changed)
   Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
 
  public:
-  explicit WithdrawForm(QObject* parent = nullptr) : QObject(parent) {}
-  ~WithdrawForm() override { *alive_ = false; }
-  InviteModel* page() const { return page_; }
-  void setPage(InviteModel* page);
+  explicit WithdrawForm(QObject* parent = nullptr) : MoneyForm(parent) {}
   QStringList methods() const { return methods_; }
   void setMethods(const QStringList& methods);
   QString method() const { return method_; }
   void setMethod(const QString& method);
   QString account() const { return account_; }
   void setAccount(const QString& account);
-  bool submitting() const { return submitting_; }
   QString errorText() const { return errorText_; }
-  Q_INVOKABLE void submit();
-  QCoro::Task<> runSubmit();
-
- signals:
-  void changed();
-  // The application went through: the dialog closes.
-  void finished();
+  QCoro::Task<> runSubmit() override;
 
  private:
-  QPointer<InviteModel> page_;
   QStringList methods_;
   QString method_;
   QString account_;
-  bool submitting_ = false;
   QString errorText_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// The transfer dialog's form: the amount typed and the submitting flag.
-class TransferForm : public QObject {
+// The transfer dialog's form: the amount typed.
+class TransferForm : public qor::shop::MoneyForm {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(qor::shop::InviteModel* page READ page WRITE setPage NOTIFY changed)
   Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY changed)
-  Q_PROPERTY(bool submitting READ submitting NOTIFY changed)
 
  public:
-  explicit TransferForm(QObject* parent = nullptr) : QObject(parent) {}
-  ~TransferForm() override { *alive_ = false; }
-  InviteModel* page() const { return page_; }
-  void setPage(InviteModel* page);
+  explicit TransferForm(QObject* parent = nullptr) : MoneyForm(parent) {}
   QString amount() const { return amount_; }
   void setAmount(const QString& amount);
-  bool submitting() const { return submitting_; }
-  Q_INVOKABLE void submit();
-  QCoro::Task<> runSubmit();
-
- signals:
-  void changed();
-  void finished();
+  QCoro::Task<> runSubmit() override;
 
  private:
-  QPointer<InviteModel> page_;
   QString amount_;
-  bool submitting_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace qor::shop

@@ -19,6 +19,7 @@ order, whatever happened.
 Runs with the system Python (`/usr/bin/python3`), where python3-pyatspi lives.
 """
 
+import contextlib
 import ctypes
 import json
 import os
@@ -493,11 +494,14 @@ class Session:
             time.sleep(0.2)
 
 
-def run_road(description, steps, default_timeout=150):
+def run_road(description, steps, default_timeout=150, around=None):
     """The frame of every road script: its arguments (--bin, --deployment, --dialect,
     --timeout), a bound on the whole run that still leaves time to stop what was
     started, `steps(session)` with the application, the tree and the application's
-    output on a failure, and the exit code. `description` names what passed."""
+    output on a failure, and the exit code. `description` names what passed.
+    `around(args)`, when given, is a context manager entered before the application
+    starts and left after it stops (what the road needs beside it); its value is
+    handed to `steps(session, value)`."""
     import argparse
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True, help="the build's bin directory (qor, qor_test_panel)")
@@ -512,11 +516,13 @@ def run_road(description, steps, default_timeout=150):
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     signal.alarm(args.timeout)
 
-    session = Session(args.bin, args.deployment, dialect=args.dialect)
     try:
-        with session:
+        with contextlib.ExitStack() as stack:
+            beside = stack.enter_context(around(args)) if around else None
+            session = Session(args.bin, args.deployment, dialect=args.dialect)
+            stack.enter_context(session)
             try:
-                steps(session)
+                steps(session, beside) if around else steps(session)
             except WalkError:
                 print("--- tree ---\n" + session.dump(), file=sys.stderr)
                 print("--- qor output ---\n" + session.app_log(), file=sys.stderr)

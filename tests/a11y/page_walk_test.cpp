@@ -47,18 +47,7 @@
 #include "stage.h"
 #include "view/view_context.h"
 
-Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_ViewPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_Kit_GalleryPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Qor_WebPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_DashboardPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_ShopPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_ViewsPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_SupportPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_ScreensPlugin)
+#include "screens_plugins.h"
 
 namespace qor::screens {
 namespace {

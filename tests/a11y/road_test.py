@@ -9,7 +9,7 @@ source address which node the request came through.
     road_test.py --bin BUILD/bin --deployment deploy/local.json --dialect v2board
 """
 
-import argparse
+import contextlib
 import json
 import os
 import shutil
@@ -22,7 +22,7 @@ import threading
 import time
 import urllib.request
 
-from atspi_walk import BUTTON_ROLES, Session, WalkError, local_ports, port_free
+from atspi_walk import BUTTON_ROLES, WalkError, local_ports, port_free, run_road
 from account_test import account_road
 from sign_in_test import sign_in
 
@@ -213,50 +213,33 @@ def road(session, origin):
     session.wait_for(name=connect_text, roles=BUTTON_ROLES, timeout=30)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", required=True, help="the build's bin directory (qor, qor_test_panel)")
-    parser.add_argument("--deployment", required=True, help="the deployment file compiled into qor")
-    parser.add_argument("--dialect", default="v2board", choices=("v2board", "ppanel"))
-    parser.add_argument("--timeout", type=int, default=170, help="seconds for the whole run")
-    args = parser.parse_args()
-
-    def out_of_time(*_):
-        raise WalkError("the run took longer than %d s" % args.timeout)
-    signal.signal(signal.SIGALRM, out_of_time)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    signal.alarm(args.timeout)
-
+@contextlib.contextmanager
+def local_nodes(_args):
+    """The two nodes and the origin, beside the application."""
     if not shutil.which("microsocks") or not shutil.which("tinyproxy"):
-        print("FAIL: microsocks and tinyproxy are not installed (scripts/setup.sh)", file=sys.stderr)
-        return 1
-    nodes = origin = None
+        raise WalkError("microsocks and tinyproxy are not installed (scripts/setup.sh)")
+    wait(lambda: port_free(MIXED_PORT), 30, "the mixed port %d to be free" % MIXED_PORT)
+    nodes = Nodes()
+    origin = None
     try:
-        wait(lambda: port_free(MIXED_PORT), 30, "the mixed port %d to be free" % MIXED_PORT)
-        nodes = Nodes()
         origin = Origin()
-        session = Session(args.bin, args.deployment, dialect=args.dialect)
-        with session:
-            try:
-                serve_profile(args.deployment, args.dialect, nodes.profile())
-                sign_in(session)
-                road(session, origin)
-                account_road(session)
-            except WalkError:
-                print("--- tree ---\n" + session.dump(), file=sys.stderr)
-                print("--- qor output ---\n" + session.app_log(), file=sys.stderr)
-                raise
-    except WalkError as e:
-        print("FAIL: %s" % e, file=sys.stderr)
-        return 1
+        yield nodes, origin
     finally:
-        signal.alarm(0)
         if origin:
             origin.close()
-        if nodes:
-            nodes.stop()
-    print("PASS: sign-in, connect, node choice and logout through the accessibility bus (%s)" % args.dialect)
-    return 0
+        nodes.stop()
+
+
+def main():
+    def steps(session, beside):
+        nodes, origin = beside
+        # The local panels the session started serve the nodes as the subscription.
+        serve_profile(session.deployment_file, session.dialect, nodes.profile())
+        sign_in(session)
+        road(session, origin)
+        account_road(session)
+    return run_road("sign-in, connect, node choice and logout through the accessibility bus", steps,
+                    default_timeout=170, around=local_nodes)
 
 
 if __name__ == "__main__":

@@ -49,18 +49,7 @@
 #include "shell/routes.h"
 #include "state/cells/settings_cells.h"
 
-Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_ViewPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_Kit_GalleryPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_AccountPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Qor_WebPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_DashboardPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_ShopPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_ViewsPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_SupportPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_ScreensPlugin)
+#include "screens_plugins.h"
 
 namespace {
 
