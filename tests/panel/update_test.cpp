@@ -137,9 +137,13 @@ TEST_F(Lookups, MoreLinksFromAnAddressOrTxtRecords) {
   const auto fromTxt = testing::await(api.fetchMoreLinkConfig(QStringLiteral("more.qor.local.test")));
   ASSERT_TRUE(fromTxt.has_value());
   EXPECT_EQ(fromTxt->groups[0].list[0].link, QStringLiteral("https://x.test"));
-  // Only resolver B asks for the JSON form.
-  EXPECT_FALSE(panel.requests(QStringLiteral("/resolve")).back()["headers"].contains("accept"));
-  EXPECT_EQ(panel.requests(QStringLiteral("/dns-query")).back()["headers"]["accept"], "application/dns-json");
+  // Only resolver B asks for the JSON form. The resolvers are asked side by side and
+  // the first answer ends the race, so either may not have been asked at all.
+  const auto askedA = panel.requests(QStringLiteral("/resolve"));
+  const auto askedB = panel.requests(QStringLiteral("/dns-query"));
+  EXPECT_FALSE(askedA.empty() && askedB.empty());
+  for (const auto& r : askedA) EXPECT_FALSE(r["headers"].contains("accept"));
+  for (const auto& r : askedB) EXPECT_EQ(r["headers"]["accept"], "application/dns-json");
 }
 
 TEST_F(Lookups, TheIpCheckTakesTheFirstUsableAnswerAndCancelsTheRest) {
