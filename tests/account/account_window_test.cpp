@@ -76,7 +76,16 @@ TEST_P(AccountWindow, LogoutLeavesOneRouteAndNoStoredToken) {
 TEST_P(AccountWindow, ARefreshAfterThePanelEndedTheSessionReturnsToSignIn) {
   openAccount();
   app.panel().control("POST", QStringLiteral("/_control/expire-tokens"));
-  ASSERT_TRUE(WindowFixture::press(app.waitForControl(QStringLiteral("accountRefresh"))));
+  // A request the page still had under way may meet the ended session first and lead
+  // back to sign-in before the refresh is pressed; either way the road ends there.
+  QQuickItem* refresh = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    refresh = app.route() == QStringLiteral("/login") ? nullptr : app.find(QStringLiteral("accountRefresh"));
+    return app.route() == QStringLiteral("/login") || (refresh && refresh->isEnabled());
+  }));
+  if (refresh) {
+    ASSERT_TRUE(WindowFixture::press(refresh));
+  }
   ASSERT_TRUE(app.waitForRoute(QStringLiteral("/login")));
   EXPECT_EQ(app.root().global().navigator().stack(), QStringList{QStringLiteral("/login")});
   EXPECT_FALSE(tokenStored());
