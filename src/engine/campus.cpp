@@ -5,10 +5,12 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QUrlQuery>
 #include <QCoro/QCoroNetworkReply>
 
+#include "base/app_lifetime.h"
 #include "base/async.h"
 #include "base/deployment.h"
 #include "common/print.h"
@@ -142,13 +144,17 @@ QCoro::Task<bool> CampusNetwork::refreshHostsIfEnabled() {
 
 CampusResolver CampusNetwork::dohResolver() {
   return [](QString domain) -> QCoro::Task<std::optional<QString>> {
-    static QNetworkAccessManager* manager = [] {
-      auto* m = new QNetworkAccessManager;
-      m->setProxy(QNetworkProxy::NoProxy);
-      return m;
-    }();
+    // Made on first use and gone with the application object (its thread must stop
+    // first); made again if asked after that.
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+      manager = new QNetworkAccessManager;
+      manager->setProxy(QNetworkProxy::NoProxy);
+      deleteWithApplication(manager);
+    }
     const QStringList resolvers = deploymentTexts("engineSystem.campusDohResolvers");
     for (const QString& resolver : resolvers) {
+      if (!manager) break;  // the application is closing
       QUrl url(resolver);
       QUrlQuery query;
       query.addQueryItem(QStringLiteral("name"), domain);

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSslError>
 
+#include "base/app_lifetime.h"
 #include "base/async.h"
 #include "base/clock.h"
 #include "panel/http_overrides.h"
@@ -188,6 +189,7 @@ HttpClient::HttpClient(HttpClientOptions options, QObject* parent)
     : QObject(parent), options_(std::move(options)), nam_(new QNetworkAccessManager(this)) {
   nam_->setProxyFactory(new FinderProxyFactory(&options_));
   nam_->setTransferTimeout(0);  // time-outs are ours, on the injectable clock
+  deleteWithApplication(nam_);
 }
 
 HttpClient::~HttpClient() = default;
@@ -221,6 +223,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   auto flight = std::make_shared<Flight>();
   if (request.cancelToken && request.cancelToken->isCancelled())
     throw HttpError(HttpErrorKind::cancel, request.cancelToken->reason());
+  if (!nam_) throw HttpError(HttpErrorKind::cancel, QStringLiteral("the application is closing"));
 
   QNetworkReply* reply = nam_->sendCustomRequest(req, request.method, request.body);
   flight->reply = reply;

@@ -14,6 +14,7 @@
 #include <QCoro/QCoroTask>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 
 #include "base/record.h"
@@ -136,7 +137,9 @@ class HttpClient : public QObject {
 
  private:
   HttpClientOptions options_;
-  QNetworkAccessManager* nam_;
+  // Gone with the application object (its thread must stop before that object does);
+  // a request sent after that fails as cancelled.
+  QPointer<QNetworkAccessManager> nam_;
 };
 
 }  // namespace qor::panel
