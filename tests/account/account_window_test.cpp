@@ -94,6 +94,7 @@ TEST_P(AccountWindow, ARefreshAfterThePanelEndedTheSessionReturnsToSignIn) {
 // The subscription profile leaves with the session, and the engine that ran on it stops.
 // (The test panel serves the subscription file to v2board sessions only.)
 TEST_P(AccountWindow, LogoutStopsTheEngineRunningOnTheSubscription) {
+  if (QString::fromUtf8(GetParam()) != QStringLiteral("v2board")) GTEST_SKIP() << "no subscription file in this dialect";
   auto& c = app.root().container();
   const quint16 mixedPort = test::freePort();
   c.update(state::patchClashConfigProvider, [mixedPort](ClashConfig p) {
