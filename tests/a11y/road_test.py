@@ -12,6 +12,7 @@ source address which node the request came through.
 import contextlib
 import json
 import os
+import random
 import shutil
 import signal
 import socket
@@ -51,9 +52,18 @@ def wait(check, timeout, what):
 
 
 def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+    """A port for another process to listen on, taken below the system's range of
+    ephemeral ports: one from that range, free when asked, can be taken by any
+    outgoing connection of the machine before the other process binds it."""
+    for _ in range(200):
+        port = random.randrange(20000, 32000)
+        with socket.socket() as s:
+            try:
+                s.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+            return port
+    raise RuntimeError("no free port below the ephemeral range")
 
 
 class Origin:

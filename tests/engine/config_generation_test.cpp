@@ -12,7 +12,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QTcpServer>
 
 #include "common/app_path.h"
 #include "engine/config/config_setup.h"
@@ -22,6 +21,7 @@
 #include "engine/core_manager.h"
 #include "storage/config_encrypt.h"
 #include "support/async_test.h"
+#include "support/loopback.h"
 
 using namespace qor;
 using namespace qor::engine;
@@ -546,10 +546,7 @@ QString standInPath() {
 }
 
 TEST_F(GenerationTest, StandInEngineLoadsTheGeneratedYaml) {
-  QTcpServer probe;
-  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-  const int port = probe.serverPort();
-  probe.close();
+  const int port = test::freePort();
 
   CoreManager manager(standInPath(), home.path());
   runTask(manager.process().start());

@@ -8,8 +8,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QHostAddress>
-#include <QTcpServer>
 
 #include "account/login_completion.h"
 #include "actions/core_action.h"
@@ -28,6 +26,7 @@
 #include "storage/database.h"
 #include "storage/preferences.h"
 #include "storage/secure_preferences.h"
+#include "support/loopback.h"
 #include "pages.h"
 
 namespace qor::screens {
@@ -55,14 +54,6 @@ QString failureOf(std::exception_ptr failure) {
   } catch (...) {
     return panel::failureTextOf(std::current_exception());
   }
-}
-
-// A port nothing listens on now, for the engine's mixed port: the user's own
-// application or another render may hold the configured one.
-quint16 freePort() {
-  QTcpServer probe;
-  if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
-  return probe.serverPort();
 }
 
 }  // namespace
@@ -111,7 +102,9 @@ std::optional<QString> Session::start(const State& state) {
     p.locale = QStringLiteral("en");
     return p;
   });
-  const quint16 port = freePort();
+  // A port nothing listens on now, for the engine's mixed port: the user's own
+  // application or another render may hold the configured one.
+  const quint16 port = test::freePort();
   if (port == 0) return QStringLiteral("no free port for the engine's listener");
   c.update(state::patchClashConfigProvider, [port](ClashConfig p) {
     p.mixedPort = port;
