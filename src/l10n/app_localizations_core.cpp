@@ -1,13 +1,13 @@
-#include <memory>
-
 #include "l10n/app_localizations.h"
 #include "l10n/messages.h"
 
 namespace qor {
 namespace {
 
-std::unique_ptr<AppLocalizations>& currentInstance() {
-  static std::unique_ptr<AppLocalizations> instance;
+// One object for the whole run: a load switches the texts it answers with, so a
+// reference taken before a wait still reads the current language after it.
+AppLocalizations& currentInstance() {
+  static AppLocalizations instance;
   return instance;
 }
 
@@ -17,9 +17,8 @@ AppLocalizations& AppLocalizations::load(QStringView localeName) {
   const QString name = lang::canonicalLocaleName(localeName);
   lang::initializeMessages(name);
   lang::setCurrentLocaleName(name);
-  currentInstance() = std::make_unique<AppLocalizations>();
   emit lang::LocaleEvents::instance().changed();
-  return *currentInstance();
+  return currentInstance();
 }
 
 AppLocalizations& AppLocalizations::load(const lang::LocaleId& locale) { return load(locale.localeName()); }
@@ -28,8 +27,7 @@ AppLocalizations& AppLocalizations::loadPlatform() { return load(lang::platformL
 
 AppLocalizations& AppLocalizations::current() {
   // Before the first load every lookup answers with its English default.
-  if (!currentInstance()) currentInstance() = std::make_unique<AppLocalizations>();
-  return *currentInstance();
+  return currentInstance();
 }
 
 QString AppLocalizations::text(QStringView key) const { return lang::lookup(key.toString(), key); }

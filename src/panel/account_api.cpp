@@ -177,7 +177,7 @@ QCoro::Task<bool> ApiService::changePassword(QString oldPassword, QString newPas
       removed = co_await prefs.remove(key);
     } catch (...) {
     }
-    if (!removed) throw PanelFailure(QStringLiteral("Password changed, but the saved password could not be updated"));
+    if (!removed) throw PanelFailure(l10n().passwordChangedButNotStored());
   }
   co_return changed;
 }

@@ -293,7 +293,6 @@ std::exception_ptr ApiService::handleError(std::exception_ptr failure, const QSt
 
 QCoro::Task<> ApiService::saveToken(QString token) {
   // Held before the write, so that requests started meanwhile carry it.
-  const std::optional<QString> previous = token_;
   token_ = token;
   bool stored = false;
   try {
@@ -301,11 +300,9 @@ QCoro::Task<> ApiService::saveToken(QString token) {
   } catch (...) {
   }
   if (stored) co_return;
-  // A session that is not stored would be gone at the next start while this one
-  // looks signed in.
-  if (token_ == token) token_ = previous;
-  panelWarn(QStringLiteral("storing the session token (%1) failed").arg(kTokenKey));
-  throw PanelFailure(QStringLiteral("the session could not be stored"));
+  // The panel accepted the sign-in: the session holds for this run, and only the
+  // next start will ask for it again.
+  panelWarn(QStringLiteral("storing the session token (%1) failed; the session lasts for this run only").arg(kTokenKey));
 }
 
 QCoro::Task<> ApiService::loadSavedToken() {
@@ -417,13 +414,8 @@ QCoro::Task<Json> ApiService::loginImpl(QString email, QString password, std::op
       std::rethrow_exception(handleError(failure, l10n().loginFailed()));
     }
   }
-  std::optional<QString> notStored;
-  try {
-    co_await saveToken(tokenOf(data));
-  } catch (const PanelFailure& f) {
-    notStored = f.message;
-  }
-  if (notStored) throw PanelFailure(l10n().loginFailed() + QStringLiteral(": ") + *notStored);
+  const QString token = tokenOf(data);
+  co_await saveToken(token);
   co_await prepareSession(!forStartupRelogin);
   co_return data;
 }

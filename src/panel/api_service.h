@@ -90,8 +90,8 @@ class ApiService {
   std::exception_ptr handleError(std::exception_ptr failure, const QString& fallback) const;
 
   // --- Token and API base ----------------------------------------------------
-  // Holds the token at once, then stores it. When it cannot be stored the token
-  // held before comes back, and the failure is logged and thrown.
+  // Holds the token at once, then stores it. A failed write is only logged: the
+  // session the panel granted holds for this run.
   QCoro::Task<> saveToken(QString token);
   QCoro::Task<> loadSavedToken();
   // Forgets the token; a stored one that cannot be removed is logged and thrown.

@@ -251,15 +251,21 @@ TEST_F(Fresh, PlatformTraditionalChineseReachesItsCatalogue) {
   EXPECT_FALSE(lang::currentCatalogue());
 }
 
-TEST_F(Fresh, RegistrationOnlyGrowsAndLoadsReplaceTheCurrentInstance) {
-  AppLocalizations* first = &AppLocalizations::load(u"ja_JP");
+TEST_F(Fresh, RegistrationOnlyGrowsAndAReferenceHeldAcrossLoadsReadsTheCurrentLanguage) {
+  // A coroutine may take the texts before a wait and read them after it, while the
+  // user switched the language meanwhile: the reference must stay valid and current.
+  const AppLocalizations& held = l10n();
+  AppLocalizations::load(u"ja_JP");
   AppLocalizations::load(u"ko_KR");
   AppLocalizations::load(u"ja");
   AppLocalizations* last = &AppLocalizations::load(u"ja_JP");
   EXPECT_EQ(lang::registeredCatalogues(), (QStringList{u"ja"_qs, u"ko"_qs}));
   EXPECT_EQ(&l10n(), last);
-  (void)first;
-  EXPECT_EQ(l10n().retryWithCount(2, 3), u"再試行 (2/3)");
+  EXPECT_EQ(&held, last);
+  EXPECT_EQ(held.retryWithCount(2, 3), u"再試行 (2/3)");
+  AppLocalizations::load(u"en");
+  EXPECT_EQ(held.retryWithCount(2, 3), l10n().retryWithCount(2, 3));
+  EXPECT_NE(held.retryWithCount(2, 3), u"再試行 (2/3)");
 }
 
 TEST_F(Fresh, RunTimeKeys) {

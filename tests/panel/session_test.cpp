@@ -169,23 +169,23 @@ TEST_F(StoredSecrets, AnExpiredSessionStillEndsWhenTheTokenCannotBeRemoved) {
   EXPECT_FALSE(warnings.containing(QStringLiteral("auth_token")).isEmpty());
 }
 
-TEST_F(StoredSecrets, ASignInWhoseTokenCannotBeStoredFailsAndKeepsTheOldSession) {
-  const auto before = api.token();
+TEST_F(StoredSecrets, ASignInWhoseTokenCannotBeStoredHoldsTheSessionForThisRun) {
   const auto onDisk = stored("auth_token");
-  ASSERT_TRUE(before.has_value());
   testing::WarningCapture warnings;
   const auto failure = failureOf(api.login(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456")));
-  ASSERT_TRUE(failure) << "the sign-in reported success";
-  EXPECT_TRUE(testing::failureMessage(failure).startsWith(l10n().loginFailed())) << testing::failureMessage(failure).toStdString();
+  EXPECT_FALSE(failure) << testing::failureMessage(failure).toStdString();
   EXPECT_FALSE(warnings.containing(QStringLiteral("auth_token")).isEmpty());
-  EXPECT_EQ(api.token(), before);
-  EXPECT_EQ(stored("auth_token"), onDisk);
+  ASSERT_TRUE(api.token().has_value());
+  EXPECT_NE(api.token(), onDisk);
+  // The held session is the one the panel answers to.
+  EXPECT_FALSE(failureOf(api.fetchUserInfo())) << "the session granted by the sign-in is not the one sent";
 }
 
 TEST_F(StoredSecrets, APasswordChangeWhoseNewPasswordCannotBeStoredSaysSo) {
   testing::WarningCapture warnings;
   const auto failure = failureOf(api.changePassword(QStringLiteral("demo123456"), QStringLiteral("next1234")));
   ASSERT_TRUE(failure) << "the change reported success with the old password still stored";
+  EXPECT_EQ(testing::failureMessage(failure), l10n().passwordChangedButNotStored());
   EXPECT_FALSE(warnings.containing(QStringLiteral("password")).isEmpty());
   EXPECT_EQ(stored("password"), QStringLiteral("demo123456"));
 }
