@@ -149,6 +149,167 @@ TEST(BypassEntries, OnlyHostLikeEntriesReachTheTools) {
             (QStringList{"localhost", "127.0.0.1", "*.lan", "[::1]", "<local>", "192.168.0.0/16"}));
 }
 
+// Whether the address lies in one of the ranges ("a.b.c.d/n").
+bool inRanges(const QStringList& ranges, const QString& address) {
+  const auto value = [](const QString& a) {
+    quint32 v = 0;
+    for (const QString& g : a.split('.')) v = (v << 8) | g.toUInt();
+    return v;
+  };
+  for (const QString& r : ranges) {
+    const int bits = r.section('/', 1).toInt();
+    const quint32 mask = bits == 0 ? 0 : ~quint32(0) << (32 - bits);
+    if ((value(r.section('/', 0, 0)) & mask) == (value(address) & mask)) return true;
+  }
+  return false;
+}
+
+TEST(BypassEntries, PrefixPatternsBecomeTheRangesTheyStandFor) {
+  struct Case {
+    QString entry;
+    QStringList ranges;
+    QStringList inside, outside;
+  };
+  const Case cases[] = {
+      {"172.2*", {"172.20.0.0/14", "172.24.0.0/14", "172.28.0.0/15"},
+       {"172.20.0.1", "172.25.3.4", "172.29.255.255"},
+       {"172.2.1.1", "172.19.0.1", "172.30.0.1", "172.200.1.1", "172.255.0.1"}},
+      {"127.*", {"127.0.0.0/8"}, {"127.0.0.1", "127.255.1.2"}, {"128.0.0.1", "12.7.0.1"}},
+      {"172.16.*", {"172.16.0.0/16"}, {"172.16.9.9"}, {"172.17.0.1", "172.1.6.1"}},
+      {"192.168.1.*", {"192.168.1.0/24"}, {"192.168.1.77"}, {"192.168.10.1"}},
+      {"192.168.1.2*", {"192.168.1.20/30", "192.168.1.24/30", "192.168.1.28/31"},
+       {"192.168.1.20", "192.168.1.29"}, {"192.168.1.2", "192.168.1.30", "192.168.1.200"}},
+      {"10.25*", {"10.250.0.0/15", "10.252.0.0/14"}, {"10.250.0.1", "10.255.255.255"}, {"10.25.0.1", "10.249.0.1"}},
+      // No group of that form exists: the entry matches nothing.
+      {"10.26*", {}, {}, {"10.26.0.1", "10.0.0.1"}},
+      // Not a prefix pattern: kept as written.
+      {"localhost", {"localhost"}, {}, {}},
+      {"*.local", {"*.local"}, {}, {}},
+      {"10.0.0.0/8", {"10.0.0.0/8"}, {}, {}},
+      {"300.*", {"300.*"}, {}, {}},
+      {"10.1.2.3", {"10.1.2.3"}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry.toStdString());
+    const QStringList ranges = bypassAsRanges(c.entry);
+    EXPECT_EQ(ranges, c.ranges);
+    for (const QString& a : c.inside) EXPECT_TRUE(inRanges(ranges, a)) << a.toStdString();
+    for (const QString& a : c.outside) EXPECT_FALSE(inRanges(ranges, a)) << a.toStdString();
+  }
+}
+
+// GSettings as gsettings shows and takes it: each key's value in its text form.
+class GnomeSettings {
+ public:
+  GnomeSettings() {
+    values = {{"org.gnome.system.proxy mode", "'manual'"},
+              {"org.gnome.system.proxy autoconfig-url", "''"},
+              {"org.gnome.system.proxy ignore-hosts", "['localhost', 'intranet.corp.example']"},
+              {"org.gnome.system.proxy.http host", "'corp-proxy.example'"},
+              {"org.gnome.system.proxy.http port", "3128"},
+              {"org.gnome.system.proxy.https host", "'corp-proxy.example'"},
+              {"org.gnome.system.proxy.https port", "3129"},
+              {"org.gnome.system.proxy.socks host", "''"},
+              {"org.gnome.system.proxy.socks port", "0"}};
+  }
+  CommandResult operator()(const Call& c) {
+    if (c.program != GnomeSystemProxy::kGsettings || c.arguments.size() < 3) return RecordingRunner::failure();
+    const QString key = c.arguments[1] + ' ' + c.arguments[2];
+    if (!values.contains(key)) return RecordingRunner::failure(1, "No such key");
+    if (c.arguments[0] == "get") return RecordingRunner::success(values[key] + '\n');
+    if (c.arguments[0] != "set" || c.arguments.size() != 4) return RecordingRunner::failure();
+    // A bare word where a text is expected is taken as it is, as gsettings does.
+    const QString v = c.arguments[3];
+    values[key] = values[key].startsWith('\'') && !v.startsWith('\'') ? "'" + v + "'" : v;
+    return RecordingRunner::success();
+  }
+  QMap<QString, QString> values;
+};
+
+TEST(GnomeDriver, WritesRangesForPrefixPatterns) {
+  GnomeSettings settings;
+  RecordingRunner runner([&](const Call& c) { return settings(c); });
+  GnomeSystemProxy driver(runner);
+  ASSERT_TRUE(runTask(driver.setProxy(7892, {"localhost", "172.2*", "10.*", "a b"})));
+  EXPECT_EQ(settings.values["org.gnome.system.proxy ignore-hosts"],
+            "['localhost', '172.20.0.0/14', '172.24.0.0/14', '172.28.0.0/15', '10.0.0.0/8']");
+  EXPECT_EQ(settings.values["org.gnome.system.proxy mode"], "'manual'");
+  EXPECT_EQ(settings.values["org.gnome.system.proxy.socks port"], "7892");
+}
+
+class GnomeManagerTest : public ::testing::Test {
+ protected:
+  GnomeManagerTest() : runner([this](const Call& c) { return settings(c); }), driver(runner), manager(driver, SystemProxyMarker(markerPath())) {}
+  QString markerPath() const { return dir.path() + "/" + SystemProxyMarker::kFileName; }
+  QString savedPath() const { return dir.path() + "/" + SystemProxyMarker::kSavedFileName; }
+  QTemporaryDir dir;
+  GnomeSettings settings;
+  RecordingRunner runner;
+  GnomeSystemProxy driver;
+  ProxyManager manager;
+};
+
+TEST_F(GnomeManagerTest, ClearingPutsBackExactlyWhatTheUserHad) {
+  const auto before = settings.values;
+  ASSERT_TRUE(runTask(manager.onProxyState(ProxyState{true, true, {"localhost"}, 7892})));
+  ASSERT_EQ(settings.values["org.gnome.system.proxy.http host"], "'127.0.0.1'");
+  // Kept for the owner alone while the proxy is ours; set again (the guard) keeps the first.
+  EXPECT_EQ(QFile::permissions(savedPath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+  ASSERT_TRUE(runTask(manager.onProxyState(ProxyState{true, true, {"localhost"}, 7893})));
+  ASSERT_TRUE(runTask(manager.onProxyState(ProxyState{false, true, {"localhost"}, 7893})));
+  EXPECT_EQ(settings.values, before);
+  EXPECT_FALSE(QFile::exists(markerPath()));
+  EXPECT_FALSE(QFile::exists(savedPath()));
+
+  // A proxy the user set afterwards is what the next connect saves.
+  settings.values["org.gnome.system.proxy mode"] = "'auto'";
+  settings.values["org.gnome.system.proxy autoconfig-url"] = "'http://wpad.corp.example/proxy.pac'";
+  const auto changed = settings.values;
+  runTask(manager.onProxyState(ProxyState{true, true, {}, 7892}));
+  runTask(manager.stopProxyAndFlushDns());
+  EXPECT_EQ(settings.values, changed);
+}
+
+TEST_F(GnomeManagerTest, TheStartAfterAKillPutsBackTheUserSettings) {
+  const auto before = settings.values;
+  ASSERT_TRUE(runTask(manager.onProxyState(ProxyState{true, true, {}, 7892})));
+  // The run dies; the next process knows only the files beside the marker.
+  GnomeSystemProxy nextDriver(runner);
+  ProxyManager next(nextDriver, SystemProxyMarker(markerPath()));
+  EXPECT_TRUE(runTask(next.recoverStaleMarker()));
+  EXPECT_EQ(settings.values, before);
+  EXPECT_FALSE(QFile::exists(markerPath()));
+  EXPECT_FALSE(QFile::exists(savedPath()));
+}
+
+TEST_F(GnomeManagerTest, UnreadableSavedSettingsFallBackToTurningTheProxyOff) {
+  struct Case {
+    const char* name;
+    QByteArray saved;  // empty: no file
+  };
+  const Case cases[] = {{"no file", {}},
+                        {"damaged", "{\"gsettings\": {\"org.gnome"},
+                        {"a key missing", R"({"gsettings": {"org.gnome.system.proxy mode": "'manual'"}})"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings = GnomeSettings();
+    SystemProxyMarker(markerPath()).write();
+    if (!c.saved.isEmpty()) {
+      QFile f(savedPath());
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.saved);
+    }
+    GnomeSystemProxy nextDriver(runner);
+    ProxyManager next(nextDriver, SystemProxyMarker(markerPath()));
+    EXPECT_TRUE(runTask(next.recoverStaleMarker()));
+    // Nothing is guessed at, but the proxy does not stay pointing at a dead port.
+    EXPECT_EQ(settings.values["org.gnome.system.proxy mode"], "'none'");
+    EXPECT_EQ(settings.values["org.gnome.system.proxy.http host"], "'corp-proxy.example'");
+    EXPECT_FALSE(QFile::exists(markerPath()));
+    EXPECT_FALSE(QFile::exists(savedPath()));
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The proxy manager and its marker
 
@@ -193,12 +354,30 @@ TEST_F(ManagerTest, ProxyStateDecidesSetOrClear) {
     bool isStart, systemProxy;
     const char* expected;
   };
+  // Each state after a set of ours: the proxy is set again or taken back.
   for (const Case& c : {Case{true, true, "-setwebproxy"}, Case{false, true, "-setwebproxystate"},
                         Case{true, false, "-setwebproxystate"}, Case{false, false, "-setwebproxystate"}}) {
+    runTask(manager.onProxyState(ProxyState{true, true, {}, 7892}));
     runner.clear();
     runTask(manager.onProxyState(ProxyState{c.isStart, c.systemProxy, {}, 7892}));
     EXPECT_EQ(count(c.expected), 2) << c.isStart << c.systemProxy;
   }
+}
+
+TEST_F(ManagerTest, AProxyThisRunDidNotSetIsNeverTouched) {
+  // The states that clear, and the quit, on a run that never set a proxy.
+  for (const ProxyState& state : {ProxyState{false, true, {}, 7892}, ProxyState{true, false, {}, 7892}}) runTask(manager.onProxyState(state));
+  runTask(manager.stopProxyAndFlushDns());
+  for (const char* option : {"-setwebproxystate", "-setsecurewebproxystate", "-setsocksfirewallproxystate", "-setwebproxy"})
+    EXPECT_EQ(count(option), 0) << option;
+  EXPECT_FALSE(QFile::exists(markerPath()));
+
+  // Once set and taken back, a later quit leaves the settings alone too.
+  runTask(manager.onProxyState(ProxyState{true, true, {}, 7892}));
+  runTask(manager.onProxyState(ProxyState{false, true, {}, 7892}));
+  runner.clear();
+  runTask(manager.stopProxyAndFlushDns());
+  EXPECT_EQ(count("-setwebproxystate"), 0);
 }
 
 TEST_F(ManagerTest, AFailedClearKeepsTheMarker) {

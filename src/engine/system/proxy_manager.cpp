@@ -1,6 +1,8 @@
 #include "engine/system/proxy_manager.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "common/app_path.h"
 #include "common/file_ext.h"
@@ -13,7 +15,26 @@ SystemProxyMarker::SystemProxyMarker(QString path)
 
 bool SystemProxyMarker::exists() const { return QFile::exists(path_); }
 void SystemProxyMarker::write() const { FileExt::safeWriteAsString(path_, QString::number(qor::clock().nowMillis())); }
-void SystemProxyMarker::remove() const { safeDelete(path_); }
+void SystemProxyMarker::remove() const {
+  safeDelete(path_);
+  removeSaved();
+}
+
+QString SystemProxyMarker::savedPath() const { return QFileInfo(path_).dir().filePath(kSavedFileName); }
+
+void SystemProxyMarker::writeSaved(const Json& saved) const {
+  FileExt::safeWriteBytes(savedPath(), QByteArray::fromStdString(saved.dump()), FileAccess::ownerOnly);
+}
+
+std::optional<Json> SystemProxyMarker::readSaved() const {
+  QFile f(savedPath());
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  Json j = Json::parse(f.read(1 << 20).toStdString(), nullptr, false);
+  if (!j.is_object()) return std::nullopt;
+  return j;
+}
+
+void SystemProxyMarker::removeSaved() const { safeDelete(savedPath()); }
 
 ProxyManager::ProxyManager(SystemProxyDriver& driver, SystemProxyMarker marker) : driver_(driver), marker_(std::move(marker)) {}
 
@@ -30,13 +51,35 @@ void ProxyManager::releaseIfNothingOurs() {
 }
 
 QCoro::Task<bool> ProxyManager::setSystemProxy(int port, std::vector<QString> bypass) {
+  if (!proxyOurs_) {
+    // The settings now are the user's: kept before the first change, on disk so that
+    // the start after a kill can put them back too.
+    const std::optional<Json> saved = co_await driver_.saveProxy();
+    try {
+      if (saved)
+        marker_.writeSaved(*saved);
+      else
+        marker_.removeSaved();  // settings of an older run must not come back
+    } catch (const std::exception& e) {
+      marker_.removeSaved();
+      CommonPrint::log(QStringLiteral("system proxy settings not saved: %1").arg(QString::fromUtf8(e.what())), LogLevel::warning);
+    }
+  }
   proxyOurs_ = true;
   markOurs();
   co_return co_await driver_.setProxy(port, std::move(bypass));
 }
 
 QCoro::Task<bool> ProxyManager::clearSystemProxy() {
-  const bool ok = co_await driver_.clearProxy();
+  // A proxy the user set (or nobody did) stays as it is.
+  if (!proxyOurs_) co_return true;
+  const std::optional<Json> saved = marker_.readSaved();
+  bool ok = false;
+  if (saved) {
+    Json settings = *saved;
+    ok = co_await driver_.restoreProxy(std::move(settings));
+  } else
+    ok = co_await driver_.clearProxy();
   // A proxy that could not be cleared keeps its marker for the next start.
   if (ok) {
     proxyOurs_ = false;

@@ -1,5 +1,7 @@
 #include "engine/system/system_proxy.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -58,6 +60,52 @@ QStringList safeBypassEntries(const std::vector<QString>& entries) {
     else if (!t.isEmpty())
       CommonPrint::log(QStringLiteral("bypass entry refused"), LogLevel::warning);
   }
+  return out;
+}
+
+QStringList bypassAsRanges(const QString& entry) {
+  // Whole groups each followed by a dot, then at most two digits of a group, then the star.
+  static const QRegularExpression pattern(QStringLiteral("^((?:\\d{1,3}\\.){1,3})(\\d{0,2})\\*$"));
+  const auto m = pattern.match(entry);
+  if (!m.hasMatch()) return {entry};
+  std::vector<int> groups;
+  for (const QString& g : m.captured(1).split(u'.', Qt::SkipEmptyParts)) {
+    const int v = g.toInt();
+    if (v > 255) return {entry};  // not an address pattern: left as it is
+    groups.push_back(v);
+  }
+  const QString partial = m.captured(2);
+  int lo = 0;
+  int hi = 255;
+  if (!partial.isEmpty()) {
+    lo = partial.toInt() * 10;
+    hi = std::min(lo + 9, 255);
+  }
+  const auto cidr = [&groups](int value, int bits) {
+    QStringList parts;
+    for (int g : groups) parts << QString::number(g);
+    parts << QString::number(value);
+    while (parts.size() < 4) parts << QStringLiteral("0");
+    return QStringLiteral("%1/%2").arg(parts.join(u'.')).arg(int(groups.size()) * 8 + bits);
+  };
+  QStringList out;
+  // The range of the next group as the fewest aligned blocks.
+  while (lo <= hi) {
+    int size = 256;
+    while (size > 1 && (lo % size != 0 || lo + size - 1 > hi)) size /= 2;
+    int bits = 8;
+    for (int s = size; s > 1; s /= 2) --bits;
+    out << cidr(lo, bits);
+    lo += size;
+  }
+  return out;
+}
+
+QStringList systemBypassEntries(const std::vector<QString>& entries) {
+  QStringList out;
+  for (const QString& e : safeBypassEntries(entries))
+    for (const QString& r : bypassAsRanges(e))
+      if (!out.contains(r)) out << r;
   return out;
 }
 
@@ -181,6 +229,64 @@ QCoro::Task<bool> GnomeSystemProxy::set(QString schema, QString key, QString val
   co_return (co_await runner_.run(kGsettings, argv(QStringLiteral("set"), schema, key, value))).ok();
 }
 
+namespace {
+const QString kGnomeProxy = QStringLiteral("org.gnome.system.proxy");
+const QString kSavedKeys = QStringLiteral("gsettings");
+
+// Every key the driver changes or that decides how the others are read, the mode last.
+const std::vector<std::pair<QString, QString>>& gnomeKeys() {
+  static const std::vector<std::pair<QString, QString>> keys{
+      {kGnomeProxy + QStringLiteral(".http"), QStringLiteral("host")},
+      {kGnomeProxy + QStringLiteral(".http"), QStringLiteral("port")},
+      {kGnomeProxy + QStringLiteral(".https"), QStringLiteral("host")},
+      {kGnomeProxy + QStringLiteral(".https"), QStringLiteral("port")},
+      {kGnomeProxy + QStringLiteral(".socks"), QStringLiteral("host")},
+      {kGnomeProxy + QStringLiteral(".socks"), QStringLiteral("port")},
+      {kGnomeProxy, QStringLiteral("ignore-hosts")},
+      {kGnomeProxy, QStringLiteral("autoconfig-url")},
+      {kGnomeProxy, QStringLiteral("mode")}};
+  return keys;
+}
+
+std::string savedName(const std::pair<QString, QString>& k) { return (k.first + u' ' + k.second).toStdString(); }
+}  // namespace
+
+QCoro::Task<std::optional<Json>> GnomeSystemProxy::saveProxy() {
+  Json values = Json::object();
+  for (const auto& k : gnomeKeys()) {
+    const CommandResult r = co_await runner_.run(kGsettings, argv(QStringLiteral("get"), k.first, k.second));
+    const QString value = r.text().trimmed();
+    if (!r.ok() || value.isEmpty()) {
+      CommonPrint::log(QStringLiteral("the system proxy settings could not be read"), LogLevel::warning);
+      co_return std::nullopt;
+    }
+    values[savedName(k)] = value.toStdString();
+  }
+  Json saved = Json::object();
+  saved[kSavedKeys.toStdString()] = values;
+  co_return saved;
+}
+
+QCoro::Task<bool> GnomeSystemProxy::restoreProxy(Json saved) {
+  const Json values = saved.is_object() ? saved.value(kSavedKeys.toStdString(), Json()) : Json();
+  // Only the known keys are written, each with its value as one argument that
+  // gsettings reads as a value of that key's type.
+  for (const auto& k : gnomeKeys()) {
+    if (!values.is_object() || !values.contains(savedName(k)) || !values[savedName(k)].is_string()) {
+      // Nothing is guessed at, but the proxy does not stay pointing at this application.
+      CommonPrint::log(QStringLiteral("the saved system proxy settings are incomplete; the proxy is turned off"),
+                       LogLevel::warning);
+      co_return co_await clearProxy();
+    }
+  }
+  bool ok = true;
+  for (const auto& k : gnomeKeys()) {
+    const QString value = QString::fromStdString(values[savedName(k)].get<std::string>());
+    ok = co_await set(k.first, k.second, value) && ok;
+  }
+  co_return ok;
+}
+
 QCoro::Task<bool> GnomeSystemProxy::setProxy(int port, std::vector<QString> bypass) {
   const QString base = QStringLiteral("org.gnome.system.proxy");
   const QString p = QString::number(port);
@@ -191,7 +297,7 @@ QCoro::Task<bool> GnomeSystemProxy::setProxy(int port, std::vector<QString> bypa
   }
   // The checked entries hold no quotes, so the list literal cannot be broken out of.
   QStringList quoted;
-  for (const QString& e : safeBypassEntries(bypass)) quoted << QStringLiteral("'%1'").arg(e);
+  for (const QString& e : systemBypassEntries(bypass)) quoted << QStringLiteral("'%1'").arg(e);
   ok = co_await set(base, QStringLiteral("ignore-hosts"), QStringLiteral("[%1]").arg(quoted.join(QStringLiteral(", ")))) && ok;
   ok = co_await set(base, QStringLiteral("mode"), QStringLiteral("manual")) && ok;
   co_return ok;

@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 
 #include "base/async.h"
+#include "base/record.h"
 #include "engine/system/command_runner.h"
 
 namespace qor::engine {
@@ -20,11 +21,28 @@ inline const QString kLoopbackProxyHost = QStringLiteral("127.0.0.1");
 // The entries a tool may be given; the others are dropped (and logged).
 QStringList safeBypassEntries(const std::vector<QString>& entries);
 
+// An IPv4 prefix pattern as address ranges every reader takes the same way: "10.*"
+// is 10.0.0.0/8, "172.16.*" 172.16.0.0/16, and a partial last group with a star
+// stands for that group followed by one more digit ("172.2*": 172.20 to 172.29,
+// the private networks between 172.16–19 and 172.30–31, never the public 172.2.x
+// or 172.200–255). Any other entry (names, "*.local", addresses, ranges) is kept.
+QStringList bypassAsRanges(const QString& entry);
+// safeBypassEntries with every prefix pattern written as its ranges.
+QStringList systemBypassEntries(const std::vector<QString>& entries);
+
 class SystemProxyDriver {
  public:
   virtual ~SystemProxyDriver() = default;
   virtual QCoro::Task<bool> setProxy(int port, std::vector<QString> bypass) = 0;
   virtual QCoro::Task<bool> clearProxy() = 0;
+  // What the computer's proxy settings hold now, in a form restoreProxy puts back;
+  // none when this driver cannot read them (clearing then turns the proxy off).
+  virtual QCoro::Task<std::optional<Json>> saveProxy() { co_return std::nullopt; }
+  // Puts back what saveProxy gave.
+  virtual QCoro::Task<bool> restoreProxy(Json saved) {
+    (void)saved;
+    co_return co_await clearProxy();
+  }
   // restore false: add the application's resolver to the default service's DNS
   // servers; true: put the saved servers back.
   virtual QCoro::Task<bool> updateDns(bool restore) = 0;
@@ -78,6 +96,11 @@ class GnomeSystemProxy final : public SystemProxyDriver {
   explicit GnomeSystemProxy(CommandRunner& runner) : runner_(runner) {}
   QCoro::Task<bool> setProxy(int port, std::vector<QString> bypass) override;
   QCoro::Task<bool> clearProxy() override;
+  // Every key setProxy writes, and the automatic configuration address, each as
+  // `gsettings get` prints it: {"gsettings": {"<schema> <key>": "<value>", ...}}.
+  QCoro::Task<std::optional<Json>> saveProxy() override;
+  // Writes each saved key back, the mode last; turns the proxy off when a key is missing.
+  QCoro::Task<bool> restoreProxy(Json saved) override;
   QCoro::Task<bool> updateDns(bool) override { co_return true; }
   QCoro::Task<bool> flushDns() override { co_return true; }
 
