@@ -70,16 +70,16 @@ QString checkedPart(const QString& part, const QString& version) {
   return part;
 }
 
-// The compared parts of a version: three numbers and the build number.
+// The compared parts of a version as written: three "."-parts (a missing one is
+// "0") and the build number after "+" ("0" without one). Nothing is checked yet:
+// a part is read only when the comparison reaches it.
 QStringList versionParts(const QString& version) {
   const qsizetype plus = version.indexOf(u'+');
   const QString main = plus < 0 ? version : version.left(plus);
   const QStringList dotted = main.split(u'.');
   QStringList parts;
-  for (qsizetype i = 0; i < 3; ++i) {
-    parts << (i < dotted.size() ? checkedPart(dotted[i], version) : QStringLiteral("0"));
-  }
-  parts << (plus < 0 ? QStringLiteral("0") : checkedPart(version.mid(plus + 1), version));
+  for (qsizetype i = 0; i < 3; ++i) parts << (i < dotted.size() ? dotted[i] : QStringLiteral("0"));
+  parts << (plus < 0 ? QStringLiteral("0") : version.mid(plus + 1));
   return parts;
 }
 
@@ -160,8 +160,10 @@ QString id() {
 int compareVersions(const QString& a, const QString& b) {
   const QStringList x = versionParts(a);
   const QStringList y = versionParts(b);
+  // Part by part: a pre-release tag in the third part does not stop a comparison
+  // that the first two already decide.
   for (qsizetype i = 0; i < x.size(); ++i) {
-    if (const int c = compareDecimal(x[i], y[i]); c != 0) return c;
+    if (const int c = compareDecimal(checkedPart(x[i], a), checkedPart(y[i], b)); c != 0) return c;
   }
   return 0;
 }

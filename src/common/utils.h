@@ -35,8 +35,10 @@ namespace Utils {
 QString id();
 
 // -1, 0 or 1. Each version is cut at its first "+"; the first three "."-parts are
-// compared as integers (a missing part counts 0), then the number after "+" (0 when
-// none). Throws VersionFormatError when a compared part is not a decimal integer.
+// compared as integers in order (a missing part counts 0), then the number after "+"
+// (0 when none); the first difference decides. Throws VersionFormatError when a part
+// the comparison reaches is not a decimal integer: "1.5.0-rc1" is newer than "1.4.9"
+// but cannot be compared with "1.5.0".
 int compareVersions(const QString& a, const QString& b);
 
 // "en" -> language; "zh_CN" -> language and country; "zh_Hant_TW" -> language,

@@ -40,12 +40,41 @@ TEST(Versions, CompareNumericallyWithBuildNumber) {
   }
 }
 
-TEST(Versions, NonNumericComparedPartThrows) {
-  for (const auto* bad : {"1.2.x", "1.a", "v1.2.3", "1.2.3-beta", "1.2.3+build", "", "1..2", "1.2.3+"}) {
-    EXPECT_THROW(Utils::compareVersions(bad, "1.0.0"), VersionFormatError) << bad;
-    EXPECT_THROW(Utils::compareVersions("1.0.0", bad), VersionFormatError) << bad;
+// A part is read only when the comparison reaches it: a pre-release tag fails a
+// comparison that the earlier parts leave open, and is never read otherwise.
+TEST(Versions, APartIsCheckedOnlyWhenTheComparisonReachesIt) {
+  struct Case {
+    const char* a;
+    const char* b;
+    std::optional<int> expected;  // none: VersionFormatError
+  };
+  const Case cases[] = {
+      {"1.5.0-rc1", "1.4.9", 1},
+      {"1.5.0-rc1", "1.5.0", std::nullopt},
+      {"1.5.0-beta", "1.4.0", 1},
+      {"1.2.x", "1.3.0", -1},
+      {"1.2.x", "1.2.0", std::nullopt},
+      {"1.a", "1.0.0", std::nullopt},
+      {"1.a", "2.0.0", -1},
+      {"v1.2.3", "1.0.0", std::nullopt},
+      {"", "1.0.0", std::nullopt},
+      {"1..2", "1.0.0", std::nullopt},
+      {"1.2.3+build", "1.2.3", std::nullopt},
+      {"1.2.3+build", "1.2.4", -1},
+      {"1.2.3+", "1.2.3", std::nullopt},
+      {"1.2.3.beta", "1.2.3", 0},  // the fourth part is never read
+  };
+  for (const auto& c : cases) {
+    for (const bool swapped : {false, true}) {
+      const char* x = swapped ? c.b : c.a;
+      const char* y = swapped ? c.a : c.b;
+      if (c.expected) {
+        EXPECT_EQ(Utils::compareVersions(x, y), swapped ? -*c.expected : *c.expected) << x << " vs " << y;
+      } else {
+        EXPECT_THROW(Utils::compareVersions(x, y), VersionFormatError) << x << " vs " << y;
+      }
+    }
   }
-  EXPECT_EQ(Utils::compareVersions("1.2.3.beta", "1.2.3"), 0);  // the fourth part is never read
 }
 
 TEST(Locales, PartsByCount) {
