@@ -116,8 +116,10 @@ QCoro::Task<QString> CoreController::updateGeoData(QString geoName) {
 }
 
 QCoro::Task<QString> CoreController::validateConfigBytes(QByteArray bytes) {
-  return typedCall<QString>(CoreMethod::validateConfigBytes, bytes.toBase64().toStdString(), QString(),
-                            QStringLiteral("validateConfigBytes timeout"));
+  // Only a text answer can say "valid" (the empty text): anything else is a failed
+  // check, never a pass, so a broken profile cannot replace a working one.
+  return typedCall<QString>(CoreMethod::validateConfigBytes, bytes.toBase64().toStdString(),
+                            QString::fromLatin1(kValidateUnreadable), QStringLiteral("validateConfigBytes timeout"));
 }
 
 QCoro::Task<bool> CoreController::crash() { return typedCall<bool>(CoreMethod::crash, nullptr, false); }

@@ -87,7 +87,9 @@ class CoreController {
   void stopLog();
   QCoro::Task<QString> updateGeoData(QString geoName);
   // "" when valid, else the engine's error text. A check that gets no answer is
-  // not a pass: it gives a time-out text.
+  // not a pass: it gives a time-out text; nor is one whose answer is not a text:
+  // it gives kValidateUnreadable.
+  static constexpr const char* kValidateUnreadable = "validateConfigBytes answer unreadable";
   QCoro::Task<QString> validateConfigBytes(QByteArray bytes);
   QCoro::Task<bool> crash();
   // Opens the loaded configuration's inbound listeners (the mixed port); false without an answer.

@@ -152,6 +152,20 @@ TEST_F(TypedCalls, AnswersThatDoNotReadGiveTheEmptyResult) {
   }
 }
 
+// The empty text means "valid": an answer that is not a text must not read as one.
+TEST_F(TypedCalls, AValidationAnswerThatIsNotATextIsAFailedCheck) {
+  const Json answers[] = {nullptr, 3, true, Json::object(), Json::array({""}), Json{{"error", ""}}};
+  for (const Json& answer : answers) {
+    SCOPED_TRACE(answer.dump());
+    engine->results = {{"validateConfigBytes", answer}};
+    logged.clear();
+    EXPECT_EQ(runTask(core.validateConfigBytes("mode: rule\n")), QString::fromLatin1(CoreController::kValidateUnreadable));
+    EXPECT_EQ(logged.filter(QStringLiteral("unreadable answer to validateConfigBytes")).size(), 1);
+  }
+  engine->results = {{"validateConfigBytes", ""}};
+  EXPECT_EQ(runTask(core.validateConfigBytes("mode: rule\n")), QString());
+}
+
 TEST_F(TypedCalls, ConnectionsAndProfileMapsReadOrFallBackWhole) {
   const Json conn = Json{{"id", "c1"},     {"upload", 10},         {"download", 20},   {"start", "2024-01-01T08:00:00Z"},
                          {"metadata", {{"host", "h.test"}, {"destinationPort", "443"}}},
