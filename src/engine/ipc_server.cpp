@@ -5,11 +5,16 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <optional>
+#include <set>
+#include <utility>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "engine/engine_log.h"
@@ -46,6 +51,46 @@ bool makePrivateDir(const QString& dir) {
   if ((st.st_mode & 0077) != 0 && ::chmod(p.constData(), 0700) != 0) return false;
   return true;
 }
+
+// The files (device and inode) that some process's socket is bound to now, from the
+// system's table of local sockets; none when the table cannot be read.
+std::optional<std::set<std::pair<dev_t, ino_t>>> boundSocketFiles() {
+  QFile table(QStringLiteral("/proc/net/unix"));
+  if (!table.open(QIODevice::ReadOnly)) return std::nullopt;
+  std::set<std::pair<dev_t, ino_t>> bound;
+  table.readLine();  // the column names
+  while (!table.atEnd()) {
+    // Num RefCount Protocol Flags Type St Inode Path: only bound sockets have a path.
+    const QList<QByteArray> fields = table.readLine().trimmed().split(' ');
+    QList<QByteArray> parts;
+    for (const QByteArray& f : fields)
+      if (!f.isEmpty()) parts << f;
+    if (parts.size() < 8 || !parts[7].startsWith('/') || !parts[7].contains("QorSocket_")) continue;
+    struct stat st {};
+    if (::stat(parts.mid(7).join(' ').constData(), &st) == 0) bound.emplace(st.st_dev, st.st_ino);
+  }
+  return bound;
+}
+
+// Removes the socket files of earlier runs that died without closing them: only our
+// user's sockets with our name pattern, only those no process is bound to, never a
+// link or what it points at.
+void removeStaleSockets(const QString& dir) {
+  const auto bound = boundSocketFiles();
+  if (!bound) return;  // no way to tell a live socket from a dead one
+  static const QRegularExpression name(QStringLiteral("^QorSocket_\\d+\\.sock$"));
+  int removed = 0;
+  const QStringList entries = QDir(dir).entryList(QDir::System | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+  for (const QString& entry : entries) {
+    if (!name.match(entry).hasMatch()) continue;
+    const QByteArray path = QFile::encodeName(dir + u'/' + entry);
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::getuid()) continue;
+    if (bound->count({st.st_dev, st.st_ino}) != 0) continue;
+    if (::unlink(path.constData()) == 0) ++removed;
+  }
+  if (removed > 0) log(LogLevel::info, QStringLiteral("[engine] removed %1 stale socket files").arg(removed));
+}
 }  // namespace
 
 bool IpcServer::initApp(const QString& baseDir) {
@@ -57,6 +102,7 @@ bool IpcServer::initApp(const QString& baseDir) {
     log(LogLevel::error, QStringLiteral("[engine] cannot make a private socket directory in %1").arg(base));
     return false;
   }
+  removeStaleSockets(dir);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const int n = int(QRandomGenerator::system()->bounded(10000));
     const QString candidate = dir + QStringLiteral("/QorSocket_%1.sock").arg(n);
