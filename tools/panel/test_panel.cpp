@@ -51,6 +51,30 @@ QByteArray pkcs7(QByteArray data) {
   return data;
 }
 
+// The seeded subscription: the nodes of the deployment's local services (the run
+// command starts them on these ports), behind DIRECT in one group so that the default
+// choice reaches out when they are not running. Tests that need other nodes, or nodes
+// where nothing listens, put their own profile.
+QByteArray seededProfile() {
+  QByteArray proxies;
+  QByteArray names;
+  for (const auto& [name, node] : deploymentValue("localServices.nodes").items()) {
+    if (!node.is_object() || !node.value("type", Json()).is_string() || !node.value("port", Json()).is_number_unsigned())
+      continue;
+    proxies += "  - {name: " + QByteArray::fromStdString(name) + ", type: " +
+               QByteArray::fromStdString(node["type"].get<std::string>()) + ", server: 127.0.0.1, port: " +
+               QByteArray::number(node["port"].get<unsigned>()) + "}\n";
+    names += ", " + QByteArray::fromStdString(name);
+  }
+  return "mixed-port: 7890\n"
+         "mode: rule\n" +
+         (proxies.isEmpty() ? QByteArray("proxies: []\n") : "proxies:\n" + proxies) +
+         "proxy-groups:\n"
+         "  - {name: PROXY, type: select, proxies: [DIRECT" + names + "]}\n"
+         "rules:\n"
+         "  - MATCH,PROXY\n";
+}
+
 }  // namespace
 
 QByteArray encodeDocument(const QByteArray& json, const QString& form) {
@@ -162,18 +186,7 @@ void TestPanel::reset() {
   emailCodes.clear();
   emailCodeSentAtMs.clear();
   subscribeRowExtra = Json::object();
-  // Its nodes name ports where nothing listens (tests that need working nodes put
-  // their own profile); DIRECT comes first so that the default choice reaches out.
-  subscriptionProfile =
-      "mixed-port: 7890\n"
-      "mode: rule\n"
-      "proxies:\n"
-      "  - {name: local-a, type: http, server: 127.0.0.1, port: 18090}\n"
-      "  - {name: local-b, type: socks5, server: 127.0.0.1, port: 18091}\n"
-      "proxy-groups:\n"
-      "  - {name: PROXY, type: select, proxies: [DIRECT, local-a, local-b]}\n"
-      "rules:\n"
-      "  - MATCH,PROXY\n";
+  subscriptionProfile = seededProfile();
   faults.clear();
   txtRecords.clear();
   requestLog = Json::array();
