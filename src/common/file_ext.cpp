@@ -11,6 +11,10 @@
 
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 namespace qor {
@@ -57,13 +61,27 @@ QString safeWriteBytes(const QString& path, const QByteArray& bytes, FileAccess 
 #else
   if (access == FileAccess::ownerOnly) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 #endif
+  // Any failure from here on drops the temporary file and leaves the target as it
+  // was: commit() ignores a failed flush and a failed sync and renames all the same,
+  // so a full disk would replace a good file with a short or empty one.
+  auto abandon = [&file, &path](const QString& what, const QString& reason) {
+    file.cancelWriting();
+    fail(what, path, reason);
+  };
   qint64 written = 0;
   while (written < bytes.size()) {
     const qint64 n = file.write(bytes.constData() + written, std::min(kChunk, bytes.size() - written));
-    if (n < 0) fail(QStringLiteral("cannot write"), path, file.errorString());
+    if (n <= 0 || file.error() != QFileDevice::NoError) abandon(QStringLiteral("cannot write"), file.errorString());
     written += n;
     if (hook) hook(written);
   }
+  // Qt's buffer is written out now, so that a full disk shows here and not after the rename.
+  if (!file.flush() || file.error() != QFileDevice::NoError) abandon(QStringLiteral("cannot write"), file.errorString());
+#if defined(Q_OS_UNIX)
+  // The bytes are on the disk before the rename makes them the file: a failed sync
+  // (EIO, a full disk on a delayed allocation) keeps the old content.
+  if (::fsync(file.handle()) != 0) abandon(QStringLiteral("cannot sync"), QString::fromLocal8Bit(std::strerror(errno)));
+#endif
   if (!file.commit()) fail(QStringLiteral("cannot replace"), path, file.errorString());
   return path;
 }

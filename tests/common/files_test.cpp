@@ -15,6 +15,7 @@
 #include "common/print.h"
 #include "common/system.h"
 #include "support/async_test.h"
+#include "support/tiny_file_system.h"
 
 namespace qor {
 namespace {
@@ -141,6 +142,36 @@ TEST_F(FilesTest, AWriteThatFailsHalfWayLeavesTheOldFile) {
   FileExt::setWriteHookForTests({});
   FileExt::safeWriteBytes(target, big);
   EXPECT_EQ(readAll(target), big);
+}
+
+// A full disk, for real: the failure comes at the write (a block larger than Qt's
+// buffer goes straight to the file) or only at the flush (a small one sits in the
+// buffer until then). Either way the old file stays byte for byte and no temporary
+// file is left beside it.
+TEST(FullDisk, AFailedWriteOrFlushLeavesTheOldFileByteForByte) {
+  struct Case {
+    const char* name;
+    QByteArray next;
+  };
+  const Case cases[] = {
+      {"fails at the flush", QByteArray(3000, 's')},
+      {"fails at the write", QByteArray(256 * 1024, 'b')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TinyFileSystem disk(1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason().toStdString();
+    const QString target = disk.path("shared_preferences.json");
+    const QByteArray good = R"({"auth_token":"enc1:kept","config":"{}"})";
+    FileExt::safeWriteBytes(target, good, FileAccess::ownerOnly);
+    ASSERT_TRUE(disk.fill());
+    EXPECT_THROW(FileExt::safeWriteBytes(target, c.next, FileAccess::ownerOnly), FileError);
+    EXPECT_EQ(readAll(target), good);
+    EXPECT_EQ(disk.entries(), QStringList{"shared_preferences.json"});
+    disk.release();
+    FileExt::safeWriteBytes(target, c.next);  // with room again the write goes through
+    EXPECT_EQ(readAll(target), c.next);
+  }
 }
 
 TEST_F(FilesTest, FailuresReachTheCaller) {

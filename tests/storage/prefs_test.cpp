@@ -13,12 +13,26 @@
 #include "storage/preferences.h"
 #include "storage/prefs_cipher.h"
 #include "storage/secure_preferences.h"
+#include "storage/fake_keyring.h"
 #include "support/async_test.h"
+#include "support/tiny_file_system.h"
 
 namespace qor {
 namespace {
 
 using test::runTask;
+
+// The encrypted values of these tests are sealed under a key kept in memory, never
+// in the keyring of whoever runs them.
+class InMemoryKeyring : public ::testing::Environment {
+ public:
+  void SetUp() override { setKeyringForTests(&keyring_); }
+  void TearDown() override { setKeyringForTests(nullptr); }
+
+ private:
+  test::FakeKeyring keyring_;
+};
+[[maybe_unused]] ::testing::Environment* const kInMemoryKeyring = ::testing::AddGlobalTestEnvironment(new InMemoryKeyring);
 
 QByteArray readAll(const QString& path) {
   QFile f(path);
@@ -108,6 +122,29 @@ TEST_F(PrefsTest, AFileThatCannotBeWrittenMakesVersionAndClearReportFailure) {
   EXPECT_EQ(runTask(Preferences(path()).getKeys()), QStringList{"kept"});
   EXPECT_TRUE(runTask(prefs.setVersion()));
   EXPECT_TRUE(runTask(prefs.clearPreferences()));
+}
+
+// On a full disk a change is refused: the file keeps its last good bytes and the
+// store its last good values, and the next start reads the same.
+TEST(PrefsFullDisk, AChangeThatDoesNotFitKeepsTheFileAndTheValues) {
+  test::TinyFileSystem disk(64);
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason().toStdString();
+  const QString file = disk.path(QString(Preferences::kFileName));
+  {
+    Preferences prefs(file);
+    ASSERT_TRUE(runTask(prefs.setString("auth_token", "session")));
+    const QByteArray good = readAll(file);
+    ASSERT_TRUE(disk.fill());
+    EXPECT_FALSE(runTask(prefs.setString("auth_token", QString(2000, u'x'))));
+    EXPECT_FALSE(runTask(prefs.setString("other", "value")));
+    EXPECT_EQ(readAll(file), good);
+    EXPECT_EQ(runTask(prefs.getString("auth_token")), QString("session"));
+    EXPECT_EQ(runTask(prefs.getString("other")), std::nullopt);
+  }
+  disk.release();
+  Preferences reopened(file);
+  EXPECT_EQ(reopened.damagedFileKeptAt(), std::nullopt);
+  EXPECT_EQ(runTask(reopened.getString("auth_token")), QString("session"));
 }
 
 TEST_F(PrefsTest, DamagedFileIsRenamedAsideAndAFreshStoreOpens) {
