@@ -1,5 +1,7 @@
 #include "dashboard/proxy_selector.h"
 
+#include "common/display_name.h"
+
 #include <QPointer>
 
 #include "actions/action_cells.h"
@@ -61,8 +63,8 @@ QString selectorDisplayText(bool hasProxies, bool active, const QString& statusM
   if (!hasProxies) return t.clickToUpdateNodes();
   if (!s.selectedName) return t.noNodesAvailable();
   if (s.nested && s.resolvedName && !s.resolvedName->isEmpty() && *s.resolvedName != *s.selectedName)
-    return *s.selectedName + QStringLiteral(" - ") + *s.resolvedName;
-  return s.resolvedName.value_or(*s.selectedName);
+    return displayName(*s.selectedName) + QStringLiteral(" - ") + displayName(*s.resolvedName);
+  return displayName(s.resolvedName.value_or(*s.selectedName));
 }
 
 DelayTone delayTone(const std::optional<int>& delay) {

@@ -1,5 +1,7 @@
 #include "views/connections_model.h"
 
+#include "common/display_name.h"
+
 #include <QDateTime>
 #include <QSet>
 
@@ -78,7 +80,7 @@ QVariantList detailRows(const TrackerInfo& info) {
   if (!m.specialRules.isEmpty()) row("specialRules", m.specialRules);
   if (!m.remoteDestination.isEmpty()) row("remoteDestination", Utils::maskRemoteTarget(m.remoteDestination));
   rows << QVariantMap{{QStringLiteral("label"), QStringLiteral("proxyChains")},
-                      {QStringLiteral("chains"), QStringList(info.chains.begin(), info.chains.end())}};
+                      {QStringLiteral("chains"), displayNames(QStringList(info.chains.begin(), info.chains.end()))}};
   return rows;
 }
 
@@ -145,7 +147,7 @@ QVariant ConnectionsModel::data(const QModelIndex& index, int role) const {
     case DescriptionRole: return connections::targetDescription(info);
     case AgeRole: return DateTimeExtension::lastUpdateTimeDesc(info.start);
     case SourceRole: return connections::sourceText(info);
-    case ChainsRole: return QStringList(info.chains.begin(), info.chains.end());
+    case ChainsRole: return displayNames(QStringList(info.chains.begin(), info.chains.end()));
     default: return {};
   }
 }

@@ -51,10 +51,14 @@ bool PortForm::submit() {
   for (int i = 0; i < rules::kPortFieldCount; ++i)
     if (shown(i) && !rules::checkPort(texts_, i).isEmpty()) return false;
   std::vector<int> ports;
-  for (const auto& t : texts_) {
-    const auto n = rules::parseWholeNumber(t);
-    if (!n) {
-      // Never store half a form: show the hidden field that holds no number.
+  for (int i = 0; i < rules::kPortFieldCount; ++i) {
+    const auto n = rules::parseWholeNumber(texts_[i]);
+    // A hidden field is checked too: one typed into before the form was collapsed
+    // by the same rule as a shown one, an untouched one (0 is off) for a port that
+    // can exist at all.
+    const bool refused = !n || (touched_[std::size_t(i)] ? !rules::checkPort(texts_, i).isEmpty() : *n < 0 || *n > 65535);
+    if (refused) {
+      // Never store half a form: show the hidden field and its message.
       setExpanded(true);
       return false;
     }

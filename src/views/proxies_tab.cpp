@@ -1,5 +1,7 @@
 #include "views/proxies_tab.h"
 
+#include "common/display_name.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -209,13 +211,15 @@ void ProxyGroupModel::publish(std::vector<Row> next) {
   }
 }
 
+QString ProxyGroupModel::title() const { return displayName(groupName_); }
+
 int ProxyGroupModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
 QVariant ProxyGroupModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= int(rows_.size())) return {};
   const Row& r = rows_[std::size_t(index.row())];
   switch (role) {
-    case NameRole: return r.proxy.name;
+    case NameRole: return displayName(r.proxy.name);
     case SelectedRole: return r.selected;
     case CheckRole: return r.check;
     case FixedMarkRole: return r.fixed;
@@ -322,7 +326,7 @@ QStringList ProxiesTabModel::tabs() const {
 
 QVariantList ProxiesTabModel::tabItems() const {
   QVariantList out;
-  for (const auto& n : names_) out << QVariantMap{{QStringLiteral("label"), n}};
+  for (const auto& n : names_) out << QVariantMap{{QStringLiteral("label"), displayName(n)}};
   return out;
 }
 

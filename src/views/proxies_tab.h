@@ -69,6 +69,8 @@ class ProxyGroupModel : public QAbstractListModel {
   QML_ELEMENT
   QML_UNCREATABLE("made by ProxiesTabModel")
   Q_PROPERTY(QString groupName READ groupName CONSTANT)
+  // The group's name as shown (the name itself stays the key of its page).
+  Q_PROPERTY(QString title READ title CONSTANT)
   Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
  public:
@@ -88,6 +90,7 @@ class ProxyGroupModel : public QAbstractListModel {
   ~ProxyGroupModel() override;
 
   QString groupName() const { return groupName_; }
+  QString title() const;
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;

@@ -316,6 +316,58 @@ TEST(PortForm, AHiddenFieldThatHoldsNoNumberIsNeverStored) {
   EXPECT_EQ(c.read(state::patchClashConfigProvider), ClashConfig{});
 }
 
+// A port outside what the form allows never reaches the settings, whether its field
+// is on screen or was typed into before the form was collapsed; a stored port that
+// cannot exist is not written back either.
+TEST(PortForm, NoPortOutsideTheRangeIsStoredShownOrHidden) {
+  struct Case {
+    const char* name;
+    int field;
+    const char* text;
+    bool hiddenAtSubmit;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"mixed port 0", 0, "0", false, false},
+      {"mixed port 70000", 0, "70000", false, false},
+      {"mixed port past every integer", 0, "99999999999", false, false},
+      {"SOCKS port 0 while shown", 2, "0", false, false},
+      {"SOCKS port 70000, then collapsed", 2, "70000", true, false},
+      {"SOCKS port 65536, then collapsed", 2, "65536", true, false},
+      {"redir port -1, then collapsed", 3, "-1", true, false},
+      {"SOCKS port 7891, then collapsed", 2, "7891", true, true},
+      {"mixed port 7890", 0, "7890", false, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    state::Container c;
+    PortForm form(&c);
+    form.setExpanded(k.field != 0);
+    form.setText(k.field, k.text);
+    if (k.hiddenAtSubmit) form.setExpanded(false);
+    EXPECT_EQ(form.submit(), k.stored);
+    const ClashConfig after = c.read(state::patchClashConfigProvider);
+    const std::vector<int> ports{after.mixedPort, after.port, after.socksPort, after.redirPort, after.tproxyPort};
+    if (k.stored) {
+      EXPECT_EQ(ports[std::size_t(k.field)], QString(k.text).toInt());
+    } else {
+      EXPECT_EQ(after, ClashConfig{});
+      EXPECT_TRUE(form.expanded() || k.field == 0);  // a refused hidden field is opened to show why
+    }
+  }
+  // A stored value no port can have is not written back by a submit that never showed it.
+  state::Container c;
+  c.update(state::patchClashConfigProvider, [](ClashConfig p) {
+    p.tproxyPort = 70000;
+    return p;
+  });
+  PortForm form(&c);
+  form.setText(0, "7890");
+  EXPECT_FALSE(form.submit());
+  EXPECT_TRUE(form.expanded());
+  EXPECT_EQ(c.read(state::patchClashConfigProvider).mixedPort, 7892);
+}
+
 TEST(PortForm, ResetStoresTheDefaultsWhateverTheFieldsHold) {
   state::Container c;
   c.update(state::patchClashConfigProvider, [](ClashConfig p) {

@@ -12,7 +12,7 @@ KitGrid {
     required property ProxyGroupModel groupModel
     readonly property int wanted: tabModel ? tabModel.columns : 1
 
-    title: groupModel ? groupModel.groupName : ""
+    title: groupModel ? groupModel.title : ""
     model: groupModel
     minCellWidth: 1
     // A card holds its delay chip, which Tab reaches after the card in every column.
