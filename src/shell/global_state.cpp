@@ -13,6 +13,7 @@
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
 #include "storage/database.h"
+#include "storage/installation_key.h"
 #include "storage/migration.h"
 #include "storage/preferences.h"
 #include "storage/profiles_dao.h"
@@ -105,6 +106,10 @@ QCoro::Task<> GlobalState::init(StartupEnvironment env) {
   packageInfo_ = env.packageInfo();
   step(QStringLiteral("packageInfo"));
 
+  // The key of the encrypted values, from the system keyring or its file, before
+  // anything reads them: a keyring that is slow to answer is waited for here, once
+  // and for a short time at most.
+  installationKey();
   preferencesPath_ = prefs.filePath();
   preferencesOpened_ = co_await prefs.isInit();
   // A store that could not open holds nothing to read or migrate: start with the

@@ -1,5 +1,6 @@
 #include "storage/config_encrypt.h"
 
+#include <array>
 #include <memory>
 #include <mutex>
 
@@ -36,7 +37,6 @@ QByteArray labelledKey(const QByteArray& secret, const QString& label) {
 // The fixed keys, remembered for the secret they were made from (tests swap the
 // deployment settings, a running application never does).
 struct CachedKeys {
-  QByteArray secret;
   QByteArray diskXor;
   QByteArray diskAes;
   QByteArray shared;
@@ -46,13 +46,15 @@ const CachedKeys& cachedKeys() {
   static std::mutex mutex;
   static std::shared_ptr<const CachedKeys> cached;
   const QByteArray secret = configSecretBytes();
+  // The shared key tells which secret the keys were made from; the secret itself
+  // is not kept.
+  const QByteArray shared = sha256(secret);
   std::lock_guard lock(mutex);
-  if (!cached || cached->secret != secret) {
+  if (!cached || cached->shared != shared) {
     auto keys = std::make_shared<CachedKeys>();
-    keys->secret = secret;
     keys->diskXor = labelledKey(secret, deploymentText("configFiles.diskXorLabel"));
     keys->diskAes = labelledKey(secret, deploymentText("configFiles.diskKeyLabel"));
-    keys->shared = sha256(secret);
+    keys->shared = shared;
     cached = std::move(keys);
   }
   // Kept alive by the static; a swap happens only between tests.
@@ -98,7 +100,78 @@ std::optional<qint64> readInteger(const QString& text) {
 // ---------------------------------------------------------------------------
 // Key material
 
-QByteArray configSecretBytes() { return deploymentText("configSecret").toUtf8(); }
+namespace {
+
+// The masking of the configuration secret; the build masks the deployment file's
+// secret the same way (src/base/deployment_secret.cmake).
+constexpr int kSecretBytes = 32;
+constexpr int kPartBytes[3] = {10, 10, 12};
+
+std::array<int, 3> secretMask() {
+  const Json& mask = deploymentValue("configFiles.secretMask");
+  std::array<int, 3> out{};
+  if (!mask.is_array() || mask.size() != 3) throw std::runtime_error("the secret mask is missing");
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (!mask[k].is_number_integer()) throw std::runtime_error("the secret mask is malformed");
+    const auto v = mask[k].get<qint64>();
+    if (v < 0 || v > 255) throw std::runtime_error("the secret mask is malformed");
+    out[k] = int(v);
+  }
+  return out;
+}
+
+quint8 rotateLeft(quint8 v, int by) { return quint8((v << by) | (v >> (8 - by))); }
+quint8 rotateRight(quint8 v, int by) { return quint8((v >> by) | (v << (8 - by))); }
+int rotationOf(int i) { return 1 + i % 7; }
+quint8 indexTerm(int i) { return quint8((73 * i + 41) & 0xFF); }
+
+}  // namespace
+
+QByteArray configSecretBytes() {
+  // Unmasked on every call and never kept whole.
+  const auto mask = secretMask();
+  const Json& parts = deploymentValue("configSecretParts");
+  if (!parts.is_array() || parts.size() != 3) throw std::runtime_error("the configuration secret is missing");
+  QByteArray secret;
+  secret.reserve(kSecretBytes);
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (!parts[k].is_string()) throw std::runtime_error("the configuration secret is malformed");
+    const QByteArray hex = QByteArray::fromStdString(parts[k].get<std::string>());
+    const QByteArray part = QByteArray::fromHex(hex);
+    if (part.size() != kPartBytes[k] || part.toHex() != hex.toLower())
+      throw std::runtime_error("the configuration secret is malformed");
+    for (int i = 0; i < part.size(); ++i) {
+      const auto m = quint8(part[i]);
+      quint8 b = 0;
+      if (k == 0) b = m ^ quint8(mask[0]) ^ indexTerm(i);
+      if (k == 1) b = quint8(m - 7 * i - mask[1]);
+      if (k == 2) b = rotateRight(m, rotationOf(i)) ^ quint8(mask[2]);
+      secret.append(char(b));
+    }
+  }
+  return secret;
+}
+
+Json maskConfigSecret(const QByteArray& secret) {
+  if (secret.size() != kSecretBytes) throw std::invalid_argument("the configuration secret must be 32 bytes");
+  const auto mask = secretMask();
+  Json parts = Json::array();
+  int at = 0;
+  for (int k = 0; k < 3; ++k) {
+    QByteArray part;
+    for (int i = 0; i < kPartBytes[k]; ++i, ++at) {
+      const auto b = quint8(secret[at]);
+      quint8 m = 0;
+      if (k == 0) m = b ^ quint8(mask[0]) ^ indexTerm(i);
+      if (k == 1) m = quint8(b + 7 * i + mask[1]);
+      if (k == 2) m = rotateLeft(quint8(b ^ mask[2]), rotationOf(i));
+      part.append(char(m));
+    }
+    parts.push_back(part.toHex().toStdString());
+  }
+  return parts;
+}
+
 QByteArray derivedDiskXorKey() { return cachedKeys().diskXor; }
 QByteArray configDiskEncryptionKey() { return cachedKeys().diskAes; }
 QByteArray configEncryptionKey() { return cachedKeys().shared; }
@@ -262,10 +335,14 @@ QString decryptConfig(const QString& text, const std::optional<QString>& uuid) {
   const QString s = text.trimmed();
   if (s != text && looksLikeYamlConfig(s)) return s;
   const auto accept = [&](const std::optional<QString>& r) { return r && isValidConfig(*r) && *r != s; };
-  if (uuid) {
-    if (auto r = decryptConfigSn2(s, *uuid); accept(r)) return *r;
+  try {
+    if (uuid) {
+      if (auto r = decryptConfigSn2(s, *uuid); accept(r)) return *r;
+    }
+    if (auto r = decryptConfigGcmWithKey(s, configEncryptionKey()); accept(r)) return *r;
+  } catch (const std::exception&) {
+    // No key material: the keyed forms cannot be read; the obfuscated one still can.
   }
-  if (auto r = decryptConfigGcmWithKey(s, configEncryptionKey()); accept(r)) return *r;
   if (auto r = decryptConfigObfuscated(s); accept(r)) return *r;
   return text;
 }

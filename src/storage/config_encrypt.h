@@ -16,6 +16,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include "base/record.h"
+
 namespace qor {
 
 class SecurePreferences;
@@ -24,7 +26,13 @@ class SecurePreferences;
 // Key material (32 bytes each). The three fixed keys are computed once per
 // configuration secret and kept for the life of the process.
 
+// The 32 bytes of the configuration secret, unmasked from the three parts the
+// deployment settings hold ("configSecretParts"); throws when they are missing
+// or malformed. Never kept whole beyond the call.
 QByteArray configSecretBytes();
+// The masked parts of a 32-byte secret as the deployment settings hold them, under
+// the current settings' mask (the build masks the deployment file's secret alike).
+Json maskConfigSecret(const QByteArray& secret);
 QByteArray derivedDiskXorKey();
 QByteArray configDiskEncryptionKey();
 // Also the key of the encrypted preferences.

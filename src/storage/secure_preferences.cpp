@@ -47,11 +47,15 @@ QCoro::Task<std::optional<QString>> SecurePreferences::getString(QString key) {
   const std::optional<QString> stored = co_await store_.getString(key);
   if (!stored || stored->isEmpty() || !isSensitiveKey(key)) co_return stored;
   if (PrefsCipher::isEncrypted(*stored)) {
+    PrefsCipher::Opened opened;
     try {
-      co_return PrefsCipher::instance().decrypt(*stored);
+      opened = PrefsCipher::instance().open(*stored);
     } catch (const std::exception&) {
       co_return std::nullopt;
     }
+    // Sealed under the earlier key: sealed again under the installation's own.
+    if (opened.underEarlierKey) co_await writeEncrypted(key, opened.value);
+    co_return opened.value;
   }
   co_await writeEncrypted(key, *stored);
   co_return stored;
@@ -79,10 +83,24 @@ QCoro::Task<void> SecurePreferences::migrateLegacyPlaintext() {
   // Named before it is tested (a coroutine pitfall of this compiler).
   const bool opened = co_await store_.isInit();
   if (!opened) co_return;
-  for (const QString& key : co_await store_.getKeys()) {
+  const QStringList keys = co_await store_.getKeys();
+  for (const QString& key : keys) {
     if (!isSensitiveKey(key)) continue;
     const auto stored = co_await store_.getString(key);
-    if (stored && !stored->isEmpty() && !PrefsCipher::isEncrypted(*stored)) co_await writeEncrypted(key, *stored);
+    if (!stored || stored->isEmpty()) continue;
+    if (!PrefsCipher::isEncrypted(*stored)) {
+      co_await writeEncrypted(key, *stored);
+      continue;
+    }
+    // A value sealed under the earlier key is sealed again, so that it never needs
+    // that key after this start; one no key opens stays as it is.
+    std::optional<QString> earlier;
+    try {
+      const PrefsCipher::Opened opened = PrefsCipher::instance().open(*stored);
+      if (opened.underEarlierKey) earlier = opened.value;
+    } catch (const std::exception&) {
+    }
+    if (earlier) co_await writeEncrypted(key, *earlier);
   }
 }
 

@@ -25,13 +25,15 @@ class SecurePreferences {
   static bool isSensitiveKey(const QString& key);
 
   // A sensitive value is decrypted; one that cannot be read gives none and stays
-  // stored as it is. A plain value of a sensitive key (from an earlier version) is
-  // stored encrypted first and then returned.
+  // stored as it is. A plain value of a sensitive key, or one sealed under the
+  // earlier key (both from earlier versions), is stored encrypted first and then
+  // returned.
   QCoro::Task<std::optional<QString>> getString(QString key);
   // An empty value of a sensitive key removes the key.
   QCoro::Task<bool> setString(QString key, QString value);
   QCoro::Task<bool> remove(QString key);
-  // Encrypts every plain value of a sensitive key, one after the other.
+  // Encrypts every plain value of a sensitive key, and seals again every value
+  // sealed under the earlier key, one after the other.
   QCoro::Task<void> migrateLegacyPlaintext();
 
  private:

@@ -209,7 +209,7 @@ TEST_F(ConfigEncryptTest, KeysFollowTheConfigurationSecret) {
   const QString shared = encryptConfigGcmWithKey(kYaml, configEncryptionKey());
   writeEncryptedConfigFile(file(), kYaml);
   Json doc = deployment();
-  doc["configSecret"] = "another-installation-secret";
+  doc["configSecretParts"] = maskConfigSecret("another-installation-secret-0032");
   setDeploymentForTests(doc);
   EXPECT_EQ(decryptConfigBytes(shared.toUtf8(), std::nullopt), QByteArray());
   EXPECT_EQ(readStoredFile(file()), std::nullopt);
@@ -222,7 +222,7 @@ TEST_F(ConfigEncryptTest, KeysFollowTheConfigurationSecret) {
 // application's key derivation and decoding.
 TEST_F(ConfigEncryptTest, AFileStoredByAnotherWriterReadsBack) {
   Json doc = deployment();
-  doc["configSecret"] = "qor-local-development-secret-0001";
+  doc["configSecretParts"] = maskConfigSecret("qor-local-development-secret-001");
   doc["configFiles"]["diskXorLabel"] = "qor-local/config-disk-xor/v1";
   doc["configFiles"]["diskKeyLabel"] = "qor-local/config-disk-aes/v1";
   setDeploymentForTests(doc);
@@ -236,6 +236,66 @@ TEST_F(ConfigEncryptTest, AFileStoredByAnotherWriterReadsBack) {
   EXPECT_EQ(decryptConfigGcmWithKey(QString::fromLatin1(base64), configDiskEncryptionKey()), QString::fromUtf8(plain));
   EXPECT_EQ(readStoredFile(fixtures + "/stored_config.bin"), QString::fromUtf8(plain));
   setDeploymentForTests(Json::object());
+}
+
+// The deployment file names the secret in plain text; what is compiled in holds only
+// its masked parts, which unmask to the same 32 bytes.
+TEST(ConfigSecretTest, CompiledPartsUnmaskToTheDeploymentFilesSecret) {
+  const Json file = Json::parse(readAll(QStringLiteral(QOR_DEPLOYMENT_FILE)).toStdString());
+  const QByteArray secret = QByteArray::fromStdString(file.at("configSecret").get<std::string>());
+  ASSERT_EQ(secret.size(), 32);
+  EXPECT_EQ(configSecretBytes(), secret);
+  // The build and the code mask alike.
+  EXPECT_EQ(maskConfigSecret(secret), deploymentValue("configSecretParts"));
+  EXPECT_TRUE(deploymentValue("configSecret").is_null());
+  EXPECT_FALSE(QByteArray::fromStdString(deployment().dump()).contains(secret));
+}
+
+TEST(ConfigSecretTest, MaskedPartsRoundTripAndAreNotTheSecret) {
+  QByteArray counting;
+  for (int i = 0; i < 32; ++i) counting.append(char(i));
+  const QByteArray cases[] = {QByteArray(32, '\0'), QByteArray(32, '\xff'), counting,
+                              QByteArray("qor-local-development-secret-001"),
+                              QByteArray::fromHex("9c4e1f00ff7a3b2d8e11c0de5a5a0f0ff00d1e2e3f4a5b6c7d8e9fa0b1c2d3e4")};
+  for (const QByteArray& secret : cases) {
+    SCOPED_TRACE(secret.toHex().toStdString());
+    const Json parts = maskConfigSecret(secret);
+    ASSERT_EQ(parts.size(), 3u);
+    const QByteArray joined = QByteArray::fromHex(QByteArray::fromStdString(parts[0].get<std::string>() +
+                                                                             parts[1].get<std::string>() +
+                                                                             parts[2].get<std::string>()));
+    EXPECT_EQ(joined.size(), 32);
+    EXPECT_NE(joined, secret);
+    Json doc = deployment();
+    doc["configSecretParts"] = parts;
+    setDeploymentForTests(doc);
+    EXPECT_EQ(configSecretBytes(), secret);
+    setDeploymentForTests(Json::object());
+  }
+  EXPECT_THROW(maskConfigSecret(QByteArray(31, 'a')), std::invalid_argument);
+  EXPECT_THROW(maskConfigSecret(QByteArray(33, 'a')), std::invalid_argument);
+}
+
+// Parts that are missing or damaged give no key at all, never keys of a wrong secret:
+// a configuration is then not written, and a download reads as unusable.
+TEST_F(ConfigEncryptTest, DamagedSecretPartsGiveNoKeys) {
+  const Json good = deploymentValue("configSecretParts");
+  const Json damaged[] = {Json(), Json::array({good[0], good[1]}),
+                          Json::array({good[0], good[1], "00"}),
+                          Json::array({good[0], good[1], "zz4c6ab5ab13ad944c70e0e1"}),
+                          Json::array({good[0], 7, good[2]})};
+  const QByteArray shared = encryptConfigGcmWithKey(kYaml, configEncryptionKey()).toUtf8();
+  for (const Json& parts : damaged) {
+    SCOPED_TRACE(parts.dump());
+    Json doc = deployment();
+    doc["configSecretParts"] = parts;
+    setDeploymentForTests(doc);
+    EXPECT_THROW(configSecretBytes(), std::runtime_error);
+    EXPECT_ANY_THROW(writeEncryptedConfigFile(file(), kYaml));
+    EXPECT_FALSE(QFile::exists(file()));
+    EXPECT_EQ(decryptConfigBytes(shared, std::nullopt), QByteArray());
+    setDeploymentForTests(Json::object());
+  }
 }
 
 TEST(XorTest, CombinesBytewiseAndCopiesWhenEitherIsEmpty) {
