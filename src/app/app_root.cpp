@@ -239,13 +239,28 @@ void AppRoot::wireServices() {
 
 void AppRoot::wireEngine() {
   auto& controller = actions_->manager().controller();
-  // The embedded proxy runs on the real engine; the engine is started when needed.
-  embeddedEngine_ = std::make_unique<engine::ControllerEmbeddedEngine>(controller, [this]() -> QCoro::Task<bool> {
+  // The embedded proxy runs on the real engine; the engine is started when needed,
+  // and handed back with the user's profile when the proxy goes off.
+  engine::ControllerEmbeddedEngine::Hooks engineHooks;
+  engineHooks.isRunning = [this] { return actions_->manager().process().isRunning(); };
+  engineHooks.ensureRunning = [this]() -> QCoro::Task<bool> {
     co_await actions_->connectEngine();
     co_return actions_->core().isInitialized();
-  });
+  };
+  engineHooks.applyUserProfile = [this]() -> QCoro::Task<> { co_await actions_->setup().applyProfile(true, true); };
+  engineHooks.stop = [this]() -> QCoro::Task<> {
+    co_await actions_->manager().process().stop();
+    container().set(state::coreStatusProvider, CoreStatus::disconnected);
+  };
+  embeddedEngine_ = std::make_unique<engine::ControllerEmbeddedEngine>(controller, std::move(engineHooks));
   embeddedProxy_ = std::make_unique<engine::EngineEmbeddedProxy>(*embeddedEngine_);
   panel::setEmbeddedProxyService(embeddedProxy_.get());
+  // Every load of the user's configuration replaces the fall-back one.
+  auto& env = actions_->env();
+  env.setLastSetupState = [this, recorded = std::move(env.setLastSetupState)](SetupState s) {
+    if (recorded) recorded(std::move(s));
+    if (embeddedProxy_) embeddedProxy_->userConfigurationLoaded();
+  };
   panel::KorvelHttpOverrides::install();
 
   campusSources_ = std::make_unique<Campus>(*this);

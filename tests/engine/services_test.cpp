@@ -6,17 +6,26 @@
 #include <map>
 #include <stdexcept>
 
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <yaml-cpp/yaml.h>
 
+#include "common/app_path.h"
 #include "engine/campus.h"
+#include "engine/config/config_setup.h"
+#include "engine/core_controller.h"
+#include "engine/core_manager.h"
 #include "engine/embedded_proxy.h"
 #include "models/defaults.h"
 #include "models/panel/remote_config.h"
 #include "panel/panel_fixture.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
+#include "storage/config_encrypt.h"
 #include "support/async_test.h"
+#include "support/loopback.h"
 
 using namespace qor;
 using namespace qor::engine;
@@ -38,7 +47,8 @@ RemoteConfig configWith(std::vector<Json> proxies) {
 
 // An engine that answers as a row says and records what it was asked.
 struct FakeEngine final : EmbeddedEngine {
-  bool running = true;
+  bool running = true;             // what a start gives
+  bool runningBefore = true;       // whether the process runs before a start
   QString refusal;                 // the engine's error text for the loaded configuration
   std::map<QString, int> delayMs;  // proxies not listed give no answer
   QStringList delayFails;          // proxies whose test fails outright
@@ -50,8 +60,14 @@ struct FakeEngine final : EmbeddedEngine {
   QStringList tested;
   QStringList testUrls;
   QStringList switched;
+  int listens = 0;
+  int restores = 0;
+  int stops = 0;
+  // While set, a load waits for it.
+  std::optional<async::Shared<void>> loadGate;
 
   void forget() {
+    listens = restores = stops = 0;
     starts = 0;
     yamls.clear();
     setups.clear();
@@ -59,13 +75,22 @@ struct FakeEngine final : EmbeddedEngine {
     testUrls.clear();
     switched.clear();
   }
+  bool isRunning() const override { return runningBefore; }
   QCoro::Task<bool> ensureRunning() override {
     ++starts;
     co_return running;
   }
+  QCoro::Task<bool> startListener() override {
+    ++listens;
+    co_return true;
+  }
   QCoro::Task<QString> load(QString yaml, SetupParams params) override {
     yamls.push_back(yaml);
     setups.push_back(params);
+    if (loadGate) {
+      async::Shared<void> gate = *loadGate;
+      co_await gate;
+    }
     QString answer = refusal;
     co_return answer;
   }
@@ -79,6 +104,14 @@ struct FakeEngine final : EmbeddedEngine {
     if (delayFails.contains(proxyName)) throw std::runtime_error("transport_disconnected");
     const auto it = delayMs.find(proxyName);
     co_return it == delayMs.end() ? -1 : it->second;
+  }
+  QCoro::Task<> restoreUser() override {
+    ++restores;
+    co_return;
+  }
+  QCoro::Task<> stop() override {
+    ++stops;
+    co_return;
   }
 };
 
@@ -133,11 +166,13 @@ TEST_F(EmbeddedProxyTest, ProxyAnswerByAddressAndState) {
       {"https://panel.test/api", true, false, false, false, "DIRECT"},
   };
   for (const auto& c : cases) {
-    engineState(c.init, c.running, c.suspended);
+    // Turned on while the user is not connected, then the state of the row.
+    engineState(c.init, false, false);
     if (c.embeddedOn)
       turnOn();
     else
       proxyService.disable();
+    engineState(c.init, c.running, c.suspended);
     EXPECT_EQ(proxyService.findProxy(QUrl(QString::fromUtf8(c.url))), QString::fromUtf8(c.answer))
         << c.url << " init " << c.init << " running " << c.running << " suspended " << c.suspended << " on "
         << c.embeddedOn;
@@ -234,14 +269,124 @@ TEST_F(EmbeddedProxyTest, LoadsOnlyTheFallBackProxiesBehindGlobalOnItsOwnPort) {
 }
 
 TEST_F(EmbeddedProxyTest, DisableFallsBackToTheEngineAnswer) {
-  engineState(true, true, false);
+  engineState(true, false, false);
   turnOn();
+  engineState(true, true, false);
   const QUrl api(QStringLiteral("https://panel.test/api"));
   EXPECT_EQ(proxyService.findProxy(api), QStringLiteral("PROXY localhost:7892"));
   proxyService.disable();
   EXPECT_FALSE(proxyService.isEnabled());
   EXPECT_EQ(proxyService.findProxy(api), QStringLiteral("PROXY localhost:7899"));
   EXPECT_EQ(engine.starts, 0);
+}
+
+TEST_F(EmbeddedProxyTest, WhileTheUserIsConnectedTheEngineIsNotTaken) {
+  // Suspended or not, the engine runs the user's configuration while connected.
+  for (const bool suspended : {false, true}) {
+    SCOPED_TRACE(suspended ? "suspended" : "not suspended");
+    engineState(true, true, suspended);
+    engine.forget();
+    engine.delayMs = {{"hk", 20}};
+    const RemoteConfig config = configWith({proxy("hk")});
+    EXPECT_FALSE(enable(&config));
+    EXPECT_FALSE(proxyService.isEnabled());
+    EXPECT_EQ(engine.starts, 0);
+    EXPECT_EQ(engine.listens, 0);
+    EXPECT_TRUE(engine.yamls.empty());
+    EXPECT_TRUE(engine.switched.isEmpty());
+    EXPECT_EQ(proxyService.findProxy(QUrl(QStringLiteral("https://panel.test/api"))),
+              suspended ? QStringLiteral("DIRECT") : QStringLiteral("PROXY localhost:7899"));
+  }
+}
+
+// Turning off gives the engine back as the proxy found it.
+TEST_F(EmbeddedProxyTest, TurningOffHandsTheEngineBack) {
+  struct C {
+    const char* what;
+    bool runningBefore;     // the engine process ran before the start
+    bool attachedAtOff;     // the application had attached to the engine by then
+    bool connectedAtOff;    // the user connected before the turn-off
+    bool userLoadMeanwhile; // the user's configuration was loaded while it was on
+    int restores, stops;
+  } cases[] = {
+      {"running engine: the user's profile again", true, true, false, false, 1, 0},
+      {"started for the proxy: stopped again", false, false, false, false, 0, 1},
+      {"started for the proxy, attached since: the user's profile", false, true, false, false, 1, 0},
+      {"connected since: the connect loads the profile", true, true, true, false, 0, 0},
+      {"the user's configuration already back", true, true, false, true, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engineState(false, false, false);
+    engine.forget();
+    engine.runningBefore = c.runningBefore;
+    engine.delayMs = {{"hk", 20}};
+    const RemoteConfig config = configWith({proxy("hk")});
+    ASSERT_TRUE(enable(&config));
+    // A second start while on keeps what the first one found.
+    engine.runningBefore = true;
+    ASSERT_TRUE(enable(&config));
+    if (c.userLoadMeanwhile) {
+      proxyService.userConfigurationLoaded();
+      EXPECT_FALSE(proxyService.isEnabled());
+    }
+    engineState(c.attachedAtOff, c.connectedAtOff, false);
+    proxyService.disable();
+    EXPECT_FALSE(proxyService.isEnabled());
+    runTask(proxyService.settled());
+    EXPECT_EQ(engine.restores, c.restores);
+    EXPECT_EQ(engine.stops, c.stops);
+    // Handed back once: a second turn-off has nothing to give.
+    proxyService.disable();
+    runTask(proxyService.settled());
+    EXPECT_EQ(engine.restores + engine.stops, c.restores + c.stops);
+  }
+}
+
+TEST_F(EmbeddedProxyTest, AFailedStartHandsBackWhatItTook) {
+  engineState(true, false, false);
+  engine.forget();
+  engine.delayMs = {{"hk", 0}};
+  const RemoteConfig config = configWith({proxy("hk")});
+  EXPECT_FALSE(enable(&config));
+  EXPECT_EQ(engine.yamls.size(), 1u);
+  EXPECT_EQ(engine.restores, 1);
+  // An engine the failed start never reached is not handed back.
+  engine.forget();
+  engine.running = false;
+  EXPECT_FALSE(enable(&config));
+  EXPECT_EQ(engine.restores, 0);
+  EXPECT_EQ(engine.stops, 0);
+}
+
+// A turn-off or a load of the user's configuration while a start is under way: the
+// start does not turn on over it.
+TEST_F(EmbeddedProxyTest, AStartOvertakenWhileUnderWayStaysOff) {
+  for (const bool byTurnOff : {true, false}) {
+    SCOPED_TRACE(byTurnOff ? "turned off" : "user's configuration loaded");
+    engineState(true, false, false);
+    engine.forget();
+    engine.delayMs = {{"hk", 20}};
+    engine.loadGate = async::Shared<void>();
+    const RemoteConfig config = configWith({proxy("hk")});
+    auto started = async::spawn([this, &config]() -> QCoro::Task<bool> {
+      co_return co_await proxyService.enableFromRemoteConfig(QString(), &config);
+    });
+    ASSERT_TRUE(qor::test::spinUntil([&] { return !engine.yamls.empty(); }, 3000));
+    if (byTurnOff)
+      proxyService.disable();
+    else
+      proxyService.userConfigurationLoaded();
+    engine.loadGate->resolve();
+    EXPECT_FALSE(runTask(std::move(started)));
+    runTask(proxyService.settled());
+    EXPECT_FALSE(proxyService.isEnabled());
+    EXPECT_TRUE(engine.switched.isEmpty());
+    // The turn-off hands the engine back once the start has ended; the user's own
+    // load needs nothing handed back.
+    EXPECT_EQ(engine.restores, byTurnOff ? 1 : 0);
+    engine.loadGate.reset();
+  }
 }
 
 // Without a document given: the one held, else one fetched from the sources.
@@ -278,6 +423,133 @@ TEST_F(EmbeddedProxyTest, AFailedFetchGivesFalseWithoutTouchingTheEngine) {
   EXPECT_FALSE(proxyService.isEnabled());
   EXPECT_EQ(engine.starts, 0);
   EXPECT_TRUE(engine.yamls.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Over the stand-in engine: the user's configuration, a user who was connected and
+// is not any more, the proxy turned on and off again.
+
+QString standInPath() {
+  const QByteArray dir = qgetenv("QOR_BIN_DIR");
+  return (dir.isEmpty() ? QCoreApplication::applicationDirPath() : QString::fromLocal8Bit(dir)) +
+         QStringLiteral("/QorCore");
+}
+
+class EmbeddedProxyOverEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AppPath::setHomeForTests(home.path());
+    state::Container::setGlobal(&cells);
+    ASSERT_TRUE(node.listen(QHostAddress::LocalHost, 0));
+    userPort = qor::test::freePort();
+    embeddedPort = qor::test::freePort();
+    manager = std::make_unique<CoreManager>(standInPath(), sockets.path());
+    manager->controller().setInitArguments([this] { return InitParams{home.path(), 14}; });
+    ControllerEmbeddedEngine::Hooks hooks;
+    hooks.isRunning = [this] { return manager->process().isRunning(); };
+    hooks.ensureRunning = [this]() -> QCoro::Task<bool> {
+      if (!manager->process().isRunning()) co_await manager->process().start();
+      co_return manager->ipc().isConnected();
+    };
+    hooks.applyUserProfile = [this]() -> QCoro::Task<> { co_await loadUserConfiguration(); };
+    hooks.stop = [this]() -> QCoro::Task<> { co_await manager->process().stop(); };
+    engine = std::make_unique<ControllerEmbeddedEngine>(manager->controller(), std::move(hooks));
+    proxyService = std::make_unique<EngineEmbeddedProxy>(*engine, embeddedPort);
+  }
+  void TearDown() override {
+    proxyService.reset();
+    engine.reset();
+    runTask(manager->process().close());
+    manager.reset();
+    state::Container::setGlobal(nullptr);
+    AppPath::setHomeForTests(std::nullopt);
+  }
+
+  // The user's profile as the setup loads it: its own port, node, group and choice.
+  QCoro::Task<> loadUserConfiguration() {
+    const QString yaml = QStringLiteral(
+                             "mixed-port: %1\nmode: rule\nproxies:\n"
+                             "  - {name: user-node, type: socks5, server: 127.0.0.1, port: %2}\n"
+                             "  - {name: spare-node, type: socks5, server: 127.0.0.1, port: %2}\n"
+                             "proxy-groups:\n  - {name: Main, type: select, proxies: [user-node, spare-node, DIRECT]}\n"
+                             "rules:\n  - MATCH,Main\n")
+                             .arg(userPort)
+                             .arg(node.serverPort());
+    writeEncryptedConfigFile(ConfigSetup::configPath(), yaml);
+    OrderedMap<QString> selected;
+    selected.insert(QStringLiteral("Main"), QStringLiteral("spare-node"));
+    SetupParams params{selected, QStringLiteral("http://probe.test/")};
+    const QString error = co_await manager->controller().setupConfig(std::move(params));
+    EXPECT_EQ(error, QString());
+  }
+
+  std::vector<Group> groups() { return groupsOf(runTask(manager->controller().getProxies())); }
+  static std::optional<Group> group(const std::vector<Group>& all, const QString& name) {
+    for (const Group& g : all)
+      if (g.name == name) return g;
+    return std::nullopt;
+  }
+  bool enable() {
+    const RemoteConfig config =
+        configWith({Json{{"name", "fallback"}, {"type", "socks5"}, {"server", "127.0.0.1"}, {"port", node.serverPort()}}});
+    return runTask(proxyService->enableFromRemoteConfig(QStringLiteral("http://probe.test/"), &config));
+  }
+  static bool accepts(quint16 port) {
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, port);
+    return probe.waitForConnected(1000);
+  }
+
+  QTemporaryDir home, sockets;
+  state::Container cells;
+  QTcpServer node;  // where the nodes' delay tests connect
+  quint16 userPort = 0, embeddedPort = 0;
+  std::unique_ptr<CoreManager> manager;
+  std::unique_ptr<ControllerEmbeddedEngine> engine;
+  std::unique_ptr<EngineEmbeddedProxy> proxyService;
+};
+
+TEST_F(EmbeddedProxyOverEngine, TurningOffLoadsTheUsersConfigurationAgain) {
+  runTask(manager->process().start());
+  runTask(loadUserConfiguration());
+  cells.set(state::initProvider, true);
+  // Connected once, then disconnected: the engine keeps the profile, its port closed.
+  ASSERT_TRUE(runTask(manager->controller().startListener()));
+  ASSERT_TRUE(accepts(userPort));
+  ASSERT_TRUE(runTask(manager->controller().stopListener()));
+
+  ASSERT_TRUE(enable());
+  const std::vector<Group> lent = groups();
+  ASSERT_TRUE(group(lent, QStringLiteral("GLOBAL")));
+  EXPECT_EQ(group(lent, QStringLiteral("GLOBAL"))->now, QStringLiteral("fallback"));
+  EXPECT_FALSE(group(lent, QStringLiteral("Main")));
+  EXPECT_TRUE(accepts(embeddedPort)) << "the fall-back port does not listen";
+
+  proxyService->disable();
+  runTask(proxyService->settled());
+  const std::vector<Group> back = groups();
+  const auto main = group(back, QStringLiteral("Main"));
+  ASSERT_TRUE(main) << "the user's group is not in the engine";
+  EXPECT_EQ(main->now, QStringLiteral("spare-node"));
+  QStringList global;
+  for (const Proxy& p : group(back, QStringLiteral("GLOBAL")).value_or(Group{}).all) global << p.name;
+  EXPECT_FALSE(global.contains(QStringLiteral("fallback"))) << global.join(u' ').toStdString();
+  EXPECT_FALSE(accepts(embeddedPort));
+  // Still disconnected; connecting opens the user's own port again.
+  EXPECT_FALSE(accepts(userPort));
+  ASSERT_TRUE(runTask(manager->controller().startListener()));
+  EXPECT_TRUE(accepts(userPort));
+}
+
+TEST_F(EmbeddedProxyOverEngine, AnEngineStartedForTheProxyIsStoppedAgain) {
+  ASSERT_FALSE(manager->process().isRunning());
+  ASSERT_TRUE(enable());
+  EXPECT_TRUE(manager->process().isRunning());
+  EXPECT_TRUE(accepts(embeddedPort));
+  proxyService->disable();
+  runTask(proxyService->settled());
+  EXPECT_FALSE(manager->process().isRunning());
+  EXPECT_FALSE(accepts(embeddedPort));
 }
 
 // ---------------------------------------------------------------------------
