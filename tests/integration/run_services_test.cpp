@@ -68,7 +68,8 @@ class RunServices : public ::testing::Test {
       script.kill();
       script.waitForFinished(5000);
     }
-    for (qint64 pid : tagged()) ::kill(pid_t(pid), SIGKILL);
+    for (const QString& t : tags)
+      for (qint64 pid : tagged(t)) ::kill(pid_t(pid), SIGKILL);
   }
 
   // The command under the services, as the run command starts it: a home of its own
@@ -82,6 +83,7 @@ class RunServices : public ::testing::Test {
     env.insert(QStringLiteral("QOR_DEPLOYMENT_FILE"), QStringLiteral(QOR_DEPLOYMENT_FILE));
     env.insert(QStringLiteral("QOR_RUN_LOGS"), logs());
     env.insert(QStringLiteral("QOR_RUN_TAG"), tag);
+    tags << tag;
     script.setProcessEnvironment(env);
     script.setProcessChannelMode(QProcess::MergedChannels);
     script.start(QStringLiteral("bash"), QStringList{QStringLiteral(QOR_SOURCE_DIR "/scripts/local_services.sh")} + command);
@@ -98,10 +100,12 @@ class RunServices : public ::testing::Test {
     return done;
   }
 
-  // Every process still running that was started with this run's environment.
-  std::vector<qint64> tagged() const {
+  // Every process still running that was started with the environment of this run
+  // (or of an earlier one of this test).
+  std::vector<qint64> tagged() const { return tagged(tag); }
+  static std::vector<qint64> tagged(const QString& runTag) {
     std::vector<qint64> out;
-    const QByteArray needle = "QOR_RUN_TAG=" + tag.toUtf8();
+    const QByteArray needle = "QOR_RUN_TAG=" + runTag.toUtf8();
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
       bool numeric = false;
       const qint64 pid = entry.toLongLong(&numeric);
@@ -125,6 +129,7 @@ class RunServices : public ::testing::Test {
 
   QTemporaryDir dir;
   QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  QStringList tags;  // every tag a start used
   std::vector<quint16> ports;
   QProcess script;
   QString printed;
