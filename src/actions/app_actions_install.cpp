@@ -1,5 +1,8 @@
 #include "actions/app_actions_install.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoro/QCoroFuture>
+
 #include "actions/action_cells.h"
 #include "actions/view_cells.h"
 #include "base/deployment.h"
@@ -7,6 +10,7 @@
 #include "common/print.h"
 #include "engine/campus.h"
 #include "engine/config/config_setup.h"
+#include "engine/config/profile_check.h"
 #include "engine/core_controller.h"
 #include "engine/core_manager.h"
 #include "engine/core_process.h"
@@ -40,6 +44,24 @@ class EngineValidator final : public ConfigValidator {
 
  private:
   engine::CoreController& core_;
+};
+
+// The faults the user can be told about in words of their own are looked for first,
+// on a worker (a profile can be megabytes): such a profile is refused before the
+// engine is sent it. What passes goes to the engine's own check.
+class CheckedValidator final : public ConfigValidator {
+ public:
+  explicit CheckedValidator(engine::CoreController& core) : engine_(core) {}
+  QCoro::Task<ConfigValidation> validateConfigBytes(QByteArray plain) override {
+    auto shared = std::make_shared<const QByteArray>(std::move(plain));
+    QFuture<std::optional<engine::ProfileFault>> checked = QtConcurrent::run([shared] { return engine::profileFault(*shared); });
+    const std::optional<engine::ProfileFault> fault = co_await checked;
+    if (fault) throw panel::ProfileRefusal(engine::refusalText(*fault));
+    co_return co_await engine_.validateConfigBytes(*shared);
+  }
+
+ private:
+  EngineValidator engine_;
 };
 
 // Whether a profile is due for its automatic update.
@@ -86,7 +108,7 @@ class AppActions::Sink final : public panel::ProfileSink {
 
  private:
   AppActions& a_;
-  EngineValidator validator_;
+  CheckedValidator validator_;
 };
 
 AppActions::AppActions(state::Container& container, Options options, QObject* parent)

@@ -153,10 +153,16 @@ void AppRoot::reportDamagedStores() {
   if (const auto d = options_.database->damagedFileKeptAt()) kept << *d;
   if (kept.isEmpty()) return;
   CommonPrint::log(QStringLiteral("damaged stores kept aside: ") + kept.join(QStringLiteral(", ")), LogLevel::warning);
-  // Only a confirmation: the new store is already in place and nothing is deleted.
-  async::spawn([global = global_]() -> QCoro::Task<> {
+  // The new store is already in place; the question is only whether the damaged
+  // copies kept aside may go. Confirm removes them (they may still hold the old
+  // session), anything else keeps them for the user to look at.
+  async::spawn([global = global_, kept]() -> QCoro::Task<> {
     const QString text = AppLocalizations::current().cacheCorrupt();
-    co_await global->showMessage(text, QString(), QString(), false);
+    const std::optional<bool> answer = co_await global->showMessage(text);
+    if (answer != std::optional<bool>(true)) co_return;
+    for (const QString& path : kept) {
+      if (!QFile::remove(path)) CommonPrint::log(QStringLiteral("removing a damaged store failed: ") + path, LogLevel::warning);
+    }
   });
 }
 
@@ -283,6 +289,18 @@ void AppRoot::wirePanelSession() {
     return ids;
   };
   h.deleteProfile = [this](QString id) -> QCoro::Task<> { co_await actions_->profiles().deleteProfile(id.toLongLong()); };
+  // Stays until the user closes it: the sign-in page opens beneath it at once.
+  h.tellSessionEnded = [this](const QString& text) {
+    if (!options_.presenter) {
+      global_->showNotifier(text);
+      return;
+    }
+    shell::NoticeRequest notice;
+    notice.text = text;
+    notice.sticky = true;
+    notice.error = true;
+    async::spawn([presenter = options_.presenter, notice]() -> QCoro::Task<> { co_await presenter->showNotice(notice); });
+  };
   h.showLogin = [this] { global_->navigator().replaceAll(shell::routes::login); };
   h.resetDashboardFlags = [] { dashboard::resetDashboardFlags(); };
 }

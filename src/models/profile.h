@@ -35,6 +35,10 @@ struct SubscriptionInfo {
 };
 
 inline constexpr qint64 kPanelProfileId = 999999;
+// The largest profile the application takes, downloaded or decoded: far below what
+// one engine message can carry (64 MiB, more than 48 MiB of profile once encoded),
+// and many times the largest real subscriptions (20,000 nodes are about 1.5 MiB).
+inline constexpr qint64 kMaxProfileBytes = 16 * 1024 * 1024;
 inline constexpr std::chrono::microseconds kDefaultAutoUpdateDuration = std::chrono::hours(24);
 
 struct Profile {

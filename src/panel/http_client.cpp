@@ -151,6 +151,13 @@ void arm(const std::shared_ptr<Flight>& f, int ms, HttpErrorKind kind, const QSt
   });
 }
 
+// The failure of an answer past a size cap, with the cap's own text.
+HttpError overCap(const std::function<QString()>& message) {
+  HttpError e(HttpErrorKind::unknown, message ? message() : QString());
+  e.overSizeCap = true;
+  return e;
+}
+
 HttpError errorFromReply(QNetworkReply* reply) {
   const auto e = reply->error();
   const QString msg = reply->errorString();
@@ -260,7 +267,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     if (maxDeclared <= 0) return;
     bool ok = false;
     const qint64 declared = reply->rawHeader("content-length").trimmed().toLongLong(&ok);
-    if (ok && declared > maxDeclared) flight->fail(HttpError(HttpErrorKind::unknown, declaredMsg ? declaredMsg() : QString()));
+    if (ok && declared > maxDeclared) flight->fail(overCap(declaredMsg));
   });
   const qint64 maxBody = options_.maxBodyBytes;
   const auto bodyMsg = options_.bodyTooLargeMessage;
@@ -268,7 +275,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     if (flight->ownFailure) return;
     flight->buffer += reply->readAll();
     if (maxBody > 0 && flight->buffer.size() > maxBody) {
-      flight->fail(HttpError(HttpErrorKind::unknown, bodyMsg ? bodyMsg() : QString()));
+      flight->fail(overCap(bodyMsg));
       return;
     }
     arm(flight, receiveMs, HttpErrorKind::receiveTimeout, QStringLiteral("Receiving"));
@@ -283,7 +290,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     }
     flight->buffer += reply->readAll();
     if (maxBody > 0 && flight->buffer.size() > maxBody) {
-      flight->result.reject(std::make_exception_ptr(HttpError(HttpErrorKind::unknown, bodyMsg ? bodyMsg() : QString())));
+      flight->result.reject(std::make_exception_ptr(overCap(bodyMsg)));
       return;
     }
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -81,6 +81,7 @@ class HttpError : public std::exception {
   QString message;
   std::optional<HttpResponse> response;
   bool socketCause;  // a socket-level failure underneath
+  bool overSizeCap = false;  // the answer passed the client's declared-length or body cap
   HttpRequest request;
   const char* what() const noexcept override { return what_.constData(); }
   // The text form used where a failure is shown or matched: kind, message and status.

@@ -188,19 +188,44 @@ QCoro::Task<Profile> fetchProfileYaml(QString link, Profile profile) {
 
 namespace {
 
-// One candidate: the downloaded profile, or none with the failure's text.
-QCoro::Task<std::optional<Profile>> attemptCandidate(QString candidate, Profile profile, std::shared_ptr<QString> failureText) {
+// What the candidates' failures leave: the last one's text, and the last refusal of
+// a profile for what it holds (it tells the user more than "cannot get config").
+struct CandidateFailures {
+  QString lastText;
+  std::exception_ptr refusal;
+};
+
+// One candidate: the downloaded profile, or none with the failure kept.
+QCoro::Task<std::optional<Profile>> attemptCandidate(QString candidate, Profile profile,
+                                                     std::shared_ptr<CandidateFailures> failures) {
   std::optional<Profile> result;
   std::exception_ptr failure;
   try {
     result = co_await fetchProfileYaml(candidate, profile);
+  } catch (const ProfileRefusal&) {
+    failure = std::current_exception();
+    failures->refusal = failure;
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure) {
-    *failureText = failureTextOf(failure);
-    panelWarn(QStringLiteral("[订阅] 拉取节点配置失败 url=") + logged(candidate) + QStringLiteral(": ") + *failureText);
+    failures->lastText = failureTextOf(failure);
+    panelWarn(QStringLiteral("[订阅] 拉取节点配置失败 url=") + logged(candidate) + QStringLiteral(": ") + failures->lastText);
   }
+  co_return result;
+}
+
+QCoro::Task<std::optional<Profile>> fetchFirstWorking(std::vector<QString> alternates, std::optional<QString> savedUrl,
+                                                      QString subscribeUrl, Profile profile,
+                                                      std::shared_ptr<CandidateFailures> failures) {
+  const auto candidates = candidateSubscribeUrls(alternates, subscribeUrl, savedUrl);
+  if (candidates.empty()) co_return std::nullopt;
+  std::optional<Profile> result;
+  for (std::size_t i = 0; i < candidates.size() && !result; ++i) {
+    if (candidates[i] != subscribeUrl.trimmed()) panelLog(QStringLiteral("[订阅] 尝试备用订阅 URL"));
+    result = co_await attemptCandidate(candidates[i], profile, failures);
+  }
+  if (!result) panelWarn(QStringLiteral("[订阅] 全部候选订阅 URL 均失败（共 %1 个）: ").arg(candidates.size()) + failures->lastText);
   co_return result;
 }
 
@@ -208,16 +233,9 @@ QCoro::Task<std::optional<Profile>> attemptCandidate(QString candidate, Profile 
 
 QCoro::Task<std::optional<Profile>> tryFetchProfileYaml(std::vector<QString> alternates, std::optional<QString> savedUrl,
                                                         QString subscribeUrl, Profile profile) {
-  const auto candidates = candidateSubscribeUrls(alternates, subscribeUrl, savedUrl);
-  if (candidates.empty()) co_return std::nullopt;
-  auto last = std::make_shared<QString>();
-  std::optional<Profile> result;
-  for (std::size_t i = 0; i < candidates.size() && !result; ++i) {
-    if (candidates[i] != subscribeUrl.trimmed()) panelLog(QStringLiteral("[订阅] 尝试备用订阅 URL"));
-    result = co_await attemptCandidate(candidates[i], profile, last);
-  }
-  if (!result) panelWarn(QStringLiteral("[订阅] 全部候选订阅 URL 均失败（共 %1 个）: ").arg(candidates.size()) + *last);
-  co_return result;
+  auto failures = std::make_shared<CandidateFailures>();
+  co_return co_await fetchFirstWorking(std::move(alternates), std::move(savedUrl), std::move(subscribeUrl),
+                                       std::move(profile), failures);
 }
 
 QCoro::Task<std::optional<Profile>> tryFetchProfileYamlForSubscribe(QString subscribeUrl, Profile profile,
@@ -296,8 +314,14 @@ QCoro::Task<Profile> importRun() {
     profile.url = link;
   else
     saved = profile.url;
-  auto fetched = co_await tryFetchProfileYamlForSubscribe(link, profile, saved);
-  if (!fetched) throw PanelFailure(l10n().cannotGetConfigError());
+  auto failures = std::make_shared<CandidateFailures>();
+  auto fetched = co_await fetchFirstWorking(ppanelSubscribeUrlAlternates(link), saved, link, profile, failures);
+  if (!fetched) {
+    // A profile that came and was refused says why; only when no file came at all
+    // is the cause unknown.
+    if (failures->refusal) std::rethrow_exception(failures->refusal);
+    throw PanelFailure(l10n().cannotGetConfigError());
+  }
   co_return co_await persistAndApply(*fetched);
 }
 
@@ -322,6 +346,15 @@ QCoro::Task<ImportResult> importOrUpdateNodesWithFallback() {
   if (!failure) co_return ok;
   if (isSessionInvalidApiError(failure)) std::rethrow_exception(failure);
   const QString text = failureTextOf(failure);
+  // A refused profile would be refused again from the saved link: said at once.
+  bool refused = false;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ProfileRefusal&) {
+    refused = true;
+  } catch (...) {
+  }
+  if (refused) co_return failed(l10n().updateProfileFailed(text));
   const bool setupTimedOut = text.contains(QLatin1String("setupConfig timeout"));
   if (!setupTimedOut && !text.contains(QLatin1String("TimeoutException"))) {
     const Profile saved = readSubscriptionProfile();

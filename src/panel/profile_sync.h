@@ -16,6 +16,7 @@
 #include "models/profile.h"
 #include "models/panel/user.h"
 #include "models/runtime.h"
+#include "panel/api_service.h"
 
 namespace qor::panel {
 
@@ -51,6 +52,13 @@ class ProfileSink {
 ProfileSink& profileSink();
 // nullptr restores the empty default (no profiles, nothing applied).
 void setProfileSink(ProfileSink* sink);
+
+// A downloaded profile refused for what it holds (too large, unreadable, two proxies
+// of one name, a bad port); the message is the user's text for it.
+class ProfileRefusal : public PanelFailure {
+ public:
+  using PanelFailure::PanelFailure;
+};
 
 // A time limit that ran out; its text carries the "TimeoutException" marker.
 class TimeLimitFailure : public std::runtime_error {

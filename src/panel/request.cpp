@@ -9,6 +9,7 @@
 #include "panel/http_overrides.h"
 #include "panel/panel_cells.h"
 #include "panel/panel_log.h"
+#include "panel/profile_sync.h"
 #include "state/container.h"
 
 namespace qor::panel {
@@ -22,6 +23,8 @@ std::unique_ptr<Request>& slot() {
   static std::unique_ptr<Request> s;
   return s;
 }
+
+QString profileTooLargeText() { return l10n().profileTooLarge(int(kMaxProfileBytes / (1024 * 1024))); }
 
 QString remoteSubscribeUa() {
   const auto doc = ConfigService::instance().currentConfig();
@@ -98,6 +101,12 @@ Request::Request() {
   subscription.sendTimeoutMs = 0;
   subscription.receiveTimeoutMs = kSubscriptionReceiveTimeoutMs;
   subscription.certificates = CertificateScope::userContent;
+  // A profile past the cap is refused as soon as its length is declared or its body
+  // passes the cap: the rest is never read, and the engine never sees it.
+  subscription.maxDeclaredLength = kMaxProfileBytes;
+  subscription.maxBodyBytes = kMaxProfileBytes;
+  subscription.declaredLengthMessage = [] { return profileTooLargeText(); };
+  subscription.bodyTooLargeMessage = [] { return profileTooLargeText(); };
   // Subscription files never pass through the engine, whether it runs or not.
   subscription.proxyFinder = [](const QUrl&) { return QStringLiteral("DIRECT"); };
   subscription_ = std::make_unique<HttpClient>(subscription);
@@ -156,6 +165,7 @@ QCoro::Task<FileResponse> Request::getFileResponseForUrl(QString url) {
     std::rethrow_exception(failure);
   } catch (const HttpError& e) {
     panelWarn(QStringLiteral("getFileResponseForUrl error ") + e.text());
+    if (e.overSizeCap) throw ProfileRefusal(e.message);
     if (e.kind == HttpErrorKind::unknown) throw PanelFailure(l10n().unknownNetworkError());
     if (e.kind == HttpErrorKind::badResponse) throw PanelFailure(l10n().networkException());
     throw;

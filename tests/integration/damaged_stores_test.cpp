@@ -84,7 +84,7 @@ TEST_F(DamagedStores, AStoreDamagedBeforeTheStartIsKeptAsideAndTheUserTold) {
       runTask(root->attach());
       ASSERT_TRUE(spinUntil([&] { return !presenter.messages.empty(); }, 3000));
       EXPECT_EQ(presenter.messages.front().text, AppLocalizations::current().cacheCorrupt());
-      EXPECT_FALSE(presenter.messages.front().cancelable);
+      EXPECT_TRUE(presenter.messages.front().cancelable);
       EXPECT_EQ(presenter.messages.size(), 1u);
 
       QStringList kept = keptAside(path);
@@ -103,6 +103,27 @@ TEST_F(DamagedStores, AStoreDamagedBeforeTheStartIsKeptAsideAndTheUserTold) {
   runTask(root->attach());
   spinUntil([] { return false; }, 300);
   EXPECT_TRUE(presenter.messages.empty());
+}
+
+// The message asks whether to clear the damaged copy: Confirm removes what was kept
+// aside, and only that.
+TEST_F(DamagedStores, ConfirmingTheMessageRemovesTheCopyKeptAside) {
+  startApp();
+  signInWithProfile();
+  freshProcess();
+  const QString path = QDir(AppPath::home()).filePath(QStringLiteral("shared_preferences.json"));
+  const QStringList before = keptAside(path);
+  writeAll(path, kDamages[0].make(readAll(path)));
+
+  startApp();
+  presenter.messages.clear();
+  presenter.answer = true;
+  root->global().setPresenter(&presenter);
+  runTask(root->attach());
+  ASSERT_TRUE(spinUntil([&] { return !presenter.messages.empty(); }, 3000));
+  EXPECT_TRUE(spinUntil([&] { return keptAside(path) == before; }, 3000)) << keptAside(path).join(u' ').toStdString();
+  EXPECT_TRUE(QFile::exists(path)) << "the new store went with the damaged copy";
+  expectUsable();
 }
 
 // A profile file read when the profile is applied.

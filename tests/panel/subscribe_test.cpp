@@ -5,8 +5,12 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include "l10n/app_localizations.h"
 #include "panel/ppanel_http.h"
+#include "panel/profile_sync.h"
 #include "panel/request.h"
 #include "panel/session.h"
 #include "panel_fixture.h"
@@ -84,6 +88,25 @@ TEST_F(SignedIn, ExpiredSessionAndServerErrorsGiveTheirTexts) {
   // The panel's own text reaches the caller, and reads as an expired session.
   EXPECT_EQ(testing::failureMessage(expired.error()), QStringLiteral("未登录或登陆已过期"));
   EXPECT_TRUE(isSessionInvalidApiError(expired.error()));
+}
+
+// Answers nested 100,000 levels deep fail their reading; the next answer is read.
+TEST_F(SignedIn, AnswersNestedTooDeeplyFailAndTheNextOneIsRead) {
+  signIn();
+  auto& api = ApiService::instance();
+  std::string deep = R"({"data": {"email": "demo@qor.test", "plan": )";
+  deep.append(100000, '[');
+  deep.append(100000, ']');
+  deep += "}}";
+  for (const char* path : {"/api/v1/user/info", "/api/v1/user/getSubscribe"})
+    panel.fault({{"path", path}, {"body", deep}, {"contentType", "application/json"}, {"times", 1}});
+  auto user = testing::start(api.fetchUserInfo());
+  auto subscription = testing::start(api.fetchSubscribeInfo(true));
+  ASSERT_TRUE(testing::pumpUntil([&] { return user.done() && subscription.done(); }));
+  EXPECT_TRUE(user.error());
+  EXPECT_TRUE(subscription.error());
+  EXPECT_EQ(testing::await(api.fetchUserInfo()).data.email, QStringLiteral("demo@qor.test"));
+  EXPECT_EQ(testing::await(api.fetchSubscribeInfo(true)).data.plan.name, QStringLiteral("Local plan"));
 }
 
 TEST(SubscribeLinks, RetriedOnTheClockUntilOneArrives) {
@@ -206,6 +229,68 @@ TEST_F(Downloads, A404IsTriedOnceWithTheNetworkText) {
   ASSERT_TRUE(testing::pumpUntil([&] { return r.done(); }));
   EXPECT_EQ(testing::failureMessage(r.error()), l10n().networkException());
   EXPECT_EQ(panel.requests(QStringLiteral("/sub/")).size(), 1u);
+}
+
+// A file server that sends a profile four times the cap, as fast as the client takes
+// it, with or without declaring its length; it counts what the client took.
+class OversizedFileServer : public QObject {
+ public:
+  static constexpr qint64 kTotal = 4 * kMaxProfileBytes;
+  explicit OversizedFileServer(bool declareLength) : declare_(declareLength) {
+    server.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* c = server.nextPendingConnection()) {
+        ++connections;
+        QObject::connect(c, &QTcpSocket::readyRead, c, [this, c] {
+          if (!c->readAll().contains("\r\n\r\n")) return;
+          QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/yaml\r\nConnection: close\r\n";
+          if (declare_) head += "Content-Length: " + QByteArray::number(kTotal) + "\r\n";
+          c->write(head + "\r\n");
+          feed(c);
+        });
+        QObject::connect(c, &QTcpSocket::bytesWritten, c, [this, c] { feed(c); });
+      }
+    });
+  }
+  QTcpServer server;
+  qint64 sent = 0;
+  int connections = 0;
+
+ private:
+  // A little ahead of what the socket took, never the whole file at once.
+  void feed(QTcpSocket* c) {
+    static const QByteArray block(256 * 1024, '#');
+    while (c->state() == QAbstractSocket::ConnectedState && c->bytesToWrite() < 1024 * 1024 && sent < kTotal) {
+      c->write(block);
+      sent += block.size();
+    }
+  }
+  bool declare_;
+};
+
+TEST_F(Downloads, AProfilePastTheCapIsRefusedAsTooLargeWithoutReadingTheRest) {
+  for (const bool declared : {true, false}) {
+    SCOPED_TRACE(declared ? "length declared" : "length not declared");
+    OversizedFileServer server(declared);
+    auto r = testing::start(Request::instance().getFileResponseForUrl(
+        QStringLiteral("http://127.0.0.1:%1/sub/big").arg(server.server.serverPort())));
+    ASSERT_TRUE(testing::pumpUntil([&] { return r.done(); }, 30000));
+    ASSERT_TRUE(r.error());
+    bool refused = false;
+    try {
+      std::rethrow_exception(r.error());
+    } catch (const ProfileRefusal& e) {
+      refused = true;
+      EXPECT_EQ(e.message, l10n().profileTooLarge(int(kMaxProfileBytes / (1024 * 1024))));
+    } catch (...) {
+    }
+    EXPECT_TRUE(refused);
+    testing::pumpUntil([] { return false; }, 200);
+    // The download stopped soon after the cap (what the sockets buffer aside), and
+    // was not tried again.
+    EXPECT_LT(server.sent, kMaxProfileBytes + 16 * 1024 * 1024);
+    EXPECT_EQ(server.connections, 1);
+  }
 }
 
 // A listener whose accept queue is full: connecting to it never completes.

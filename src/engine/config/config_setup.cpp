@@ -141,7 +141,12 @@ QCoro::Task<SetupReport> ConfigSetup::apply(ProfileSetupInput input) {
     }
   });
   const QString writeError = co_await written;
-  if (!writeError.isEmpty()) throw SetupError(writeError.toStdString());
+  if (!writeError.isEmpty()) {
+    // The engine would load an old file or none: the user reads why, the log keeps
+    // the system's own reason.
+    CommonPrint::log(QStringLiteral("engine configuration not written: ") + writeError, LogLevel::warning);
+    throw SetupError(AppLocalizations::current().engineConfigWriteFailed().toStdString());
+  }
   SetupParams params{selected, testUrl};
   const QString answer = co_await engine_.setupConfig(std::move(params));
   if (!answer.isEmpty()) throw SetupError(answer.toStdString());
