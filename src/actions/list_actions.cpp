@@ -57,16 +57,9 @@ bool Scripts::isExists(const QString& label) const {
 QCoro::Task<Rule> GlobalRules::put(Rule rule) {
   std::vector<Rule> list = env_.container.read(globalRulesProvider);
   if (rule.id == -1) rule.id = snowflake().id();
-  if (!rule.order || rule.order->isEmpty()) {
-    const std::optional<QString> first = list.empty() ? std::nullopt : list.front().order;
-    rule.order = indexing().generateKeyBetween(std::nullopt, first);
-  }
-  auto at = findId(list, rule.id);
-  if (at != list.end())
-    *at = rule;
-  else
-    list.insert(list.begin(), rule);
-  env_.container.set(globalRulesProvider, std::move(list));
+  const std::optional<QString> first = list.empty() ? std::nullopt : list.front().order;
+  rule = rule.autoOrder(first);
+  env_.container.set(globalRulesProvider, RulesExt::copyAndPut(list, rule));
   if (env_.database) {
     RulesDao dao(*env_.database);
     Rule stored = rule;

@@ -1,7 +1,6 @@
 #include "models/view_records.h"
 
 #include <algorithm>
-#include <set>
 
 #include "common/num_ext.h"
 #include "common/time_ext.h"
@@ -25,35 +24,43 @@ IpInfo readIpInfo(const Json& json, const char* ipKey, const char* countryKey) {
 }
 }  // namespace
 
-std::vector<Log> LogsState::list() const {
+bool LogsState::keeps(const Log& log, std::span<const QString> keywords, const QString& query) {
+  // With no keyword and no query every line passes: the level's name is not made.
+  if (keywords.empty() && query.isEmpty()) return true;
+  const QString level = levelName(log.logLevel);
+  if (!std::all_of(keywords.begin(), keywords.end(), [&](const QString& k) { return k == level; })) return false;
+  if (query.isEmpty()) return true;
   const QString lowQuery = query.toLower();
+  return log.payload.toLower().contains(lowQuery) || level.contains(lowQuery);
+}
+
+std::vector<Log> LogsState::list() const {
   std::vector<Log> out;
-  for (const auto& log : logs) {
-    const QString level = levelName(log.logLevel);
-    const bool keywordsPass = std::all_of(keywords.begin(), keywords.end(), [&](const QString& k) { return k == level; });
-    if (keywordsPass && (log.payload.toLower().contains(lowQuery) || level.contains(lowQuery))) out.push_back(log);
-  }
+  for (const auto& log : logs)
+    if (keeps(log, keywords, query)) out.push_back(log);
   return out;
 }
 
-std::vector<TrackerInfo> TrackerInfosState::list() const {
+bool TrackerInfosState::keeps(const TrackerInfo& info, std::span<const QString> keywords, const QString& query) {
+  const bool keywordsPass = std::all_of(keywords.begin(), keywords.end(), [&](const QString& k) {
+    return info.metadata.process == k || std::find(info.chains.begin(), info.chains.end(), k) != info.chains.end();
+  });
+  if (!keywordsPass) return false;
+  if (query.isEmpty()) return true;
   const QString untrimmed = query.toLower();
   const QString trimmed = untrimmed.trimmed();
+  QString chains;
+  for (const auto& c : info.chains) chains += c;
+  const auto& m = info.metadata;
+  return m.network.toLower().contains(trimmed) || m.host.toLower().contains(trimmed) ||
+         m.process.toLower().contains(trimmed) || chains.toLower().contains(trimmed) ||
+         m.destinationIP.toLower().contains(untrimmed);
+}
+
+std::vector<TrackerInfo> TrackerInfosState::list() const {
   std::vector<TrackerInfo> out;
-  for (const auto& info : trackerInfos) {
-    std::set<QString> names(info.chains.begin(), info.chains.end());
-    names.insert(info.metadata.process);
-    const bool keywordsPass =
-        std::all_of(keywords.begin(), keywords.end(), [&](const QString& k) { return names.count(k) > 0; });
-    if (!keywordsPass) continue;
-    QString chains;
-    for (const auto& c : info.chains) chains += c;
-    const bool matches = info.metadata.network.toLower().contains(trimmed) ||
-                         info.metadata.host.toLower().contains(trimmed) ||
-                         info.metadata.process.toLower().contains(trimmed) || chains.toLower().contains(trimmed) ||
-                         info.metadata.destinationIP.toLower().contains(untrimmed);
-    if (matches) out.push_back(info);
-  }
+  for (const auto& info : trackerInfos)
+    if (keeps(info, keywords, query)) out.push_back(info);
   return out;
 }
 

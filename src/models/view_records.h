@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <QDateTime>
@@ -29,6 +30,8 @@ struct LogsState {
 
   // The lines whose level every keyword names and whose payload or level name holds the query.
   std::vector<Log> list() const;
+  // Whether one line passes that filter (the one rule the log page also follows).
+  static bool keeps(const Log& log, std::span<const QString> keywords, const QString& query);
 };
 
 struct TrackerInfosState {
@@ -45,6 +48,8 @@ struct TrackerInfosState {
 
   // The connections that involve every keyword and match the query.
   std::vector<TrackerInfo> list() const;
+  // Whether one connection passes that filter (the one rule the connection page also follows).
+  static bool keeps(const TrackerInfo& info, std::span<const QString> keywords, const QString& query);
 };
 
 struct IpInfo {

@@ -14,6 +14,7 @@
 #include "common/time_ext.h"
 #include "engine/core_controller.h"
 #include "engine/core_method.h"
+#include "models/view_records.h"
 #include "state/container.h"
 #include "view/view_context.h"
 
@@ -22,18 +23,7 @@ namespace qor::views {
 namespace connections {
 
 bool matches(const TrackerInfo& info, const QStringList& keywords, const QString& query) {
-  for (const QString& k : keywords) {
-    const bool inChains = std::find(info.chains.begin(), info.chains.end(), k) != info.chains.end();
-    if (!inChains && info.metadata.process != k) return false;
-  }
-  if (query.isEmpty()) return true;
-  const QString trimmed = query.trimmed().toLower();
-  QString chains;
-  for (const QString& c : info.chains) chains += c;
-  const auto& m = info.metadata;
-  return m.network.toLower().contains(trimmed) || m.host.toLower().contains(trimmed) ||
-         m.process.toLower().contains(trimmed) || chains.toLower().contains(trimmed) ||
-         m.destinationIP.toLower().contains(query.toLower());
+  return TrackerInfosState::keeps(info, std::span<const QString>(keywords.constData(), std::size_t(keywords.size())), query);
 }
 
 QString targetDescription(const TrackerInfo& info) {

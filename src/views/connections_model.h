@@ -25,9 +25,10 @@ class Container;
 namespace qor::views {
 
 namespace connections {
-// Kept when every keyword is one of its chains or its process (exact), and the
-// trimmed lower-cased query is in its network, host, process or joined chains, or
-// the untrimmed lower-cased query is in its destination address.
+// TrackerInfosState's filter for one entry: kept when every keyword is one of its
+// chains or its process (exact), and the trimmed lower-cased query is in its network,
+// host, process or joined chains, or the untrimmed lower-cased query is in its
+// destination address.
 bool matches(const TrackerInfo& info, const QStringList& keywords, const QString& query);
 // "tcp://****.****.example.com/1.***.***.*4:443": network, masked host and
 // destination, then the port.

@@ -9,6 +9,7 @@
 #include "common/masking.h"
 #include "common/print.h"
 #include "models/color.h"
+#include "models/view_records.h"
 #include "kit/frame/active_polling.h"
 #include "l10n/app_localizations.h"
 #include "state/cells/app_state_cells.h"
@@ -20,19 +21,12 @@ namespace qor::views {
 namespace logs {
 
 bool matches(const Log& log, const QStringList& keywords, const QString& query) {
-  // With no chip and no query every entry is kept: the level's name is not made.
-  if (keywords.isEmpty() && query.isEmpty()) return true;
-  const QString level = enumNameText(log.logLevel);
-  for (const QString& k : keywords)
-    if (k != level) return false;
-  if (query.isEmpty()) return true;
-  const QString q = query.toLower();
-  return log.payload.toLower().contains(q) || level.toLower().contains(q);
+  return LogsState::keeps(log, std::span<const QString>(keywords.constData(), std::size_t(keywords.size())), query);
 }
 
 QColor levelColor(LogLevel level) {
   const auto argb = logLevelColor(level);
-  return argb ? QColor::fromRgba(*argb) : QColor();
+  return argb ? QColor::fromRgba(*argb) : QColor(Qt::transparent);
 }
 
 bool badgeTextPlain(LogLevel level) {

@@ -28,10 +28,11 @@ namespace qor::views {
 
 namespace logs {
 inline constexpr std::int64_t kThrottleMs = 300;
-// Kept when every keyword is the entry's level name and the lower-cased query (not
-// trimmed) is in the lower-cased payload or level name.
+// LogsState's filter for one entry: kept when every keyword is the entry's level
+// name and the lower-cased query (not trimmed) is in the lower-cased payload or level name.
 bool matches(const Log& log, const QStringList& keywords, const QString& query);
-// The level's colour; invalid for info (the text keeps the theme's colour).
+// The level's colour; fully transparent for info, whose text keeps the theme's
+// colour. An invalid QColor would reach QML as opaque black.
 QColor levelColor(LogLevel level);
 // Whether the level's badge text takes the plain on-surface colour: the level has no
 // colour, or its colour is light (relative luminance above 0.5).
