@@ -8,6 +8,7 @@
 #include "base/app_lifetime.h"
 #include "base/async.h"
 #include "base/clock.h"
+#include "common/json_ext.h"
 #include "panel/http_overrides.h"
 
 namespace qor::panel {
@@ -306,7 +307,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     r.raw = flight->buffer;
     bool decoded = false;
     if (isJsonContentType(r.header("content-type"))) {
-      auto j = Json::parse(r.raw.toStdString(), nullptr, false);
+      // A body nested past the limit stays text: nothing later walks its depth.
+      auto j = parseOutsideJson(r.raw);
       if (!j.is_discarded()) {
         r.body = std::move(j);
         decoded = true;

@@ -9,6 +9,7 @@
 #include <openssl/evp.h>
 
 #include "base/deployment.h"
+#include "common/json_ext.h"
 
 namespace qor::panel {
 
@@ -100,7 +101,7 @@ QString decodeOssRemotePayload(const QString& payload) {
 std::optional<Json> parseOssRemoteJson(const Json& body) {
   if (body.is_object()) return body;
   const QString text = body.is_string() ? toQString(body.get<std::string>()) : toQString(body.dump());
-  auto doc = Json::parse(decodeOssRemotePayload(text).toStdString(), nullptr, false);
+  auto doc = parseOutsideJson(decodeOssRemotePayload(text).toUtf8());
   if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
   return doc;
 }

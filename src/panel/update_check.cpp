@@ -53,7 +53,7 @@ QString txtQueryUrl(bool resolverB, const QString& name) {
 // The document object a DNS answer carries, or none.
 std::optional<Json> documentOfDnsAnswer(const HttpResponse& resp) {
   if (resp.status != 200) return std::nullopt;
-  const Json body = resp.body.is_string() ? Json::parse(resp.body.get<std::string>(), nullptr, false) : resp.body;
+  const Json body = resp.body.is_string() ? parseOutsideJson(resp.body.get_ref<const std::string&>()) : resp.body;
   const auto joined = txtTextOfDnsAnswer(body);
   if (!joined) return std::nullopt;
   auto doc = parseOssRemoteJson(Json(toStd(*joined)));

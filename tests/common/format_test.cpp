@@ -210,6 +210,41 @@ TEST(Collections, NormalizeStringKeyMap) {
   }
 }
 
+// Maps inside maps around a number, `levels` deep.
+std::string nestedMaps(int levels) {
+  std::string s;
+  for (int i = 0; i < levels; ++i) s += "{\"a\":";
+  s += "1";
+  s.append(std::size_t(levels), '}');
+  return s;
+}
+
+TEST(Collections, NestingPastTheLimitIsRefusedBeforeAnythingWalksIt) {
+  const struct {
+    int levels;
+    bool within;
+  } cases[] = {{1, true}, {kMaxJsonDepth, true}, {kMaxJsonDepth + 1, false}, {100000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.levels);
+    const std::string text = nestedMaps(c.levels);
+    EXPECT_EQ(jsonTextDepthWithin(text), c.within);
+    EXPECT_EQ(parseOutsideJson(text).is_discarded(), !c.within);
+    const Json value = Json::parse(text);  // the parser itself keeps no call per level
+    EXPECT_EQ(jsonDepthWithin(value), c.within);
+    if (c.within) {
+      EXPECT_NO_THROW(normalizeStringKeyMap(value));
+    } else {
+      EXPECT_THROW(normalizeStringKeyMap(value), JsonReadError);
+    }
+  }
+  // Lists nest as maps do; brackets inside texts, after an escaped quote too, do not.
+  const std::string lists = std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']');
+  EXPECT_TRUE(parseOutsideJson(lists).is_discarded());
+  const std::string quoted = "{\"a\": \"\\\"" + std::string(1000, '[') + "\"}";
+  ASSERT_FALSE(parseOutsideJson(quoted).is_discarded());
+  EXPECT_EQ(parseOutsideJson(quoted)["a"].get<std::string>().size(), 1001u);
+}
+
 TEST(Theme, FactoryTheme) {
   enum class Variant { tonalSpot, content };
   struct Theme {

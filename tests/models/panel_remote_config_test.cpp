@@ -105,6 +105,16 @@ TEST(RemoteConfigRecord, DamagedDocumentsCannotBeRead) {
   EXPECT_TRUE(fails([] { RemoteConfig::fromJson(parse("[]")); }));
 }
 
+// A document 100,000 levels deep fails its reading instead of exhausting the stack.
+TEST(RemoteConfigRecord, ADocumentNestedTooDeeplyFailsItsReading) {
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "[";
+  deep.append(100000, ']');
+  Json doc = minimalDocument();
+  doc["Carousel"] = Json::parse(deep);
+  EXPECT_TRUE(fails([&] { RemoteConfig::fromJson(doc); }));
+}
+
 Json fullDocument() {
   Json doc = minimalDocument();
   doc["exchange"] = 1;

@@ -49,6 +49,8 @@ QString resolveUserEmailFromPanelJson(const Json& user) {
 
 UserInfo UserInfo::fromJson(const Json& j) {
   if (!j.is_object()) jsonTypeFail(j, "Map<String, dynamic>");
+  // Refused before the copy below walks it.
+  if (!jsonDepthWithin(j)) jsonFail("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   Json canonical = j;
   for (const char* key : {"commission_balance", "commissionBalance", "commission"}) {
     if (!panel::absentOrNull(j, key)) {
