@@ -134,6 +134,8 @@ Rows Connection::query(const QString& sql, const Values& params) {
   return rows;
 }
 
+int Connection::setLimit(int limit, int value) { return sqlite3_limit(db_, limit, value); }
+
 int Connection::execute(const QString& sql, const Values& params) {
   query(sql, params);
   return sqlite3_changes(db_);

@@ -91,6 +91,9 @@ class Connection {
 
   std::int64_t userVersion();
   void setUserVersion(std::int64_t version);
+  // Sets one of SQLite's run-time limits of this connection (SQLITE_LIMIT_...);
+  // gives the value before.
+  int setLimit(int limit, int value);
 
  private:
   void begin();

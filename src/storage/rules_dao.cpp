@@ -1,5 +1,9 @@
 #include "storage/rules_dao.h"
 
+#include <algorithm>
+
+#include <QStringList>
+
 #include "base/ids.h"
 #include "models/profile.h"
 #include "models/rule.h"
@@ -142,6 +146,32 @@ QCoro::Task<int> RulesDao::orderGlobalRule(QString order, qint64 ruleId) {
       {kLinks});
 }
 
+namespace {
+
+// The most values one statement of the restore binds: below 999, the smallest limit
+// any SQLite build starts with.
+constexpr std::size_t kBindChunk = 500;
+
+// Deletes the rows of `table` whose id is not among `kept`. An old store can hold more
+// ids than one statement may bind, so they go into a temporary table in chunks and
+// the deletion reads them from there.
+void deleteRowsNotAmong(Batch& batch, const QString& table, const char* idType, const sql::Values& kept) {
+  const QString keep = QStringLiteral("temp.\"qor_kept_%1\"").arg(table);
+  batch.add(table, QStringLiteral("DROP TABLE IF EXISTS %1").arg(keep));
+  batch.add(table, QStringLiteral("CREATE TABLE %1 (id %2 PRIMARY KEY)").arg(keep, QString::fromLatin1(idType)));
+  for (std::size_t from = 0; from < kept.size(); from += kBindChunk) {
+    const std::size_t to = std::min(kept.size(), from + kBindChunk);
+    QStringList marks;
+    for (std::size_t i = from; i < to; ++i) marks << QStringLiteral("(?)");
+    batch.add(table, QStringLiteral("INSERT OR IGNORE INTO %1 (id) VALUES %2").arg(keep, marks.join(QStringLiteral(", "))),
+              sql::Values(kept.begin() + std::ptrdiff_t(from), kept.begin() + std::ptrdiff_t(to)));
+  }
+  batch.add(table, QStringLiteral("DELETE FROM \"%1\" WHERE id NOT IN (SELECT id FROM %2)").arg(table, keep));
+  batch.add(table, QStringLiteral("DROP TABLE %1").arg(keep));
+}
+
+}  // namespace
+
 void RulesDao::restoreWithBatch(Batch& batch, const std::vector<Rule>& rules,
                                 const std::vector<ProfileRuleLink>& links) {
   sql::Values ruleIds;
@@ -149,8 +179,7 @@ void RulesDao::restoreWithBatch(Batch& batch, const std::vector<Rule>& rules,
     batch.add(kRules, sql::upsertSql<RawRule>(), sql::rowValues(RawRule::of(r)));
     ruleIds.emplace_back(std::int64_t(r.id));
   }
-  const auto staleRules = sql::notIn(QStringLiteral("id"), ruleIds);
-  batch.add(kRules, QStringLiteral("DELETE FROM rules WHERE ") + staleRules.sql, staleRules.params);
+  deleteRowsNotAmong(batch, kRules, "INTEGER", ruleIds);
 
   const auto keys = indexing().generateNKeysBetween(int(links.size()));
   sql::Values linkIds;
@@ -159,8 +188,7 @@ void RulesDao::restoreWithBatch(Batch& batch, const std::vector<Rule>& rules,
     batch.add(kLinks, sql::upsertSql<RawProfileRuleLink>(), sql::rowValues(row));
     linkIds.emplace_back(row.id);
   }
-  const auto staleLinks = sql::notIn(QStringLiteral("id"), linkIds);
-  batch.add(kLinks, QStringLiteral("DELETE FROM profile_rule_mapping WHERE ") + staleLinks.sql, staleLinks.params);
+  deleteRowsNotAmong(batch, kLinks, "TEXT", linkIds);
 }
 
 void RulesDao::resetOrdersOn(sql::Connection& c) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -383,6 +384,32 @@ TEST(DatabaseRestore, EmptyListsWriteNothingAndProfilesAloneClearTheRest) {
   EXPECT_EQ(env.column(QStringLiteral("SELECT id FROM profiles ORDER BY id")), (QStringList{"1", "2"}));
   for (const char* table : {"scripts", "rules", "profile_rule_mapping", "proxy_groups"})
     EXPECT_EQ(env.column(QStringLiteral("SELECT count(*) FROM %1").arg(table)), QStringList{"0"}) << table;
+}
+
+// An old store can hold more rules and links than one statement may bind; they are
+// restored whole all the same, and what is not among them still goes.
+TEST(DatabaseRestore, MoreIdsThanOneStatementMayBindAreRestoredWhole) {
+  DbEnv env;
+  auto& db = env.open();
+  runTask(db.restore({}, {}, {rule(90000, "DOMAIN,stale.com,DIRECT")}, {link(std::nullopt, 90000, std::nullopt)}, {}));
+  // The smallest limit of bound values an SQLite build starts with; this one allows more.
+  runTask(db.run([](sql::Connection& c) { c.setLimit(SQLITE_LIMIT_VARIABLE_NUMBER, 999); }));
+  constexpr int kCount = 2500;
+  std::vector<Rule> rules;
+  std::vector<ProfileRuleLink> links;
+  for (int id = 1; id <= kCount; ++id) {
+    rules.push_back(rule(id, "DOMAIN,a.com,DIRECT"));
+    links.push_back(link(std::nullopt, id, std::nullopt));
+    links.push_back(link(7, id, RuleScene::added));
+  }
+  EXPECT_EQ(test::failureOf(db.restore({profile(7)}, {}, rules, links, {})), "");
+  EXPECT_EQ(env.column(QStringLiteral("SELECT count(*) FROM rules")), QStringList{QString::number(kCount)});
+  EXPECT_EQ(env.column(QStringLiteral("SELECT count(*) FROM profile_rule_mapping")), QStringList{QString::number(2 * kCount)});
+  EXPECT_EQ(env.column(QStringLiteral("SELECT count(*) FROM rules WHERE id = 90000")), QStringList{"0"});
+  EXPECT_EQ(env.column(QStringLiteral("SELECT count(*) FROM profile_rule_mapping WHERE rule_id = 90000")), QStringList{"0"});
+  // Nothing is left behind on the connection.
+  const sql::Rows temporary = runTask(db.run([](sql::Connection& c) { return c.query(QStringLiteral("SELECT name FROM sqlite_temp_master")); }));
+  EXPECT_TRUE(temporary.empty());
 }
 
 }  // namespace
