@@ -93,6 +93,10 @@ class AppActions::Sink final : public panel::ProfileSink {
     ProfileFiles files(validator_, panel::Request::instance());
     co_return co_await files.update(std::move(profile));
   }
+  QCoro::Task<std::optional<Profile>> updateWhenFileMissing(Profile profile) {
+    ProfileFiles files(validator_, panel::Request::instance());
+    co_return co_await files.checkAndUpdateAndCopy(std::move(profile));
+  }
   bool isInitialized() const override { return a_.core_->isInitialized(); }
   QCoro::Task<> initCore() override { co_await a_.connectEngine(); }
   QCoro::Task<> updateGroups(int maxAttempts) override { co_await a_.proxies_->updateGroups(maxAttempts); }
@@ -153,6 +157,12 @@ AppActions::AppActions(state::Container& container, Options options, QObject* pa
 
   sink_ = std::make_unique<Sink>(*this);
   panel::setProfileSink(sink_.get());
+  setup_->setMissingProfileUpdate([this](Profile profile) -> QCoro::Task<bool> {
+    const std::optional<Profile> updated = co_await sink_->updateWhenFileMissing(std::move(profile));
+    if (!updated) co_return false;
+    co_await profiles_->putProfile(*updated);
+    co_return true;
+  });
   watchCells();
   followEngine();
   if (env_.database) storeWatches_ = keepStoresInStep(container, *env_.database);

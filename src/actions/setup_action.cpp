@@ -186,7 +186,7 @@ QCoro::Task<bool> SetupAction::applyProfileOrThrow(bool force, bool silence) {
 }
 
 QCoro::Task<bool> SetupAction::runSetup(bool silence) {
-  const auto profile = env_.container.read(currentProfileProvider);
+  auto profile = env_.container.read(currentProfileProvider);
   if (!profile || !setup_) co_return false;
   if (!silence && env_.setLoading) env_.setLoading(true);
   struct EndLoading {
@@ -196,6 +196,14 @@ QCoro::Task<bool> SetupAction::runSetup(bool silence) {
       if (on && env.setLoading) env.setLoading(false);
     }
   } endLoading{env_, !silence};
+  // A profile whose file has gone (a store carried over from an older layout) is
+  // downloaded again before it is applied. The panel's subscription profile is left
+  // to the subscription sync, which owns it.
+  if (profile->id != kSubscriptionProfileId && missingProfileUpdate_) {
+    const bool updated = co_await missingProfileUpdate_(*profile);
+    if (updated) profile = env_.container.read(currentProfileProvider);
+    if (!profile) co_return false;
+  }
   const SetupState state = co_await currentSetupState();
   engine::ProfileSetupInput input = co_await setupInput(*profile);
   const engine::SetupReport report = co_await setup_->apply(std::move(input));

@@ -36,6 +36,9 @@ class SetupAction {
   // Asks the system to let the engine run TUN (an AuthorizeCode).
   void setAuthorizeCore(std::function<QCoro::Task<AuthorizeCode>()> fn) { authorizeCore_ = std::move(fn); }
   void setDefaultUserAgent(std::function<QString()> fn) { defaultUA_ = std::move(fn); }
+  // Downloads and stores a profile again when its file is missing and it has a URL;
+  // whether it did. Failures are passed on.
+  void setMissingProfileUpdate(std::function<QCoro::Task<bool>(Profile)> fn) { missingProfileUpdate_ = std::move(fn); }
 
   QCoro::Task<> updateStatus(bool start);
 
@@ -83,6 +86,7 @@ class SetupAction {
   engine::ConfigSetup* setup_;
   std::function<QCoro::Task<AuthorizeCode>()> authorizeCore_;
   std::function<QString()> defaultUA_;
+  std::function<QCoro::Task<bool>(Profile)> missingProfileUpdate_;
   async::SerialScheduler statusSerial_;
   async::SerialScheduler setupSerial_;
   std::uint64_t statusToken_ = 0;
