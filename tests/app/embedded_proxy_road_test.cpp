@@ -1,8 +1,10 @@
-// A connected user's engine when an API host is down: signed in through the real
-// window, connected, a node chosen in the node sheet, then a host search in which one
-// listed API host does not answer. Two real local nodes carry the traffic, so the
-// origin sees which node a request came through; the operator's fall-back proxy
-// leads through the other one.
+// The user's engine when an API host is down: signed in through the real window,
+// connected, a node chosen in the node sheet, then a host search in which one listed
+// API host does not answer; then the same disconnected, where the fall-back proxy
+// borrows the engine until the next reset of the API host. Two real local nodes carry
+// the traffic, so the origin sees which node a request came through; the operator's
+// fall-back proxy leads through the other one. The fall-back proxy listens on the
+// engine's default mixed port.
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -77,7 +79,7 @@ class EmbeddedProxyRoad : public ::testing::Test {
   quint16 mixedPort = 0;
 };
 
-TEST_F(EmbeddedProxyRoad, AHostDownWhileConnectedLeavesTheUsersNodeAndConfiguration) {
+TEST_F(EmbeddedProxyRoad, AHostDownLeavesTheUsersNodeAndConfiguration) {
   app->signIn();
   ASSERT_TRUE(app->waitForItem(QStringLiteral("homePage_dashboard"), 15000));
 
@@ -136,6 +138,39 @@ TEST_F(EmbeddedProxyRoad, AHostDownWhileConnectedLeavesTheUsersNodeAndConfigurat
   EXPECT_EQ(panel::embeddedProxyService().findProxy(QUrl(QStringLiteral("https://panel.example/api/v1"))),
             QStringLiteral("PROXY localhost:%1").arg(mixedPort));
   EXPECT_TRUE(WindowFixture::accessibleName(selector).contains(u"http-node"));
+
+  // Disconnected, the same search lends the engine to the fall-back proxy.
+  QQuickItem* off = app->waitForControl(l10n().disconnecting(), 10000);
+  ASSERT_TRUE(off) << "no disconnect button by name";
+  ASSERT_TRUE(WindowFixture::press(off));
+  ASSERT_TRUE(app->waitFor([&] { return !cells().read(state::isStartProvider); }, 15000));
+  ASSERT_TRUE(app->waitFor([&] { return !accepts(mixedPort); }, 10000)) << "the mixed port stayed open";
+  EXPECT_TRUE(runTask(panel::ConfigService::instance().checkAvailability(true)));
+  runTask(app->root().embeddedProxy().settled());
+  ASSERT_TRUE(app->root().embeddedProxy().isEnabled());
+  EXPECT_EQ(engineGroup(QStringLiteral("GLOBAL")).value_or(Group{}).now, QStringLiteral("operator-fallback"));
+  EXPECT_FALSE(engineGroup(QStringLiteral("PROXY")));
+
+  // The proxy ends with the next reset of the API host: the user's configuration is
+  // back in the engine, the user's port closed as the user left it.
+  runTask(panel::ConfigService::instance().resetApiUrl());
+  runTask(app->root().embeddedProxy().settled());
+  EXPECT_FALSE(app->root().embeddedProxy().isEnabled());
+  const auto restored = engineGroup(QStringLiteral("PROXY"));
+  ASSERT_TRUE(restored) << "the user's group did not come back";
+  EXPECT_EQ(restored->now, QStringLiteral("http-node"));
+  EXPECT_FALSE(accepts(mixedPort));
+  EXPECT_FALSE(accepts(quint16(engine::EngineEmbeddedProxy::kPort)));
+
+  // Connecting again: the chosen node carries the request on the user's port.
+  QQuickItem* on = app->waitForControl(l10n().openConnect(), 10000);
+  ASSERT_TRUE(on);
+  ASSERT_TRUE(WindowFixture::press(on));
+  ASSERT_TRUE(app->waitFor([&] { return cells().read(state::isStartProvider); }, 20000));
+  ASSERT_TRUE(app->waitFor([&] { return accepts(mixedPort); }, 20000)) << "the mixed port never opened";
+  QTcpSocket again;
+  EXPECT_EQ(fetch(again), QByteArray("hello"));
+  EXPECT_EQ(origin.peers.last(), httpNode.outgoing());
 }
 
 }  // namespace
