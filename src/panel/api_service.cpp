@@ -147,8 +147,13 @@ QCoro::Task<HttpResponse> ApiService::send(HttpRequest request) {
   } catch (const HttpError& e) {
     failure = e;
   }
+  // A request the user waits for that timed out is reported at once: the panel
+  // took it and did not answer, and every replay and the failover would wait as
+  // long again (minutes of spinner behind one press).
+  const bool timedOut = failure->kind == HttpErrorKind::connectTimeout || failure->kind == HttpErrorKind::sendTimeout ||
+                        failure->kind == HttpErrorKind::receiveTimeout;
   if (failure->kind == HttpErrorKind::cancel || !isTransientNetworkError(*failure) ||
-      !apiAllowsAutoReplay(request.extras, request.method))
+      !apiAllowsAutoReplay(request.extras, request.method) || (timedOut && request.extraFlag("noReplayOnTimeout")))
     throw *failure;
   co_return refuseEndedSession(co_await recover(std::move(request)));
 }
@@ -393,6 +398,7 @@ QCoro::Task<Json> ApiService::loginImpl(QString email, QString password, std::op
       r.setHeader("Content-Type", "application/x-www-form-urlencoded");
       r.body = form;
       r.extras["allowRetry"] = true;
+      r.extras["noReplayOnTimeout"] = true;
       r.acceptAnyStatus = true;
       withInteractiveTimeout(r);
       data = judgeLoginAnswer(co_await send(std::move(r)));
@@ -429,6 +435,7 @@ QCoro::Task<Json> ApiService::ppanelLogin(const QString& email, const QString& p
   r.setHeader("Content-Type", "application/json");
   r.body = QByteArray::fromStdString(body.dump());
   r.extras["allowRetry"] = true;
+  r.extras["noReplayOnTimeout"] = true;
   r.acceptAnyStatus = true;
   withInteractiveTimeout(r);
   co_return judgeLoginAnswer(co_await send(std::move(r)));

@@ -37,7 +37,8 @@ class PanelFailure : public std::exception {
 };
 
 // Whether a request may be replayed: never with noRetry, always with allowRetry,
-// otherwise only GET and HEAD.
+// otherwise only GET and HEAD. A request marked noReplayOnTimeout is not recovered
+// after a time-out (a connection failure still is).
 bool apiAllowsAutoReplay(const Json& extras, const QByteArray& method);
 
 // ConfigService.ensureOssConfigLoaded, reachable from the limiter template below.

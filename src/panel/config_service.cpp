@@ -119,6 +119,7 @@ QCoro::Task<ConfigPtr> ConfigService::fetchConfig(bool forceRefresh) {
   } catch (...) {
     failure = std::current_exception();
   }
+  if (!failure && result && fetchInFlight_ == mine) lastNetworkFetchAt_ = clock().elapsedMillis();
   if (fetchInFlight_ == mine) {
     fetchInFlight_.reset();
     fetchInFlightForced_ = false;
@@ -315,8 +316,16 @@ QCoro::Task<bool> ConfigService::loadCachedRemoteConfig() {
   }
 }
 
+bool ConfigService::isDocumentFresh() const {
+  return current_ && lastNetworkFetchAt_ && clock().elapsedMillis() - *lastNetworkFetchAt_ < kDocumentFreshMs;
+}
+
 QCoro::Task<> ConfigService::refreshRemoteConfigSilently() {
-  if (!silentRefreshInFlight_ || silentRefreshInFlight_->isSettled()) {
+  const bool running = silentRefreshInFlight_ && !silentRefreshInFlight_->isSettled();
+  // A document the network gave within its validity is the one a refresh would
+  // bring again: every caller of that time shares it instead of asking all sources.
+  if (!running && isDocumentFresh()) co_return;
+  if (!running) {
     QPointer<ConfigService> self(this);
     auto mine = std::make_shared<async::Shared<void>>();
     silentRefreshInFlight_ = mine;
@@ -329,8 +338,22 @@ QCoro::Task<> ConfigService::refreshRemoteConfigSilently() {
       mine->resolve();
     });
   }
-  auto running = silentRefreshInFlight_;
-  if (running) co_await *running;
+  auto inFlight = silentRefreshInFlight_;
+  if (inFlight) co_await *inFlight;
+}
+
+QCoro::Task<> ConfigService::awaitRefreshUnderWay() {
+  if (silentRefreshInFlight_ && !silentRefreshInFlight_->isSettled()) {
+    auto silent = silentRefreshInFlight_;
+    co_await *silent;
+    co_return;
+  }
+  if (!fetchInFlight_) co_return;
+  auto running = fetchInFlight_;
+  try {
+    co_await *running;
+  } catch (...) {
+  }
 }
 
 QCoro::Task<> ConfigService::ensureOssConfigLoaded() {
@@ -342,7 +365,10 @@ QCoro::Task<> ConfigService::ensureOssConfigLoaded() {
     }
     co_return;
   }
-  co_await async::withTimeout(refreshRemoteConfigSilently(), kRefreshWaitMs);
+  // With a document held, only a refresh already under way is waited for: every
+  // panel request comes through here, and starting a fetch of every source (and a
+  // probe of every host) for each of them multiplied the requests.
+  co_await async::withTimeout(awaitRefreshUnderWay(), kRefreshWaitMs);
 }
 
 // --- The host --------------------------------------------------------------------
@@ -628,6 +654,7 @@ QCoro::Task<> ConfigService::resetApiUrl() {
   cachedUsesPpanelRoutes_ = false;
   fetchInFlight_.reset();
   fetchInFlightForced_ = false;
+  lastNetworkFetchAt_.reset();
   availabilityCheckInFlight_.reset();
   embeddedProxyService().disable();
   co_await SecurePreferences::instance().remove(kCacheKey);

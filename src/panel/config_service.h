@@ -43,6 +43,9 @@ class ConfigService : public QObject {
  public:
   static constexpr qint64 kHostValidationMs = 300000;
   static constexpr qint64 kMaxBodyBytes = 5242880;
+  // How long a document fetched from the network stands for a refresh: as long as
+  // the host validation it came with.
+  static constexpr qint64 kDocumentFreshMs = kHostValidationMs;
 
   ConfigService();
   ~ConfigService() override;
@@ -53,7 +56,11 @@ class ConfigService : public QObject {
   // --- The document -------------------------------------------------------
   ConfigPtr currentConfig() const { return current_; }
   QCoro::Task<ConfigPtr> fetchConfig(bool forceRefresh = false);
+  // A document held: waits (at most 15 s) only for a refresh already under way.
+  // None held: the cached one, else a forced fetch.
   QCoro::Task<> ensureOssConfigLoaded();
+  // Starts one forced fetch or joins the running one; a document the network gave
+  // less than kDocumentFreshMs ago is kept without a fetch.
   QCoro::Task<> refreshRemoteConfigSilently();
   QCoro::Task<bool> loadCachedRemoteConfig();
 
@@ -95,6 +102,8 @@ class ConfigService : public QObject {
   QCoro::Task<ConfigPtr> fetchFromDnsTxtRecord(QString name);
   QCoro::Task<ConfigPtr> fetchFromDnsProvider(QString name, QString provider, int timeoutMs);
   ConfigPtr readDocument(const Json& body, const QString& failureLog);
+  bool isDocumentFresh() const;
+  QCoro::Task<> awaitRefreshUnderWay();
   void applyRemoteConfig(ConfigPtr config, std::optional<QString> availableHost, bool persistCache = true);
   void persistRemoteConfigCache(const RemoteConfig& config);
   void onRemoteConfigFetchedFromNetwork(ConfigPtr previous, ConfigPtr next);
@@ -115,6 +124,7 @@ class ConfigService : public QObject {
   std::shared_ptr<async::Shared<ConfigPtr>> fetchInFlight_;
   bool fetchInFlightForced_ = false;
   std::shared_ptr<async::Shared<void>> silentRefreshInFlight_;
+  std::optional<qint64> lastNetworkFetchAt_;  // clock milliseconds of the last fetch that gave a document
   std::shared_ptr<async::Shared<bool>> availabilityCheckInFlight_;
 
   std::optional<QString> availableHostUrl_;

@@ -405,14 +405,9 @@ void HomePageLoader::pass(const PanelRefreshSignal& signal) {
 }
 
 void HomePageLoader::firstFrame() {
-  const PanelRefreshSignal s = c_.read(panelRefreshSignalProvider);
-  if (s.tick != 0) {
-    auto* loader = &loader_;
-    std::weak_ptr<bool> alive = alive_;
-    async::spawn([loader, alive, s]() -> QCoro::Task<> {
-      if (auto a = alive.lock(); a && *a) co_await loader->handlePanelRefresh(s);
-    });
-  }
+  // The signal raised before the page was made was passed on when the page started
+  // watching: the same tick again would run a second forced sync of the same sign-in.
+  pass(c_.read(panelRefreshSignalProvider));
   const auto token = ApiService::instance().token();
   if (!token || token->isEmpty()) {
     if (setLoading_) setLoading_(false);

@@ -73,8 +73,8 @@ class HomeSubscriptionLoader {
 };
 
 // The home page's side of the loader: it passes every panel refresh signal with a
-// new tick on (and the one present when it starts, and once more after the first
-// frame), dismisses the mask after the first frame and whenever the proxy groups
+// new tick on (the one present when it starts among them; after the first frame it
+// looks once more, for a tick it has not seen yet), dismisses the mask after the first frame and whenever the proxy groups
 // change, and six seconds after it was made, when the page is shown with a session
 // and still no signal came, runs a forced check itself.
 class HomePageLoader {

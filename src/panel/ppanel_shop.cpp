@@ -76,6 +76,7 @@ void PpanelShopHttp::clearCaches() {
 QCoro::Task<HttpResponse> PpanelShopHttp::catalogueRequest(const QString& language, std::shared_ptr<CancelToken> cancel) {
   HttpRequest r = jsonGet(withQuery(QStringLiteral("public/subscribe/list"), {{"language", language}}));
   r.cancelToken = std::move(cancel);
+  r.extras["noReplayOnTimeout"] = true;  // the plans tab and the plan detail wait for it
   co_return co_await api_.send(std::move(r));
 }
 

@@ -144,7 +144,10 @@ QCoro::Task<> navigateToLoginAfterSessionExpired() {
       cleanup = std::current_exception();
     }
     if (cleanup) panelWarn(QStringLiteral("clearLocalPanelSession: ") + failureText(cleanup));
-    co_await clearSubscriptionProfile();
+    // The subscription profile stays: a connection running on it goes on, and the
+    // next sign-in replaces it (completePanelLogin drops it before the new account's
+    // data loads, so another account never sees these nodes).
+    if (sessionHooks().tellSessionEnded) sessionHooks().tellSessionEnded(l10n().loginStatusExpired());
     if (sessionHooks().showLogin) sessionHooks().showLogin();
   } catch (...) {
     failure = std::current_exception();

@@ -1,6 +1,7 @@
 #pragma once
 // The panel session outside the request pipeline: recognising an expired session
-// in a failure, and clearing everything local when it expired.
+// in a failure, and clearing everything local when it expired (the subscription
+// profile excepted: the next sign-in replaces it).
 
 #include <exception>
 #include <functional>
@@ -34,6 +35,8 @@ struct SessionHooks {
   // Ids of stored profiles, and deleting one.
   std::function<std::vector<QString>()> profileIds;
   std::function<QCoro::Task<>(QString)> deleteProfile;
+  // Tells the user why the sign-in page opens (the session-expired text).
+  std::function<void(const QString&)> tellSessionEnded;
   // Replaces every route by "/login" when a navigator is mounted.
   std::function<void()> showLogin;
 };

@@ -100,6 +100,7 @@ QCoro::Task<PlanResponse> ApiService::fetchPlans() {
     if (isPpanel()) co_return co_await ppanelShop().fetchPlans(cancel);
     HttpRequest r = get(QStringLiteral("/user/plan/fetch"));
     r.cancelToken = cancel;
+    r.extras["noReplayOnTimeout"] = true;  // the plans tab waits for it
     const HttpResponse resp = co_await send(std::move(r));
     failOnServerStatus(resp);
     if (!resp.body.is_object()) throw PanelFailure(l10n().getOrderDataFailedServerError());

@@ -158,7 +158,7 @@ void PlansModel::textsChanged() {
   periodic_.textsChanged();
   onetime_.textsChanged();
   if (!error_.isEmpty()) {
-    error_ = l10n().gettingPlanInfoFailed();
+    error_ = errorTextFor(timedOut_);
     emit stateChanged();
   }
 }
@@ -204,25 +204,39 @@ QCoro::Task<> PlansModel::runRefresh() {
   emit stateChanged();
 }
 
+QString PlansModel::errorTextFor(bool timedOut) {
+  const auto& l = l10n();
+  return timedOut ? l.gettingPlanInfoFailed() + QStringLiteral(": ") + l.requestTimeout() : l.gettingPlanInfoFailed();
+}
+
 QCoro::Task<> PlansModel::loadPlans() {
   auto alive = alive_;
-  loading_ = true;
+  // Plans on screen stay until the new answer arrives: a reload over them shows its
+  // progress in the refresh control, not by emptying the page.
+  const bool rowsShown = !plans_.empty() && error_.isEmpty();
+  loading_ = !rowsShown;
   error_.clear();
   emit stateChanged();
   std::exception_ptr failure;
   PlanResponse response;
+  bool timedOut = false;
   try {
-    response = co_await env_.fetchPlans();
+    auto fetched = co_await async::withTimeout(env_.fetchPlans(), kLoadLimitMs);
+    if (fetched)
+      response = std::move(*fetched);
+    else
+      timedOut = true;
   } catch (...) {
     failure = std::current_exception();
   }
   if (!*alive) co_return;
-  if (failure) {
-    if (panel::isSessionInvalidApiError(failure)) {
-      co_await env_.sessionExpired();
-      co_return;
-    }
-    error_ = l10n().gettingPlanInfoFailed();
+  if (failure && panel::isSessionInvalidApiError(failure)) {
+    co_await env_.sessionExpired();
+    co_return;
+  }
+  if (failure || timedOut) {
+    timedOut_ = timedOut;
+    error_ = errorTextFor(timedOut);
     loading_ = false;
     emit stateChanged();
     co_return;

@@ -94,6 +94,12 @@ class PlanListModel : public QAbstractListModel {
 class PlansModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
+ public:
+  // A load gives up after this long with the time-out text and the Retry button,
+  // whatever the panel client still tries behind it.
+  static constexpr qint64 kLoadLimitMs = 30000;
+
+ private:
   Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
   Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
   Q_PROPERTY(bool empty READ empty NOTIFY stateChanged)
@@ -150,10 +156,12 @@ class PlansModel : public QObject {
  private:
   friend class PlanListModel;
   void textsChanged();
+  static QString errorTextFor(bool timedOut);
 
   PlansEnv env_;
   bool loading_ = true;
   QString error_;
+  bool timedOut_ = false;  // the error shown is the time-out's
   bool refreshing_ = false;
   double bodyWidth_ = 0;
   std::vector<Plan> plans_;

@@ -146,8 +146,9 @@ TEST_F(MainRoad, AnExpiredSessionClearsEveryRecordAndLeavesOnlyLogin) {
     EXPECT_FALSE(c().read(panel::subscribeInfoProvider).has_value());
     EXPECT_FALSE(secure(QStringLiteral("cached_user_info")).has_value());
     EXPECT_FALSE(secure(QStringLiteral("cached_subscribe_info")).has_value());
-    EXPECT_FALSE(profileOf(c().read(state::profilesProvider), kSubscriptionProfileId).has_value());
-    EXPECT_FALSE(QFileInfo::exists(profileFile));
+    // The subscription profile stays for the next sign-in to replace.
+    EXPECT_TRUE(profileOf(c().read(state::profilesProvider), kSubscriptionProfileId).has_value());
+    EXPECT_TRUE(QFileInfo::exists(profileFile));
     EXPECT_EQ(root->global().navigator().stack(), QStringList{QString(shell::routes::login)});
 
     panelProcess.control("DELETE", QStringLiteral("/_control/faults"));

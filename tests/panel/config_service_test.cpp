@@ -89,13 +89,42 @@ TEST_F(SourceRace, CacheServesWhileTheRefreshRuns) {
   testing::await(ConfigService::instance().fetchConfig());
   testing::pumpUntil([] { return false; }, 200);  // lets the cache write land
   ConfigService::resetInstanceForTests();
-  panel.fault({{"path", "/oss/s0.json"}, {"hang", true}});
-  auto ensure = testing::start(ConfigService::instance().ensureOssConfigLoaded());
-  ASSERT_TRUE(testing::pumpUntil([] { return ConfigService::instance().currentConfig() != nullptr; }));
+  panel.control("DELETE", QStringLiteral("/_control/requests"));
+  // The cached document serves at once, and with none under way no refresh is started.
+  testing::await(ConfigService::instance().ensureOssConfigLoaded());
   EXPECT_EQ(sourceOf(ConfigService::instance().currentConfig()), QStringLiteral("s0"));
+  EXPECT_EQ(panel.requests(QStringLiteral("/oss/")).size(), 0u);
+  // A refresh under way is joined, for at most 15 s, without a second fetch.
+  panel.fault({{"path", "/oss/s0.json"}, {"hang", true}});
+  auto refresh = testing::start(ConfigService::instance().refreshRemoteConfigSilently());
+  ASSERT_TRUE(testing::pumpUntil([&] { return panel.requests(QStringLiteral("/oss/")).size() == 1; }));
+  auto ensure = testing::start(ConfigService::instance().ensureOssConfigLoaded());
+  testing::pumpUntil([] { return false; }, 100);
   EXPECT_FALSE(ensure.done());  // waiting for the network refresh
   clock->advance(15000);
   EXPECT_TRUE(testing::pumpUntil([&] { return ensure.done(); }));
+  EXPECT_EQ(panel.requests(QStringLiteral("/oss/")).size(), 1u);
+}
+
+// An hour of use: a panel request every 20 s and a session preparation every minute.
+// The document is asked for (and its host probed) once at the start and then once
+// per validity, not once per request.
+TEST_F(SourceRace, AnHourOfRequestsFetchesTheDocumentOncePerValidity) {
+  PanelEnvironment env({oss("s0.json")}, panel.origin());
+  panel.putObject(QStringLiteral("s0.json"), namedDocument("s0", panel.origin()));
+  auto& config = ConfigService::instance();
+  ASSERT_TRUE(testing::await(config.checkAvailability()));
+  for (int minute = 0; minute < 60; ++minute) {
+    for (int i = 0; i < 3; ++i) {
+      testing::await(config.ensureOssConfigLoaded());
+      clock->advance(20000);
+    }
+    testing::await(ApiService::instance().prepareSubscribeSession());
+  }
+  const qint64 perHour = 3600000 / ConfigService::kDocumentFreshMs + 1;
+  EXPECT_LE(qint64(panel.requests(QStringLiteral("/oss/")).size()), perHour);
+  EXPECT_LE(qint64(panel.requests(QStringLiteral("/api/v1/guest/comm/config")).size()), perHour);
+  EXPECT_GE(panel.requests(QStringLiteral("/oss/")).size(), 2u);  // it is refreshed all the same
 }
 
 TEST_F(SourceRace, DiscoveryWithADeadAHangingAndAGoodHost) {

@@ -128,6 +128,34 @@ TEST_P(Login, StoresTheTokenEncryptedAndSendsItToThePanel) {
   EXPECT_EQ(panel.requests().back()["headers"]["authorization"], toStd(*api.token()));
 }
 
+// A panel that takes the sign-in and never answers: the sign-in ends at its receive
+// time-out with the time-out text, with no replay and no failover behind it.
+TEST_P(Login, APanelThatNeverAnswersEndsTheSignInAtItsReceiveTimeOut) {
+  const LoginCase c = GetParam();
+  ScopedVirtualClock clock;
+  TestPanelProcess panel(QString::fromUtf8(c.dialect));
+  PanelEnvironment env({panel.origin() + QStringLiteral("/oss/config/qor.json")}, panel.origin());
+  ASSERT_TRUE(testing::await(ConfigService::instance().checkAvailability()));
+  panel.control("DELETE", QStringLiteral("/_control/requests"));
+  panel.fault({{"path", c.loginPath}, {"hang", true}});
+  auto login = testing::start(ApiService::instance().login(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456")));
+  const auto logins = [&] { return panel.requests(QString::fromUtf8(c.loginPath)).size(); };
+  ASSERT_TRUE(testing::pumpUntil([&] { return logins() == 1; }));
+  clock->advance(19999);
+  testing::pumpUntil([] { return false; }, 100);
+  EXPECT_FALSE(login.done());
+  clock->advance(1);
+  ASSERT_TRUE(testing::pumpUntil([&] { return login.done(); }));
+  EXPECT_EQ(testing::failureMessage(login.error()), l10n().networkConnectionTimeout());
+  for (int i = 0; i < 6; ++i) {
+    clock->advance(10000);
+    testing::pumpUntil([] { return false; }, 50);
+  }
+  EXPECT_EQ(logins(), 1u);
+  EXPECT_EQ(panel.requests(QStringLiteral("/oss/")).size(), 0u);
+  EXPECT_FALSE(ApiService::instance().token().has_value());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDialects, Login,
                          ::testing::Values(LoginCase{"v2board", "/api/v1/passport/auth/login", "Incorrect email or password"},
                                            LoginCase{"ppanel", "/v1/auth/login", "User password error"}),

@@ -65,19 +65,22 @@ struct SessionExpiry : ::testing::Test {
       calls.push_back(QStringLiteral("delete ") + id);
       co_return;
     };
+    h.tellSessionEnded = [this](const QString& text) { calls.push_back(QStringLiteral("told ") + text); };
     h.showLogin = [this] { calls.push_back(QStringLiteral("login")); };
     testing::await(ApiService::instance().saveToken(QStringLiteral("t0ken")));
   }
   void TearDown() override { sessionHooks() = SessionHooks{}; }
 };
 
+// The user is told why before the sign-in page opens; the subscription profile
+// stays for the next sign-in to replace.
 TEST_F(SessionExpiry, ClearsEveryRecordEvenWhenOneStepFails) {
   auto first = testing::start(navigateToLoginAfterSessionExpired());
   auto second = testing::start(navigateToLoginAfterSessionExpired());  // dropped while the first runs
   ASSERT_TRUE(testing::pumpUntil([&] { return first.done() && second.done(); }));
   EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("currency"), QStringLiteral("user"), QStringLiteral("subscribe"),
                                          QStringLiteral("notices"), QStringLiteral("throttle"), QStringLiteral("flags"),
-                                         QStringLiteral("delete 999999"), QStringLiteral("login")}));
+                                         QStringLiteral("told ") + l10n().loginStatusExpired(), QStringLiteral("login")}));
   EXPECT_FALSE(ApiService::instance().token().has_value());
 }
 
@@ -165,7 +168,8 @@ TEST_F(StoredSecrets, AnExpiredSessionStillEndsWhenTheTokenCannotBeRemoved) {
   testing::WarningCapture warnings;
   EXPECT_FALSE(failureOf(navigateToLoginAfterSessionExpired()));
   EXPECT_EQ(calls.back(), QStringLiteral("login"));
-  EXPECT_NE(std::find(calls.begin(), calls.end(), QStringLiteral("delete 999999")), calls.end());
+  // The subscription profile stays for the next sign-in to replace.
+  EXPECT_EQ(std::find(calls.begin(), calls.end(), QStringLiteral("delete 999999")), calls.end());
   EXPECT_FALSE(warnings.containing(QStringLiteral("auth_token")).isEmpty());
 }
 

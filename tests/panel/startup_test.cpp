@@ -175,6 +175,9 @@ TEST_F(StartUp, PreparationChecksTheHostOnlyWhenSomethingIsMissing) {
     std::function<void(StartUp&)> arrange;
     bool checks;
   } cases[] = {
+      // checks: whether the panel is asked. A check within the validity of the
+      // document and host it has just fetched answers from them (the base comes
+      // back all the same, as the loop's last line holds).
       {"all in place", [](StartUp&) {}, false},
       {"no document loaded", [](StartUp&) { ConfigService::resetInstanceForTests(); }, true},
       {"blank SubscribeUa",
@@ -184,8 +187,17 @@ TEST_F(StartUp, PreparationChecksTheHostOnlyWhenSomethingIsMissing) {
          t.panel.putObject(kDocument, doc);
          ASSERT_TRUE(testing::await(config().checkAvailability(true)));
        },
+       false},
+      {"blank SubscribeUa, the document older than its validity",
+       [](StartUp& t) {
+         Json doc = testing::remoteDocument({t.panel.origin()});
+         doc["SubscribeUa"] = " ";
+         t.panel.putObject(kDocument, doc);
+         ASSERT_TRUE(testing::await(config().checkAvailability(true)));
+         t.clock->advance(ConfigService::kDocumentFreshMs);
+       },
        true},
-      {"no API base", [](StartUp&) { api().updateBaseUrl(std::nullopt); }, true},
+      {"no API base", [](StartUp&) { api().updateBaseUrl(std::nullopt); }, false},
       {"validation fresh", [](StartUp& t) { t.clock->advance(kValidationLastsMs - 1); }, false},
       {"validation expired", [](StartUp& t) { t.clock->advance(kValidationLastsMs); }, true},
   };

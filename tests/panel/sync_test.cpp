@@ -68,8 +68,13 @@ struct MemorySink : ProfileSink {
     Profile updated = co_await files.update(p);
     co_return updated;
   }
-  bool isInitialized() const override { return true; }
-  QCoro::Task<> initCore() override { co_return; }
+  bool initialized = true;
+  qint64 initTakesMs = 0;  // on the clock
+  bool isInitialized() const override { return initialized; }
+  QCoro::Task<> initCore() override {
+    if (initTakesMs > 0) co_await async::sleep(initTakesMs);
+    initialized = true;
+  }
   QCoro::Task<> updateGroups(int) override { co_return; }
   std::vector<Group> groups() const override { return loadedGroups; }
   std::vector<Group> currentGroups() const override { return loadedGroups; }
@@ -265,6 +270,10 @@ TEST_F(HomeLoader, AnExpiredPlanDeletesTheProfile) {
 TEST_F(HomeLoader, TheMaskIsHiddenAfterNinetySeconds) {
   ScopedVirtualClock clock;
   testing::WarningCapture warnings;
+  // The engine takes 49 s to come up (15 s of waiting for it, then its start) and the
+  // panel never answers, which costs the fetch's own 50 s: the run outlasts the mask.
+  sink->initialized = false;
+  sink->initTakesMs = 34000;
   panel.fault({{"path", "/api/v1/user/getSubscribe"}, {"hang", true}});
   auto r = testing::start(loader->checkAndLoad(true));
   ASSERT_TRUE(testing::pumpUntil([&] { return !masks.empty(); }));
@@ -295,6 +304,22 @@ TEST_F(HomeLoader, TheHomePageChecksOnItsOwnSixSecondsAfterAColdStartWithoutASig
   // A sign-in raises a signal with a new tick: the page passes it on at once.
   PanelRefreshSignals::notifyLoginSuccess(cells);
   ASSERT_TRUE(testing::pumpUntil([&] { return sink->downloads == 2 && !page.loader().isChecking(); }, 20000));
+}
+
+// A sign-in raises its signal before the home page is made: the page passes it on when
+// it starts watching, and its first frame must not pass the same tick again.
+TEST_F(HomeLoader, ASignInBeforeTheHomePageIsMadeSyncsOnce) {
+  loader.reset();
+  PanelRefreshSignals::notifyLoginSuccess(cells);
+  panel.control("DELETE", QStringLiteral("/_control/requests"));
+  HomePageLoader page(cells, [this] { return shown; }, [this](bool m) { masks.push_back(m); });
+  page.firstFrame();
+  ASSERT_TRUE(testing::pumpUntil([&] { return sink->downloads >= 1 && !page.loader().isChecking(); }, 20000));
+  testing::pumpUntil([] { return false; }, 300);
+  EXPECT_FALSE(page.loader().isChecking());
+  EXPECT_EQ(sink->downloads, 1);
+  EXPECT_EQ(panel.requests(QStringLiteral("/api/v1/user/getSubscribe")).size(), 1u);
+  EXPECT_EQ(downloadsAtServer(), 1u);
 }
 
 TEST_F(HomeLoader, ALoaderGoneWithItsPageMidRunTouchesNothingWhenTheRunEnds) {
