@@ -103,15 +103,24 @@ QCoro::Task<bool> EngineEmbeddedProxy::enableFromRemoteConfig(QString testUrl, c
     }
     if (!*alive) co_return false;
     if (!fetched) {
-      auto failed = [this, epoch]() { return enableWith(QString(), std::nullopt, epoch); };
-      const bool on = co_await serial_.run(failed);
+      auto serial = serial_;
+      auto failed = [this, alive, epoch]() -> QCoro::Task<bool> {
+        if (!*alive) co_return false;
+        co_return co_await enableWith(QString(), std::nullopt, epoch);
+      };
+      const bool on = co_await serial->run(failed);
       co_return on;
     }
     proxies = fetched->proxies;
   }
   // One start or hand-back at a time: each of them replaces the engine's configuration.
-  auto step = [this, testUrl, proxies, epoch]() { return enableWith(testUrl, proxies, epoch); };
-  const bool on = co_await serial_.run(step);
+  // The queue outlives this object, and a step that runs after it went does nothing.
+  auto serial = serial_;
+  auto step = [this, alive, testUrl, proxies, epoch]() -> QCoro::Task<bool> {
+    if (!*alive) co_return false;
+    co_return co_await enableWith(testUrl, proxies, epoch);
+  };
+  const bool on = co_await serial->run(step);
   co_return on;
 }
 
@@ -121,11 +130,11 @@ void EngineEmbeddedProxy::disable() {
   if (!lent_) return;
   const Lent lent = *lent_;
   lent_.reset();
-  async::spawn([this, alive = alive_, lent]() -> QCoro::Task<> {
+  async::spawn([this, alive = alive_, serial = serial_, lent]() -> QCoro::Task<> {
     auto step = [this, alive, lent]() -> QCoro::Task<> {
       if (*alive) co_await giveBack(lent);
     };
-    co_await serial_.run(step);
+    co_await serial->run(step);
   });
 }
 
@@ -138,8 +147,9 @@ void EngineEmbeddedProxy::userConfigurationLoaded() {
 }
 
 QCoro::Task<> EngineEmbeddedProxy::settled() {
+  auto serial = serial_;
   auto step = []() -> QCoro::Task<> { co_return; };
-  co_await serial_.run(step);
+  co_await serial->run(step);
 }
 
 QCoro::Task<> EngineEmbeddedProxy::giveBack(Lent lent) {

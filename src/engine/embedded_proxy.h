@@ -112,7 +112,7 @@ class EngineEmbeddedProxy final : public panel::EmbeddedProxyService {
   // asked for before it does not turn on.
   int epoch_ = 0;
   bool givingBack_ = false;
-  async::SerialScheduler serial_;
+  std::shared_ptr<async::SerialScheduler> serial_ = std::make_shared<async::SerialScheduler>();
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
