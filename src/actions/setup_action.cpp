@@ -3,6 +3,8 @@
 #include "l10n/app_localizations.h"
 
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpSocket>
 
 #include "actions/action_cells.h"
 #include "actions/app_actions.h"
@@ -40,12 +42,48 @@ void SetupAction::bumpCheckIp() { env_.container.update(checkIpNumProvider, [](i
 // ---------------------------------------------------------------------------
 // Start and stop
 
-QCoro::Task<> SetupAction::startListener() {
-  if (env_.core) {
-    const bool listening = co_await env_.core->startListener();
-    if (!listening) throw std::runtime_error("the engine listener did not start");
+namespace {
+
+// Whether something accepts a TCP connection on the loopback port, looked at for a
+// short while: the engine may open the port a moment after it answered.
+QCoro::Task<bool> acceptsConnection(quint16 port) {
+  constexpr int kAttempts = 15;
+  constexpr std::int64_t kPauseMs = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    while (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState)
+      co_await async::sleep(10);
+    if (socket.state() == QAbstractSocket::ConnectedState) {
+      socket.abort();
+      co_return true;
+    }
+    co_await async::sleep(kPauseMs);
   }
+  co_return false;
+}
+
+}  // namespace
+
+QCoro::Task<> SetupAction::startListener(bool applyWhenClosed) {
   auto& c = env_.container;
+  if (env_.core) {
+    const int port = c.read(state::patchClashConfigProvider).mixedPort;
+    const QString closed = l10n().mixedPortNotOpen(port);
+    const bool listening = co_await env_.core->startListener();
+    if (!listening) throw std::runtime_error(closed.toStdString());
+    // The engine answers true even when it holds no configuration and opens nothing:
+    // the run counts as started only once the port takes a connection.
+    bool open = port > 0 && port <= 65535;
+    if (open) open = co_await acceptsConnection(quint16(port));
+    if (!open && applyWhenClosed) {
+      // A failure here (the configuration cannot be written, the engine refuses it)
+      // is the cause the user reads.
+      co_await applyProfileOrThrow(true, false);
+      open = co_await acceptsConnection(quint16(port));
+    }
+    if (!open) throw std::runtime_error(closed.toStdString());
+  }
   if (!startTime_) startTime_ = clock().nowMillis();
   c.set(state::isStartProvider, true);
   c.set(state::runTimeProvider, clock().nowMillis() - *startTime_);
@@ -100,8 +138,12 @@ QCoro::Task<> SetupAction::updateStatus(bool start) {
     co_return;
   }
   auto startStep = [this, superseded]() -> QCoro::Task<> {
-    if (!superseded()) co_await startListener();
+    if (!superseded()) co_await startListener(false);
   };
+  auto startOrApplyStep = [this, superseded]() -> QCoro::Task<> {
+    if (!superseded()) co_await startListener(true);
+  };
+  QString failure;
   try {
     const bool restarted = co_await core_.tryStartCore();
     if (superseded()) co_return;
@@ -113,17 +155,23 @@ QCoro::Task<> SetupAction::updateStatus(bool start) {
       if (superseded()) co_return;
       co_await statusSerial_.run(startStep);
     } else {
-      co_await statusSerial_.run(startStep);
+      co_await statusSerial_.run(startOrApplyStep);
       if (superseded()) co_return;
       applyProfileDebounce(true);
     }
   } catch (const std::exception& e) {
-    CommonPrint::log(QStringLiteral("start failed: ") + QString::fromUtf8(e.what()), LogLevel::warning);
-    if (superseded()) co_return;
-    clearRunState();
-    c.set(state::runTimeProvider, std::nullopt);
-    env_.notice(kStartFailedNotice);
+    failure = QString::fromUtf8(e.what());
   }
+  if (failure.isEmpty()) co_return;
+  CommonPrint::log(QStringLiteral("start failed: ") + failure, LogLevel::warning);
+  if (superseded()) co_return;
+  // Nothing is left half on: the run state goes, and the engine is told to keep its
+  // port closed, so that a later load does not open it behind a "disconnected".
+  auto stopStep = [this]() -> QCoro::Task<> { co_await stopListener(); };
+  co_await statusSerial_.run(stopStep);
+  if (superseded()) co_return;
+  c.set(state::runTimeProvider, std::nullopt);
+  env_.notice(l10n().startFailedWithCause(failure));
 }
 
 // ---------------------------------------------------------------------------

@@ -25,7 +25,6 @@ class CoreAction;
 class ProxiesAction;
 class CommonAction;
 
-inline const QString kStartFailedNotice = QStringLiteral("启动失败");
 
 class SetupAction {
  public:
@@ -72,8 +71,11 @@ class SetupAction {
  private:
   QCoro::Task<bool> runSetup(bool silence);
   QCoro::Task<engine::ProfileSetupInput> setupInput(const Profile& profile);
-  // The engine's listener opened, then the run state and the update tasks.
-  QCoro::Task<> startListener();
+  // The engine's listener opened and the mixed port seen to accept a connection,
+  // then the run state and the update tasks. An engine that holds no configuration
+  // opens nothing: with `applyWhenClosed` the profile is applied and the port looked
+  // at once more. Throws with the text the user reads when the port stays closed.
+  QCoro::Task<> startListener(bool applyWhenClosed);
   // The run state ended and the engine's listener closed.
   QCoro::Task<> stopListener();
   void clearRunState();

@@ -72,6 +72,28 @@ TEST(ProxiesTabs, TabsAreMadeAgainOnlyWhenTheGroupNamesChange) {
   EXPECT_FALSE(tabs.currentGroup().has_value());
 }
 
+// A name that would reverse itself on screen is shown without its direction
+// controls: the tab, the page title, the card. The names stay the keys.
+TEST(ProxiesTabs, NamesAreShownWithoutDirectionControls) {
+  state::Container c;
+  const QString groupName = QStringLiteral("\u202EGROUP");
+  const QString nodeName = QStringLiteral("RTL-\u202Eedon\u2066x\u2069");
+  Group g = group("", {});
+  g.name = groupName;
+  g.all.push_back(Proxy{nodeName, QStringLiteral("Shadowsocks"), {}});
+  c.set(state::groupsProvider, std::vector<Group>{g});
+  setProfile(c, 1, groupName);
+  ProxiesTabModel tabs(&c, nullptr);
+  ASSERT_EQ(tabs.tabItems().size(), 1);
+  EXPECT_EQ(tabs.tabItems().front().toMap().value(QStringLiteral("label")).toString(), QStringLiteral("GROUP"));
+  EXPECT_EQ(tabs.tabs(), QStringList{groupName});
+  ProxyGroupModel* rows = tabs.groupModel(0);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->groupName(), groupName);
+  EXPECT_EQ(rows->title(), QStringLiteral("GROUP"));
+  EXPECT_EQ(rows->data(rows->index(0), ProxyGroupModel::NameRole).toString(), QStringLiteral("RTL-edonx"));
+}
+
 TEST(ProxiesTabs, FarPagesStayUnbuiltUntilVisited) {
   struct Case {
     int index, current;
