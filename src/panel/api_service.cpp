@@ -89,6 +89,9 @@ ApiService::ApiService() {
   o.maxRedirects = 3;
   o.maxDeclaredLength = kMaxDeclaredLength;
   o.declaredLengthMessage = [] { return l10n().responseDataTooLarge(); };
+  // An answer that declares no length (chunked) is held to the same cap as it arrives.
+  o.maxBodyBytes = kMaxDeclaredLength;
+  o.bodyTooLargeMessage = [] { return l10n().responseDataTooLarge(); };
   o.proxyFinder = [](const QUrl& url) { return embeddedProxyService().findProxy(url); };
   client_ = std::make_unique<HttpClient>(o);
   applyBaseUrlToClient();

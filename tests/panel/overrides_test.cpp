@@ -7,6 +7,7 @@
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include "l10n/app_localizations.h"
 #include "panel/http_overrides.h"
@@ -106,6 +107,54 @@ TEST(ClientCaps, ConfigurationBodyAndDeclaredPanelLength) {
   ASSERT_TRUE(testing::pumpUntil([&] { return refused.done(); }, 5000)) << "the declared length was not refused";
   ASSERT_TRUE(refused.error());
   EXPECT_EQ(testing::failureMessage(refused.error()), l10n().responseDataTooLarge());
+}
+
+// A panel answer without a declared length is cut once its body passes the cap of a
+// declared one: the server streams on, the client stops reading it.
+TEST(ClientCaps, AnAnswerWithoutADeclaredLengthIsCutAtTheCap) {
+  testing::PanelEnvironment env({}, QStringLiteral("http://127.0.0.1:1"));
+  constexpr qint64 kCap = ApiService::kMaxDeclaredLength;
+  constexpr qint64 kStreamBound = 8 * kCap;  // the server stops by itself at the latest here
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  qint64 sent = 0;
+  bool closedByClient = false;
+  const QByteArray chunk(256 * 1024, 'c');
+  const QByteArray framed = QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+  // One chunk every few milliseconds (about 50 MB/s): fast, yet slow enough that the
+  // bytes sent tell how soon the client stopped reading.
+  QTimer pace;
+  pace.setInterval(5);
+  QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+    QTcpSocket* s = server.nextPendingConnection();
+    QObject::connect(&pace, &QTimer::timeout, s, [&, s] {
+      if (s->state() != QAbstractSocket::ConnectedState || s->bytesToWrite() > 4 * framed.size()) return;
+      if (sent >= kStreamBound) {
+        s->write("0\r\n\r\n");
+        pace.stop();
+        return;
+      }
+      s->write(framed);
+      sent += chunk.size();
+    });
+    QObject::connect(s, &QTcpSocket::readyRead, s, [&, s] {
+      if (!s->readAll().contains("\r\n\r\n")) return;
+      s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n");
+      pace.start();
+    });
+    QObject::connect(s, &QTcpSocket::disconnected, s, [&] {
+      closedByClient = sent < kStreamBound;
+      pace.stop();
+    });
+  });
+  HttpRequest r;
+  r.path = QStringLiteral("http://127.0.0.1:%1/stream").arg(server.serverPort());
+  auto answer = testing::start(ApiService::instance().client().send(r));
+  ASSERT_TRUE(testing::pumpUntil([&] { return answer.done(); }, 60000));
+  ASSERT_TRUE(answer.error()) << "a body of " << sent << " bytes was taken whole";
+  EXPECT_EQ(testing::failureMessage(answer.error()), l10n().responseDataTooLarge());
+  EXPECT_TRUE(testing::pumpUntil([&] { return closedByClient; }));
+  EXPECT_LT(sent, 2 * kCap);
 }
 
 // A self-signed certificate and its key, made for the test.
