@@ -85,10 +85,12 @@ Request::Request() {
   general.defaultHeaders = {{"User-Agent", browserUserAgent(std::nullopt).toUtf8()}};
   general_ = std::make_unique<HttpClient>(general);
 
+  // A document by address comes from whatever server the user named: with the direct
+  // client's limits, a server that never answers ends the download instead of holding it.
   HttpClientOptions proxied;
-  proxied.connectTimeoutMs = 0;
+  proxied.connectTimeoutMs = kSubscriptionConnectTimeoutMs;
   proxied.sendTimeoutMs = 0;
-  proxied.receiveTimeoutMs = 0;
+  proxied.receiveTimeoutMs = kSubscriptionReceiveTimeoutMs;
   proxied.certificates = CertificateScope::userContent;
   proxied.proxyFinder = [](const QUrl& url) { return KorvelHttpOverrides::handleFindProxy(url); };
   proxied_ = std::make_unique<HttpClient>(proxied);

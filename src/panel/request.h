@@ -51,7 +51,8 @@ class Request : public ProfileDownloader {
 
   // Browser agent; used by the IP check.
   HttpClient& generalClient() { return *general_; }
-  // Follows the application's proxy choice, no time-outs; downloads by URL.
+  // Follows the application's proxy choice, 8 s to connect and 18 s to receive;
+  // downloads by URL.
   HttpClient& proxyClient() { return *proxied_; }
   // Always direct, 8 s to connect and 18 s to receive; subscription files.
   HttpClient& subscriptionClient() { return *subscription_; }

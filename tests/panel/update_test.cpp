@@ -2,6 +2,8 @@
 // panel asset addresses, against the test panel and its services.
 
 #include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "l10n/app_localizations.h"
 #include "panel/request.h"
@@ -67,6 +69,9 @@ TEST_F(Lookups, UpdateCheckComparesThePlatformVersionWithTheApplication) {
        Json{{"tag_name", "1.4.9+3"}, {"name", "1.4.9+3"}, {"body", toStd(l10n().newVersionReleased())}, {"html_url", ""},
             {"download_url", nullptr}, {"version", "1.4.9+3"}, {"forceUpdate", 0}}},
       {"a part that is not a number", {{"version", "1.4.9-rc1"}}, std::nullopt},
+      {"a pre-release decided before its tag", {{"version", "1.5.0-rc1"}},
+       Json{{"tag_name", "1.5.0-rc1"}, {"name", "1.5.0-rc1"}, {"body", toStd(l10n().newVersionReleased())}, {"html_url", ""},
+            {"download_url", nullptr}, {"version", "1.5.0-rc1"}, {"forceUpdate", 0}}},
   };
   for (const auto& c : cases) {
     panel.putObject(QStringLiteral("update/test.json"), c.document, QStringLiteral("base64"));
@@ -192,6 +197,39 @@ TEST_F(Lookups, TextDownloadsGiveTheBodyAndPassFailuresOn) {
   auto missing = testing::start(Request::instance().getTextResponseForUrl(panel.origin() + QStringLiteral("/oss/nothing")));
   ASSERT_TRUE(testing::pumpUntil([&] { return missing.done(); }));
   EXPECT_TRUE(missing.error());
+}
+
+// A server that takes the request and never answers: the download ends with one of
+// the direct client's time-outs (Qt does not report a request without a body as sent,
+// so the 8 s connect limit may be the one that ends it), at 18 s at the latest.
+TEST(TextDownloads, ASilentServerEndsInATimeOut) {
+  ScopedVirtualClock clock;
+  Request::resetInstanceForTests();
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+  QByteArray received;
+  QObject::connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+    QTcpSocket* s = silent.nextPendingConnection();
+    QObject::connect(s, &QTcpSocket::readyRead, s, [&received, s] { received += s->readAll(); });
+  });
+  auto download = testing::start(
+      Request::instance().getTextResponseForUrl(QStringLiteral("http://127.0.0.1:%1/rules.js").arg(silent.serverPort())));
+  ASSERT_TRUE(testing::pumpUntil([&] { return received.contains("\r\n\r\n"); }));
+  testing::pumpUntil([] { return false; }, 100);  // whatever the client hears of the request going out
+  clock->advance(Request::kSubscriptionConnectTimeoutMs - 1);
+  testing::pumpUntil([&] { return download.done(); }, 100);
+  EXPECT_FALSE(download.done());
+  clock->advance(Request::kSubscriptionReceiveTimeoutMs - Request::kSubscriptionConnectTimeoutMs + 1);
+  ASSERT_TRUE(testing::pumpUntil([&] { return download.done(); }));
+  ASSERT_TRUE(download.error());
+  try {
+    std::rethrow_exception(download.error());
+  } catch (const HttpError& e) {
+    EXPECT_TRUE(e.kind == HttpErrorKind::connectTimeout || e.kind == HttpErrorKind::receiveTimeout) << e.text().toStdString();
+    EXPECT_TRUE(e.message.contains(QStringLiteral("took longer than"))) << e.text().toStdString();
+  } catch (...) {
+    ADD_FAILURE() << "not the client's time-out";
+  }
 }
 
 TEST_F(Lookups, PanelAssetPathsBecomeAbsoluteAgainstTheApiOrigin) {
