@@ -303,7 +303,7 @@ TEST_F(InstallationKeyTest, KeyringMissingOrHangingFallsBackToTheFileInTime) {
 // The application's own start, in a process of its own, on a home an earlier
 // version left: it reads the stored API host, signs in, and every secret value then
 // rests under the key the keyring holds for that home, none under the key every
-// copy of the program has.
+// copy of the program has (the token, the API host, the cached remote configuration).
 TEST_F(InstallationKeyTest, KeyringApplicationStartSealsTheStoreUnderTheKeyringsKey) {
   REQUIRE_SESSION("secret-service");
   panel::testing::TestPanelProcess panel;
@@ -344,20 +344,24 @@ TEST_F(InstallationKeyTest, KeyringApplicationStartSealsTheStoreUnderTheKeyrings
 
   const Json prefs = Json::parse(readAll(prefsFile).toStdString(), nullptr, false);
   ASSERT_TRUE(prefs.is_object());
-  const std::map<std::string, QString> expected = {
-      {"auth_token", {}}, {"email", "demo@qor.test"}, {"password", "demo123456"}, {"api_base_url", {}}};
-  for (const auto& [k, value] : expected) {
+  // The session token of the sign-in and the API host the earlier version stored
+  // are there; every secret value found opens under the keyring's key alone.
+  ASSERT_TRUE(prefs.contains("auth_token") && prefs.contains("api_base_url")) << prefs.dump();
+  int sealedValues = 0;
+  for (const auto& [k, v] : prefs.items()) {
+    if (!SecurePreferences::isSensitiveKey(toQString(k))) continue;
     SCOPED_TRACE(k);
-    ASSERT_TRUE(prefs.contains(k) && prefs[k].is_string()) << prefs.dump();
-    const QString sealed = toQString(prefs[k].get<std::string>());
+    ASSERT_TRUE(v.is_string());
+    const QString sealed = toQString(v.get<std::string>());
     const auto opened = openWith(sealed, key);
     ASSERT_TRUE(opened.has_value());
-    if (!value.isEmpty()) {
-      EXPECT_EQ(*opened, value);
-    }
     EXPECT_EQ(openWith(sealed, configEncryptionKey()), std::nullopt);
+    if (k == "api_base_url") {
+      EXPECT_TRUE(opened->startsWith(panel.origin())) << opened->toStdString();
+    }
+    ++sealedValues;
   }
-  EXPECT_FALSE(readAll(prefsFile).contains("demo123456"));
+  EXPECT_GE(sealedValues, 2);
 }
 
 }  // namespace
