@@ -2,10 +2,10 @@
 // services (scripts/local_services.sh): the composition root as main builds it, on
 // the home the platform gives for $HOME, against the local services at the addresses
 // compiled into the deployment (nothing replaced), with the computer's proxy settings
-// recorded instead of changed. It signs in with the seeded account, downloads the
-// subscription, connects on the default mixed port and, for each node of the seeded
-// subscription: chooses it, sends a request through the mixed port to a loopback
-// origin, and checks that the origin answered, that the node's own log shows the
+// recorded instead of changed. It signs in with the seeded account (kept for the next
+// start, as the sign-in page keeps it), downloads the subscription, connects on the
+// default mixed port and, for each node of the seeded subscription: chooses it, sends
+// a request through the mixed port to a loopback origin, and checks that the origin answered, that the node's own log shows the
 // connection to the origin, that the engine lists the open request through the node,
 // and that the node's delay test gives a figure. Then it disconnects and ends the
 // engine as the application does on its way out.
@@ -38,6 +38,7 @@
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
 #include "storage/database.h"
+#include "storage/secure_preferences.h"
 #include "support/async_test.h"
 #include "support/loopback.h"
 
@@ -112,6 +113,9 @@ int main(int argc, char** argv) {
   if (!available) fail(QStringLiteral("the remote configuration of the local services is not available"));
   runTask(panel::ApiService::instance().login(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456")));
   if (!panel::ApiService::instance().token()) fail(QStringLiteral("the seeded account did not sign in"));
+  // Kept as the sign-in page keeps it, for the next start's sign-in.
+  runTask(SecurePreferences::instance().setString(QStringLiteral("email"), QStringLiteral("demo@qor.test")));
+  runTask(SecurePreferences::instance().setString(QStringLiteral("password"), QStringLiteral("demo123456")));
   runTask(a.connectEngine());
   if (!a.core().isInitialized()) fail(QStringLiteral("the engine did not start"));
   c.set(state::initProvider, true);
