@@ -35,7 +35,8 @@ QByteArray configSecretBytes();
 Json maskConfigSecret(const QByteArray& secret);
 QByteArray derivedDiskXorKey();
 QByteArray configDiskEncryptionKey();
-// Also the key of the encrypted preferences.
+// The key of the shared subscription form; earlier versions sealed the encrypted
+// preferences under it too, which are still opened with it once (prefs_cipher.h).
 QByteArray configEncryptionKey();
 // Per signed-in user: recomputed on every call.
 QByteArray configEncryptionKeyV2(const QString& uuid);
