@@ -70,7 +70,7 @@ while read -r kind name type port; do
   accepts "$port" || { echo "node $name ($type) on port $port did not start:" >&2; cat "$logs/$name.log" >&2; exit 1; }
 done <<< "$services"
 
-echo "local services on 127.0.0.1: test panel on $(echo $ports), nodes" \
+echo "local services on 127.0.0.1: test panel on ${ports//$'\n'/ }, nodes" \
   "$(awk '$1 == "node" { printf "%s%s (%s) on %s", sep, $2, $3, $4; sep = ", " }' <<< "$services")" \
   "(logs in $logs)"
 
