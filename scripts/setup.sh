@@ -14,7 +14,7 @@ PACKAGES=(
   qt6-webengine-dev qml6-module-qtwebengine qt6-webchannel-dev qml6-module-qtwebchannel
   qt6-svg-dev qt6-httpserver-dev qt6-shadertools-dev qt6-shader-baker
   qcoro-qt6-dev nlohmann-json3-dev libyaml-cpp-dev libssl-dev libsqlite3-dev
-  libsecret-1-dev gnome-keyring libsecret-tools
+  libsecret-1-dev gnome-keyring
   libcmark-gfm-dev libcmark-gfm-extensions-dev libqrencode-dev libzbar-dev libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libgl-dev libxkbcommon-dev libfontconfig-dev
   xvfb xauth x11-utils openssl
