@@ -361,6 +361,8 @@ TEST_F(StandInEngine, RefusesWhatTheEngineRefuses) {
       {"proxy-groups:\n  - {name: G, type: select, use: [p]}\n", "proxy provider p not found"},
       {"proxy-groups:\n  - {name: a, type: select, proxies: [DIRECT]}\n", "the duplicate name"},
       {"proxies:\n  - {name: b, type: teleport, server: h, port: 1}\n", "unsupport proxy type: teleport"},
+      {"proxies:\n  - {name: b, type: socks5, server: h, port: 70000}\n", "proxy b: port 70000 is out of range"},
+      {"proxies:\n  - {name: b, type: socks5, server: h, port: -5}\n", "proxy b: port -5 is out of range"},
       // Accepted as the engine accepts them.
       {"rules:\n  - domain-suffix,x.test,a\n  - Match,a\n", ""},
       {"rules:\n  - DOMAIN-REGEX,^(a|b){1,2}\\.test$,a\n  - PROCESS-NAME-REGEX,x{1,3},DIRECT\n", ""},

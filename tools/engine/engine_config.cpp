@@ -143,7 +143,12 @@ void readProxies(const YAML::Node& root, Config& c) {
     if (d.name.isEmpty()) refuse(QStringLiteral("proxy %1: missing name").arg(index));
     if (d.type.isEmpty()) refuse(QStringLiteral("proxy %1: missing type").arg(index));
     if (!proxyTypes().contains(d.type)) refuse(QStringLiteral("proxy %1: unsupport proxy type: %2").arg(index).arg(d.type));
-    if (const auto port = p["port"]) d.port = quint16(port.as<int>());
+    if (const auto port = p["port"]) {
+      // Read as the 16-bit field it is: a value past it is refused, never wrapped.
+      const long long value = port.as<long long>();
+      if (value < 0 || value > 65535) refuse(QStringLiteral("proxy %1: port %2 is out of range").arg(d.name).arg(value));
+      d.port = quint16(value);
+    }
     if (c.proxies.contains(d.name) || builtInOutbounds().contains(d.name))
       refuse(QStringLiteral("proxy %1 is the duplicate name").arg(d.name));
     c.proxies.insert(d.name, d);
