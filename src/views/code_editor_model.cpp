@@ -1,7 +1,10 @@
 #include "views/code_editor_model.h"
 
+#include <algorithm>
+
 #include <QQuickTextDocument>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -56,7 +59,132 @@ QString importUrlError(const QString& text) {
   return {};
 }
 
+namespace {
+int indentOf(const QString& line) {
+  int n = 0;
+  while (n < line.size() && (line[n] == u' ' || line[n] == u'\t')) ++n;
+  return n;
+}
+bool blank(const QString& line) { return line.trimmed().isEmpty(); }
+// The change of bracket depth over a line, outside quoted texts and comments.
+int depthChange(const QString& line) {
+  int depth = 0;
+  QChar quote;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    const QChar c = line[i];
+    if (!quote.isNull()) {
+      if (c == u'\\') ++i;
+      else if (c == quote) quote = QChar();
+      continue;
+    }
+    if (c == u'"' || c == u'\'' || c == u'`') quote = c;
+    else if (c == u'#' || (c == u'/' && i + 1 < line.size() && line[i + 1] == u'/')) break;
+    else if (c == u'{' || c == u'[' || c == u'(') ++depth;
+    else if (c == u'}' || c == u']' || c == u')') --depth;
+  }
+  return depth;
+}
+}  // namespace
+
+int foldEnd(const std::function<QString(int)>& lineAt, int lineCount, int line) {
+  if (line < 0 || line >= lineCount) return -1;
+  const QString head = lineAt(line);
+  if (blank(head)) return -1;
+  int depth = depthChange(head);
+  if (depth > 0) {
+    for (int n = line + 1; n < lineCount; ++n) {
+      depth += depthChange(lineAt(n));
+      // The closing line stays in view; the lines between it and the head are hidden.
+      if (depth <= 0) return n - 1 > line ? n - 1 : -1;
+    }
+    return -1;
+  }
+  const int indent = indentOf(head);
+  int last = -1;
+  for (int n = line + 1; n < lineCount; ++n) {
+    const QString next = lineAt(n);
+    if (blank(next)) continue;
+    if (indentOf(next) <= indent) break;
+    last = n;
+  }
+  return last;
+}
+
+FoldedView foldedView(const std::function<QString(int)>& lineAt, int lineCount, const std::set<int>& folded) {
+  FoldedView view;
+  QStringList shown;
+  for (int n = 0; n < lineCount; ++n) {
+    shown << lineAt(n);
+    view.lines.push_back(n);
+    if (folded.contains(n)) {
+      const int end = foldEnd(lineAt, lineCount, n);
+      if (end > n) n = end;
+    }
+  }
+  view.text = shown.join(u'\n');
+  return view;
+}
+
 CodeEditorModel::CodeEditorModel(QObject* parent) : QObject(parent) {}
+
+QString CodeEditorModel::lineAt(int line) const {
+  return document_ ? document_->findBlockByNumber(line).text() : QString();
+}
+
+int CodeEditorModel::lineCount() const { return document_ ? document_->blockCount() : 0; }
+
+bool CodeEditorModel::canFold(int line) const {
+  return !loading_ && foldEnd([this](int n) { return lineAt(n); }, lineCount(), line) > line;
+}
+
+void CodeEditorModel::fold(int line) {
+  if (!canFold(line) || folded_.contains(line)) return;
+  folded_.insert(line);
+  refreshFolds();
+}
+
+void CodeEditorModel::unfold(int line) {
+  if (!folded_.erase(line)) return;
+  refreshFolds();
+}
+
+void CodeEditorModel::toggleFold(int line) {
+  if (folded_.contains(line)) unfold(line);
+  else fold(line);
+}
+
+void CodeEditorModel::unfoldAll() {
+  if (folded_.empty()) return;
+  folded_.clear();
+  refreshFolds();
+}
+
+int CodeEditorModel::blockAround(int line) const {
+  if (loading_) return -1;
+  const auto at = [this](int n) { return lineAt(n); };
+  for (int n = std::min(line, lineCount() - 1); n >= 0; --n) {
+    const int end = foldEnd(at, lineCount(), n);
+    if (end >= std::max(line, n + 1) && !folded_.contains(n)) return n;
+  }
+  return -1;
+}
+
+void CodeEditorModel::refreshFolds() {
+  view_ = folded_.empty() ? FoldedView{} : foldedView([this](int n) { return lineAt(n); }, lineCount(), folded_);
+  emit foldsChanged();
+}
+
+int CodeEditorModel::realLine(int shown) const {
+  if (folded_.empty()) return shown;
+  if (shown < 0 || shown >= int(view_.lines.size())) return -1;
+  return view_.lines[std::size_t(shown)];
+}
+
+int CodeEditorModel::shownLine(int real) const {
+  if (folded_.empty()) return real;
+  const auto it = std::upper_bound(view_.lines.begin(), view_.lines.end(), real);
+  return it == view_.lines.begin() ? 0 : int(it - view_.lines.begin()) - 1;
+}
 
 void CodeEditorModel::setDocument(QQuickTextDocument* document) {
   if (quickDocument_ == document) return;
@@ -164,6 +292,8 @@ void CodeEditorModel::redo() {
 }
 
 void CodeEditorModel::onContentsChanged() {
+  // The folds were of the text before; what is shown is the whole text again.
+  unfoldAll();
   if (loading_) return;
   // The whole text is compared only when the lengths agree: a large profile costs
   // one comparison per edit, not one copy per key.

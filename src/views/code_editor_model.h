@@ -5,7 +5,9 @@
 // the "3/5" counter), the selection menu's entries, and the imports, which replace
 // the whole text as one undoable step.
 
+#include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include <QCoro/QCoroTask>
@@ -39,6 +41,21 @@ QStringList selectionMenuEntries(const QString& selectedText, bool wholeTextSele
 // The URL dialog's check: empty, then not a link; "" when it passes.
 QString importUrlError(const QString& text);
 
+// Folding. The block a line opens: when the line leaves a bracket open ({, [ or (,
+// outside quotes and comments) the block ends at the line that closes it, and the
+// lines between are hidden; otherwise it is the run of lines below indented deeper
+// than it (blank lines inside it included, blank lines after it not). The last line
+// hidden by folding `line`, or -1 when the line opens no block with a line to hide.
+int foldEnd(const std::function<QString(int)>& lineAt, int lineCount, int line);
+
+// The text with the folded blocks left out, and for each line shown the line of the
+// whole text it is. A folded line inside a hidden block changes nothing.
+struct FoldedView {
+  QString text;
+  std::vector<int> lines;
+};
+FoldedView foldedView(const std::function<QString(int)>& lineAt, int lineCount, const std::set<int>& folded);
+
 class CodeEditorModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -61,6 +78,9 @@ class CodeEditorModel : public QObject {
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   // True while a large opening text is still being put into the document.
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+  // Whether a block is folded; the text shown then, without the hidden lines.
+  Q_PROPERTY(bool hasFolds READ hasFolds NOTIFY foldsChanged)
+  Q_PROPERTY(QString foldedText READ foldedText NOTIFY foldsChanged)
 
  public:
   explicit CodeEditorModel(QObject* parent = nullptr);
@@ -114,6 +134,25 @@ class CodeEditorModel : public QObject {
   }
   Q_INVOKABLE QString urlError(const QString& text) const { return importUrlError(text); }
 
+  // Folding, by line of the whole text (from 0). A fold changes what is shown only:
+  // the text, its history and what is saved stay as they are. Any change of the text
+  // unfolds everything.
+  bool hasFolds() const { return !folded_.empty(); }
+  QString foldedText() const { return view_.text; }
+  Q_INVOKABLE bool canFold(int line) const;
+  Q_INVOKABLE bool isFolded(int line) const { return folded_.contains(line); }
+  Q_INVOKABLE void fold(int line);
+  Q_INVOKABLE void unfold(int line);
+  Q_INVOKABLE void toggleFold(int line);
+  Q_INVOKABLE void unfoldAll();
+  // The line whose block holds `line` (the line itself when it opens one, else the
+  // nearest one above whose block reaches it), not yet folded; -1 when none does.
+  Q_INVOKABLE int blockAround(int line) const;
+  // The line of the whole text shown as line `shown`, and the other way round (the
+  // folded line for a hidden one).
+  Q_INVOKABLE int realLine(int shown) const;
+  Q_INVOKABLE int shownLine(int real) const;
+
   // Replaces the whole text; one undo brings the previous text back.
   Q_INVOKABLE void replaceAll(const QString& text);
   // The open-file picker's choice, decoded as UTF-8; nothing when cancelled or when
@@ -133,6 +172,7 @@ class CodeEditorModel : public QObject {
   void findChanged();
   void busyChanged();
   void loadingChanged();
+  void foldsChanged();
   // The view selects the current match.
   void matchSelected(int start, int end);
 
@@ -143,6 +183,9 @@ class CodeEditorModel : public QObject {
   void loadNextPiece(quint64 generation);
   void refreshMatches(bool keepIndex);
   void selectCurrent();
+  void refreshFolds();
+  QString lineAt(int line) const;
+  int lineCount() const;
 
   QPointer<QQuickTextDocument> quickDocument_;
   QPointer<QTextDocument> document_;
@@ -161,6 +204,8 @@ class CodeEditorModel : public QObject {
   qsizetype loaded_ = 0;
   quint64 loadGeneration_ = 0;
   std::vector<QMetaObject::Connection> connections_;
+  std::set<int> folded_;
+  FoldedView view_;
 };
 
 }  // namespace qor::views

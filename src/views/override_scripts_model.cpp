@@ -13,6 +13,7 @@
 #include "common/print.h"
 #include "l10n/app_localizations.h"
 #include "models/script_file.h"
+#include "state/cells/script_cells.h"
 #include "state/cells/settings_cells.h"
 #include "view/view_context.h"
 
@@ -144,7 +145,19 @@ bool OverrideScriptsModel::back() {
 }
 
 QCoro::Task<QVariantMap> OverrideScriptsModel::editorStart(QString id) {
-  const std::optional<Script> script = scriptOf(id);
+  // The editor opens on the stored row of the id, not on the list this page shows.
+  // One that cannot be read opens as a new script, so a save never writes over it.
+  std::optional<Script> script;
+  bool ok = false;
+  const qint64 n = id.toLongLong(&ok);
+  if (ok && container_) {
+    const std::optional<qint64> key = n;
+    try {
+      script = co_await state::storedScript(*container_, key);
+    } catch (const std::exception& e) {
+      CommonPrint::log(QStringLiteral("script unreadable: %1").arg(QString::fromUtf8(e.what())), LogLevel::warning);
+    }
+  }
   QString text = newScriptTemplate();
   if (script) {
     std::optional<QString> content;

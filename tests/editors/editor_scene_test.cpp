@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QDir>
@@ -12,9 +16,11 @@
 
 #include "common/app_path.h"
 #include "common/qstring_printer.h"
+#include "engine/config/landing_proxy.h"
 #include "support/async_test.h"
 #include "support/page_host.h"
 #include "support/recording_file_picker.h"
+#include "views/landing_proxies_model.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
@@ -22,6 +28,7 @@ Q_IMPORT_QML_PLUGIN(Qor_ViewPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_ViewsPlugin)
 
 using namespace qor;
+using qor::test::runTask;
 using qor::test::spinUntil;
 
 namespace {
@@ -149,6 +156,138 @@ TEST(ScriptsScene, TheEditorOpensWithThePagesHandlersAndSaveClosesIt) {
   ASSERT_EQ(files.size(), 1);
   window.reset();
   AppPath::setHomeForTests(std::nullopt);
+}
+
+TEST_F(EditorScene, ABlockFoldsByKeyAndByPointerAndTheTextStaysWhole) {
+  const QString text = QStringLiteral("a:\n  b: 1\n  c: 2\nd: 3");
+  page()->setProperty("initialText", text);
+  QQuickItem* code = item("codeText");
+  ASSERT_TRUE(spinUntil([&] { return code->property("text").toString() == text; }));
+  code->forceActiveFocus();
+  code->setProperty("cursorPosition", 0);
+  QQuickItem* folded = item("foldedText");
+  const auto clickMark = [&](int line) {
+    QQuickItem* mark = host->find(QStringLiteral("foldMark_%1").arg(line));
+    ASSERT_TRUE(mark && mark->isVisible()) << line;
+    const QPoint at = mark->mapToScene(QPointF(mark->width() / 2, mark->height() / 2)).toPoint();
+    QTest::mouseClick(host->window(), Qt::LeftButton, {}, at);
+  };
+  const auto showsFolded = [&] { return folded->isVisible() && !code->isVisible(); };
+
+  // By key: the lines under "a:" go, the next block's line follows at once.
+  QTest::keyClick(host->window(), Qt::Key_BracketLeft, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(spinUntil(showsFolded));
+  EXPECT_EQ(folded->property("text").toString(), QStringLiteral("a:\nd: 3"));
+  // By pointer: the mark of the folded line brings them back.
+  clickMark(0);
+  ASSERT_TRUE(spinUntil([&] { return code->isVisible() && !folded->isVisible(); }));
+  EXPECT_EQ(code->property("text").toString(), text);
+  clickMark(0);
+  ASSERT_TRUE(spinUntil(showsFolded));
+  EXPECT_FALSE(folded->property("text").toString().contains(QStringLiteral("b: 1")));
+  QTest::keyClick(host->window(), Qt::Key_BracketRight, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(spinUntil([&] { return code->isVisible() && !folded->isVisible(); }));
+  // Folding changed nothing of the text: nothing to save, the text whole.
+  QObject* model = page()->property("model").value<QObject*>();
+  EXPECT_FALSE(model->property("saveEnabled").toBool());
+  QString saved;
+  QMetaObject::invokeMethod(model, "text", Q_RETURN_ARG(QString, saved));
+  EXPECT_EQ(saved, text);
+}
+
+// The landing proxy's edit page in a side sheet, its protocol chosen from the
+// drop-down through the accessibility press action, then saved into the store.
+class LandingScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model = std::make_unique<views::LandingProxiesModel>(
+        [this]() -> QCoro::Task<std::optional<QString>> { co_return stored; },
+        [this](QString text) -> QCoro::Task<bool> {
+          stored = text;
+          co_return true;
+        },
+        []() -> QCoro::Task<bool> { co_return true; });
+    ASSERT_TRUE(spinUntil([&] { return !model->loading(); }));
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent host(&engine);
+    host.setData("import QtQuick\nimport Qor.Kit\nimport Qor.Views\n"
+                 "Window { width: 1000; height: 700; visible: true\n"
+                 "  property var model: null\n"
+                 "  Navigator { id: nav; anchors.fill: parent\n"
+                 "    Component.onCompleted: nav.resetPages([blank]) }\n"
+                 "  Component { id: blank; Item {} }\n"
+                 "  Component { id: edit; LandingProxyEditPage {} }\n"
+                 "  function openEdit(entry) {\n"
+                 "    nav.showExtend(edit, { model: model, entry: entry }, (r) => {\n"
+                 "      if (r) { if (entry) model.editEntry(r); else model.addEntry(r) } }, 400, true) } }\n",
+                 QUrl(QStringLiteral("qrc:/tests/LandingHost.qml")));
+    window.reset(qobject_cast<QQuickWindow*>(host.create()));
+    ASSERT_TRUE(window) << host.errorString().toStdString();
+    window->setProperty("model", QVariant::fromValue(static_cast<QObject*>(model.get())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+  void TearDown() override { window.reset(); }
+  // The last visible item of that name: a menu lies above the page.
+  QQuickItem* find(const QString& name) const {
+    QQuickItem* found = nullptr;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (item->objectName() == name && item->isVisible()) found = item;
+      for (auto* c : item->childItems()) walk(c);
+    };
+    walk(window->contentItem());
+    return found;
+  }
+  bool press(const QString& name) {
+    QQuickItem* item = nullptr;
+    spinUntil([&] { return (item = find(name)) != nullptr; }, 3000);
+    QAccessibleInterface* a = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    QAccessibleActionInterface* actions = a ? a->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) return false;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+  }
+
+  std::optional<QString> stored;
+  std::unique_ptr<views::LandingProxiesModel> model;
+  QQmlEngine engine;
+  std::unique_ptr<QQuickWindow> window;
+};
+
+TEST_F(LandingScene, TheProtocolIsChosenFromItsDropDownAndSaved) {
+  struct Case {
+    const char* start;  // the entry's protocol, none for a new entry
+    const char* choice;
+    const char* saved;
+  } cases[] = {{nullptr, "HTTP", "http"}, {"http", "SOCKS5", "socks5"}, {nullptr, "SOCKS5", "socks5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice);
+    QVariant entry;
+    if (c.start) {
+      engine::LandingProxyItem start;
+      start.ip = QStringLiteral("10.0.0.1");
+      start.protocol = QString::fromLatin1(c.start);
+      runTask(model->add(start));
+      entry = views::LandingProxiesModel::entryOf(start);
+    }
+    QMetaObject::invokeMethod(window.get(), "openEdit", Q_ARG(QVariant, entry));
+    ASSERT_TRUE(press(QStringLiteral("landingProtocol")));
+    ASSERT_TRUE(press(QStringLiteral("menuEntry_") + QString::fromLatin1(c.choice)));
+    ASSERT_TRUE(spinUntil([&] { return find(QStringLiteral("menuEntry_") + QString::fromLatin1(c.choice)) == nullptr; }));
+    QQuickItem* field = find(QStringLiteral("landingProtocol"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("shown").toString(), QString::fromLatin1(c.choice));
+    find(QStringLiteral("landingServer"))->setProperty("text", QStringLiteral("10.0.0.2"));
+    ASSERT_TRUE(press(QStringLiteral("saveButton")));
+    ASSERT_TRUE(spinUntil([&] { return find(QStringLiteral("landingProxyEditPage")) == nullptr; }));
+    ASSERT_TRUE(spinUntil([&] {
+      const auto items = engine::readLandingStore(stored).items;
+      return !items.empty() && items.back().ip == QStringLiteral("10.0.0.2");
+    }));
+    EXPECT_EQ(engine::readLandingStore(stored).items.back().protocol, QString::fromLatin1(c.saved));
+    stored.reset();
+    runTask(model->load());
+    ASSERT_EQ(model->count(), 0);
+  }
 }
 
 }  // namespace

@@ -15,7 +15,10 @@
 #include "common/app_path.h"
 #include "engine/config/landing_proxy.h"
 #include "kit/color/hct.h"
+#include "state/cells/rule_cells.h"
 #include "state/cells/settings_cells.h"
+#include "storage/database_test_support.h"
+#include "storage/scripts_dao.h"
 #include "common/qstring_printer.h"
 #include "support/async_test.h"
 #include "views/added_rules_model.h"
@@ -216,6 +219,58 @@ TEST(CodeEditor, ReplacingTheWholeTextIsOneUndoStep) {
   EXPECT_TRUE(m.canUndo());
   m.undo();
   EXPECT_EQ(m.text(), QStringLiteral("one\ntwo"));
+}
+
+TEST(CodeFolding, EachLineOpensTheBlockItsBracketsOrIndentationGive) {
+  struct Case {
+    const char* text;
+    int line;
+    int end;  // the last hidden line, -1 for none
+  } cases[] = {
+      {"const main = (config) => {\n  a();\n  b();\n}\nx", 0, 2},    // braces: the closing line stays
+      {"f({\n  a: [1,\n    2],\n})", 0, 2},                           // nested brackets close together
+      {"a {\n}\n", 0, -1},                                              // nothing between head and close
+      {"s = \"{\"\n  not a block", 0, 1},                              // a brace in quotes opens nothing: indentation
+      {"x // {\ny", 0, -1},                                              // nor one in a comment
+      {"proxies:\n  - name: a\n\n    type: ss\n  - name: b\nrules:", 0, 4},  // blank lines inside count
+      {"proxies:\n  - name: a\n\n\nrules:", 0, 1},                   // trailing blank lines do not
+      {"proxies:\n  - name: a\n    type: ss\n  - name: b", 1, 2},
+      {"rules:\nmode: rule", 0, -1},
+      {"\n  a", 0, -1},                                                  // a blank line opens nothing
+      {"a:\n  b", 5, -1},                                                // out of range
+  };
+  for (const auto& c : cases) {
+    const QStringList lines = QString::fromUtf8(c.text).split(u'\n');
+    EXPECT_EQ(foldEnd([&](int n) { return lines.at(n); }, int(lines.size()), c.line), c.end) << c.text << " @" << c.line;
+  }
+}
+
+TEST(CodeFolding, AFoldHidesOnlyWhatIsShownAndAnEditUnfolds) {
+  const QString text = QStringLiteral("a:\n  b: 1\n  c:\n    d: 2\ne: 3");
+  QTextDocument doc;
+  CodeEditorModel m;
+  m.setInitialText(text);
+  m.setTextDocument(&doc);
+  EXPECT_TRUE(m.canFold(0));
+  EXPECT_FALSE(m.canFold(1));
+  EXPECT_EQ(m.blockAround(3), 2);  // the innermost block that holds the line
+  m.fold(2);
+  EXPECT_EQ(m.foldedText(), QStringLiteral("a:\n  b: 1\n  c:\ne: 3"));
+  m.fold(0);
+  EXPECT_EQ(m.foldedText(), QStringLiteral("a:\ne: 3"));
+  EXPECT_EQ(m.realLine(1), 4);
+  EXPECT_EQ(m.shownLine(3), 0);  // a hidden line is shown as the line that folds it
+  m.unfold(0);
+  EXPECT_EQ(m.foldedText(), QStringLiteral("a:\n  b: 1\n  c:\ne: 3"));  // the inner fold stays
+  // The text, its history and what Save would write are untouched.
+  EXPECT_EQ(m.text(), text);
+  EXPECT_FALSE(m.canUndo());
+  EXPECT_FALSE(m.saveEnabled());
+  QTextCursor cursor(&doc);
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(QStringLiteral("\nf: 4"));
+  EXPECT_FALSE(m.hasFolds());
+  EXPECT_EQ(m.realLine(5), 5);
 }
 
 TEST(CodeEditor, ALargeOpeningTextArrivesInPiecesOutsideTheHistory) {
@@ -498,6 +553,9 @@ class ScriptsPage : public ::testing::Test {
   void SetUp() override {
     AppPath::setHomeForTests(home.path());
     container.set(actions::scriptsProvider, state::AsyncValue<std::vector<Script>>::data({}));
+    Database& opened = db.open();
+    container.set(state::databaseProvider, &opened);
+    env.database = &opened;
   }
   void TearDown() override { AppPath::setHomeForTests(std::nullopt); }
   QString fileOf(qint64 id) {
@@ -507,6 +565,7 @@ class ScriptsPage : public ::testing::Test {
   std::vector<Script> scripts() { return container.read(actions::scriptsProvider).value.value_or(std::vector<Script>()); }
 
   QTemporaryDir home;
+  test::DbEnv db;
   state::Container container;
   actions::ActionEnv env{container};
   int applies = 0;
@@ -570,6 +629,21 @@ TEST_F(ScriptsPage, EditorStartsFromTheTemplateOrTheFile) {
   const QVariantMap stored = runTask(model.editorStart(QString::number(scripts().at(0).id)));
   EXPECT_EQ(stored.value("text").toString(), QStringLiteral("body"));
   EXPECT_EQ(stored.value("title").toString(), QStringLiteral("s"));
+}
+
+TEST_F(ScriptsPage, TheEditorReadsTheStoredRowNotThePagesList) {
+  ASSERT_TRUE(runTask(model.saveTask(QString(), QStringLiteral("s"), QStringLiteral("body"))));
+  const qint64 id = scripts().at(0).id;
+  // Renamed in the database behind the page's back; the page's list still says "s".
+  Script renamed = scripts().at(0);
+  renamed.label = QStringLiteral("renamed");
+  runTask(ScriptsDao(*db.db).put(renamed));
+  EXPECT_EQ(runTask(model.editorStart(QString::number(id))).value("title").toString(), QStringLiteral("renamed"));
+  // A row the database no longer has opens as a new script, never over the old id.
+  runTask(ScriptsDao(*db.db).remove(id));
+  const QVariantMap gone = runTask(model.editorStart(QString::number(id)));
+  EXPECT_EQ(gone.value("id").toString(), QString());
+  EXPECT_EQ(gone.value("title").toString(), QString());
 }
 
 }  // namespace

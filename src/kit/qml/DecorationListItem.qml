@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Qor.Kit
 
 // A card-like row shaped by its place in its group: 0 first, 1 middle, 2 last,
@@ -11,6 +12,13 @@ CommonCard {
     property int position: 1
     property bool decorator: false
     property real minVerticalPadding: 14
+    // The texts' look, for rows whose lines are code or names: the fonts, the
+    // subtitle's colour and the title's line count (a cut text shows whole in a
+    // tooltip while the pointer rests on it).
+    property font titleFont: Theme.bodyLarge
+    property font subtitleFont: Theme.bodyMedium
+    property color subtitleColor: Theme.colors.onSurfaceVariant
+    property int titleLines: 1
     default property alias trailing: trailingRow.data
     // Items laid under the row's content, over its whole area (a press area).
     property alias underlay: under.data
@@ -64,8 +72,36 @@ CommonCard {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             spacing: 2
-            KitText { Layout.fillWidth: true; Accessible.ignored: !visible || row._inTree || row.decorator; text: row.title; font: Theme.bodyLarge; color: row.foregroundColor === "transparent" ? Theme.colors.onSurface : Theme.colors.onSurface; elide: Text.ElideRight; wrapMode: Text.NoWrap }
-            KitText { Layout.fillWidth: true; Accessible.ignored: !visible || row._inTree || row.decorator; visible: row.subtitle !== ""; text: row.subtitle; font: Theme.bodyMedium; color: Theme.colors.onSurfaceVariant; elide: Text.ElideRight; wrapMode: Text.NoWrap }
+            KitText {
+                objectName: "rowTitle"
+                Layout.fillWidth: true
+                Accessible.ignored: !visible || row._inTree || row.decorator
+                text: row.title
+                font: row.titleFont
+                color: Theme.colors.onSurface
+                elide: Text.ElideRight
+                wrapMode: row.titleLines > 1 ? Text.WrapAnywhere : Text.NoWrap
+                maximumLineCount: row.titleLines
+                T.ToolTip.visible: truncated && titleHover.hovered
+                T.ToolTip.text: text
+                T.ToolTip.delay: 500
+                HoverHandler { id: titleHover; enabled: !row.decorator }
+            }
+            KitText {
+                objectName: "rowSubtitle"
+                Layout.fillWidth: true
+                Accessible.ignored: !visible || row._inTree || row.decorator
+                visible: row.subtitle !== ""
+                text: row.subtitle
+                font: row.subtitleFont
+                color: row.subtitleColor
+                elide: Text.ElideRight
+                wrapMode: Text.NoWrap
+                T.ToolTip.visible: truncated && subtitleHover.hovered
+                T.ToolTip.text: text
+                T.ToolTip.delay: 500
+                HoverHandler { id: subtitleHover; enabled: !row.decorator }
+            }
         }
         Row { id: trailingRow; Layout.alignment: Qt.AlignVCenter; Layout.rightMargin: 32 }
     }

@@ -95,6 +95,11 @@ CommonScaffold {
                 width: ListView.view.width
                 title: actionName
                 subtitle: payload
+                // Rules are code: the action and payload in the monospace face, the
+                // payload softer, cut on one line and whole in its tooltip.
+                titleFont: TextStyleExt.toJetBrainsMono(Theme.bodyLarge)
+                subtitleFont: TextStyleExt.toJetBrainsMono(Theme.bodyMedium)
+                subtitleColor: ColorExt.opacity(Theme.colors.onSurface, 60)
                 position: first && last ? 3 : first ? 0 : last ? 2 : 1
                 rowSelected: selected
                 isError: !valid
@@ -121,8 +126,7 @@ CommonScaffold {
                 KitText {
                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     text: row.target
-                    font.family: Theme.monoFamily
-                    font.pixelSize: Theme.bodyMedium.pixelSize
+                    font: TextStyleExt.toJetBrainsMono(Theme.bodyMedium)
                     color: row.kindColor
                     rightPadding: 8
                 }

@@ -42,6 +42,8 @@ CommonScaffold {
         box.open()
     }
     function openFind() {
+        // Find works on the whole text.
+        page.unfoldAll()
         model.openFind(edit.selectedText)
         // Qt 6.4's linter does not know Qt.callLater.
         Qt.callLater(() => findPanel.focusInput()) // qmllint disable type
@@ -60,6 +62,7 @@ CommonScaffold {
             cut: { label: L10n.t.cut, onPressed: () => edit.cut() },
             selectAll: { label: L10n.t.selectAll, onPressed: () => edit.selectAll() }
         }
+        selectionBox.forSelection = edit.selectedText.length > 0
         selectionBox.items = entries.map((e) => actions[e])
         const p = edit.mapToItem(page, x, y)
         selectionBox.x = p.x
@@ -67,8 +70,71 @@ CommonScaffold {
         selectionBox.open()
     }
 
+    // Folding. While a block is folded the text shows without its hidden lines, in
+    // a view that reads but does not edit; unfolding (or any change of the text)
+    // brings the editor back with every line.
+    readonly property TextEdit shownEdit: model.hasFolds ? foldedEdit : edit
+    // Raised at every change that may move the fold marks.
+    property int foldRevision: 0
+    function lineOfCursor(target) {
+        const r = target.positionToRectangle(target.cursorPosition)
+        return Math.max(0, Math.floor((r.y - target.topPadding) / target.lineHeight))
+    }
+    function cursorLine() {
+        return model.realLine(lineOfCursor(shownEdit))
+    }
+    function _placeCursor(target, line) {
+        let pos = 0
+        const text = target.text
+        for (let n = 0; n < line && pos >= 0; ++n) {
+            pos = text.indexOf("\n", pos)
+            if (pos >= 0) ++pos
+        }
+        target.cursorPosition = Math.max(0, Math.min(pos, target.length))
+        target.forceActiveFocus()
+    }
+    function _afterFolds(line) {
+        if (model.hasFolds)
+            _placeCursor(foldedEdit, model.shownLine(line))
+        else
+            _placeCursor(edit, line)
+    }
+    function toggleFoldAt(line) {
+        model.toggleFold(line)
+        _afterFolds(line)
+    }
+    function foldAtCursor() {
+        // The block the cursor is in: its own line's, else the nearest one above
+        // that holds it.
+        const line = model.blockAround(cursorLine())
+        if (line >= 0) {
+            model.fold(line)
+            _afterFolds(line)
+        }
+    }
+    function unfoldAtCursor() {
+        const line = cursorLine()
+        if (model.isFolded(line)) {
+            model.unfold(line)
+            _afterFolds(line)
+        }
+    }
+    function unfoldAll() {
+        if (!model.hasFolds)
+            return
+        const line = cursorLine()
+        model.unfoldAll()
+        _afterFolds(line)
+    }
+    // The fold runs the highlighter of the view now shown over its lines on screen.
+    Connections {
+        target: model
+        function onFoldsChanged() { Qt.callLater(flick.paintVisible) } // qmllint disable type
+    }
+
     CodeEditorModel {
         id: model
+        onFoldsChanged: page.foldRevision++
         initialTitle: page.initialTitle
         initialText: page.initialText
         document: edit.textDocument
@@ -78,6 +144,11 @@ CommonScaffold {
         id: highlighter
         languages: page.languages
         document: edit.textDocument
+    }
+    CodeHighlighter {
+        id: foldedHighlighter
+        languages: page.languages
+        document: foldedEdit.textDocument
     }
     CommonPopScope {
         canClose: (answer) => {
@@ -100,6 +171,19 @@ CommonScaffold {
     }
     Shortcut { sequences: ["Ctrl+F"]; onActivated: page.openFind() }
     Shortcut { sequences: ["Ctrl+S"]; onActivated: page.save() }
+    // Ctrl+Shift+[ folds the block around the cursor, Ctrl+Shift+] unfolds it (with
+    // Shift the bracket keys may arrive as braces).
+    function foldKey(event) {
+        if (!(event.modifiers & Qt.ControlModifier))
+            return
+        if (event.key === Qt.Key_BracketLeft || event.key === Qt.Key_BraceLeft) {
+            page.foldAtCursor()
+            event.accepted = true
+        } else if (event.key === Qt.Key_BracketRight || event.key === Qt.Key_BraceRight) {
+            page.unfoldAtCursor()
+            event.accepted = true
+        }
+    }
 
     // Qt 6.4's linter takes the bar's component for unbound: its reads of outer ids are marked.
     appBar: Rectangle {
@@ -172,32 +256,74 @@ CommonScaffold {
             mobile: page.mobile
         }
         // The selection menu opens where it was asked for.
-        CommonPopupBox { id: selectionBox; width: 1; height: 1 }
+        // A menu opened on a selection goes when the selection does.
+        CommonPopupBox {
+            id: selectionBox
+            objectName: "selectionMenuBox"
+            property bool forSelection: false
+            width: 1
+            height: 1
+        }
+        Connections {
+            target: edit
+            function onSelectedTextChanged() {
+                if (selectionBox.forSelection && edit.selectedText.length === 0)
+                    selectionBox.close()
+            }
+        }
         Row {
             anchors { left: parent.left; right: parent.right; top: findPanel.bottom; bottom: parent.bottom }
-            // Line numbers for the lines on screen only: a long profile has many.
+            // Line numbers for the lines on screen only (a long profile has many),
+            // then the fold marks, 20 wide: a mark on each line that opens a block.
             Item {
                 id: gutter
-                width: Math.max(32, numbers.digits * edit.charWidth + 20)
+                width: Math.max(32, numbers.digits * edit.charWidth + 20) + 20
                 height: parent.height
                 clip: true
-                Accessible.ignored: true
                 Column {
                     id: numbers
                     readonly property int digits: String(edit.lineCount).length
                     y: -(flick.contentY % edit.lineHeight) + edit.topPadding
                     Repeater {
                         model: edit.lineHeight > 0 ? Math.max(0, Math.ceil(gutter.height / edit.lineHeight) + 1) : 0
-                        KitText {
+                        Row {
+                            id: gutterLine
                             required property int index
-                            readonly property int line: Math.floor(flick.contentY / edit.lineHeight) + index + 1 // qmllint disable unqualified
-                            width: gutter.width - 12 // qmllint disable unqualified
+                            readonly property int shown: Math.floor(flick.contentY / edit.lineHeight) + index // qmllint disable unqualified
+                            readonly property int line: page.foldRevision >= 0 && shown < page.shownEdit.lineCount ? model.realLine(shown) : -1 // qmllint disable unqualified
+                            readonly property bool foldable: line >= 0 && page.foldRevision >= 0 && model.canFold(line) // qmllint disable unqualified
+                            readonly property bool folded: line >= 0 && page.foldRevision >= 0 && model.isFolded(line) // qmllint disable unqualified
                             height: edit.lineHeight // qmllint disable unqualified
-                            horizontalAlignment: Text.AlignRight
-                            text: line <= edit.lineCount ? line : "" // qmllint disable unqualified
-                            font.family: Theme.monoFamily
-                            font.pixelSize: edit.font.pixelSize // qmllint disable unqualified
-                            color: Theme.colors.outline
+                            KitText {
+                                width: gutter.width - 20 - 12 // qmllint disable unqualified
+                                height: parent.height
+                                horizontalAlignment: Text.AlignRight
+                                verticalAlignment: Text.AlignVCenter
+                                text: gutterLine.line >= 0 ? gutterLine.line + 1 : ""
+                                font.family: Theme.monoFamily
+                                font.pixelSize: edit.font.pixelSize // qmllint disable unqualified
+                                color: Theme.colors.outline
+                                Accessible.ignored: true
+                            }
+                            Item { width: 12; height: 1 }
+                            // A fold mark: pointer and screen reader press it; the keyboard
+                            // folds with Ctrl+Shift+[ and unfolds with Ctrl+Shift+].
+                            InkTarget {
+                                objectName: "foldMark_" + gutterLine.line
+                                visible: gutterLine.foldable || gutterLine.folded
+                                width: 20
+                                height: parent.height
+                                radius: 4
+                                focusPolicy: Qt.NoFocus
+                                text: gutterLine.folded ? L10n.t.unfoldLine(gutterLine.line + 1) : L10n.t.foldLine(gutterLine.line + 1)
+                                onClicked: page.toggleFoldAt(gutterLine.line) // qmllint disable unqualified
+                                Icon {
+                                    anchors.centerIn: parent
+                                    name: gutterLine.folded ? "chevron_right" : "expand_more"
+                                    size: 16
+                                    color: gutterLine.folded ? Theme.colors.primary : Theme.colors.outline
+                                }
+                            }
                         }
                     }
                 }
@@ -207,27 +333,30 @@ CommonScaffold {
                 objectName: "editorScroller"
                 width: parent.width - gutter.width
                 height: parent.height
-                contentWidth: Math.max(width, edit.contentWidth + 16 + edit.leftPadding)
-                contentHeight: Math.max(height, edit.contentHeight + edit.topPadding + edit.bottomPadding)
+                contentWidth: Math.max(width, page.shownEdit.contentWidth + 16 + edit.leftPadding)
+                contentHeight: Math.max(height, page.shownEdit.contentHeight + edit.topPadding + edit.bottomPadding)
                 clip: true
                 function reveal() {
-                    const r = edit.cursorRectangle
+                    const r = page.shownEdit.cursorRectangle
                     if (r.y < contentY) contentY = r.y
                     else if (r.y + r.height > contentY + height) contentY = r.y + r.height - height
                     if (r.x < contentX) contentX = Math.max(0, r.x - 16)
                     else if (r.x + r.width > contentX + width) contentX = r.x + r.width - width + 16
                 }
                 function paintVisible() {
-                    if (!highlighter.lazy)
+                    const shown = model.hasFolds ? foldedHighlighter : highlighter
+                    if (!shown.lazy)
                         return
                     const first = Math.floor(contentY / edit.lineHeight)
-                    highlighter.reveal(first - 20, first + Math.ceil(height / edit.lineHeight) + 20)
+                    shown.reveal(first - 20, first + Math.ceil(height / edit.lineHeight) + 20)
                 }
                 onContentYChanged: paintVisible()
                 onHeightChanged: paintVisible()
                 TextEdit {
                     id: edit
                     objectName: "codeText"
+                    visible: !model.hasFolds
+                    onTextChanged: page.foldRevision++
                     readonly property real lineHeight: lineCount > 0 ? contentHeight / lineCount : font.pixelSize * 1.3
                     readonly property real charWidth: metrics.averageCharacterWidth
                     width: Math.max(flick.width, contentWidth + 16)
@@ -263,11 +392,40 @@ CommonScaffold {
                         }
                     }
                     Keys.onMenuPressed: page.openSelectionMenu(cursorRectangle.x, cursorRectangle.y + cursorRectangle.height)
+                    Keys.onPressed: (event) => page.foldKey(event)
                     TapHandler {
                         acceptedButtons: Qt.RightButton
                         onTapped: (point) => page.openSelectionMenu(point.position.x, point.position.y)
                     }
                     Component.onCompleted: { cursorPosition = 0; Qt.callLater(flick.paintVisible) } // qmllint disable type
+                }
+                // The text with its folded blocks left out.
+                TextEdit {
+                    id: foldedEdit
+                    objectName: "foldedText"
+                    readonly property real lineHeight: edit.lineHeight
+                    visible: model.hasFolds
+                    width: Math.max(flick.width, contentWidth + 16)
+                    height: Math.max(flick.height, contentHeight + topPadding + bottomPadding)
+                    text: model.foldedText
+                    readOnly: true
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.NoWrap
+                    selectByMouse: true
+                    activeFocusOnTab: true
+                    leftPadding: edit.leftPadding
+                    topPadding: edit.topPadding
+                    rightPadding: edit.rightPadding
+                    font: edit.font
+                    color: Theme.colors.onSurface
+                    selectionColor: Theme.colors.primaryContainer
+                    selectedTextColor: Theme.colors.onPrimaryContainer
+                    onCursorRectangleChanged: if (activeFocus) flick.reveal()
+                    Keys.onPressed: (event) => page.foldKey(event)
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: edit.Accessible.name
+                    Accessible.multiLine: true
+                    Accessible.readOnly: true
                 }
                 FontMetrics { id: metrics; font: edit.font }
             }

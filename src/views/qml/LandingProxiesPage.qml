@@ -130,7 +130,7 @@ CommonScaffold {
                             id: menu
                             items: [
                                 { label: L10n.t.edit, icon: "edit", onPressed: () => page.openEdit(card.entry) }, // qmllint disable unqualified
-                                { label: L10n.t.text("delete"), icon: "delete", onPressed: () => page.confirmDelete(card.index, card.name) } // qmllint disable unqualified
+                                { label: L10n.t.text("delete"), icon: "delete", destructive: true, onPressed: () => page.confirmDelete(card.index, card.name) } // qmllint disable unqualified
                             ]
                             IconButton {
                                 objectName: "landingMenu_" + card.index

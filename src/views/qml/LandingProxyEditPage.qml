@@ -47,30 +47,79 @@ CommonScaffold {
             spacing: 16
             KitTextField {
                 id: label
+                leftPadding: 48
+                Icon { x: 12; anchors.verticalCenter: parent.verticalCenter; name: "label" }
                 objectName: "landingLabel"
                 Layout.fillWidth: true
                 labelText: L10n.t.landingProxyNameOptional
                 placeholderText: L10n.t.landingProxyNameHint
                 text: page.isEditing ? page.entry.label : ""
             }
-            RowLayout {
-                spacing: 8
-                KitText { text: L10n.t.landingProxyProtocol; font: Theme.bodyMedium; color: Theme.colors.onSurfaceVariant }
-                Repeater {
-                    model: [{ value: "socks5", label: "SOCKS5" }, { value: "http", label: "HTTP" }]
-                    KitButton {
-                        required property var modelData
-                        objectName: "protocol_" + modelData.value
-                        text: modelData.label
-                        kind: page.protocol === modelData.value ? KitButton.Filled : KitButton.Outlined // qmllint disable unqualified
-                        Accessible.checkable: true
-                        Accessible.checked: page.protocol === modelData.value // qmllint disable unqualified
-                        onClicked: page.protocol = modelData.value // qmllint disable unqualified
+            // The protocol is a drop-down: the field shows the choice, a press opens
+            // the menu of the two with the current one marked.
+            CommonPopupBox {
+                id: protocolBox
+                Layout.fillWidth: true
+                items: [
+                    { label: "SOCKS5", checked: page.protocol === "socks5", onPressed: () => page.protocol = "socks5" },
+                    { label: "HTTP", checked: page.protocol === "http", onPressed: () => page.protocol = "http" }
+                ]
+                InkTarget {
+                    id: protocolField
+                    objectName: "landingProtocol"
+                    readonly property string shown: page.protocol === "http" ? "HTTP" : "SOCKS5"
+                    width: protocolBox.width
+                    implicitHeight: 56
+                    radius: 4
+                    text: L10n.t.landingProxyProtocol
+                    Accessible.role: Accessible.ComboBox
+                    Accessible.name: L10n.t.landingProxyProtocol
+                    Accessible.description: shown
+                    onClicked: protocolBox.open(0, height)
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 4
+                        color: "transparent"
+                        border.width: protocolField.visualFocus ? 2 : 1
+                        border.color: protocolField.visualFocus || protocolBox.isOpen ? Theme.colors.primary : Theme.colors.outline
+                        Rectangle {
+                            x: 12
+                            y: -height / 2
+                            width: protocolLabel.implicitWidth + 8
+                            height: protocolLabel.implicitHeight
+                            color: Theme.colors.surfaceContainerHigh
+                            KitText {
+                                id: protocolLabel
+                                anchors.centerIn: parent
+                                text: L10n.t.landingProxyProtocol
+                                font: Theme.bodySmall
+                                color: protocolBox.isOpen ? Theme.colors.primary : Theme.colors.onSurfaceVariant
+                            }
+                        }
+                    }
+                    KitText {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 16
+                        anchors.right: arrow.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: protocolField.shown
+                        font: Theme.bodyLarge
+                        color: Theme.colors.onSurface
+                        Accessible.ignored: true
+                    }
+                    Icon {
+                        id: arrow
+                        anchors.right: parent.right
+                        anchors.rightMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "arrow_drop_down"
                     }
                 }
             }
             KitTextField {
                 id: server
+                leftPadding: 48
+                Icon { x: 12; anchors.verticalCenter: parent.verticalCenter; name: "dns" }
                 objectName: "landingServer"
                 Layout.fillWidth: true
                 labelText: L10n.t.landingProxyServer
@@ -92,12 +141,16 @@ CommonScaffold {
             }
             KitText {
                 Layout.topMargin: 8
+                // 24 above the heading, 12 below it.
+                Layout.bottomMargin: -4
                 text: L10n.t.landingProxyAuthOptional
                 font: Theme.titleSmall
                 color: Theme.colors.primary
             }
             KitTextField {
                 id: username
+                leftPadding: 48
+                Icon { x: 12; anchors.verticalCenter: parent.verticalCenter; name: "person" }
                 objectName: "landingUsername"
                 Layout.fillWidth: true
                 labelText: L10n.t.landingProxyUsername

@@ -101,10 +101,23 @@ CommonScaffold {
 
     actions: [
         IconButton {
+            id: deleteButton
             objectName: "deleteButton"
             visible: scripts.selectionMode
             iconName: "delete"
             text: L10n.t.text("delete")
+            // A filled icon button: the picture on the primary colour.
+            iconColor: Theme.colors.onPrimary
+            background: Rectangle { // qmllint disable deferred-property-id
+                radius: width / 2
+                color: Theme.colors.primary
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    color: Theme.colors.onPrimary
+                    opacity: deleteButton.down ? 0.12 : (deleteButton.hovered || deleteButton.visualFocus) ? 0.08 : 0
+                }
+            }
             onClicked: page.confirmDelete()
         },
         KitButton {

@@ -44,6 +44,12 @@ Item {
         _follow()
     }
 
+    // Closes the menu when it is open, as a tap outside does.
+    function close() {
+        if (isOpen && _nav)
+            _nav.model.closeNone(_route)
+    }
+
     function _follow() {
         if (!isOpen || !_nav)
             return

@@ -14,7 +14,7 @@ import Qor.L10n
 // stays in the menu until it closes (Esc, a choice or a tap outside).
 AnimatedCrossSlide {
     id: root
-    // Entries: { label, icon, onPressed, subItems, checked }.
+    // Entries: { label, icon, onPressed, subItems, checked, destructive }.
     property var items: []
     property real minItemWidth: 200
     property real itemPadding: 16
@@ -84,7 +84,9 @@ AnimatedCrossSlide {
                 T.MenuItem {
                     id: entry
                     readonly property bool actionable: (cell.modelData.subItems && cell.modelData.subItems.length > 0) || !!cell.modelData.onPressed
-                    readonly property color ink: actionable ? Theme.colors.onSurface : ColorExt.opacity(Theme.colors.onSurface, 30)
+                    // A destructive entry (`destructive` true) is drawn in the error colour.
+                    readonly property color ink: !actionable ? ColorExt.opacity(Theme.colors.onSurface, 30)
+                                               : cell.modelData.destructive === true ? Theme.colors.error : Theme.colors.onSurface
                     readonly property bool choice: cell.modelData.checked !== undefined
                     objectName: "menuEntry_" + cell.modelData.label
                     enabled: actionable
