@@ -1,5 +1,7 @@
 #include "view/view_actions.h"
 
+#include <QPointer>
+
 #include "actions/action_cells.h"
 #include "actions/app_actions_install.h"
 #include "actions/update_check.h"
@@ -75,13 +77,22 @@ void ViewActions::exportLogs() {
   async::spawn([&logs]() -> QCoro::Task<> { co_await logs.exportLogs(); });
 }
 
-void ViewActions::checkUpdate() {
-  if (!updateCheck_) return;
+void ViewActions::checkUpdate(QObject* from) {
+  if (!updateCheck_ || !from) return;
   auto& check = *updateCheck_;
-  async::spawn([&check]() -> QCoro::Task<> {
+  async::spawn([&check, page = QPointer<QObject>(from)]() -> QCoro::Task<> {
     auto alive = check.alive();
-    auto result = co_await check.checkForUpdate();
-    if (*alive) co_await check.checkUpdateResultHandle(std::move(result));
+    QString failure;
+    try {
+      auto result = co_await check.checkForUpdate();
+      // The user asked from a page: once it has gone, the answer is dropped unseen.
+      if (!*alive || !page) co_return;
+      co_await check.checkUpdateResultHandle(std::move(result));
+      co_return;
+    } catch (const std::exception& e) {
+      failure = QString::fromUtf8(e.what());
+    }
+    if (*alive) ViewContext::instance().notify(l10n().checkError() + QStringLiteral(": ") + failure);
   });
 }
 

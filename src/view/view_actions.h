@@ -53,7 +53,9 @@ class ViewActions : public QObject {
   Q_INVOKABLE void toPage(const QString& pageLabel);
   // LogsAction, CommonAction, PanelAction
   Q_INVOKABLE void exportLogs();
-  Q_INVOKABLE void checkUpdate();
+  // The manual check asked from `from` (the page's object): its result is shown only
+  // while `from` is still there; an escaping failure is a notice.
+  Q_INVOKABLE void checkUpdate(QObject* from);
   // Fetches the plan's detail under the loading overlay, then opens the plan detail
   // page from `from` with {planId}; a plan the panel no longer has switches to the
   // plans tab (with the store shown) and says so; other failures are told. Nothing

@@ -79,16 +79,38 @@ QQmlComponent* ViewContext::componentFor(QQmlEngine* engine, shell::PageId id) {
 }
 
 namespace {
-// The side sheet's width where a page asks for its own (0: the navigator's).
-int sideSheetWidth(shell::PageId id) {
-  switch (id) {
-    case shell::PageId::ThemeSettings:
-    case shell::PageId::ToolsMenu:
-    case shell::PageId::About: return 350;
-    case shell::PageId::Developer: return 400;
-    case shell::PageId::Orders: return 450;
-    default: return 0;
-  }
+// How a page opened as a side sheet asks to be shown: its width (0: the navigator's)
+// and whether the page behind is blurred. A page that is not listed takes the
+// navigator's width, blurred.
+struct SideSheetLook {
+  shell::PageId page;
+  int width = 0;
+  bool blur = true;
+};
+constexpr SideSheetLook kSideSheetLooks[] = {
+    {shell::PageId::ThemeSettings, 350, true},
+    {shell::PageId::ToolsMenu, 350, true},
+    {shell::PageId::About, 350, true},
+    {shell::PageId::Developer, 400, true},
+    {shell::PageId::Orders, 450, true},
+    // The settings pages the tools menu opens, blurred behind.
+    {shell::PageId::BasicConfig, 400, true},
+    {shell::PageId::AdvancedConfig, 400, true},
+    {shell::PageId::ApplicationSettings, 400, true},
+    // The advanced configuration's entries, and the same pages from the dashboard's
+    // cards: nothing blurred behind.
+    {shell::PageId::NetworkSettings, 400, false},
+    {shell::PageId::DnsSettings, 400, false},
+    {shell::PageId::AddedRules, 400, false},
+    {shell::PageId::OverrideScripts, 400, false},
+    // The basic configuration's on-demand row and the dashboard's landing card.
+    {shell::PageId::ExcludedWifi, 400, true},
+    {shell::PageId::LandingProxies, 400, true},
+};
+SideSheetLook sideSheetLook(shell::PageId id) {
+  for (const auto& look : kSideSheetLooks)
+    if (look.page == id) return look;
+  return {id};
 }
 }  // namespace
 
@@ -137,8 +159,8 @@ bool ViewContext::open(QObject* from, int id, const QVariantMap& props, const QJ
     case PageOpen::Extend:
       called = QMetaObject::invokeMethod(nav, "showExtend", Q_RETURN_ARG(QVariant, routeId), Q_ARG(QVariant, c),
                                          Q_ARG(QVariant, p), Q_ARG(QVariant, r),
-                                         Q_ARG(QVariant, maxWidth.isValid() ? maxWidth : QVariant(sideSheetWidth(*pageId))),
-                                         Q_ARG(QVariant, QVariant(true)));
+                                         Q_ARG(QVariant, maxWidth.isValid() ? maxWidth : QVariant(sideSheetLook(*pageId).width)),
+                                         Q_ARG(QVariant, QVariant(sideSheetLook(*pageId).blur)));
       break;
     case PageOpen::Sheet:
       // A sheet that asks for it may take the window's whole height.

@@ -154,6 +154,8 @@ void DeveloperSettings::pruneCache() {
   async::spawn([&store]() -> QCoro::Task<> { co_await store.shakingStore(); });
 }
 
-void DeveloperSettings::checkUpdate() { view::ViewContext::instance().actions()->checkUpdate(); }
+void DeveloperSettings::checkUpdate() {
+  if (auto* actions = view::ViewContext::instance().actions()) actions->checkUpdate(this);
+}
 
 }  // namespace qor::views

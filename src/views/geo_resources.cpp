@@ -1,5 +1,7 @@
 #include "views/geo_resources.h"
 
+#include <limits>
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -34,7 +36,8 @@ QString intervalError(const QString& text) {
   if (text.isEmpty()) return l.emptyTip(l.interval());
   bool ok = false;
   const qint64 value = text.toLongLong(&ok);
-  if (!ok) return l.numberTip(l.interval());
+  // A number the setting cannot hold is no number it could take.
+  if (!ok || value > std::numeric_limits<int>::max()) return l.numberTip(l.interval());
   if (value <= 0) return l.geoAutoUpdateIntervalTip();
   return {};
 }
@@ -108,7 +111,9 @@ QVariantList GeoResources::resources() const {
 
 bool GeoResources::submitInterval(const QString& text) {
   if (!container_ || !geo::intervalError(text).isEmpty()) return false;
-  const int hours = text.toInt();
+  bool ok = false;
+  const int hours = text.toInt(&ok);
+  if (!ok || hours <= 0) return false;
   container_->update(state::patchClashConfigProvider, [hours](ClashConfig p) {
     p.geoUpdateInterval = hours;
     return p;

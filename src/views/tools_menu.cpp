@@ -1,5 +1,8 @@
 #include "views/tools_menu.h"
 
+#include <algorithm>
+#include <map>
+
 #include "actions/view_cells.h"
 #include "l10n/app_localizations.h"
 #include "state/cells/settings_cells.h"
@@ -83,5 +86,21 @@ void ToolsMenu::chooseLocale(int index) {
     return p;
   });
 }
+
+namespace {
+// The page storage of the run: a scroll position per page key.
+std::map<QString, double>& pageOffsets() {
+  static std::map<QString, double> offsets;
+  return offsets;
+}
+const QString kToolsKey = QStringLiteral("tools");
+}  // namespace
+
+double ToolsMenu::savedOffset() const {
+  const auto it = pageOffsets().find(kToolsKey);
+  return it == pageOffsets().end() ? 0 : it->second;
+}
+
+void ToolsMenu::saveOffset(double offset) { pageOffsets()[kToolsKey] = std::max(0.0, offset); }
 
 }  // namespace qor::views

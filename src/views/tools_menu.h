@@ -51,6 +51,10 @@ class ToolsMenu : public QObject {
   Q_INVOKABLE QString optionLabel(int index) const;
   // A chosen option: its locale is stored (none for Default). Out of range changes nothing.
   Q_INVOKABLE void chooseLocale(int index);
+  // The list's scroll position kept under the key "tools" for the run, so the menu
+  // opens again where it was left (0 before any was kept).
+  Q_INVOKABLE double savedOffset() const;
+  Q_INVOKABLE void saveOffset(double offset);
 
  signals:
   void moreItemsChanged();

@@ -18,9 +18,11 @@
 #include "actions/action_cells.h"
 #include "actions/view_cells.h"
 #include "actions/wifi_ssid.h"
+#include "kit/qml/theme.h"
 #include "l10n/app_localizations.h"
 #include "models/panel/remote_config.h"
 #include "shell/routes.h"
+#include "state/cells/app_state_cells.h"
 #include "state/cells/config_save.h"
 #include "state/cells/settings_cells.h"
 #include "storage/preferences.h"
@@ -516,6 +518,104 @@ TEST_F(SettingsScene, TheAdvancedEntriesOpenTheirPages) {
   ASSERT_TRUE(gone("networkSettingsPage"));
   ASSERT_TRUE(press("dnsEntry"));
   ASSERT_TRUE(waitFor("dnsSettingsPage"));
+}
+
+// The side sheet a page lies in: the first item above it that carries a sheet's
+// width and blur.
+QQuickItem* sheetOf(QQuickItem* page) {
+  for (QQuickItem* p = page; p; p = p->parentItem())
+    if (p->property("maxWidth").isValid() && p->property("blur").isValid()) return p;
+  return nullptr;
+}
+
+TEST_F(SettingsScene, TheSettingsPagesOpenAtTheirOwnWidthBlurredOnlyWhereTheyAsk) {
+  struct Case {
+    shell::PageId from;
+    const char* entry;
+    const char* page;
+    int width;
+    bool blur;
+  } cases[] = {
+      {shell::PageId::AdvancedConfig, "networkEntry", "networkSettingsPage", 400, false},
+      {shell::PageId::AdvancedConfig, "dnsEntry", "dnsSettingsPage", 400, false},
+      {shell::PageId::AdvancedConfig, "addedRulesEntry", "addedRulesPage", 400, false},
+      {shell::PageId::AdvancedConfig, "scriptsEntry", "overrideScriptsPage", 400, false},
+      {shell::PageId::BasicConfig, "onDemandItem", "excludedWifiPage", 400, true},
+      {shell::PageId::ToolsMenu, "toolsBasicConfig", "basicConfigPage", 400, true},
+      {shell::PageId::ToolsMenu, "toolsAdvancedConfig", "advancedConfigPage", 400, true},
+      {shell::PageId::ToolsMenu, "toolsApplication", "applicationSettingsPage", 400, true},
+      {shell::PageId::ToolsMenu, "toolsTheme", "themeSettingsPage", 350, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    open(c.from);
+    ASSERT_TRUE(press(QString::fromLatin1(c.entry)));
+    QQuickItem* page = waitFor(QString::fromLatin1(c.page));
+    ASSERT_TRUE(page);
+    QQuickItem* sheet = sheetOf(page);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->property("maxWidth").toInt(), c.width);
+    EXPECT_EQ(sheet->property("blur").toBool(), c.blur);
+  }
+}
+
+TEST_F(SettingsScene, TheToolsMenuOpensAgainWhereItWasLeft) {
+  open(shell::PageId::ToolsMenu, 1000, 300);
+  QQuickItem* scroller = waitFor(QStringLiteral("pageScroller"));
+  ASSERT_TRUE(scroller);
+  ASSERT_TRUE(spinUntil([&] { return scroller->property("contentHeight").toDouble() > 400; }));
+  scroller->setProperty("contentY", 120.0);
+  window.reset();
+  open(shell::PageId::ToolsMenu, 1000, 300);
+  scroller = waitFor(QStringLiteral("pageScroller"));
+  ASSERT_TRUE(scroller);
+  EXPECT_TRUE(spinUntil([&] { return qAbs(scroller->property("contentY").toDouble() - 120.0) < 0.5; }))
+      << scroller->property("contentY").toDouble();
+  scroller->setProperty("contentY", 0.0);  // the next opening starts at the top again
+}
+
+TEST_F(SettingsScene, EveryLogLevelIsDrawnInItsColourInBothThemes) {
+  container.update(state::logsProvider, [](const std::shared_ptr<FixedList<Log>>& old) {
+    auto next = std::make_shared<FixedList<Log>>(old->copyWith());
+    for (const LogLevel level : {LogLevel::debug, LogLevel::info, LogLevel::warning, LogLevel::error, LogLevel::silent}) {
+      Log l;
+      l.logLevel = level;
+      l.payload = enumNameText(level) + QStringLiteral(" line");
+      next->add(std::move(l));
+    }
+    return next;
+  });
+  for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+    SCOPED_TRACE(mode == ThemeMode::dark ? "dark" : "light");
+    container.update(state::themeSettingProvider, [mode](ThemeProps p) {
+      p.themeMode = mode;
+      return p;
+    });
+    ASSERT_TRUE(spinUntil([&] { return kit::Theme::instance()->dark() == (mode == ThemeMode::dark); }));
+    open(shell::PageId::Logs);
+    std::vector<QQuickItem*> rows;
+    ASSERT_TRUE(spinUntil([&] {
+      rows.clear();
+      collect(window->contentItem(), QStringLiteral("logPayload"), rows);
+      return rows.size() == 5;
+    }));
+    const QColor text = QColor::fromRgba(kit::Theme::instance()->scheme().onSurface);
+    const QColor surface = QColor::fromRgba(kit::Theme::instance()->scheme().surface);
+    for (QQuickItem* row : rows) {
+      const QString payload = row->property("text").toString();
+      const QColor drawn = row->property("color").value<QColor>();
+      SCOPED_TRACE(payload.toStdString());
+      EXPECT_EQ(drawn.alpha(), 255);
+      if (payload.startsWith(QStringLiteral("info"))) {
+        EXPECT_EQ(drawn.rgba(), text.rgba());  // no colour of its own: the theme's text colour
+      } else if (payload.startsWith(QStringLiteral("debug"))) {
+        EXPECT_EQ(drawn.rgba(), 0xFFBDBDBDu);
+      } else if (payload.startsWith(QStringLiteral("silent"))) {
+        EXPECT_EQ(drawn.rgba(), 0xFF616161u);
+      }
+      EXPECT_NE(drawn.rgba(), surface.rgba());
+    }
+  }
 }
 
 }  // namespace

@@ -662,6 +662,11 @@ TEST(GeoResources, IntervalAndUrlHints) {
                    {"abc", "Interval must be a number"},
                    {"0", "Auto update interval must be greater than 0"},
                    {"-3", "Auto update interval must be greater than 0"},
+                   {"-3000000000", "Auto update interval must be greater than 0"},
+                   {"2147483647", ""},
+                   {"2147483648", "Interval must be a number"},
+                   {"3000000000", "Interval must be a number"},
+                   {"99999999999999999999", "Interval must be a number"},
                    {"12", ""}};
   for (const auto& c : intervals) EXPECT_EQ(geo::intervalError(c.text), c.hint) << c.text.toStdString();
   struct UrlCase {
@@ -680,6 +685,9 @@ TEST(GeoResources, OnlyAPositiveIntervalIsStored) {
   GeoResources geo(&c);
   EXPECT_FALSE(geo.submitInterval(QStringLiteral("0")));
   EXPECT_FALSE(geo.submitInterval(QStringLiteral("x")));
+  // Too large for the setting: refused, never stored as 0 or cut down.
+  EXPECT_FALSE(geo.submitInterval(QStringLiteral("3000000000")));
+  EXPECT_FALSE(geo.submitInterval(QStringLiteral("2147483648")));
   EXPECT_EQ(geo.interval(), 24);
   EXPECT_TRUE(geo.submitInterval(QStringLiteral("12")));
   EXPECT_EQ(geo.interval(), 12);

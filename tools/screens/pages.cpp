@@ -232,6 +232,13 @@ bool openPortDialog(Scene& scene) { return scene.press(QStringLiteral("portItem"
 // The editors' pages open over the dashboard as its cards open them; the editor
 // with a short script.
 bool openEditor(Scene& scene) { return scene.openPage(PageId::CodeEditor, samplePropsOf(PageId::CodeEditor)); }
+// The editor with the body of its function folded away.
+bool openEditorFolded(Scene& scene) {
+  if (!openEditor(scene)) return false;
+  QQuickItem* mark = nullptr;
+  if (!Scene::waitUntil([&] { return (mark = scene.find(QStringLiteral("foldMark_1"))) != nullptr; }, 5000)) return false;
+  return Scene::press(mark) && Scene::waitUntil([&] { return scene.find(QStringLiteral("foldedText")) != nullptr; }, 5000);
+}
 bool openScripts(Scene& scene) { return scene.openPage(PageId::OverrideScripts, {{QStringLiteral("sheetMaxWidth"), 400}}); }
 bool openRules(Scene& scene) { return scene.openPage(PageId::AddedRules, {{QStringLiteral("sheetMaxWidth"), 400}}); }
 bool openLanding(Scene& scene) { return scene.openPage(PageId::LandingProxies, {{QStringLiteral("sheetMaxWidth"), 400}}); }
@@ -377,7 +384,8 @@ void someLogs(state::Container& c) {
         {LogLevel::info, "[TCP] 127.0.0.1:50412 --> api.example.com:443 match DomainSuffix using Proxy"},
         {LogLevel::warning, "dial tcp 93.184.216.34:443: i/o timeout"},
         {LogLevel::error, "proxy HK 01 health check failed"},
-        {LogLevel::debug, "dns resolve example.org: 2 answers"}};
+        {LogLevel::debug, "dns resolve example.org: 2 answers"},
+        {LogLevel::silent, "[UDP] 127.0.0.1:53012 --> 8.8.8.8:53 match Match using DIRECT"}};
     for (const auto& [level, text] : lines) {
       Log l = Log::app(QString::fromUtf8(text));
       l.logLevel = level;
@@ -489,6 +497,7 @@ std::vector<Page> corePages() {
       {QStringLiteral("settings-application"), qml("Qor/Views/qml/ApplicationSettingsPage.qml")},
       {QStringLiteral("settings-wifi"), qml("Qor/Views/qml/ExcludedWifiPage.qml"), {}, {}, settingsSeed},
       {QStringLiteral("editors-code-editor"), PageId::Home, signedIn(), openEditor},
+      {QStringLiteral("editors-code-editor-folded"), PageId::Home, signedIn(), openEditorFolded},
       {QStringLiteral("editors-override-scripts"), PageId::Home, signedIn(), openScripts, editorsLists},
       {QStringLiteral("editors-added-rules"), PageId::Home, signedIn(), openRules, editorsLists},
       {QStringLiteral("editors-landing-proxies"), PageId::Home, signedIn(), openLanding},

@@ -12,6 +12,9 @@ CommonScaffold {
     property alias readOnly: entries.readOnly
     property int keyMaxLength: 2048
     property int valueMaxLength: 2048
+    // The look of the entries' keys and values (masked entries set their own).
+    property font keyFont: Theme.bodyLarge
+    property color valueColor: Theme.colors.onSurfaceVariant
     signal done(var result)
 
     // True when the page may go: selection mode ends first.
@@ -126,6 +129,8 @@ CommonScaffold {
                     width: ListView.view.width
                     title: key
                     subtitle: page.mapMode ? value : "" // qmllint disable unqualified
+                    titleFont: page.keyFont // qmllint disable unqualified
+                    subtitleColor: page.valueColor // qmllint disable unqualified
                     position: first && last ? 3 : first ? 0 : last ? 2 : 1
                     rowSelected: selected
                     editing: list.selectionMode // qmllint disable unqualified

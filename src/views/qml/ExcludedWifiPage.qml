@@ -135,6 +135,7 @@ SettingsPage {
                     objectName: "ssid_" + line.modelData
                     width: stack.width // qmllint disable unqualified
                     title: line.modelData
+                    titleLines: 2
                     opacity: lines.liftedRow === line.index ? 0.3 : 1 // qmllint disable unqualified
                     position: wifi.positionOf(line.index, wifi.ssids.length) // qmllint disable unqualified
                     rowSelected: wifi.selected.indexOf(line.modelData) >= 0 // qmllint disable unqualified

@@ -24,6 +24,12 @@ ListItem {
             id: hostsPage
             required property SettingField hosts
             required property bool masked
+            // Masked entries: the asterisks of the names spaced out, the addresses
+            // in the outline colour.
+            keyFont: masked ? Qt.font({ family: Theme.bodyLarge.family, pixelSize: Theme.bodyLarge.pixelSize,
+                                        weight: Theme.bodyLarge.weight, letterSpacing: 0.5 })
+                            : Theme.bodyLarge
+            valueColor: masked ? Theme.colors.outline : Theme.colors.onSurfaceVariant
             Component.onCompleted: {
                 const pairs = hostsPage.hosts.value
                 hostsPage.model.setPairList(hostsPage.masked

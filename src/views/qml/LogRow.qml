@@ -22,6 +22,21 @@ InkTarget {
     Accessible.name: payload
     Accessible.description: level + " " + dateTime
     Accessible.onPressAction: row.clicked()
+    // From the keyboard, Copy on the focused row copies what is selected of its text,
+    // or the whole text when nothing is.
+    Keys.onPressed: (event) => {
+        // StandardKey is unknown to the 6.4 lint.
+        if (event.matches(StandardKey.Copy)) { // qmllint disable unqualified
+            if (payloadText.selectedText.length > 0) {
+                payloadText.copy()
+            } else {
+                payloadText.selectAll()
+                payloadText.copy()
+                payloadText.deselect()
+            }
+            event.accepted = true
+        }
+    }
     onClicked: openRequested({ level: level, payload: payload, dateTime: dateTime, levelColor: levelColor, badgePlain: badgePlain })
 
     ColumnLayout {
@@ -32,13 +47,24 @@ InkTarget {
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         spacing: 0
-        KitText {
+        // The text can be selected and copied (Ctrl+C); a tap that selects nothing
+        // still opens the entry, as a tap elsewhere on the row does.
+        TextEdit {
+            id: payloadText
+            objectName: "logPayload"
             Layout.fillWidth: true
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.WrapAnywhere
             text: row.payload
             font: Theme.bodyLarge
-            wrapMode: Text.WrapAnywhere
             color: row.levelColor.a > 0 ? row.levelColor : Theme.colors.onSurface
+            selectionColor: Theme.colors.primaryContainer
+            selectedTextColor: Theme.colors.onPrimaryContainer
             Accessible.ignored: true
+            TapHandler {
+                onTapped: if (payloadText.selectedText.length === 0) row.clicked()
+            }
         }
         RowLayout {
             Layout.fillWidth: true

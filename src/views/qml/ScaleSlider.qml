@@ -48,5 +48,18 @@ T.Slider {
         height: 44
         radius: 2
         color: control.enabled ? Theme.colors.primary : ColorExt.opacity(Theme.colors.onSurface, 38)
+        // The overlay round the thumb: primary at 10 % while dragged or focused, at
+        // 8 % while hovered, else none.
+        Rectangle {
+            objectName: "sliderOverlay"
+            anchors.centerIn: parent
+            width: 40
+            height: 40
+            radius: 20
+            color: Theme.colors.primary
+            opacity: !control.enabled ? 0
+                   : control.pressed || control.visualFocus ? 0.10
+                   : control.hovered ? 0.08 : 0
+        }
     }
 }

@@ -28,6 +28,19 @@ CommonScaffold {
         anchors.fill: parent
         keepFocusVisible: true
         contentHeight: column.implicitHeight + 20
+        // The menu opens again where it was left: the position is kept as it moves
+        // and put back once the rows are laid out.
+        property bool _restored: false
+        onContentYChanged: if (_restored) menu.saveOffset(contentY)
+        onContentHeightChanged: _restore()
+        onHeightChanged: _restore()
+        Component.onCompleted: _restore()
+        function _restore() {
+            if (_restored || column.implicitHeight <= 0 || height <= 0)
+                return
+            contentY = Math.max(0, Math.min(menu.savedOffset(), contentHeight - height))
+            _restored = true
+        }
         Column {
             id: column
             width: scroller.width
