@@ -293,5 +293,37 @@ TEST(ViewsWindow, ClearDataFromTheDeveloperPageDeletesNothingOutsideTheHome) {
   app.stop();
 }
 
+TEST(ViewsWindow, AnUpdateCheckLeftWithItsPageShowsNothing) {
+  WindowFixture app{QStringLiteral("v2board")};
+  ASSERT_TRUE(app.start());
+  openTools(app);
+  const auto openAbout = [&] {
+    QQuickItem* about = app.waitForControl(QStringLiteral("toolsAbout"));
+    return about && WindowFixture::press(about) && app.waitForControl(QStringLiteral("aboutCheckUpdate")) != nullptr;
+  };
+  const auto dialogShown = [&] { return app.find(QStringLiteral("messageDialog")) != nullptr; };
+
+  // Asked and waited for on the page: its answer is shown.
+  ASSERT_TRUE(openAbout());
+  ASSERT_TRUE(WindowFixture::press(app.waitForControl(QStringLiteral("aboutCheckUpdate"))));
+  ASSERT_TRUE(app.waitFor(dialogShown, 10000)) << "a check on the page shows no answer";
+  QTest::keyClick(app.window(), Qt::Key_Escape);
+  ASSERT_TRUE(app.waitFor([&] { return !dialogShown(); }, 5000));
+
+  // A slow answer, and the page is left before it comes: nothing is shown. The
+  // document is the update address's, or without one the first configuration source's.
+  app.panel().control("POST", QStringLiteral("/_control/faults"),
+                      R"({"path": "/oss/update/qor-update.json", "delayMs": 2500})");
+  app.panel().control("POST", QStringLiteral("/_control/faults"),
+                      R"({"path": "/oss/config/qor.json", "delayMs": 2500})");
+  ASSERT_TRUE(WindowFixture::press(app.waitForControl(QStringLiteral("aboutCheckUpdate"))));
+  QTest::keyClick(app.window(), Qt::Key_Escape);
+  ASSERT_TRUE(app.waitFor([&] { return app.find(QStringLiteral("aboutCheckUpdate")) == nullptr; }, 5000));
+  // Long enough for the late answer to arrive and be handled.
+  app.waitFor([] { return false; }, 4500);
+  EXPECT_FALSE(dialogShown()) << "the answer of a check whose page was left was shown";
+  app.stop();
+}
+
 }  // namespace
 }  // namespace qor::test
