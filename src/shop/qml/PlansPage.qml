@@ -208,8 +208,10 @@ CommonScaffold {
                     KitPullToRefresh {
                         target: tabModel.grid ? cards : rows // qmllint disable unqualified
                         anchors.fill: parent
-                        refreshing: tabModel.loading // qmllint disable unqualified
-                        onRefresh: tabModel.load() // qmllint disable unqualified
+                        // The plans stay on the page while a pull reloads them: the pull
+                        // shows the reload as the app bar's button does.
+                        refreshing: tabModel.loading || tabModel.refreshing // qmllint disable unqualified
+                        onRefresh: tabModel.refresh() // qmllint disable unqualified
                     }
                 }
             }
