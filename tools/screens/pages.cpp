@@ -242,6 +242,16 @@ bool openEditorFolded(Scene& scene) {
 bool openScripts(Scene& scene) { return scene.openPage(PageId::OverrideScripts, {{QStringLiteral("sheetMaxWidth"), 400}}); }
 bool openRules(Scene& scene) { return scene.openPage(PageId::AddedRules, {{QStringLiteral("sheetMaxWidth"), 400}}); }
 bool openLanding(Scene& scene) { return scene.openPage(PageId::LandingProxies, {{QStringLiteral("sheetMaxWidth"), 400}}); }
+// The landing proxy's edit page with its protocol drop-down open.
+bool openLandingEdit(Scene& scene) {
+  if (!openLanding(scene)) return false;
+  QQuickItem* add = nullptr;
+  if (!Scene::waitUntil([&] { return (add = scene.find(QStringLiteral("addButton"))) != nullptr; }, 5000) || !Scene::press(add))
+    return false;
+  QQuickItem* protocol = nullptr;
+  if (!Scene::waitUntil([&] { return (protocol = scene.find(QStringLiteral("landingProtocol"))) != nullptr; }, 5000)) return false;
+  return Scene::press(protocol) && Scene::waitUntil([&] { return scene.find(QStringLiteral("menuEntry_HTTP")) != nullptr; }, 5000);
+}
 
 // The editors' lists: two override scripts (the first applied to the subscription
 // profile) and three added rules, one of them with a target that is no policy.
@@ -501,6 +511,7 @@ std::vector<Page> corePages() {
       {QStringLiteral("editors-override-scripts"), PageId::Home, signedIn(), openScripts, editorsLists},
       {QStringLiteral("editors-added-rules"), PageId::Home, signedIn(), openRules, editorsLists},
       {QStringLiteral("editors-landing-proxies"), PageId::Home, signedIn(), openLanding},
+      {QStringLiteral("editors-landing-edit"), PageId::Home, signedIn(), openLandingEdit},
       {QStringLiteral("account"), PageId::Home, signedIn(), {}, showAccount},
       {QStringLiteral("account-soon"), PageId::Home, signedInAs("soon@qor.test", "soon123456"), {}, showAccount},
       {QStringLiteral("account-today"), PageId::Home, signedInAs("today@qor.test", "today123456"), {}, showAccount},
