@@ -19,6 +19,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libgl-dev libxkbcommon-dev libfontconfig-dev
   xvfb xauth x11-utils openssl
   dbus dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  dconf-gsettings-backend dconf-service gsettings-desktop-schemas libglib2.0-bin
   clang libclang-rt-14-dev
   microsocks tinyproxy
   curl

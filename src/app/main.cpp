@@ -55,8 +55,10 @@ int main(int argc, char* argv[]) {
   QApplication::setOrganizationName(QStringLiteral("qor"));
   QApplication::setQuitOnLastWindowClosed(false);
 
+  // One instance per home, decided before anything of the home or the system is
+  // touched; a home that cannot be locked is reported by the start that follows.
   shell::SingleInstance instance;
-  if (!instance.acquire()) return 0;
+  if (instance.tryAcquire() == shell::SingleInstance::Outcome::alreadyRunning) return 0;
 
   // The home folder holds the preference file and the database; the stores open
   // their files in it but do not make it.

@@ -1,12 +1,12 @@
 #pragma once
-// One running instance per user: a lock file in the runtime folder decides who runs;
-// a later start tells the running one (over a local socket) to show its window and
-// then ends.
+// One running instance per home (the application's data folder): whoever holds the
+// lock on that folder runs, whatever runtime folder each start was given. A later
+// start on the same home tells the running one (over a local socket in the home) to
+// show its window and then ends, before it has touched anything.
 
 #include <memory>
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -15,15 +15,22 @@ namespace qor::shell {
 class SingleInstance : public QObject {
   Q_OBJECT
  public:
-  // dir: the folder of the lock file and socket (the user's runtime folder by default).
-  explicit SingleInstance(QString dir = {}, QObject* parent = nullptr);
+  // home: the folder guarded (the application's home by default).
+  explicit SingleInstance(QString home = {}, QObject* parent = nullptr);
   ~SingleInstance() override;
 
-  // True when this process is now the one running instance. False when another holds
-  // the lock; that one has been asked to show itself.
-  bool acquire();
+  enum class Outcome {
+    acquired,        // this process is now the one running instance
+    alreadyRunning,  // another holds the home and was asked to show itself
+    unavailable,     // the home could neither be made nor locked
+  };
+  Outcome tryAcquire();
+  // True when this process is now the one running instance.
+  bool acquire() { return tryAcquire() == Outcome::acquired; }
+  // Whether the running instance answered the request to show itself.
+  bool raisedOther() const { return raised_; }
 
-  QString lockPath() const;
+  QString home() const { return home_; }
   QString serverName() const;
 
  signals:
@@ -31,8 +38,11 @@ class SingleInstance : public QObject {
   void activationRequested();
 
  private:
-  QString dir_;
-  std::unique_ptr<QLockFile> lock_;
+  void listen();
+
+  QString home_;
+  int lockFd_ = -1;
+  bool raised_ = false;
   std::unique_ptr<QLocalServer> server_;
 };
 

@@ -3,14 +3,20 @@
 // network settings played by a file the tests read. It signs in (seed), or connects
 // and disconnects (road), printing a line at each point the test waits for. With
 // QOR_KILL_AT naming a step of the connect road it stops there, prints
-// "HOLD <step>" and waits to be killed.
+// "HOLD <step>" and waits to be killed. Like the application it first takes the
+// home's single-instance guard: a start that finds the home taken prints
+// "ALREADY RUNNING" and ends; one asked to show itself prints "RAISED".
 //
 // Environment: QOR_ROAD_MODE (seed | road), QOR_ROAD_HOME, QOR_ROAD_PANEL (the
 // panel's origin), QOR_ROAD_PORT (the mixed port), QOR_ROAD_SYSTEM (the network
 // settings file), QOR_ROAD_TUN (1: TUN with the system proxy off, our resolver in
 // the DNS servers while connected), QOR_ROAD_COLD (1: the engine is first started
 // by the connect), QOR_KILL_AT (marker | proxy-set | setup-config
-// | disconnect | disconnect-cleared | tun-dns), QOR_BIN_DIR (where QorCore is).
+// | disconnect | disconnect-cleared | tun-dns | connected), QOR_BIN_DIR (where
+// QorCore is), QOR_ROAD_DRIVER (gnome: the desktop's real settings through
+// gsettings instead of the settings file, shown as "system" in the printed
+// lines; "connected" then holds with the event
+// loop running, so that a later start can raise it).
 
 #include <csignal>
 #include <cstdio>
@@ -19,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 
 #include "actions/action_cells.h"
 #include "actions/app_actions_install.h"
@@ -38,6 +45,7 @@
 #include "panel/config_service.h"
 #include "panel/profile_sync.h"
 #include "shell/exit_coordinator.h"
+#include "shell/single_instance.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
 #include "storage/database.h"
@@ -53,6 +61,8 @@ namespace {
 enum class Phase { starting, connecting, disconnecting };
 Phase gPhase = Phase::starting;
 QString gKillAt;
+bool gGnome = false;
+bool gCold = false;
 
 void say(const QString& line) {
   std::fputs((line + u'\n').toUtf8().constData(), stdout);
@@ -152,13 +162,25 @@ class NetworkSettings final : public engine::CommandRunner {
   QString path_;
 };
 
+// The desktop's proxy as gsettings shows it: {"<schema> <key>": "<value>"}.
+Json desktopProxy() {
+  Json out = Json::object();
+  for (const char* key : {"org.gnome.system.proxy mode", "org.gnome.system.proxy.http host", "org.gnome.system.proxy.http port"}) {
+    QProcess p;
+    p.start(QStringLiteral("gsettings"), QStringList{QStringLiteral("get")} + QString::fromLatin1(key).split(u' '));
+    p.waitForFinished(10000);
+    out[key] = QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
+  }
+  return out;
+}
+
 // What the test checks after a start: the marker, the settings, the stored profiles.
 QString snapshot(app::AppRoot& root, const QString& systemPath) {
   Json ids = Json::array();
   for (const auto& p : root.container().read(state::profilesProvider)) ids.push_back(p.id);
   const auto current = root.container().read(state::currentProfileIdProvider);
   const Json j{{"marker", engine::SystemProxyMarker().exists()},
-               {"system", readJsonFile(systemPath)},
+               {"system", gGnome ? desktopProxy() : readJsonFile(systemPath)},
                {"profiles", ids},
                {"current", current ? Json(*current) : Json()}};
   return QString::fromStdString(j.dump());
@@ -174,7 +196,17 @@ int main(int argc, char** argv) {
   const QString systemPath = qEnvironmentVariable("QOR_ROAD_SYSTEM");
   const int mixedPort = qEnvironmentVariableIntValue("QOR_ROAD_PORT");
   gKillAt = qEnvironmentVariable("QOR_KILL_AT");
-  if (home.isEmpty() || panel.isEmpty() || systemPath.isEmpty()) fail(QStringLiteral("environment incomplete"));
+  const bool gnome = qEnvironmentVariable("QOR_ROAD_DRIVER") == QLatin1String("gnome");
+  gGnome = gnome;
+  gCold = qEnvironmentVariable("QOR_ROAD_COLD") == QLatin1String("1");
+  if (home.isEmpty() || panel.isEmpty() || (systemPath.isEmpty() && !gnome)) fail(QStringLiteral("environment incomplete"));
+
+  shell::SingleInstance instance(home);
+  if (instance.tryAcquire() == shell::SingleInstance::Outcome::alreadyRunning) {
+    say(QStringLiteral("ALREADY RUNNING"));
+    return 0;
+  }
+  QObject::connect(&instance, &shell::SingleInstance::activationRequested, [] { say(QStringLiteral("RAISED")); });
 
   setCurrentPlatformForTests(SupportPlatform::Linux);
   AppPath::setHomeForTests(home);
@@ -185,14 +217,24 @@ int main(int argc, char** argv) {
   setDeploymentForTests(doc);
 
   NetworkSettings settings(systemPath);
-  engine::setCommandRunner(&settings);
-  engine::MacSystemProxy driver(settings, deploymentText("engineSystem.tunDnsResolver"));
-  engine::setSystemProxyDriver(&driver);
+  engine::ProcessRunner tools;
+  engine::MacSystemProxy mac(settings, deploymentText("engineSystem.tunDnsResolver"));
+  engine::GnomeSystemProxy desktop(tools);
+  if (gnome) {
+    engine::setSystemProxyDriver(&desktop);
+  } else {
+    engine::setCommandRunner(&settings);
+    engine::setSystemProxyDriver(&mac);
+  }
   // The application's and the engine layer's lines to standard error; the engine's
   // announcement of a held load is the setup-config step.
   const auto sink = [](LogLevel, const QString& line) {
     std::fputs((line + u'\n').toUtf8().constData(), stderr);
-    if (line.contains(QLatin1String("setupConfig held"))) holdAt(QStringLiteral("setup-config"), Phase::connecting);
+    // The load after the listener, so after the proxy was set; on a cold road the
+    // first load, before anything is set. A load the start began that is still held
+    // when the connect comes is not the step.
+    if (line.contains(QLatin1String("setupConfig held")) && (gCold || engine::SystemProxyMarker().exists()))
+      holdAt(QStringLiteral("setup-config"), Phase::connecting);
   };
   CommonPrint::setSink(sink);
   engine::setLogSink(sink);
@@ -226,7 +268,7 @@ int main(int argc, char** argv) {
   }
   // A cold road: the engine is not started after the first frame, so that the
   // connect starts it and loads the profile before anything else.
-  const bool cold = qEnvironmentVariable("QOR_ROAD_COLD") == QLatin1String("1");
+  const bool cold = gCold;
   if (cold) root->global().hooks().connectEngine = nullptr;
   runTask(root->attach());
   runTask(root->startupChecksDone());
@@ -257,6 +299,10 @@ int main(int argc, char** argv) {
     // a run that is to be killed in that load waits for it however late it comes.
     spinUntil([] { return false; }, gKillAt == QLatin1String("setup-config") ? 20000 : 1500);
     say(QStringLiteral("CONNECTED ") + snapshot(*root, systemPath));
+    if (gKillAt == QLatin1String("connected")) {
+      say(QStringLiteral("HOLD connected"));
+      spinUntil([] { return false; }, 3600 * 1000);
+    }
     gPhase = Phase::disconnecting;
     runTask(a.setup().updateStatus(false));
     if (!spinUntil([&] { return !engine::SystemProxyMarker().exists() && (!tun || !settled()); }, 10000))

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 
 #include <QDir>
 #include <QFile>
@@ -382,6 +383,32 @@ TEST(SingleInstance, ALaterStartAsksTheRunningOneToShow) {
   SingleInstance second(dir.path());
   EXPECT_FALSE(second.acquire());
   EXPECT_TRUE(test::spinUntil([&] { return activations == 1; }, 3000));
+}
+
+TEST(SingleInstance, TheHomeDecidesWhateverTheRuntimeFolder) {
+  QTemporaryDir home, otherHome, runtimeA, runtimeB;
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  // Both starts guard the application's home, each with a runtime folder of its own.
+  AppPath::setHomeForTests(home.path());
+  qputenv("XDG_RUNTIME_DIR", runtimeA.path().toUtf8());
+  auto first = std::make_unique<SingleInstance>();
+  ASSERT_EQ(first->tryAcquire(), SingleInstance::Outcome::acquired);
+  qputenv("XDG_RUNTIME_DIR", runtimeB.path().toUtf8());
+  SingleInstance second;
+  EXPECT_EQ(second.tryAcquire(), SingleInstance::Outcome::alreadyRunning);
+  EXPECT_TRUE(second.raisedOther());
+  // Another home runs beside it.
+  SingleInstance elsewhere(otherHome.path());
+  EXPECT_EQ(elsewhere.tryAcquire(), SingleInstance::Outcome::acquired);
+  // The guard goes with its holder; a later start takes the home over.
+  first.reset();
+  SingleInstance later(home.path());
+  EXPECT_EQ(later.tryAcquire(), SingleInstance::Outcome::acquired);
+  AppPath::setHomeForTests(std::nullopt);
+  if (runtime.isEmpty())
+    qunsetenv("XDG_RUNTIME_DIR");
+  else
+    qputenv("XDG_RUNTIME_DIR", runtime);
 }
 
 TEST(Tray, MenuFollowsTheTrayState) {

@@ -67,6 +67,7 @@ QCoro::Task<bool> ProxyManager::setSystemProxy(int port, std::vector<QString> by
   }
   proxyOurs_ = true;
   markOurs();
+  CommonPrint::log(QStringLiteral("system proxy: set to port %1").arg(port));
   co_return co_await driver_.setProxy(port, std::move(bypass));
 }
 
@@ -75,6 +76,7 @@ QCoro::Task<bool> ProxyManager::clearSystemProxy() {
   if (!proxyOurs_) co_return true;
   const std::optional<Json> saved = marker_.readSaved();
   bool ok = false;
+  CommonPrint::log(saved ? QStringLiteral("system proxy: putting back the saved settings") : QStringLiteral("system proxy: turning it off"));
   if (saved) {
     Json settings = *saved;
     ok = co_await driver_.restoreProxy(std::move(settings));
