@@ -68,17 +68,17 @@ class MacDriverTest : public ::testing::Test {
 };
 
 TEST_F(MacDriverTest, SetsAndClearsTheProxyOnEveryEnabledService) {
-  ASSERT_TRUE(runTask(driver.setProxy(7892, {"localhost", "*.local", "10.0.0.0/8", "-rf", "a b", "$(x)"})));
+  ASSERT_TRUE(runTask(driver.setProxy(7892, {"localhost", "*.local", "10.0.0.0/8", "-rf", "a b", "$(x)", "192.168.*"})));
   const std::vector<Call> set{
       call(NS, {"-listallnetworkservices"}),
       call(NS, {"-setwebproxy", "Wi-Fi", "127.0.0.1", "7892"}),
       call(NS, {"-setsecurewebproxy", "Wi-Fi", "127.0.0.1", "7892"}),
       call(NS, {"-setsocksfirewallproxy", "Wi-Fi", "127.0.0.1", "7892"}),
-      call(NS, {"-setproxybypassdomains", "Wi-Fi", "localhost", "*.local", "10.0.0.0/8"}),
+      call(NS, {"-setproxybypassdomains", "Wi-Fi", "localhost", "*.local", "10.0.0.0/8", "192.168.0.0/16"}),
       call(NS, {"-setwebproxy", "Ethernet", "127.0.0.1", "7892"}),
       call(NS, {"-setsecurewebproxy", "Ethernet", "127.0.0.1", "7892"}),
       call(NS, {"-setsocksfirewallproxy", "Ethernet", "127.0.0.1", "7892"}),
-      call(NS, {"-setproxybypassdomains", "Ethernet", "localhost", "*.local", "10.0.0.0/8"})};
+      call(NS, {"-setproxybypassdomains", "Ethernet", "localhost", "*.local", "10.0.0.0/8", "192.168.0.0/16"})};
   EXPECT_EQ(runner.calls(), set);
 
   runner.clear();

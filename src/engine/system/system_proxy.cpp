@@ -146,7 +146,7 @@ QCoro::Task<std::optional<QString>> MacSystemProxy::defaultService() {
 
 QCoro::Task<bool> MacSystemProxy::setProxy(int port, std::vector<QString> bypass) {
   const QString p = QString::number(port);
-  const QStringList domains = safeBypassEntries(bypass);
+  const QStringList domains = systemBypassEntries(bypass);
   bool ok = true;
   const QStringList services = co_await enabledServices();
   for (const QString& s : services) {
