@@ -306,15 +306,15 @@ CommonScaffold {
                                 Accessible.ignored: true
                             }
                             Item { width: 12; height: 1 }
-                            // A fold mark: pointer and screen reader press it; the keyboard
-                            // folds with Ctrl+Shift+[ and unfolds with Ctrl+Shift+].
+                            // A fold mark: pointer, Tab and Enter, and the screen reader
+                            // press it; in the text Ctrl+Shift+[ folds and Ctrl+Shift+]
+                            // unfolds the block around the cursor.
                             InkTarget {
                                 objectName: "foldMark_" + gutterLine.line
                                 visible: gutterLine.foldable || gutterLine.folded
                                 width: 20
                                 height: parent.height
                                 radius: 4
-                                focusPolicy: Qt.NoFocus
                                 text: gutterLine.folded ? L10n.t.unfoldLine(gutterLine.line + 1) : L10n.t.foldLine(gutterLine.line + 1)
                                 onClicked: page.toggleFoldAt(gutterLine.line) // qmllint disable unqualified
                                 Icon {
