@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -308,6 +309,297 @@ TEST_F(GnomeManagerTest, UnreadableSavedSettingsFallBackToTurningTheProxyOff) {
     EXPECT_FALSE(QFile::exists(markerPath()));
     EXPECT_FALSE(QFile::exists(savedPath()));
   }
+}
+
+// A Mac's proxy settings as networksetup shows and takes them. Writing a server
+// turns that proxy on, and writing the automatic configuration address turns it on,
+// as the tool does.
+struct MacProxySetting {
+  bool enabled = false;
+  QString server;
+  int port = 0;
+  bool operator==(const MacProxySetting&) const = default;
+};
+
+struct MacServiceSetting {
+  MacProxySetting web, secureWeb, socks;
+  QStringList bypass;
+  QString autoProxyUrl;
+  bool autoProxyEnabled = false;
+  bool operator==(const MacServiceSetting&) const = default;
+};
+
+class MacSettings {
+ public:
+  CommandResult operator()(const Call& c) {
+    const QStringList& a = c.arguments;
+    // The route and the DNS servers as on the Mac above.
+    if (c.program != NS || a.value(0) == "-listnetworkserviceorder" || a.value(0).endsWith("dnsservers")) return mac(c, &dns);
+    if (a == QStringList{"-listallnetworkservices"}) {
+      QString out = "An asterisk (*) denotes that a network service is disabled.\n*Bluetooth PAN\n";
+      for (const QString& s : services) out += s + '\n';
+      return RecordingRunner::success(out);
+    }
+    const QString option = a.value(0);
+    if (!option.startsWith("-get") && !option.startsWith("-set")) return RecordingRunner::failure();
+    if (a.size() < 2 || !values.contains(a[1]))
+      return RecordingRunner::failure(4, a.value(1) + " is not a recognized network service.\n** Error: The parameters were not valid.\n");
+    MacServiceSetting& s = values[a[1]];
+    if (option == "-getproxybypassdomains")
+      return RecordingRunner::success(s.bypass.isEmpty() ? "There aren't any bypass domains set on " + a[1] + ".\n"
+                                                         : s.bypass.join('\n') + '\n');
+    if (option == "-setproxybypassdomains") {
+      s.bypass = a.mid(2) == QStringList{"Empty"} ? QStringList{} : a.mid(2);
+      return RecordingRunner::success();
+    }
+    if (option == "-getautoproxyurl")
+      return RecordingRunner::success(QString("URL: %1\nEnabled: %2\n")
+                                          .arg(s.autoProxyUrl.isEmpty() ? "(null)" : s.autoProxyUrl,
+                                               s.autoProxyEnabled ? "Yes" : "No"));
+    if (option == "-setautoproxyurl" && a.size() == 3) {
+      s.autoProxyUrl = a[2];
+      s.autoProxyEnabled = true;
+      return RecordingRunner::success();
+    }
+    if (option == "-setautoproxystate" && a.size() == 3) {
+      s.autoProxyEnabled = a[2] == "on";
+      return RecordingRunner::success();
+    }
+    const std::pair<const char*, MacProxySetting*> kinds[] = {{"webproxy", &s.web}, {"securewebproxy", &s.secureWeb},
+                                                              {"socksfirewallproxy", &s.socks}};
+    for (const auto& [name, p] : kinds) {
+      if (option == QString("-get") + name)
+        return RecordingRunner::success(QString("Enabled: %1\nServer: %2\nPort: %3\nAuthenticated Proxy Enabled: 0\n")
+                                            .arg(p->enabled ? "Yes" : "No", p->server)
+                                            .arg(p->port));
+      if (option == QString("-set") + name && a.size() == 4) {
+        *p = MacProxySetting{true, a[2], a[3].toInt()};
+        return RecordingRunner::success();
+      }
+      if (option == QString("-set") + name + "state" && a.size() == 3) {
+        p->enabled = a[2] == "on";
+        return RecordingRunner::success();
+      }
+    }
+    return RecordingRunner::failure(4, "** Error: The parameters were not valid.\n");
+  }
+  QStringList services{"Wi-Fi"};  // the enabled ones, in order
+  QStringList dns{"192.168.1.1"};
+  QMap<QString, MacServiceSetting> values{{"Wi-Fi", {}}};
+};
+
+const MacServiceSetting kOfficeWifi{{true, "corp-proxy.example", 3128},
+                                    {true, "corp-proxy.example", 3129},
+                                    {false, "socks.example", 1080},
+                                    {"*.local", "169.254/16"},
+                                    "http://wpad.corp.example/proxy.pac",
+                                    false};
+
+class MacSavedProxyTest : public ::testing::Test {
+ protected:
+  MacSavedProxyTest() : runner([this](const Call& c) { return settings(c); }), driver(runner, "198.18.0.2") {}
+  std::vector<Call> nsCalls(const std::vector<QStringList>& args) {
+    std::vector<Call> out;
+    for (const QStringList& a : args) out.push_back(call(NS, a));
+    return out;
+  }
+  MacSettings settings;
+  RecordingRunner runner;
+  MacSystemProxy driver;
+};
+
+TEST_F(MacSavedProxyTest, RestoreWritesBackEachSavedState) {
+  const QString pac = "http://wpad.corp.example/proxy.pac";
+  struct Case {
+    const char* name;
+    MacServiceSetting user;
+    std::vector<QStringList> restore;  // after the listing of services
+  };
+  const Case cases[] = {
+      {"web and secure web on, several bypass domains",
+       {{true, "corp-proxy.example", 3128}, {true, "10.0.0.5", 8443}, {}, {"*.local", "169.254/16", "intranet"}, {}, false},
+       {{"-setwebproxy", "Wi-Fi", "corp-proxy.example", "3128"},
+        {"-setwebproxystate", "Wi-Fi", "on"},
+        {"-setsecurewebproxy", "Wi-Fi", "10.0.0.5", "8443"},
+        {"-setsecurewebproxystate", "Wi-Fi", "on"},
+        {"-setsocksfirewallproxystate", "Wi-Fi", "off"},
+        {"-setproxybypassdomains", "Wi-Fi", "*.local", "169.254/16", "intranet"},
+        {"-setautoproxystate", "Wi-Fi", "off"}}},
+      {"off with a leftover host, no bypass domains",
+       {{}, {}, {false, "socks.example", 1080}, {}, {}, false},
+       {{"-setwebproxystate", "Wi-Fi", "off"},
+        {"-setsecurewebproxystate", "Wi-Fi", "off"},
+        {"-setsocksfirewallproxy", "Wi-Fi", "socks.example", "1080"},
+        {"-setsocksfirewallproxystate", "Wi-Fi", "off"},
+        {"-setproxybypassdomains", "Wi-Fi", "Empty"},
+        {"-setautoproxystate", "Wi-Fi", "off"}}},
+      {"automatic configuration on",
+       {{}, {}, {}, {"localhost"}, pac, true},
+       {{"-setwebproxystate", "Wi-Fi", "off"},
+        {"-setsecurewebproxystate", "Wi-Fi", "off"},
+        {"-setsocksfirewallproxystate", "Wi-Fi", "off"},
+        {"-setproxybypassdomains", "Wi-Fi", "localhost"},
+        {"-setautoproxyurl", "Wi-Fi", pac},
+        {"-setautoproxystate", "Wi-Fi", "on"}}},
+      {"automatic configuration address kept while off",
+       {{}, {}, {}, {}, pac, false},
+       {{"-setwebproxystate", "Wi-Fi", "off"},
+        {"-setsecurewebproxystate", "Wi-Fi", "off"},
+        {"-setsocksfirewallproxystate", "Wi-Fi", "off"},
+        {"-setproxybypassdomains", "Wi-Fi", "Empty"},
+        {"-setautoproxyurl", "Wi-Fi", pac},
+        {"-setautoproxystate", "Wi-Fi", "off"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.values["Wi-Fi"] = c.user;
+    const std::optional<Json> saved = runTask(driver.saveProxy());
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_TRUE(runTask(driver.setProxy(7892, {"localhost"})));
+    runner.clear();
+    ASSERT_TRUE(runTask(driver.restoreProxy(*saved)));
+    std::vector<QStringList> expected{{"-listallnetworkservices"}};
+    expected.insert(expected.end(), c.restore.begin(), c.restore.end());
+    EXPECT_EQ(runner.calls(), nsCalls(expected));
+    // What is on is the user's; a proxy that had no server keeps ours only while off.
+    const MacServiceSetting now = settings.values["Wi-Fi"];
+    for (const auto& [was, is] : {std::pair{c.user.web, now.web}, {c.user.secureWeb, now.secureWeb}, {c.user.socks, now.socks}}) {
+      EXPECT_EQ(is.enabled, was.enabled);
+      if (!was.server.isEmpty()) {
+        EXPECT_EQ(is, was);
+      }
+    }
+    EXPECT_EQ(now.bypass, c.user.bypass);
+    EXPECT_EQ(now.autoProxyUrl, c.user.autoProxyUrl);
+    EXPECT_EQ(now.autoProxyEnabled, c.user.autoProxyEnabled);
+  }
+}
+
+TEST_F(MacSavedProxyTest, AReadingThatFailsOrIsNotUnderstoodSavesNothing) {
+  settings.values["Wi-Fi"] = kOfficeWifi;
+  struct Case {
+    const char* option;
+    CommandResult answer;
+  };
+  const QString invalid = "Wi-Fi is not a recognized network service.\n** Error: The parameters were not valid.\n";
+  const Case cases[] = {
+      {"-getwebproxy", RecordingRunner::failure(4, invalid)},
+      {"-getsecurewebproxy", RecordingRunner::failure(1)},
+      {"-getsocksfirewallproxy", RecordingRunner::success(invalid)},  // the tool's error with a zero status
+      {"-getwebproxy", RecordingRunner::success("Enabled: Maybe\nServer: corp-proxy.example\nPort: 3128\n")},
+      {"-getwebproxy", RecordingRunner::success("Enabled: Yes\nServer: corp-proxy.example\nPort: http\n")},
+      {"-getwebproxy", RecordingRunner::success("Enabled: Yes\nServer: -x\nPort: 3128\n")},
+      {"-getproxybypassdomains", RecordingRunner::failure(4, invalid)},
+      {"-getproxybypassdomains", RecordingRunner::success(invalid)},
+      {"-getproxybypassdomains", RecordingRunner::success("")},
+      {"-getautoproxyurl", RecordingRunner::failure(1)},
+      {"-getautoproxyurl", RecordingRunner::success("URL: http://wpad.corp.example/proxy.pac\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " answered " + c.answer.text().toStdString());
+    runner.setResponder([&](const Call& call) { return call.arguments.value(0) == c.option ? c.answer : settings(call); });
+    EXPECT_FALSE(runTask(driver.saveProxy()).has_value());
+  }
+}
+
+TEST_F(MacSavedProxyTest, SavedSettingsNotUnderstoodTurnTheProxiesOff) {
+  settings.values["Wi-Fi"] = kOfficeWifi;
+  const std::optional<Json> good = runTask(driver.saveProxy());
+  ASSERT_TRUE(good.has_value());
+  const auto changed = [&](const std::function<void(Json&)>& change) {
+    Json j = *good;
+    change(j["networksetup"]["Wi-Fi"]);
+    return j;
+  };
+  const std::pair<const char*, Json> cases[] = {
+      {"no services", Json{{"gsettings", Json::object()}}},
+      {"services not an object", Json{{"networksetup", "Wi-Fi"}}},
+      {"a proxy missing", changed([](Json& s) { s.erase("socks"); })},
+      {"a port as text", changed([](Json& s) { s["web"]["port"] = "3128"; })},
+      {"a port out of range", changed([](Json& s) { s["web"]["port"] = 70000; })},
+      {"a server like an option", changed([](Json& s) { s["web"]["server"] = "-setdnsservers"; })},
+      {"a bypass domain with a space", changed([](Json& s) { s["bypass"] = Json::array({"a b"}); })},
+      {"an address that is not one", changed([](Json& s) { s["autoproxy"]["url"] = "-x"; })},
+  };
+  for (const auto& [name, saved] : cases) {
+    SCOPED_TRACE(name);
+    runner.clear();
+    EXPECT_TRUE(runTask(driver.restoreProxy(saved)));
+    EXPECT_EQ(runner.calls(), nsCalls({{"-listallnetworkservices"},
+                                       {"-setwebproxystate", "Wi-Fi", "off"},
+                                       {"-setsecurewebproxystate", "Wi-Fi", "off"},
+                                       {"-setsocksfirewallproxystate", "Wi-Fi", "off"}}));
+  }
+}
+
+class MacManagerTest : public MacSavedProxyTest {
+ protected:
+  MacManagerTest() : manager(driver, SystemProxyMarker(markerPath())) {
+    settings.services = {"Wi-Fi", "Ethernet"};
+    settings.values = {{"Wi-Fi", kOfficeWifi}, {"Ethernet", {}}};
+  }
+  QString markerPath() const { return dir.path() + "/" + SystemProxyMarker::kFileName; }
+  QString savedPath() const { return dir.path() + "/" + SystemProxyMarker::kSavedFileName; }
+  QTemporaryDir dir;
+  ProxyManager manager;
+};
+
+TEST_F(MacManagerTest, ConnectThenDisconnectPutsBackTheUserSettings) {
+  const auto before = settings.values;
+  ASSERT_TRUE(runTask(manager.onProxyState(ProxyState{true, true, {"localhost"}, 7892})));
+  ASSERT_EQ(settings.values["Wi-Fi"].web, (MacProxySetting{true, "127.0.0.1", 7892}));
+  EXPECT_EQ(QFile::permissions(savedPath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+  // Set again (the guard): the settings saved first are the ones that come back.
+  ASSERT_TRUE(runTask(manager.onProxyState(ProxyState{true, true, {"localhost"}, 7893})));
+  runner.clear();
+  ASSERT_TRUE(runTask(manager.onProxyState(ProxyState{false, true, {"localhost"}, 7893})));
+  EXPECT_EQ(runner.calls(), nsCalls({{"-listallnetworkservices"},
+                                     {"-setwebproxy", "Wi-Fi", "corp-proxy.example", "3128"},
+                                     {"-setwebproxystate", "Wi-Fi", "on"},
+                                     {"-setsecurewebproxy", "Wi-Fi", "corp-proxy.example", "3129"},
+                                     {"-setsecurewebproxystate", "Wi-Fi", "on"},
+                                     {"-setsocksfirewallproxy", "Wi-Fi", "socks.example", "1080"},
+                                     {"-setsocksfirewallproxystate", "Wi-Fi", "off"},
+                                     {"-setproxybypassdomains", "Wi-Fi", "*.local", "169.254/16"},
+                                     {"-setautoproxyurl", "Wi-Fi", "http://wpad.corp.example/proxy.pac"},
+                                     {"-setautoproxystate", "Wi-Fi", "off"},
+                                     {"-setwebproxystate", "Ethernet", "off"},
+                                     {"-setsecurewebproxystate", "Ethernet", "off"},
+                                     {"-setsocksfirewallproxystate", "Ethernet", "off"},
+                                     {"-setproxybypassdomains", "Ethernet", "Empty"},
+                                     {"-setautoproxystate", "Ethernet", "off"}}));
+  EXPECT_EQ(settings.values["Wi-Fi"], before["Wi-Fi"]);
+  EXPECT_FALSE(QFile::exists(markerPath()));
+  EXPECT_FALSE(QFile::exists(savedPath()));
+}
+
+TEST_F(MacManagerTest, TheStartAfterAKillPutsBackTheUserSettings) {
+  ASSERT_TRUE(runTask(manager.onProxyState(ProxyState{true, true, {}, 7892})));
+  // A service enabled while connected gets our proxy from the guard, with nothing of the user's saved.
+  settings.services << "USB LAN";
+  settings.values["USB LAN"] = {};
+  ASSERT_TRUE(runTask(manager.onProxyState(ProxyState{true, true, {}, 7892})));
+  ASSERT_TRUE(settings.values["USB LAN"].web.enabled);
+  // The run dies; the next process knows only the files beside the marker.
+  MacSystemProxy nextDriver(runner, "198.18.0.2");
+  ProxyManager next(nextDriver, SystemProxyMarker(markerPath()));
+  EXPECT_TRUE(runTask(next.recoverStaleMarker()));
+  EXPECT_EQ(settings.values["Wi-Fi"], kOfficeWifi);
+  for (const QString& s : QStringList{"Ethernet", "USB LAN"}) {
+    SCOPED_TRACE(s.toStdString());
+    const MacServiceSetting& v = settings.values[s];
+    EXPECT_FALSE(v.web.enabled || v.secureWeb.enabled || v.socks.enabled);
+  }
+  EXPECT_FALSE(QFile::exists(markerPath()));
+  EXPECT_FALSE(QFile::exists(savedPath()));
+}
+
+TEST_F(MacManagerTest, ARunThatNeverSetTheProxyRunsNoSetCommand) {
+  const auto before = settings.values;
+  for (const ProxyState& state : {ProxyState{false, true, {}, 7892}, ProxyState{true, false, {}, 7892}}) runTask(manager.onProxyState(state));
+  runTask(manager.stopProxyAndFlushDns());
+  for (const auto& c : runner.calls()) EXPECT_FALSE(c.arguments.value(0).startsWith("-set")) << c.arguments.join(' ').toStdString();
+  EXPECT_EQ(settings.values, before);
 }
 
 // ---------------------------------------------------------------------------

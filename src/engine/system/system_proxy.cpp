@@ -1,7 +1,9 @@
 #include "engine/system/system_proxy.h"
 
 #include <algorithm>
+#include <map>
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -165,6 +167,242 @@ QCoro::Task<bool> MacSystemProxy::clearProxy() {
   for (const QString& s : services)
     for (const QString& option : kProxyStateOptions)
       ok = (co_await runner_.run(kNetworkSetup, argv(option, s, QStringLiteral("off")))).ok() && ok;
+  co_return ok;
+}
+
+namespace {
+const std::string kSavedServices = "networksetup";
+const QString kProxyOn = QStringLiteral("on");
+const QString kProxyOff = QStringLiteral("off");
+
+struct MacProxyKind {
+  std::string name;
+  QString get, set, state;
+};
+
+const std::vector<MacProxyKind>& macProxyKinds() {
+  static const std::vector<MacProxyKind> kinds{
+      {"web", QStringLiteral("-getwebproxy"), kProxyOptions[0], kProxyStateOptions[0]},
+      {"secureweb", QStringLiteral("-getsecurewebproxy"), kProxyOptions[1], kProxyStateOptions[1]},
+      {"socks", QStringLiteral("-getsocksfirewallproxy"), kProxyOptions[2], kProxyStateOptions[2]}};
+  return kinds;
+}
+
+// One proxy of a service as it is written back.
+struct MacProxy {
+  bool enabled = false;
+  QString server;
+  int port = 0;
+};
+
+struct MacServiceProxies {
+  std::vector<MacProxy> proxies;  // in the order of macProxyKinds()
+  QStringList bypass;
+  QString autoProxyUrl;
+  bool autoProxyEnabled = false;
+};
+
+// Values go to networksetup as arguments of their own; each is still held to
+// what it can be, so a saved file cannot slip an option in.
+bool isProxyHost(const QString& host) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9._:%\\[\\]-]{1,253}$"));
+  return !host.startsWith(u'-') && re.match(host).hasMatch();
+}
+bool isProxyPort(qint64 port) { return port >= 0 && port <= 65535; }
+bool isAutoProxyUrl(const QString& url) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://[^\\s]{1,2048}$"));
+  return re.match(url).hasMatch();
+}
+bool areBypassDomains(const QStringList& domains) {
+  return safeBypassEntries(std::vector<QString>(domains.begin(), domains.end())) == domains;
+}
+
+// The "Name: value" lines of a networksetup reading; none when the tool failed.
+std::optional<QMap<QString, QString>> readingFields(const CommandResult& r) {
+  if (!r.ok()) return std::nullopt;
+  QMap<QString, QString> fields;
+  for (const QString& line : outputLines(r)) {
+    const qsizetype colon = line.indexOf(u':');
+    if (colon > 0) fields.insert(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
+  }
+  return fields;
+}
+
+std::optional<bool> yesNo(const QString& v) {
+  if (v == QLatin1String("Yes")) return true;
+  if (v == QLatin1String("No")) return false;
+  return std::nullopt;
+}
+
+// "Enabled: Yes|No", "Server: h", "Port: n", "Authenticated Proxy Enabled: 0|1".
+std::optional<Json> parseProxyReading(const CommandResult& r) {
+  const auto f = readingFields(r);
+  if (!f || !f->contains(QStringLiteral("Server")) || !f->contains(QStringLiteral("Port"))) return std::nullopt;
+  const std::optional<bool> enabled = yesNo(f->value(QStringLiteral("Enabled")));
+  const QString server = f->value(QStringLiteral("Server"));
+  bool numeric = false;
+  const int port = f->value(QStringLiteral("Port")).toInt(&numeric);
+  const QString authenticated = f->value(QStringLiteral("Authenticated Proxy Enabled"), QStringLiteral("0"));
+  if (!enabled || !numeric || !isProxyPort(port) || (!server.isEmpty() && !isProxyHost(server)) ||
+      (authenticated != QLatin1String("0") && authenticated != QLatin1String("1")))
+    return std::nullopt;
+  Json proxy = Json::object();
+  proxy["enabled"] = *enabled;
+  proxy["server"] = server.toStdString();
+  proxy["port"] = port;
+  proxy["authenticated"] = authenticated == QLatin1String("1");
+  return proxy;
+}
+
+// One domain a line, or the sentence that there are none.
+std::optional<Json> parseBypassReading(const CommandResult& r) {
+  if (!r.ok()) return std::nullopt;
+  const QStringList lines = outputLines(r);
+  if (lines.isEmpty()) return std::nullopt;
+  Json domains = Json::array();
+  if (lines.size() == 1 && lines[0].startsWith(QLatin1String("There aren't any bypass domains set on"))) return domains;
+  if (!areBypassDomains(lines)) return std::nullopt;
+  for (const QString& d : lines) domains.push_back(d.toStdString());
+  return domains;
+}
+
+// "URL: u" ("(null)" when none was ever set) and "Enabled: Yes|No".
+std::optional<Json> parseAutoProxyReading(const CommandResult& r) {
+  const auto f = readingFields(r);
+  if (!f || !f->contains(QStringLiteral("URL"))) return std::nullopt;
+  const std::optional<bool> enabled = yesNo(f->value(QStringLiteral("Enabled")));
+  QString url = f->value(QStringLiteral("URL"));
+  if (url == QLatin1String("(null)")) url.clear();
+  if (!enabled || (!url.isEmpty() && !isAutoProxyUrl(url))) return std::nullopt;
+  Json autoProxy = Json::object();
+  autoProxy["url"] = url.toStdString();
+  autoProxy["enabled"] = *enabled;
+  return autoProxy;
+}
+
+std::optional<MacProxy> savedProxy(const Json& j) {
+  if (!j.is_object() || !j.contains("enabled") || !j["enabled"].is_boolean() || !j.contains("server") ||
+      !j["server"].is_string() || !j.contains("port") || !j["port"].is_number_integer())
+    return std::nullopt;
+  MacProxy p{j["enabled"].get<bool>(), QString::fromStdString(j["server"].get<std::string>()), 0};
+  const auto port = j["port"].get<qint64>();
+  if (!isProxyPort(port) || (!p.server.isEmpty() && !isProxyHost(p.server))) return std::nullopt;
+  p.port = int(port);
+  return p;
+}
+
+std::optional<MacServiceProxies> savedService(const Json& j) {
+  if (!j.is_object()) return std::nullopt;
+  MacServiceProxies out;
+  for (const MacProxyKind& k : macProxyKinds()) {
+    const std::optional<MacProxy> p = savedProxy(j.value(k.name, Json()));
+    if (!p) return std::nullopt;
+    out.proxies.push_back(*p);
+  }
+  const Json bypass = j.value("bypass", Json());
+  if (!bypass.is_array()) return std::nullopt;
+  for (const Json& d : bypass) {
+    if (!d.is_string()) return std::nullopt;
+    out.bypass << QString::fromStdString(d.get<std::string>());
+  }
+  if (!areBypassDomains(out.bypass)) return std::nullopt;
+  const Json autoProxy = j.value("autoproxy", Json());
+  if (!autoProxy.is_object() || !autoProxy.contains("url") || !autoProxy["url"].is_string() ||
+      !autoProxy.contains("enabled") || !autoProxy["enabled"].is_boolean())
+    return std::nullopt;
+  out.autoProxyUrl = QString::fromStdString(autoProxy["url"].get<std::string>());
+  out.autoProxyEnabled = autoProxy["enabled"].get<bool>();
+  if (!out.autoProxyUrl.isEmpty() && !isAutoProxyUrl(out.autoProxyUrl)) return std::nullopt;
+  return out;
+}
+
+// The saved services by name; none when any of them is not understood.
+std::optional<std::map<QString, MacServiceProxies>> savedServices(const Json& saved) {
+  const Json services = saved.is_object() ? saved.value(kSavedServices, Json()) : Json();
+  if (!services.is_object()) return std::nullopt;
+  std::map<QString, MacServiceProxies> out;
+  for (const auto& [name, value] : services.items()) {
+    std::optional<MacServiceProxies> s = savedService(value);
+    if (!s) return std::nullopt;
+    out.emplace(QString::fromStdString(name), std::move(*s));
+  }
+  return out;
+}
+}  // namespace
+
+QCoro::Task<std::optional<Json>> MacSystemProxy::saveProxy() {
+  const QString unreadable = QStringLiteral("the system proxy settings could not be read");
+  Json services = Json::object();
+  const QStringList enabled = co_await enabledServices();
+  for (const QString& s : enabled) {
+    Json service = Json::object();
+    for (const MacProxyKind& k : macProxyKinds()) {
+      const CommandResult r = co_await runner_.run(kNetworkSetup, argv(k.get, s));
+      const std::optional<Json> proxy = parseProxyReading(r);
+      if (!proxy) {
+        CommonPrint::log(unreadable, LogLevel::warning);
+        co_return std::nullopt;
+      }
+      service[k.name] = *proxy;
+    }
+    const CommandResult bypassReading = co_await runner_.run(kNetworkSetup, argv(QStringLiteral("-getproxybypassdomains"), s));
+    const std::optional<Json> bypass = parseBypassReading(bypassReading);
+    if (!bypass) {
+      CommonPrint::log(unreadable, LogLevel::warning);
+      co_return std::nullopt;
+    }
+    const CommandResult autoReading = co_await runner_.run(kNetworkSetup, argv(QStringLiteral("-getautoproxyurl"), s));
+    const std::optional<Json> autoProxy = parseAutoProxyReading(autoReading);
+    if (!autoProxy) {
+      CommonPrint::log(unreadable, LogLevel::warning);
+      co_return std::nullopt;
+    }
+    service["bypass"] = *bypass;
+    service["autoproxy"] = *autoProxy;
+    services[s.toStdString()] = service;
+  }
+  Json saved = Json::object();
+  saved[kSavedServices] = services;
+  co_return saved;
+}
+
+QCoro::Task<bool> MacSystemProxy::restoreProxy(Json saved) {
+  const std::optional<std::map<QString, MacServiceProxies>> services = savedServices(saved);
+  if (!services) {
+    // Nothing is guessed at, but the proxies do not stay pointing at this application.
+    CommonPrint::log(QStringLiteral("the saved system proxy settings are incomplete; the proxy is turned off"),
+                     LogLevel::warning);
+    co_return co_await clearProxy();
+  }
+  bool ok = true;
+  const QStringList present = co_await enabledServices();
+  for (const QString& s : present) {
+    const auto found = services->find(s);
+    if (found == services->end()) {
+      // Enabled since the settings were saved: it may hold our proxy, and there is nothing of the user's to put back.
+      for (const QString& option : kProxyStateOptions)
+        ok = (co_await runner_.run(kNetworkSetup, argv(option, s, kProxyOff))).ok() && ok;
+      continue;
+    }
+    const MacServiceProxies& m = found->second;
+    const auto& kinds = macProxyKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+      const MacProxy& p = m.proxies[i];
+      // Writing a server turns that proxy on, so the state follows it.
+      if (!p.server.isEmpty())
+        ok = (co_await runner_.run(kNetworkSetup, argv(kinds[i].set, s, p.server, QString::number(p.port)))).ok() && ok;
+      ok = (co_await runner_.run(kNetworkSetup, argv(kinds[i].state, s, p.enabled ? kProxyOn : kProxyOff))).ok() && ok;
+    }
+    QStringList bypassArgs = argv(QStringLiteral("-setproxybypassdomains"), s);
+    bypassArgs << (m.bypass.isEmpty() ? argv(kEmpty) : m.bypass);
+    ok = (co_await runner_.run(kNetworkSetup, bypassArgs)).ok() && ok;
+    if (!m.autoProxyUrl.isEmpty())
+      ok = (co_await runner_.run(kNetworkSetup, argv(QStringLiteral("-setautoproxyurl"), s, m.autoProxyUrl))).ok() && ok;
+    ok = (co_await runner_.run(kNetworkSetup,
+                               argv(QStringLiteral("-setautoproxystate"), s, m.autoProxyEnabled ? kProxyOn : kProxyOff)))
+             .ok() &&
+         ok;
+  }
   co_return ok;
 }
 

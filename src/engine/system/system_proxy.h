@@ -65,6 +65,16 @@ class MacSystemProxy final : public SystemProxyDriver {
 
   QCoro::Task<bool> setProxy(int port, std::vector<QString> bypass) override;
   QCoro::Task<bool> clearProxy() override;
+  // For every enabled service, its web, secure web and SOCKS proxy, bypass domains
+  // and automatic configuration as networksetup reports them:
+  // {"networksetup": {"<service>": {"web": {"enabled", "server", "port",
+  // "authenticated"}, "secureweb": {...}, "socks": {...}, "bypass": [...],
+  // "autoproxy": {"url", "enabled"}}}}. None when a reading fails or is not understood.
+  QCoro::Task<std::optional<Json>> saveProxy() override;
+  // Writes each saved service that is still there back; an enabled service with
+  // nothing saved has its proxies turned off. Saved settings that are not
+  // understood turn the proxies off everywhere.
+  QCoro::Task<bool> restoreProxy(Json saved) override;
   // A second call while one runs gets the same pending result.
   QCoro::Task<bool> updateDns(bool restore) override;
   QCoro::Task<bool> flushDns() override;
