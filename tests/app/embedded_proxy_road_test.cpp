@@ -32,14 +32,7 @@ class EmbeddedProxyRoad : public ::testing::Test {
     ASSERT_TRUE(socksNode.start());
     ASSERT_TRUE(httpNode.start());
     app = std::make_unique<WindowFixture>(QStringLiteral("v2board"));
-    const QString yaml =
-        QStringLiteral("mixed-port: 7890\nmode: rule\nproxies:\n"
-                       "  - {name: socks-node, type: socks5, server: 127.0.0.1, port: %1}\n"
-                       "  - {name: http-node, type: http, server: 127.0.0.1, port: %2}\n"
-                       "proxy-groups:\n  - {name: PROXY, type: select, proxies: [socks-node, http-node]}\n"
-                       "rules:\n  - MATCH,PROXY\n")
-            .arg(socksNode.port())
-            .arg(httpNode.port());
+    const QString yaml = twoNodeSubscription(socksNode, httpNode);
     app->panel().control("PUT", QStringLiteral("/_control/subscription"), yaml.toUtf8());
     app->panel().putObject(QStringLiteral("config/qor.json"), remote({app->panel().origin()}));
     ASSERT_TRUE(app->start());
@@ -120,9 +113,14 @@ TEST_F(EmbeddedProxyRoad, AHostDownLeavesTheUsersNodeAndConfiguration) {
   EXPECT_FALSE(app->root().embeddedProxy().isEnabled());
 
   // The next request through the user's mixed port still leaves through the chosen node.
+  // A subscription sync that the new document starts may reload the engine meanwhile,
+  // so the request is tried again while the port is being reopened.
   const qsizetype seen = origin.peers.size();
   QTcpSocket next;
-  EXPECT_EQ(fetch(next), QByteArray("hello"));
+  EXPECT_TRUE(app->waitFor([&] {
+    next.abort();
+    return fetch(next) == "hello";
+  }, 10000)) << "no request through the mixed port arrived";
   ASSERT_GT(origin.peers.size(), seen) << "the request through the mixed port did not arrive";
   EXPECT_EQ(origin.peers.last(), httpNode.outgoing()) << "the request did not go through the chosen node";
   next.close();

@@ -132,14 +132,7 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
     ASSERT_TRUE(httpNode.start());
     app = std::make_unique<WindowFixture>(QString::fromLatin1(GetParam().dialect));
     // The subscription the panel serves: the two nodes in one chosen group.
-    const QString yaml =
-        QStringLiteral("mixed-port: 7890\nmode: rule\nproxies:\n"
-                       "  - {name: socks-node, type: socks5, server: 127.0.0.1, port: %1}\n"
-                       "  - {name: http-node, type: http, server: 127.0.0.1, port: %2}\n"
-                       "proxy-groups:\n  - {name: PROXY, type: select, proxies: [socks-node, http-node]}\n"
-                       "rules:\n  - MATCH,PROXY\n")
-            .arg(socksNode.port())
-            .arg(httpNode.port());
+    const QString yaml = twoNodeSubscription(socksNode, httpNode);
     app->panel().control("PUT", QStringLiteral("/_control/subscription"), yaml.toUtf8());
     // A ppanel row names its subscription on https hosts of its own; this one carries
     // the link to the local subscription server instead.

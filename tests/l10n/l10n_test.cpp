@@ -93,8 +93,8 @@ TEST(KeyTable, EveryEnglishTextIsWorded) {
   }
 }
 
-TEST(KeyTable, HasTheKeySetInUtf16OrderWithFiftyOneBuilders) {
-  ASSERT_EQ(lang::kMessageCount, 1155);
+TEST(KeyTable, HasTheKeySetInUtf16OrderAndItsBuilders) {
+  ASSERT_EQ(lang::kMessageCount, 1164);
   int builders = 0;
   QStringList twoArguments;
   for (int i = 0; i < lang::kMessageCount; ++i) {
@@ -104,8 +104,9 @@ TEST(KeyTable, HasTheKeySetInUtf16OrderWithFiftyOneBuilders) {
     if (lang::messageArity(i) > 0) ++builders;
     if (lang::messageArity(i) == 2) twoArguments << lang::messageKeyName(i).toString();
   }
-  EXPECT_EQ(builders, 51);
-  EXPECT_EQ(twoArguments, (QStringList{u"getSubscribeFailedWithLocalUpdateFailed"_qs, u"retryWithCount"_qs}));
+  EXPECT_EQ(builders, 58);
+  EXPECT_EQ(twoArguments, (QStringList{u"getSubscribeFailedWithLocalUpdateFailed"_qs, u"profileProxyPortInvalid"_qs,
+                                       u"retryWithCount"_qs}));
   EXPECT_EQ(lang::messageKeyName(0), u"HistoryDoc");
   EXPECT_EQ(lang::messageKeyName(lang::kMessageCount - 1), u"zoom");
 }
@@ -424,7 +425,7 @@ TEST_F(Fresh, EveryParameterisedMessageIsTranslatedAndFilled) {
       EXPECT_TRUE(std::any_of(own.cbegin(), own.cend(), [](QChar ch) { return ch.unicode() > 0x7f && ch.isLetter(); }))
           << where << ": " << text.toStdString();
     }
-    EXPECT_EQ(checked, 51) << name;
+    EXPECT_EQ(checked, 58) << name;
   }
 }
 

@@ -87,4 +87,15 @@ class LocalNode {
   QTemporaryDir dir_;
 };
 
+// A subscription that sends everything through one chosen group of the two nodes.
+inline QString twoNodeSubscription(const LocalNode& socksNode, const LocalNode& httpNode) {
+  return QStringLiteral("mixed-port: 7890\nmode: rule\nproxies:\n"
+                        "  - {name: socks-node, type: socks5, server: 127.0.0.1, port: %1}\n"
+                        "  - {name: http-node, type: http, server: 127.0.0.1, port: %2}\n"
+                        "proxy-groups:\n  - {name: PROXY, type: select, proxies: [socks-node, http-node]}\n"
+                        "rules:\n  - MATCH,PROXY\n")
+      .arg(socksNode.port())
+      .arg(httpNode.port());
+}
+
 }  // namespace qor::test
