@@ -166,10 +166,12 @@ QCoro::Task<HttpResponse> ApiService::send(HttpRequest request) {
 // and one proxied copy per original request.
 QCoro::Task<HttpResponse> ApiService::recover(HttpRequest request) {
   int n = request.extras.value("retryCount", 0);
+  const std::weak_ptr<int> life = life_;
   while (n < kMaxReplays) {
     const int m = n + 1;
     request.extras["retryCount"] = m;
     co_await async::sleep(qint64(m) * 1000);
+    if (life.expired()) throw HttpError(HttpErrorKind::cancel, QStringLiteral("cancelled"));
     std::optional<HttpError> failure;
     try {
       co_return co_await client_->send(request);

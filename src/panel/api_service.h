@@ -226,6 +226,9 @@ class ApiService {
   QCoro::Task<UserInfoResponse> userRequest();
 
   std::unique_ptr<HttpClient> client_;
+  // Expires with the service: a replay waiting out its pause checks it before it
+  // touches the service again.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
   std::optional<QString> token_;
   std::optional<QString> apiBaseUrl_;
   std::shared_ptr<CancelToken> cancelToken_;

@@ -74,8 +74,10 @@ QCoro::Task<SubscribeResponse> ApiService::fetchSubscribeInfoResolvingUrl(bool f
   SubscribeResponse record = co_await fetchSubscribeInfo(force);
   if (hasLink(record)) co_return record;
   static constexpr qint64 kWaits[] = {800, 2000, 3000};
+  const std::weak_ptr<int> life = life_;
   for (std::size_t i = 0; i < std::size(kWaits); ++i) {
     co_await async::sleep(kWaits[i]);
+    if (life.expired()) throw HttpError(HttpErrorKind::cancel, QStringLiteral("cancelled"));
     auto& config = ConfigService::instance();
     if (config.apiUsesPpanelRoutes()) {
       try {

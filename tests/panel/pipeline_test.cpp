@@ -141,6 +141,8 @@ TEST_P(Login, APanelThatNeverAnswersEndsTheSignInAtItsReceiveTimeOut) {
   auto login = testing::start(ApiService::instance().login(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456")));
   const auto logins = [&] { return panel.requests(QString::fromUtf8(c.loginPath)).size(); };
   ASSERT_TRUE(testing::pumpUntil([&] { return logins() == 1; }));
+  // The client learns that its request went out a moment after the panel has it.
+  testing::pumpUntil([] { return false; }, 300);
   clock->advance(19999);
   testing::pumpUntil([] { return false; }, 100);
   EXPECT_FALSE(login.done());

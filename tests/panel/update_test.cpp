@@ -155,7 +155,8 @@ TEST_F(Lookups, TheIpCheckTakesTheFirstUsableAnswerAndCancelsTheRest) {
   useIpServices();
   for (const char* path : {"/ipinfo/a/", "/ipinfo/b/", "/ipinfo/c/json", "/ipinfo/d/json", "/ipinfo/f/geoip", "/ipinfo/g/json"})
     panel.fault({{"path", path}, {"hang", true}});
-  panel.fault({{"path", "/ipinfo/e/json"}, {"delayMs", 150}, {"body", R"({"query": "203.0.113.5", "countryCode": "EE"})"}});
+  // Late enough that every service has been asked, even on a loaded machine.
+  panel.fault({{"path", "/ipinfo/e/json"}, {"delayMs", 1000}, {"body", R"({"query": "203.0.113.5", "countryCode": "EE"})"}});
   auto cancel = std::make_shared<CancelToken>();
   QElapsedTimer t;
   t.start();
