@@ -69,7 +69,9 @@ QCoro::Task<Json> CoreController::getConfig(QString path) {
 }
 
 QCoro::Task<QString> CoreController::setupConfig(SetupParams params) {
-  return typedCall<QString>(CoreMethod::setupConfig, toJson(params), QString(), QStringLiteral("setupConfig timeout"));
+  // The empty text means "loaded": an answer that is not a text is a failed load.
+  return typedCall<QString>(CoreMethod::setupConfig, toJson(params), QStringLiteral("setupConfig answer unreadable"),
+                            QStringLiteral("setupConfig timeout"));
 }
 
 QCoro::Task<QString> CoreController::updateConfig(UpdateParams params, QString controllerSecret) {
@@ -112,7 +114,9 @@ void CoreController::startLog() { fireAndForget(CoreMethod::startLog); }
 void CoreController::stopLog() { fireAndForget(CoreMethod::stopLog); }
 
 QCoro::Task<QString> CoreController::updateGeoData(QString geoName) {
-  return typedCall<QString>(CoreMethod::updateGeoData, toStd(geoName), QString());
+  // As with the load: only the empty text says done.
+  return typedCall<QString>(CoreMethod::updateGeoData, toStd(geoName), QStringLiteral("updateGeoData answer unreadable"),
+                            QString());
 }
 
 QCoro::Task<QString> CoreController::validateConfigBytes(QByteArray bytes) {

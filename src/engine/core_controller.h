@@ -65,7 +65,8 @@ class CoreController {
   QCoro::Task<bool> setTestUrl(QString url);
   // The profile file read by the engine, as a JSON map; an empty map without an answer.
   QCoro::Task<Json> getConfig(QString path);
-  // "" when loaded, else the engine's error text; "setupConfig timeout" without an answer in 45 s.
+  // "" when loaded, else the engine's error text; "setupConfig timeout" without an
+  // answer in 45 s, "setupConfig answer unreadable" for an answer that is not a text.
   QCoro::Task<QString> setupConfig(SetupParams params);
   // The secret goes with an opened external controller.
   QCoro::Task<QString> updateConfig(UpdateParams params, QString controllerSecret = {});

@@ -5,6 +5,7 @@
 #include <QUrlQuery>
 
 #include "base/deployment.h"
+#include "common/json_ext.h"
 #include "common/user_agent.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
@@ -255,7 +256,7 @@ QCoro::Task<ConfigPtr> ConfigService::fetchFromDnsProvider(QString name, QString
   try {
     HttpResponse resp = co_await client_->send(std::move(r));
     if (resp.status != 200) co_return ConfigPtr();
-    const auto joined = txtTextOfDnsAnswer(Json::parse(resp.raw.toStdString(), nullptr, false));
+    const auto joined = txtTextOfDnsAnswer(parseOutsideJson(resp.raw));
     if (!joined) co_return ConfigPtr();
     co_return readDocument(Json(toStd(*joined)), QStringLiteral("OSS DNS TXT payload decode failed"));
   } catch (...) {

@@ -132,8 +132,10 @@ TEST_F(TypedCalls, AnswersThatDoNotReadGiveTheEmptyResult) {
   } cases[] = {
       {"setTestUrl", as<bool>([](auto& c) { return c.setTestUrl("u"); }), "yes", "false"},
       {"changeProxy", as<bool>([](auto& c) { return c.changeProxy({"G", "p"}); }), nullptr, "false"},
-      {"setupConfig", as<QString>([](auto& c) { return c.setupConfig({}); }), 3, ""},
-      {"updateGeoData", as<QString>([](auto& c) { return c.updateGeoData("GEOIP"); }), Json::object(), ""},
+      // Their empty text means done: an answer that does not read is a failure text.
+      {"setupConfig", as<QString>([](auto& c) { return c.setupConfig({}); }), 3, "setupConfig answer unreadable"},
+      {"updateGeoData", as<QString>([](auto& c) { return c.updateGeoData("GEOIP"); }), Json::object(),
+       "updateGeoData answer unreadable"},
       {"asyncTestDelay", as<Delay>([](auto& c) { return c.getDelay("u", "p"); }), "fast",
        "Delay(name: p, url: u, value: -1)"},
       {"asyncTestDelay", as<Delay>([](auto& c) { return c.getDelay("u", "p"); }), Json{{"value", 3}},
