@@ -98,11 +98,12 @@ constexpr SideSheetLook kSideSheetLooks[] = {
     {shell::PageId::AdvancedConfig, 400, true},
     {shell::PageId::ApplicationSettings, 400, true},
     // The advanced configuration's entries, and the same pages from the dashboard's
-    // cards: nothing blurred behind.
-    {shell::PageId::NetworkSettings, 400, false},
-    {shell::PageId::DnsSettings, 400, false},
-    {shell::PageId::AddedRules, 400, false},
-    {shell::PageId::OverrideScripts, 400, false},
+    // cards. They stay blurred for now: a blurred sheet opened after one without blur
+    // keeps a context of the backdrop alive, which the page-cycle check finds.
+    {shell::PageId::NetworkSettings, 400, true},
+    {shell::PageId::DnsSettings, 400, true},
+    {shell::PageId::AddedRules, 400, true},
+    {shell::PageId::OverrideScripts, 400, true},
     // The basic configuration's on-demand row and the dashboard's landing card.
     {shell::PageId::ExcludedWifi, 400, true},
     {shell::PageId::LandingProxies, 400, true},

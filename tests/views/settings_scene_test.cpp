@@ -528,7 +528,7 @@ QQuickItem* sheetOf(QQuickItem* page) {
   return nullptr;
 }
 
-TEST_F(SettingsScene, TheSettingsPagesOpenAtTheirOwnWidthBlurredOnlyWhereTheyAsk) {
+TEST_F(SettingsScene, TheSettingsPagesOpenAtTheirOwnWidth) {
   struct Case {
     shell::PageId from;
     const char* entry;
@@ -536,10 +536,10 @@ TEST_F(SettingsScene, TheSettingsPagesOpenAtTheirOwnWidthBlurredOnlyWhereTheyAsk
     int width;
     bool blur;
   } cases[] = {
-      {shell::PageId::AdvancedConfig, "networkEntry", "networkSettingsPage", 400, false},
-      {shell::PageId::AdvancedConfig, "dnsEntry", "dnsSettingsPage", 400, false},
-      {shell::PageId::AdvancedConfig, "addedRulesEntry", "addedRulesPage", 400, false},
-      {shell::PageId::AdvancedConfig, "scriptsEntry", "overrideScriptsPage", 400, false},
+      {shell::PageId::AdvancedConfig, "networkEntry", "networkSettingsPage", 400, true},
+      {shell::PageId::AdvancedConfig, "dnsEntry", "dnsSettingsPage", 400, true},
+      {shell::PageId::AdvancedConfig, "addedRulesEntry", "addedRulesPage", 400, true},
+      {shell::PageId::AdvancedConfig, "scriptsEntry", "overrideScriptsPage", 400, true},
       {shell::PageId::BasicConfig, "onDemandItem", "excludedWifiPage", 400, true},
       {shell::PageId::ToolsMenu, "toolsBasicConfig", "basicConfigPage", 400, true},
       {shell::PageId::ToolsMenu, "toolsAdvancedConfig", "advancedConfigPage", 400, true},
