@@ -10,20 +10,22 @@ namespace qor::state {
 
 const StateDef<Database*> databaseProvider{"databaseProvider", []() -> Database* { return nullptr; }};
 
+void dependOnTables(Reader& r, Database* db, const QStringList& tables) {
+  r.dependOn([db, tables](std::function<void()> changed) {
+    const auto connection = QObject::connect(db, &Database::tablesChanged, db, [tables, changed](const QStringList& written) {
+      if (std::any_of(written.begin(), written.end(), [&](const QString& t) { return tables.contains(t); })) changed();
+    });
+    return Subscription([connection] { QObject::disconnect(connection); });
+  });
+}
+
 const AsyncFamilyDef<qint64, std::vector<Rule>> addedRuleStreamProvider{
     "addedRuleStreamProvider", [](Reader r, qint64 profileId) -> QCoro::Task<std::vector<Rule>> {
       Database* db = r.watch(databaseProvider);
       if (!db) throw std::runtime_error("no database to read the added rules from");
       auto query = RulesDao(*db).queryAddedRules(profileId);
       const QStringList tables = query.tables();
-      r.dependOn([db, tables](std::function<void()> changed) {
-        const auto connection =
-            QObject::connect(db, &Database::tablesChanged, db, [tables, changed](const QStringList& written) {
-              if (std::any_of(written.begin(), written.end(), [&](const QString& t) { return tables.contains(t); }))
-                changed();
-            });
-        return Subscription([connection] { QObject::disconnect(connection); });
-      });
+      dependOnTables(r, db, tables);
       co_return co_await query.get();
     }};
 

@@ -20,6 +20,8 @@ namespace qor::state {
 
 // The database the stored-rule cells read; none until the actions attach it.
 extern const StateDef<Database*> databaseProvider;
+// Makes the cell that reads through r read again whenever one of the tables is written.
+void dependOnTables(Reader& r, Database* db, const QStringList& tables);
 
 // The added rules of a standard profile (its own added rules, then the global rules
 // it has not disabled), re-read after every write to the rules or their links.

@@ -17,14 +17,7 @@ const AsyncFamilyDef<std::optional<qint64>, std::optional<Script>> scriptProvide
       if (!db) throw std::runtime_error("no database to read the script from");
       auto query = ScriptsDao(*db).get(*id);
       const QStringList tables = query.tables();
-      r.dependOn([db, tables](std::function<void()> changed) {
-        const auto connection =
-            QObject::connect(db, &Database::tablesChanged, db, [tables, changed](const QStringList& written) {
-              if (std::any_of(written.begin(), written.end(), [&](const QString& t) { return tables.contains(t); }))
-                changed();
-            });
-        return Subscription([connection] { QObject::disconnect(connection); });
-      });
+      dependOnTables(r, db, tables);
       co_return co_await query.get();
     }};
 
