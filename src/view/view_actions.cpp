@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "actions/action_cells.h"
+#include "common/print.h"
 #include "actions/app_actions_install.h"
 #include "actions/update_check.h"
 #include "actions/view_cells.h"
@@ -92,7 +93,9 @@ void ViewActions::checkUpdate(QObject* from) {
     } catch (const std::exception& e) {
       failure = QString::fromUtf8(e.what());
     }
-    if (*alive) ViewContext::instance().notify(l10n().checkError() + QStringLiteral(": ") + failure);
+    // The failure's own words are the program's, not the user's: they go to the log.
+    CommonPrint::log(QStringLiteral("update check failed: ") + failure, LogLevel::warning);
+    if (*alive && page) ViewContext::instance().notify(l10n().checkError());
   });
 }
 
