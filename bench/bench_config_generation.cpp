@@ -23,12 +23,15 @@ std::string syntheticProfile() {
   for (int g = 0; g < 300; ++g) {
     qor::Json members = qor::Json::array();
     for (int m = 0; m < 50; ++m) members.push_back("node-" + std::to_string((g * 17 + m) % 5000));
-    groups.push_back({{"name", "group-" + std::to_string(g)}, {"type", g % 3 ? "select" : "url-test"}, {"proxies", members}});
+    groups.push_back(
+        {{"name", "group-" + std::to_string(g)}, {"type", g % 3 ? "select" : "url-test"}, {"proxies", members}});
   }
   qor::Json rules = qor::Json::array();
   for (int r = 0; r < 30000; ++r)
     rules.push_back("DOMAIN-SUFFIX,site" + std::to_string(r) + ".example,group-" + std::to_string(r % 300));
-  qor::Json doc = {{"proxies", proxies}, {"proxy-groups", groups}, {"rules", rules},
+  qor::Json doc = {{"proxies", proxies},
+                   {"proxy-groups", groups},
+                   {"rules", rules},
                    {"dns", {{"enable", true}, {"nameserver-policy", {{"+.a.example", "1.1.1.1,8.8.8.8"}}}}}};
   return doc.dump();
 }
@@ -42,7 +45,8 @@ void BM_ConfigGeneration(benchmark::State& state) {
   {
     const qor::Json raw = qor::Json::parse(wire);
     for (auto it = raw.begin(); it != raw.end(); ++it) input.rawConfig.insert(qor::toQString(it.key()), it.value());
-    outputBytes = std::size_t(qor::engine::toYaml(qor::engine::makeRealProfile(input, qor::OverwriteType::standard, {})).toUtf8().size());
+    outputBytes = std::size_t(
+        qor::engine::toYaml(qor::engine::makeRealProfile(input, qor::OverwriteType::standard, {})).toUtf8().size());
     // Each run below reads the profile itself, as the application does.
     input.rawConfig = {};
   }
@@ -55,7 +59,8 @@ void BM_ConfigGeneration(benchmark::State& state) {
         // and from it into the generated document.
         qor::Json raw = qor::Json::parse(wire);
         qor::MakeRealProfileState s = input;
-        for (auto it = raw.begin(); it != raw.end(); ++it) s.rawConfig.insert(qor::toQString(it.key()), std::move(it.value()));
+        for (auto it = raw.begin(); it != raw.end(); ++it)
+          s.rawConfig.insert(qor::toQString(it.key()), std::move(it.value()));
         const QByteArray bytes =
             qor::engine::toYaml(qor::engine::makeRealProfile(std::move(s), qor::OverwriteType::standard, {})).toUtf8();
         benchmark::DoNotOptimize(bytes.data());

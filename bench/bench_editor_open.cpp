@@ -22,7 +22,9 @@ QString largeProfile() {
   text.reserve(5 * 1024 * 1024 + 4096);
   text += QStringLiteral("mixed-port: 7890\nproxies:\n");
   for (int i = 0; text.size() < 5 * 1024 * 1024; ++i)
-    text += QStringLiteral("  - {name: \"node-%1\", type: ss, server: s%1.example.net, port: %2, cipher: aes-128-gcm, password: \"secret\"}\n")
+    text += QStringLiteral(
+                "  - {name: \"node-%1\", type: ss, server: s%1.example.net, port: %2, cipher: aes-128-gcm, password: "
+                "\"secret\"}\n")
                 .arg(i)
                 .arg(10000 + i % 50000);
   return text;
@@ -33,11 +35,12 @@ void BM_EditorFirstPaint(benchmark::State& state) {
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   QQmlComponent host(&engine);
-  host.setData("import QtQuick\nimport Qor.Views\n"
-               "Window { id: w; width: 1000; height: 700; visible: true\n"
-               "  property string text\n"
-               "  CodeEditorPage { anchors.fill: parent; initialText: w.text; languages: [\"yaml\"] } }\n",
-               QUrl(QStringLiteral("qrc:/bench/EditorHost.qml")));
+  host.setData(
+      "import QtQuick\nimport Qor.Views\n"
+      "Window { id: w; width: 1000; height: 700; visible: true\n"
+      "  property string text\n"
+      "  CodeEditorPage { anchors.fill: parent; initialText: w.text; languages: [\"yaml\"] } }\n",
+      QUrl(QStringLiteral("qrc:/bench/EditorHost.qml")));
   qor::bench::ratioOfMeasured(
       state,
       [&] {

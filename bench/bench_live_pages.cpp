@@ -84,7 +84,7 @@ void BM_ConnectionsPollOf10000(benchmark::State& state) {
       },
       [&] { benchmark::DoNotOptimize(Json::parse(answers[poll % 2]).size()); });
   if (model.rowCount() != kConnections || model.data(model.index(0), views::ConnectionsModel::IdRole).toString() !=
-                                               QStringLiteral("c-%1").arg(poll % 2 ? kChurn : 0))
+                                              QStringLiteral("c-%1").arg(poll % 2 ? kChurn : 0))
     state.SkipWithError("the page does not show the last poll");
   if (resets) state.SkipWithError("a poll reset the page's rows");
   state.counters["polls"] = poll;
@@ -124,13 +124,14 @@ void BM_LogsAt1000LinesASecondFor10s(benchmark::State& state) {
   std::vector<Log> lines;
   lines.reserve(kSeconds * kPerSecond);
   for (int i = 0; i < kSeconds * kPerSecond; ++i)
-    lines.push_back(Log{i % 17 ? LogLevel::info : LogLevel::warning,
-                        QStringLiteral("[TCP] 192.168.1.%1:%2 --> host%3.example.com:443 match DomainSuffix(example.com) using HK %4")
-                            .arg(i % 250)
-                            .arg(40000 + i)
-                            .arg(i % 700)
-                            .arg(i % 40),
-                        QStringLiteral("2025-01-01 00:00:%1").arg(i / kPerSecond, 2, 10, QLatin1Char('0'))});
+    lines.push_back(Log{
+        i % 17 ? LogLevel::info : LogLevel::warning,
+        QStringLiteral("[TCP] 192.168.1.%1:%2 --> host%3.example.com:443 match DomainSuffix(example.com) using HK %4")
+            .arg(i % 250)
+            .arg(40000 + i)
+            .arg(i % 700)
+            .arg(i % 40),
+        QStringLiteral("2025-01-01 00:00:%1").arg(i / kPerSecond, 2, 10, QLatin1Char('0'))});
   double storeNs = 0;
   int worstUpdates = 0;
   int resets = 0;

@@ -103,7 +103,8 @@ void BM_BurstOf300DelayResultsInTheGrid(benchmark::State& state) {
   state.counters["resets"] = grid->resets();
   // Each result touches its own row, and only it: told once per result, never as a
   // new list.
-  if (told != 300 * int(state.iterations())) state.SkipWithError("the grid was not told exactly the rows the results touch");
+  if (told != 300 * int(state.iterations()))
+    state.SkipWithError("the grid was not told exactly the rows the results touch");
   if (grid->resets() != 1) state.SkipWithError("a delay result reset the grid");
 }
 QOR_RATIO_BENCHMARK(BM_BurstOf300DelayResultsInTheGrid);
@@ -132,15 +133,18 @@ double toFirstFrame(QQmlComponent& host, const QVariantMap& props, const QString
   bool inScene = false, drawn = false;
   // The offscreen platform renders on the main thread (basic render loop), so the
   // scene can be looked at as it is synchronised.
-  QObject::connect(quick, &QQuickWindow::beforeSynchronizing, quick, [&] {
-    if (shown.isEmpty()) {
-      inScene = true;
-      return;
-    }
-    auto* item = findItem(quick->contentItem(), shown);
-    inScene = item && item->isVisible() && item->property("count").toInt() > 0 &&
-              findItem(item, QStringLiteral("delayChip"));
-  }, Qt::DirectConnection);
+  QObject::connect(
+      quick, &QQuickWindow::beforeSynchronizing, quick,
+      [&] {
+        if (shown.isEmpty()) {
+          inScene = true;
+          return;
+        }
+        auto* item = findItem(quick->contentItem(), shown);
+        inScene = item && item->isVisible() && item->property("count").toInt() > 0 &&
+                  findItem(item, QStringLiteral("delayChip"));
+      },
+      Qt::DirectConnection);
   QObject::connect(quick, &QQuickWindow::frameSwapped, quick, [&] { drawn = drawn || inScene; });
   QElapsedTimer limit;
   limit.start();
@@ -165,18 +169,20 @@ void BM_SheetFirstFrameOn5000Nodes(benchmark::State& state) {
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   QQmlComponent sheet(&engine);
-  sheet.setData("import QtQuick\nimport Qor.Views\n"
-                "Window { width: 1000; height: 700; visible: true\n"
-                "  property QtObject tabs\n"
-                "  ProxiesTabView { anchors.fill: parent; tabModel: tabs } }\n",
-                QUrl(QStringLiteral("qrc:/bench/SheetHost.qml")));
+  sheet.setData(
+      "import QtQuick\nimport Qor.Views\n"
+      "Window { width: 1000; height: 700; visible: true\n"
+      "  property QtObject tabs\n"
+      "  ProxiesTabView { anchors.fill: parent; tabModel: tabs } }\n",
+      QUrl(QStringLiteral("qrc:/bench/SheetHost.qml")));
   QQmlComponent list(&engine);
-  list.setData("import QtQuick\n"
-               "Window { width: 1000; height: 700; visible: true\n"
-               "  property QtObject names\n"
-               "  ListView { anchors.fill: parent; model: names\n"
-               "    delegate: Text { required property string display; text: display } } }\n",
-               QUrl(QStringLiteral("qrc:/bench/ListHost.qml")));
+  list.setData(
+      "import QtQuick\n"
+      "Window { width: 1000; height: 700; visible: true\n"
+      "  property QtObject names\n"
+      "  ListView { anchors.fill: parent; model: names\n"
+      "    delegate: Text { required property string display; text: display } } }\n",
+      QUrl(QStringLiteral("qrc:/bench/ListHost.qml")));
   qor::bench::ratioOfMeasured(
       state,
       [&] {

@@ -13,9 +13,8 @@ struct Proxy {
   std::optional<QString> password;
   std::vector<QString> alpn;
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(name, "name"),         QOR_FIELD(type, "type"), QOR_FIELD(server, "server"),
-                      QOR_FIELD(port, "port"),         QOR_FIELD(password, "password"),
-                      QOR_FIELD(alpn, "alpn")};
+    return std::tuple{QOR_FIELD(name, "name"), QOR_FIELD(type, "type"),         QOR_FIELD(server, "server"),
+                      QOR_FIELD(port, "port"), QOR_FIELD(password, "password"), QOR_FIELD(alpn, "alpn")};
   }
 };
 

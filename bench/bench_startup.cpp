@@ -34,8 +34,9 @@ QString binDir() { return QCoreApplication::applicationDirPath(); }
 const QString kAppHome = QStringLiteral("data/qor/qor");
 
 double nowNs() {
-  return double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                    .count());
+  return double(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
 }
 
 struct Launch {
@@ -82,7 +83,7 @@ const QString& signedInSeed() {
     qor::AppPath::setHomeForTests(dir.path());
     qor::Preferences::resetInstanceForTests();
     const bool ok = QCoro::waitFor(qor::SecurePreferences::instance().setString(QStringLiteral("auth_token"),
-                                                                                 QStringLiteral("bench-session-token")));
+                                                                                QStringLiteral("bench-session-token")));
     qor::Preferences::resetInstanceForTests();
     qor::AppPath::setHomeForTests(std::nullopt);
     return ok;

@@ -67,7 +67,8 @@ Rig& rig() {
 
 void BM_SmallCallRoundTrip(benchmark::State& state) {
   Rig& r = rig();
-  qor::bench::ratioAgainstFloor(state, [&] { smallCall(r); }, [&] { rawPing(r); });
+  qor::bench::ratioAgainstFloor(
+      state, [&] { smallCall(r); }, [&] { rawPing(r); });
 }
 QOR_RATIO_BENCHMARK(BM_SmallCallRoundTrip);
 
@@ -113,7 +114,9 @@ struct DelayRig {
     QString yaml = QStringLiteral("mixed-port: %1\nmode: rule\nproxies:\n").arg(mixedPort);
     for (int i = 0; i < kProxies; ++i) {
       names << QStringLiteral("node-%1").arg(i);
-      yaml += QStringLiteral("  - {name: %1, type: socks5, server: 127.0.0.1, port: %2}\n").arg(names.back()).arg(node.serverPort());
+      yaml += QStringLiteral("  - {name: %1, type: socks5, server: 127.0.0.1, port: %2}\n")
+                  .arg(names.back())
+                  .arg(node.serverPort());
     }
     yaml += QStringLiteral("proxy-groups:\n  - {name: Main, type: select, proxies: [%1]}\nrules:\n  - MATCH,Main\n")
                 .arg(names.join(QStringLiteral(", ")));

@@ -67,7 +67,8 @@ void printGrown(const char* what, const std::map<QByteArray, int>& before, const
   for (const auto& [name, n] : LiveObjects::grown(before, after)) rows.emplace_back(n, name);
   std::sort(rows.rbegin(), rows.rend());
   std::printf("objects grown %s:", what);
-  for (std::size_t i = 0; i < rows.size() && i < 12; ++i) std::printf(" %s +%d", rows[i].second.constData(), rows[i].first);
+  for (std::size_t i = 0; i < rows.size() && i < 12; ++i)
+    std::printf(" %s +%d", rows[i].second.constData(), rows[i].first);
   std::printf("\n");
 }
 
@@ -176,7 +177,8 @@ TEST(Session, OpenAndCloseEveryPage) {
 bool connectOnce(WindowFixture& app) {
   auto& c = app.root().container();
   QQuickItem* connect = app.waitForControl(l10n().openConnect(), 15000);
-  if (!connect || !app.waitFor([&] { return connect->isEnabled(); }, 15000) || !WindowFixture::press(connect)) return false;
+  if (!connect || !app.waitFor([&] { return connect->isEnabled(); }, 15000) || !WindowFixture::press(connect))
+    return false;
   if (!app.waitFor([&] { return c.read(state::isStartProvider); }, 15000)) return false;
   QQuickItem* disconnect = app.waitForControl(l10n().disconnecting(), 15000);
   if (!disconnect || !WindowFixture::press(disconnect)) return false;
@@ -235,9 +237,9 @@ TEST(Session, HiddenWhileConnected) {
   }
   const quint16 originPort = freePort();
   QProcess origin;
-  origin.start(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(originPort),
-                                           QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
-                                           site.path()});
+  origin.start(QStringLiteral("python3"),
+               {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(originPort),
+                QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), site.path()});
   ASSERT_TRUE(origin.waitForStarted());
   QProcess traffic;
   traffic.start(QStringLiteral("sh"),
@@ -269,8 +271,9 @@ TEST(Session, HiddenWhileConnected) {
   const QByteArray fetched = traffic.readAllStandardOutput();
   stop();
   const int served = int(fetched.count("200"));
-  std::printf("figure: hidden and connected for %.1f s: %d fetches through the engine, %d frames, %.3f s of processor\n",
-              seconds, served, frames, cpu);
+  std::printf(
+      "figure: hidden and connected for %.1f s: %d fetches through the engine, %d frames, %.3f s of processor\n",
+      seconds, served, frames, cpu);
   figure("processor share while hidden and connected", 100.0 * cpu / seconds, "%", 0.2);
   EXPECT_GE(served, span / 2) << "the traffic did not go through the engine";
   EXPECT_EQ(frames, 0);

@@ -21,12 +21,13 @@ Window { width: 750; height: 600; visible: true; Rectangle { anchors.fill: paren
       window, &QQuickWindow::frameSwapped, window,
       [] {
         if (done.exchange(true)) return;
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count();
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
         std::printf("first-page-frame / %lld\n", static_cast<long long>(ns));
         std::fflush(stdout);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
       },
       Qt::DirectConnection);
   return QGuiApplication::exec();

@@ -37,7 +37,8 @@ void ratioAgainstFloor(benchmark::State& state, Subject&& subject, Floor&& floor
     fn();
     return std::chrono::duration<double, std::nano>(clock::now() - t0).count();
   };
-  ratioOfMeasured(state, [&] { return timed(subject); }, [&] { return timed(floor); });
+  ratioOfMeasured(
+      state, [&] { return timed(subject); }, [&] { return timed(floor); });
 }
 
 }  // namespace qor::bench
@@ -47,11 +48,11 @@ void ratioAgainstFloor(benchmark::State& state, Subject&& subject, Floor&& floor
 
 // The main of a benchmark whose subjects need a Qt application (event loop, sockets,
 // processes).
-#define QOR_QT_BENCHMARK_MAIN()                 \
-  int main(int argc, char** argv) {             \
-    QCoreApplication app(argc, argv);           \
-    benchmark::Initialize(&argc, argv);         \
-    benchmark::RunSpecifiedBenchmarks();        \
-    benchmark::Shutdown();                      \
-    return 0;                                   \
+#define QOR_QT_BENCHMARK_MAIN()          \
+  int main(int argc, char** argv) {      \
+    QCoreApplication app(argc, argv);    \
+    benchmark::Initialize(&argc, argv);  \
+    benchmark::RunSpecifiedBenchmarks(); \
+    benchmark::Shutdown();               \
+    return 0;                            \
   }

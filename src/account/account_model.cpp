@@ -49,17 +49,28 @@ struct EntryFace {
 EntryFace faceOf(SupportEntry e) {
   const auto& l = l10n();
   switch (e) {
-    case SupportEntry::Orders: return {"receipt_long", l.orders()};
-    case SupportEntry::TrafficDetail: return {"data_usage", l.trafficDetail()};
-    case SupportEntry::Tickets: return {"support_agent", l.myTickets()};
-    case SupportEntry::CustomerService: return {"headset_mic", l.onlineCustomerService()};
-    case SupportEntry::Website: return {"language", l.officialWebsite()};
-    case SupportEntry::Group: return {"forum", l.joinGroup()};
-    case SupportEntry::Invite: return {"people", l.inviteCodeManagement()};
-    case SupportEntry::Knowledge: return {"menu_book", l.knowledgeCenter()};
-    case SupportEntry::GiftCard: return {"card_giftcard", l.redeemGiftCard()};
-    case SupportEntry::ChangePassword: return {"lock", l.changePassword()};
-    case SupportEntry::Tools: return {"settings", joinWords(l.tools(), l.settings(), lang::currentLocaleName())};
+    case SupportEntry::Orders:
+      return {"receipt_long", l.orders()};
+    case SupportEntry::TrafficDetail:
+      return {"data_usage", l.trafficDetail()};
+    case SupportEntry::Tickets:
+      return {"support_agent", l.myTickets()};
+    case SupportEntry::CustomerService:
+      return {"headset_mic", l.onlineCustomerService()};
+    case SupportEntry::Website:
+      return {"language", l.officialWebsite()};
+    case SupportEntry::Group:
+      return {"forum", l.joinGroup()};
+    case SupportEntry::Invite:
+      return {"people", l.inviteCodeManagement()};
+    case SupportEntry::Knowledge:
+      return {"menu_book", l.knowledgeCenter()};
+    case SupportEntry::GiftCard:
+      return {"card_giftcard", l.redeemGiftCard()};
+    case SupportEntry::ChangePassword:
+      return {"lock", l.changePassword()};
+    case SupportEntry::Tools:
+      return {"settings", joinWords(l.tools(), l.settings(), lang::currentLocaleName())};
   }
   return {"", {}};
 }
@@ -140,12 +151,9 @@ QVariantList AccountModel::supportEntryRows() const {
   const bool unread = container_ && container_->read(actions::ticketUnreadReplyProvider);
   for (const SupportEntry e : entries()) {
     const EntryFace face = faceOf(e);
-    QVariantMap row{{QStringLiteral("entry"), int(e)},
-                    {QStringLiteral("icon"), QString::fromLatin1(face.icon)},
-                    {QStringLiteral("title"), face.title},
-                    {QStringLiteral("badgeCount"), 0},
-                    {QStringLiteral("badgeDot"), false},
-                    {QStringLiteral("trailingText"), QString()}};
+    QVariantMap row{{QStringLiteral("entry"), int(e)},     {QStringLiteral("icon"), QString::fromLatin1(face.icon)},
+                    {QStringLiteral("title"), face.title}, {QStringLiteral("badgeCount"), 0},
+                    {QStringLiteral("badgeDot"), false},   {QStringLiteral("trailingText"), QString()}};
     if (e == SupportEntry::Orders && unpaid >= 1) row[QStringLiteral("badgeCount")] = unpaid;
     if (e == SupportEntry::Tickets) {
       if (open >= 1) row[QStringLiteral("badgeCount")] = open;
@@ -259,13 +267,19 @@ QCoro::Task<> AccountModel::runLogout() {
 void AccountModel::activate(int entry, QObject* from) {
   if (!container_) return;
   switch (SupportEntry(entry)) {
-    case SupportEntry::Orders: openPage(from, shell::PageId::Orders); break;
-    case SupportEntry::TrafficDetail: openPage(from, shell::PageId::TrafficDetail); break;
+    case SupportEntry::Orders:
+      openPage(from, shell::PageId::Orders);
+      break;
+    case SupportEntry::TrafficDetail:
+      openPage(from, shell::PageId::TrafficDetail);
+      break;
     case SupportEntry::Tickets:
       actions::TicketUnreadState::clearGlobal(*container_);
       openPage(from, shell::PageId::Tickets);
       break;
-    case SupportEntry::CustomerService: view::ViewContext::instance().actions()->openCustomerService(from, true); break;
+    case SupportEntry::CustomerService:
+      view::ViewContext::instance().actions()->openCustomerService(from, true);
+      break;
     case SupportEntry::Website:
     case SupportEntry::Group: {
       const LinkKind kind = SupportEntry(entry) == SupportEntry::Website ? LinkKind::Website : LinkKind::Group;
@@ -274,11 +288,21 @@ void AccountModel::activate(int entry, QObject* from) {
       });
       break;
     }
-    case SupportEntry::Invite: openPage(from, shell::PageId::Invite); break;
-    case SupportEntry::Knowledge: openPage(from, shell::PageId::Knowledge); break;
-    case SupportEntry::GiftCard: openPage(from, shell::PageId::GiftCard); break;
-    case SupportEntry::ChangePassword: openPage(from, shell::PageId::ChangePassword); break;
-    case SupportEntry::Tools: openPage(from, shell::PageId::ToolsMenu); break;
+    case SupportEntry::Invite:
+      openPage(from, shell::PageId::Invite);
+      break;
+    case SupportEntry::Knowledge:
+      openPage(from, shell::PageId::Knowledge);
+      break;
+    case SupportEntry::GiftCard:
+      openPage(from, shell::PageId::GiftCard);
+      break;
+    case SupportEntry::ChangePassword:
+      openPage(from, shell::PageId::ChangePassword);
+      break;
+    case SupportEntry::Tools:
+      openPage(from, shell::PageId::ToolsMenu);
+      break;
   }
 }
 

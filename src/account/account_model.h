@@ -58,7 +58,19 @@ class AccountModel : public QObject {
   Q_ENUM(Phase)
   enum Tone { PrimaryTone, WarningTone, ErrorTone };
   Q_ENUM(Tone)
-  enum Entry { Orders, TrafficDetail, Tickets, CustomerService, Website, Group, Invite, Knowledge, GiftCard, ChangePassword, Tools };
+  enum Entry {
+    Orders,
+    TrafficDetail,
+    Tickets,
+    CustomerService,
+    Website,
+    Group,
+    Invite,
+    Knowledge,
+    GiftCard,
+    ChangePassword,
+    Tools
+  };
   Q_ENUM(Entry)
 
   explicit AccountModel(QObject* parent = nullptr);

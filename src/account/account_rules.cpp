@@ -56,7 +56,9 @@ QString formatAccountError(const QString& failureText) {
   return t;
 }
 
-bool resetTrafficDue(const SubscribeInfo* info, qint64 nowMs) { return shop::shouldShowResetTrafficButton(info, nowMs); }
+bool resetTrafficDue(const SubscribeInfo* info, qint64 nowMs) {
+  return shop::shouldShowResetTrafficButton(info, nowMs);
+}
 
 UsageTone usageTone(double ratio) {
   if (ratio > 0.9) return UsageTone::Error;

@@ -43,25 +43,25 @@ enum class UsageTone { Primary, Warning, Error };
 UsageTone usageTone(double ratio);
 
 struct UserCard {
-  QString email;          // unmasked
-  QString shownEmail;     // masked while the address is hidden
-  QString avatarLetter;   // the address's first character in upper case, "?" without one
+  QString email;         // unmasked
+  QString shownEmail;    // masked while the address is hidden
+  QString avatarLetter;  // the address's first character in upper case, "?" without one
   QString planName;
-  bool hasPlan = false;   // a plan id other than 0
+  bool hasPlan = false;  // a plan id other than 0
   QString expiryText;
-  bool attention = false; // expiring within 7 days or expired: the error colours
+  bool attention = false;  // expiring within 7 days or expired: the error colours
   std::optional<QString> balanceText;
   QString usedText;
   QString totalText;
-  double ratio = 0;       // 0..1
+  double ratio = 0;  // 0..1
   UsageTone tone = UsageTone::Primary;
-  QString percentText;    // "72%"
+  QString percentText;        // "72%"
   bool percentOnBar = false;  // above 85 %: white with a shadow over the bar
   bool devicesShown = false;
-  QString devicesText;    // "2 / 3", "2 / Unlimited"
+  QString devicesText;  // "2 / 3", "2 / Unlimited"
   bool resetDateShown = false;
   QString resetDateText;
-  bool shopShown = false; // the buttons row
+  bool shopShown = false;  // the buttons row
   bool renewShown = false;
   QString renewText;
   bool resetShown = false;

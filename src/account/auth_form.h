@@ -32,9 +32,7 @@ class AuthForm : public QObject {
  public:
   explicit AuthForm(QObject* parent = nullptr) : QObject(parent) {
     // Every form's notices reach the user through the application's notifier.
-    connect(this, &AuthForm::toast, this, [](const QString& text) {
-      view::ViewContext::instance().notify(text);
-    });
+    connect(this, &AuthForm::toast, this, [](const QString& text) { view::ViewContext::instance().notify(text); });
   }
   QString errorText() const { return error_.value_or(QString()); }
   bool hasError() const { return error_.has_value(); }
@@ -91,8 +89,8 @@ class AuthForm : public QObject {
     emit(static_cast<Form*>(this)->*changed)();
   }
   // Sends an e-mail code with this form's banner and notices; setSending follows the request.
-  QCoro::Task<> sendEmailCodeWith(EmailCountdownController& countdown, std::function<void(bool)> setSending, QString email,
-                                  std::optional<QString> emptyEmailMessage, bool forPasswordReset) {
+  QCoro::Task<> sendEmailCodeWith(EmailCountdownController& countdown, std::function<void(bool)> setSending,
+                                  QString email, std::optional<QString> emptyEmailMessage, bool forPasswordReset) {
     QPointer<AuthForm> self = this;
     EmailCodeSender sender;
     sender.countdown = &countdown;
@@ -100,7 +98,8 @@ class AuthForm : public QObject {
     sender.setError = [this](std::optional<QString> e) { setError(std::move(e)); };
     sender.setSending = std::move(setSending);
     sender.toast = [this](QString t) { emit toast(t); };
-    co_await sendAuthEmailVerificationCode(std::move(sender), std::move(email), std::move(emptyEmailMessage), forPasswordReset);
+    co_await sendAuthEmailVerificationCode(std::move(sender), std::move(email), std::move(emptyEmailMessage),
+                                           forPasswordReset);
   }
   // Runs a submission with the form busy and its banner cleared; a failure shows in
   // the banner while the page is shown. True when it succeeded and the page is

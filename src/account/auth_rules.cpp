@@ -86,7 +86,8 @@ QString formatPanelError(std::exception_ptr failure) {
   return formatPanelError(failure ? panel::failureTextOf(failure) : QString());
 }
 
-std::optional<QString> passwordFieldError(const QString& text, int minLength, const std::optional<QString>& emptyMessage) {
+std::optional<QString> passwordFieldError(const QString& text, int minLength,
+                                          const std::optional<QString>& emptyMessage) {
   if (text.isEmpty()) return emptyMessage.value_or(l10n().pleaseInputPassword());
   if (minLength > 0 && text.size() < minLength) return l10n().passwordInputMustBeAtLeast8Characters();
   return std::nullopt;

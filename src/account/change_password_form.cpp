@@ -15,9 +15,13 @@ ChangePasswordForm::ChangePasswordForm(state::Container* container, QObject* par
 
 ChangePasswordForm::~ChangePasswordForm() { close(); }
 
-void ChangePasswordForm::setCurrentPassword(const QString& v) { assign(current_, v, &ChangePasswordForm::fieldsChanged); }
+void ChangePasswordForm::setCurrentPassword(const QString& v) {
+  assign(current_, v, &ChangePasswordForm::fieldsChanged);
+}
 void ChangePasswordForm::setNewPassword(const QString& v) { assign(next_, v, &ChangePasswordForm::fieldsChanged); }
-void ChangePasswordForm::setConfirmPassword(const QString& v) { assign(confirm_, v, &ChangePasswordForm::fieldsChanged); }
+void ChangePasswordForm::setConfirmPassword(const QString& v) {
+  assign(confirm_, v, &ChangePasswordForm::fieldsChanged);
+}
 
 bool ChangePasswordForm::validate() {
   currentError_ = currentPasswordError(current_).value_or(QString());

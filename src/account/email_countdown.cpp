@@ -44,8 +44,8 @@ EmailSendButtonState emailSendButtonState(bool countdownActive, int seconds, boo
   return {!sending, l10n().send()};
 }
 
-QCoro::Task<> sendAuthEmailVerificationCode(EmailCodeSender sender, QString email, std::optional<QString> emptyEmailMessage,
-                                            bool forPasswordReset) {
+QCoro::Task<> sendAuthEmailVerificationCode(EmailCodeSender sender, QString email,
+                                            std::optional<QString> emptyEmailMessage, bool forPasswordReset) {
   if (sender.countdown && sender.countdown->isActive()) co_return;
   if (email.isEmpty()) {
     sender.setError(emptyEmailMessage.value_or(l10n().pleaseInputEmail()));

@@ -57,7 +57,7 @@ struct EmailCodeSender {
   std::function<void(bool)> setSending;
   std::function<void(QString)> toast;
 };
-QCoro::Task<> sendAuthEmailVerificationCode(EmailCodeSender sender, QString email, std::optional<QString> emptyEmailMessage,
-                                            bool forPasswordReset);
+QCoro::Task<> sendAuthEmailVerificationCode(EmailCodeSender sender, QString email,
+                                            std::optional<QString> emptyEmailMessage, bool forPasswordReset);
 
 }  // namespace qor::account

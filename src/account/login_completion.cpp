@@ -49,7 +49,9 @@ QCoro::Task<> prefetchLoginPanelData(state::Container& c) {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) CommonPrint::log(QStringLiteral("panel login prefetch failed: ") + panel::failureTextOf(failure) + QStringLiteral("\n"));
+  if (failure)
+    CommonPrint::log(QStringLiteral("panel login prefetch failed: ") + panel::failureTextOf(failure) +
+                     QStringLiteral("\n"));
   // The refresh never fails: it logs its own failure.
   async::spawn([container]() -> QCoro::Task<> { co_await panel::CurrencySymbolState::refresh(*container, true); });
 }

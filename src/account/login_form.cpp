@@ -33,7 +33,8 @@ QString LoginForm::retryTooltip() const {
 
 QString LoginForm::countdownText() const {
   if (!autoRetryActive_ || !countdown_) return {};
-  return l10n().pleaseWaitSeconds(*countdown_) + QStringLiteral(" · ") + l10n().retryWithCount(autoRetryCount_, kMaxAutoRetries);
+  return l10n().pleaseWaitSeconds(*countdown_) + QStringLiteral(" · ") +
+         l10n().retryWithCount(autoRetryCount_, kMaxAutoRetries);
 }
 
 QString LoginForm::errorIcon() const {
@@ -251,10 +252,9 @@ QCoro::Task<> LoginForm::signIn() {
     try {
       const Json comm = co_await api.fetchEmailWhitelistConfig();
       if (!alive(self)) co_return;
-      const QString siteKey =
-          comm.contains("turnstile_site_key") && comm["turnstile_site_key"].is_string()
-              ? toQString(comm["turnstile_site_key"].get<std::string>()).trimmed()
-              : QString();
+      const QString siteKey = comm.contains("turnstile_site_key") && comm["turnstile_site_key"].is_string()
+                                  ? toQString(comm["turnstile_site_key"].get<std::string>()).trimmed()
+                                  : QString();
       if (commSwitchOn(comm, "enable_login_turnstile") && !siteKey.isEmpty()) {
         cfToken = co_await askTurnstile(siteKey);
         if (!alive(self)) co_return;

@@ -25,7 +25,9 @@ RegisterForm::RegisterForm(QObject* parent) : AuthForm(parent) {
 
 RegisterForm::~RegisterForm() { close(); }
 
-void RegisterForm::setEmail(const QString& v) { assign(email_, suffixes_.isEmpty() ? v : usernameInputFilter(v), &RegisterForm::fieldsChanged); }
+void RegisterForm::setEmail(const QString& v) {
+  assign(email_, suffixes_.isEmpty() ? v : usernameInputFilter(v), &RegisterForm::fieldsChanged);
+}
 void RegisterForm::setPassword(const QString& v) { assign(password_, v, &RegisterForm::fieldsChanged); }
 void RegisterForm::setInviteCode(const QString& v) { assign(inviteCode_, v, &RegisterForm::fieldsChanged); }
 void RegisterForm::setEmailCode(const QString& v) { assign(emailCode_, v, &RegisterForm::fieldsChanged); }
@@ -55,7 +57,9 @@ QString RegisterForm::captchaImage() const {
   return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(captchaBytes_->toBase64());
 }
 
-QString RegisterForm::sendButtonText() const { return emailSendButtonState(countdown_.isActive(), countdown_.seconds(), sending_).text; }
+QString RegisterForm::sendButtonText() const {
+  return emailSendButtonState(countdown_.isActive(), countdown_.seconds(), sending_).text;
+}
 bool RegisterForm::sendButtonEnabled() const {
   return emailSendButtonState(countdown_.isActive(), countdown_.seconds(), sending_).enabled;
 }
@@ -104,9 +108,8 @@ void RegisterForm::updateConfigFromData(const Json& config) {
     const Json& key = config["turnstile_site_key"];
     siteKey_ = key.is_string() ? toQString(key.get<std::string>()) : toQString(key.dump());
   }
-  suffixes_ = whitelistSuffixesFrom(config.is_object() && config.contains("email_whitelist_suffix")
-                                        ? config["email_whitelist_suffix"]
-                                        : Json());
+  suffixes_ = whitelistSuffixesFrom(
+      config.is_object() && config.contains("email_whitelist_suffix") ? config["email_whitelist_suffix"] : Json());
   turnstileToken_.reset();
   initialSuffix_ = suffixes_.isEmpty() ? std::nullopt : std::optional<QString>(suffixes_.first());
   suffix_ = initialWhitelistSuffix(suffixes_, initialSuffix_);

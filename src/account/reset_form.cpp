@@ -24,7 +24,9 @@ void ResetForm::setSending(bool v) {
   emit sendButtonChanged();
 }
 
-QString ResetForm::sendButtonText() const { return emailSendButtonState(countdown_.isActive(), countdown_.seconds(), sending_).text; }
+QString ResetForm::sendButtonText() const {
+  return emailSendButtonState(countdown_.isActive(), countdown_.seconds(), sending_).text;
+}
 bool ResetForm::sendButtonEnabled() const {
   return emailSendButtonState(countdown_.isActive(), countdown_.seconds(), sending_).enabled;
 }

@@ -27,8 +27,14 @@ bool SignInToolbar::customerService() const {
 }
 
 QStringList SignInToolbar::locales() {
-  return {QString(), QStringLiteral("en"), QStringLiteral("ja"), QStringLiteral("ko"), QStringLiteral("ru"),
-          QStringLiteral("vi"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
+  return {QString(),
+          QStringLiteral("en"),
+          QStringLiteral("ja"),
+          QStringLiteral("ko"),
+          QStringLiteral("ru"),
+          QStringLiteral("vi"),
+          QStringLiteral("zh_CN"),
+          QStringLiteral("zh_TW")};
 }
 
 QString SignInToolbar::locale() const {
@@ -80,9 +86,12 @@ bool SignInToolbar::pureBlack() const {
 QString SignInToolbar::themeDot() const {
   auto* c = view::ViewContext::instance().container();
   switch (c ? c->read(state::themeSettingProvider).themeMode : ThemeMode::system) {
-    case ThemeMode::light: return QStringLiteral("#FFC107");
-    case ThemeMode::dark: return QStringLiteral("#3F51B5");
-    case ThemeMode::system: break;
+    case ThemeMode::light:
+      return QStringLiteral("#FFC107");
+    case ThemeMode::dark:
+      return QStringLiteral("#3F51B5");
+    case ThemeMode::system:
+      break;
   }
   return QStringLiteral("transparent");
 }

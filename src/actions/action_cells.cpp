@@ -61,37 +61,46 @@ bool canConnect(bool subscriptionValid, const std::vector<Group>& groups, const 
   return panelProfile && !panelProfile->url.isEmpty();
 }
 
-const state::DerivedDef<std::optional<Profile>> currentProfileProvider{"currentProfileProvider", [](state::Reader& r) {
-  return profileOf(r.watch(state::profilesProvider), r.watch(state::currentProfileIdProvider));
-}};
+const state::DerivedDef<std::optional<Profile>> currentProfileProvider{
+    "currentProfileProvider", [](state::Reader& r) {
+      return profileOf(r.watch(state::profilesProvider), r.watch(state::currentProfileIdProvider));
+    }};
 
 const state::DerivedDef<OrderedMap<QString>> selectedMapProvider{"selectedMapProvider", [](state::Reader& r) {
-  const auto profile = r.watch(currentProfileProvider);
-  return profile ? profile->selectedMap : OrderedMap<QString>{};
-}};
+                                                                   const auto profile = r.watch(currentProfileProvider);
+                                                                   return profile ? profile->selectedMap
+                                                                                  : OrderedMap<QString>{};
+                                                                 }};
 
-const state::DerivedDef<GroupsState> currentGroupsStateProvider{"currentGroupsStateProvider", [](state::Reader& r) {
-  return groupsForMode(r.watch(state::groupsProvider), r.watch(state::patchClashConfigProvider).mode);
-}};
+const state::DerivedDef<GroupsState> currentGroupsStateProvider{
+    "currentGroupsStateProvider", [](state::Reader& r) {
+      return groupsForMode(r.watch(state::groupsProvider), r.watch(state::patchClashConfigProvider).mode);
+    }};
 
 const state::DerivedDef<UpdateParams> updateParamsProvider{"updateParamsProvider", [](state::Reader& r) {
-  return UpdateParams::fromClashConfig(r.watch(state::patchClashConfigProvider), r.watch(state::networkSettingProvider).routeMode);
-}};
+                                                             return UpdateParams::fromClashConfig(
+                                                                 r.watch(state::patchClashConfigProvider),
+                                                                 r.watch(state::networkSettingProvider).routeMode);
+                                                           }};
 
 const state::DerivedDef<QString> effectiveTestUrlProvider{"effectiveTestUrlProvider", [](state::Reader& r) {
-  const auto remote = r.watch(remoteConfigProvider);
-  std::optional<QString> remoteUrl;
-  if (remote && !remote->testUrl.isEmpty()) remoteUrl = remote->testUrl;
-  return Utils::resolveTestUrl(remoteUrl, r.watch(state::appSettingProvider).testUrl);
-}};
+                                                            const auto remote = r.watch(remoteConfigProvider);
+                                                            std::optional<QString> remoteUrl;
+                                                            if (remote && !remote->testUrl.isEmpty())
+                                                              remoteUrl = remote->testUrl;
+                                                            return Utils::resolveTestUrl(
+                                                                remoteUrl, r.watch(state::appSettingProvider).testUrl);
+                                                          }};
 
-const state::DerivedDef<bool> dashboardCanConnectProvider{"dashboardCanConnectProvider", [](state::Reader& r) {
-  return canConnect(r.watch(panel::subscriptionStatusProvider).valid, r.watch(state::groupsProvider),
-                    r.watch(state::profilesProvider));
-}};
+const state::DerivedDef<bool> dashboardCanConnectProvider{
+    "dashboardCanConnectProvider", [](state::Reader& r) {
+      return canConnect(r.watch(panel::subscriptionStatusProvider).valid, r.watch(state::groupsProvider),
+                        r.watch(state::profilesProvider));
+    }};
 
 const state::DerivedFamilyDef<QString, std::optional<QString>> getProxyNameProvider{
-    "getProxyNameProvider", [](state::Reader& r, const QString& group) { return r.watch(selectedMapProvider).value(group); }};
+    "getProxyNameProvider",
+    [](state::Reader& r, const QString& group) { return r.watch(selectedMapProvider).value(group); }};
 
 const state::DerivedFamilyDef<std::optional<QString>, QString> realTestUrlProvider{
     "realTestUrlProvider", [](state::Reader& r, const std::optional<QString>& url) {
@@ -102,8 +111,9 @@ const state::DerivedFamilyDef<DelayKey, std::optional<int>> getDelayProvider{
     "getDelayProvider", [](state::Reader& r, const DelayKey& key) -> std::optional<int> {
       const auto real =
           computeRealSelectedProxyState(key.proxyName, r.watch(state::groupsProvider), r.watch(selectedMapProvider));
-      const QString url = real.testUrl && !real.testUrl->trimmed().isEmpty() ? *real.testUrl
-                                                                             : r.watch(realTestUrlProvider, key.testUrl);
+      const QString url = real.testUrl && !real.testUrl->trimmed().isEmpty()
+                              ? *real.testUrl
+                              : r.watch(realTestUrlProvider, key.testUrl);
       return r.watch(state::delayDataSourceProvider).delayOf(url, real.proxyName);
     }};
 

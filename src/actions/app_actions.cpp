@@ -176,18 +176,20 @@ std::vector<std::unique_ptr<QueryWatch>> keepStoresInStep(state::Container& c, D
   using Scripts = state::AsyncValue<std::vector<Script>>;
   std::vector<std::unique_ptr<QueryWatch>> out;
   c.set(state::databaseProvider, &db);
-  out.push_back(ScriptsDao(db).all().watch([&c](const std::vector<Script>& s) { c.set(scriptsProvider, Scripts::data(s)); },
-                                           [&c](std::exception_ptr e) {
-                                             QString why = QStringLiteral("unknown error");
-                                             try {
-                                               std::rethrow_exception(e);
-                                             } catch (const std::exception& x) {
-                                               why = QString::fromUtf8(x.what());
-                                             } catch (...) {
-                                             }
-                                             c.set(scriptsProvider, Scripts::failure(why, c.read(scriptsProvider).value));
-                                           }));
-  out.push_back(RulesDao(db).queryGlobalAddedRules().watch([&c](const std::vector<Rule>& r) { c.set(globalRulesProvider, r); }));
+  out.push_back(
+      ScriptsDao(db).all().watch([&c](const std::vector<Script>& s) { c.set(scriptsProvider, Scripts::data(s)); },
+                                 [&c](std::exception_ptr e) {
+                                   QString why = QStringLiteral("unknown error");
+                                   try {
+                                     std::rethrow_exception(e);
+                                   } catch (const std::exception& x) {
+                                     why = QString::fromUtf8(x.what());
+                                   } catch (...) {
+                                   }
+                                   c.set(scriptsProvider, Scripts::failure(why, c.read(scriptsProvider).value));
+                                 }));
+  out.push_back(
+      RulesDao(db).queryGlobalAddedRules().watch([&c](const std::vector<Rule>& r) { c.set(globalRulesProvider, r); }));
   return out;
 }
 

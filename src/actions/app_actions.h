@@ -59,7 +59,8 @@ QStringList unreferencedFiles(const QString& dir, const QString& suffix, const Q
 
 class StoreAction {
  public:
-  StoreAction(ActionEnv& env, state::StoreAction* store, SystemAction* system) : env_(env), store_(store), system_(system) {}
+  StoreAction(ActionEnv& env, state::StoreAction* store, SystemAction* system)
+      : env_(env), store_(store), system_(system) {}
   void savePreferencesDebounce();
   // Deletes the profile and script files that no stored profile or script refers to.
   QCoro::Task<int> shakingStore();

@@ -54,7 +54,8 @@ class CheckedValidator final : public ConfigValidator {
   explicit CheckedValidator(engine::CoreController& core) : engine_(core) {}
   QCoro::Task<ConfigValidation> validateConfigBytes(QByteArray plain) override {
     auto shared = std::make_shared<const QByteArray>(std::move(plain));
-    QFuture<std::optional<engine::ProfileFault>> checked = QtConcurrent::run([shared] { return engine::profileFault(*shared); });
+    QFuture<std::optional<engine::ProfileFault>> checked =
+        QtConcurrent::run([shared] { return engine::profileFault(*shared); });
     const std::optional<engine::ProfileFault> fault = co_await checked;
     if (fault) throw panel::ProfileRefusal(engine::refusalText(*fault));
     co_return co_await engine_.validateConfigBytes(*shared);
@@ -79,8 +80,12 @@ class AppActions::Sink final : public panel::ProfileSink {
  public:
   explicit Sink(AppActions& a) : a_(a), validator_(a.manager_->controller()) {}
   std::vector<Profile> profiles() const override { return a_.env_.container.read(state::profilesProvider); }
-  std::optional<qint64> currentProfileId() const override { return a_.env_.container.read(state::currentProfileIdProvider); }
-  void setCurrentProfileId(std::optional<qint64> id) override { a_.env_.container.set(state::currentProfileIdProvider, id); }
+  std::optional<qint64> currentProfileId() const override {
+    return a_.env_.container.read(state::currentProfileIdProvider);
+  }
+  void setCurrentProfileId(std::optional<qint64> id) override {
+    a_.env_.container.set(state::currentProfileIdProvider, id);
+  }
   QCoro::Task<> putProfile(Profile profile) override { co_await a_.profiles_->putProfile(std::move(profile)); }
   QCoro::Task<> deleteProfile(qint64 id) override { co_await a_.profiles_->deleteProfile(id); }
   QCoro::Task<> repairCustomProxyGroupsAfterUpdate(qint64 id) override {
@@ -135,7 +140,8 @@ AppActions::AppActions(state::Container& container, Options options, QObject* pa
   common_ = std::make_unique<CommonAction>(env_);
   setup_ = std::make_unique<SetupAction>(env_, *core_, *proxies_, *common_, configSetup_.get());
   setup_->setAuthorizeCore([]() -> QCoro::Task<AuthorizeCode> {
-    engine::CoreAuthorizer authorizer(engine::commandRunner(), QCoreApplication::applicationDirPath() + QStringLiteral("/QorCore"),
+    engine::CoreAuthorizer authorizer(engine::commandRunner(),
+                                      QCoreApplication::applicationDirPath() + QStringLiteral("/QorCore"),
                                       deploymentText("engineSystem.coreSha256"));
     co_return co_await authorizer.authorizeCore();
   });
@@ -144,7 +150,8 @@ AppActions::AppActions(state::Container& container, Options options, QObject* pa
   store_ = std::make_unique<StoreAction>(env_, options_.store, system_.get());
   logs_ = std::make_unique<LogsAction>(env_, options_.saveLogs);
   geo_ = std::make_unique<GeoResourceAction>(env_, *setup_);
-  networkDetection_ = std::make_unique<NetworkDetection>(env_, options_.ipCheck ? options_.ipCheck : deploymentIpCheck());
+  networkDetection_ =
+      std::make_unique<NetworkDetection>(env_, options_.ipCheck ? options_.ipCheck : deploymentIpCheck());
   connectivity_ = std::make_unique<ConnectivityWatch>(
       container, options_.reachability ? options_.reachability() : systemReachability(), localIpAddress);
 
@@ -198,8 +205,9 @@ void AppActions::watchCells() {
   watches_.push_back(c.cell(state::proxiesStyleSettingProvider)
                          .select([](const ProxiesStyleProps& p) { return p.sortType; },
                                  [this](const ProxiesSortType&) { proxies_->updateGroupsDebounce(); }));
-  watches_.push_back(c.cell(state::appSettingProvider)
-                         .select([](const AppSettingProps& p) { return p.openLogs; }, [this](const bool&) { applyOpenLogs(); }));
+  watches_.push_back(
+      c.cell(state::appSettingProvider)
+          .select([](const AppSettingProps& p) { return p.openLogs; }, [this](const bool&) { applyOpenLogs(); }));
 
   auto& config = panel::ConfigService::instance();
   c.set(remoteConfigProvider, config.currentConfig());
@@ -286,7 +294,9 @@ void AppActions::scheduleProfileAutoUpdate(std::int64_t delayMs) {
 void AppActions::installInto(shell::GlobalState& global, shell::ExitCoordinator& exit) {
   auto& c = env_.container;
   env_.notify = [&global](const QString& text) { global.showNotifier(text); };
-  env_.startUpdateTasks = [&global](std::vector<std::function<void()>> tasks) { global.startUpdateTasks(std::move(tasks)); };
+  env_.startUpdateTasks = [&global](std::vector<std::function<void()>> tasks) {
+    global.startUpdateTasks(std::move(tasks));
+  };
   env_.stopUpdateTasks = [&global] { global.stopUpdateTasks(); };
   env_.lastSetupState = [&global] { return global.lastSetupState(); };
   env_.setLastSetupState = [&global](SetupState s) { global.setLastSetupState(std::move(s)); };
@@ -296,7 +306,9 @@ void AppActions::installInto(shell::GlobalState& global, shell::ExitCoordinator&
   hooks.startPanelRefresh = [&c] {
     async::spawn([&c]() -> QCoro::Task<> { co_await panel::PanelAction::refreshPanelDataSilently(c, false, true); });
   };
-  hooks.removeDuplicateProfiles = [this]() -> QCoro::Task<> { co_await profiles_->removeDuplicateSubscriptionProfiles(); };
+  hooks.removeDuplicateProfiles = [this]() -> QCoro::Task<> {
+    co_await profiles_->removeDuplicateSubscriptionProfiles();
+  };
   hooks.connectEngine = [this]() -> QCoro::Task<> {
     // The network is followed from the first attach on, after the first frame.
     connectivity_->start();

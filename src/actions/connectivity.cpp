@@ -16,8 +16,7 @@ namespace {
 class SystemReachability final : public ReachabilitySource {
  public:
   bool start() override {
-    if (!QNetworkInformation::instance() &&
-        !QNetworkInformation::loadBackendByName(QStringLiteral("networkmanager")) &&
+    if (!QNetworkInformation::instance() && !QNetworkInformation::loadBackendByName(QStringLiteral("networkmanager")) &&
         !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
       return false;
     auto* info = QNetworkInformation::instance();
@@ -66,8 +65,9 @@ void ConnectivityWatch::apply() {
   const std::optional<bool> online = source_->online();
   if (online == container_.read(networkOnlineProvider)) return;
   container_.set(networkOnlineProvider, online);
-  CommonPrint::log(QStringLiteral("connectivity: ") +
-                   (online ? (*online ? QStringLiteral("online") : QStringLiteral("offline")) : QStringLiteral("unknown")));
+  CommonPrint::log(
+      QStringLiteral("connectivity: ") +
+      (online ? (*online ? QStringLiteral("online") : QStringLiteral("offline")) : QStringLiteral("unknown")));
   // A new network may bring a new local address and a new exit address.
   if (localIp_) container_.set(state::localIpProvider, localIp_());
   container_.update(checkIpNumProvider, [](int n) { return n + 1; });

@@ -8,8 +8,8 @@
 
 namespace qor::actions {
 
-const state::StateDef<std::optional<PlanDetail>> openedPlanDetailProvider{
-    "openedPlanDetailProvider", [] { return std::optional<PlanDetail>{}; }};
+const state::StateDef<std::optional<PlanDetail>> openedPlanDetailProvider{"openedPlanDetailProvider",
+                                                                          [] { return std::optional<PlanDetail>{}; }};
 
 namespace {
 // The failure of a fetch that ran out of time.

@@ -39,7 +39,8 @@ std::vector<qint64> duplicateSubscriptionProfiles(const std::vector<Profile>& pr
   return out;
 }
 
-std::vector<ProxyGroup> groupsFittingProxies(const std::vector<ProxyGroup>& groups, const std::vector<QString>& proxyNames) {
+std::vector<ProxyGroup> groupsFittingProxies(const std::vector<ProxyGroup>& groups,
+                                             const std::vector<QString>& proxyNames) {
   std::set<QString> known(proxyNames.begin(), proxyNames.end());
   known.insert(QStringLiteral("DIRECT"));
   known.insert(QStringLiteral("REJECT"));
@@ -93,7 +94,8 @@ QCoro::Task<> ProfilesAction::repairCustomProxyGroupsAfterUpdate(qint64 id) {
     std::vector<QString> names;
     if (config.contains("proxies") && config["proxies"].is_array())
       for (const auto& p : config["proxies"])
-        if (p.is_object() && p.value("name", Json()).is_string()) names.push_back(toQString(p["name"].get<std::string>()));
+        if (p.is_object() && p.value("name", Json()).is_string())
+          names.push_back(toQString(p["name"].get<std::string>()));
     const auto kept = groupsFittingProxies(groups, names);
     QStringList keptNames;
     for (const auto& g : kept) keptNames << g.name;
@@ -103,7 +105,8 @@ QCoro::Task<> ProfilesAction::repairCustomProxyGroupsAfterUpdate(qint64 id) {
     dao.setAllWithBatch(id, batch, kept);
     co_await env_.database->runBatch(std::move(batch));
   } catch (const std::exception& e) {
-    CommonPrint::log(QStringLiteral("repair custom proxy groups failed: ") + QString::fromUtf8(e.what()), LogLevel::warning);
+    CommonPrint::log(QStringLiteral("repair custom proxy groups failed: ") + QString::fromUtf8(e.what()),
+                     LogLevel::warning);
   }
 }
 

@@ -21,7 +21,8 @@ std::vector<Profile> withProfile(std::vector<Profile> profiles, const Profile& p
 std::vector<qint64> duplicateSubscriptionProfiles(const std::vector<Profile>& profiles);
 // The custom groups whose members all still exist among the profile's proxies, its
 // groups (kept ones included) and the built-in outbounds.
-std::vector<ProxyGroup> groupsFittingProxies(const std::vector<ProxyGroup>& groups, const std::vector<QString>& proxyNames);
+std::vector<ProxyGroup> groupsFittingProxies(const std::vector<ProxyGroup>& groups,
+                                             const std::vector<QString>& proxyNames);
 
 class ProfilesAction {
  public:

@@ -18,7 +18,9 @@
 namespace qor::actions {
 
 namespace {
-bool isBuiltinOutbound(const QString& name) { return name == QStringLiteral("DIRECT") || name == QStringLiteral("REJECT"); }
+bool isBuiltinOutbound(const QString& name) {
+  return name == QStringLiteral("DIRECT") || name == QStringLiteral("REJECT");
+}
 }  // namespace
 
 QString settledSelection(const std::optional<Group>& group, const QString& groupName, const QString& member) {
@@ -67,8 +69,9 @@ QCoro::Task<> ProxiesAction::updateGroups(int maxAttempts) {
       if (!groups.empty() || attempt == maxAttempts) break;
       co_await async::sleep(kRetryGapMs);
     }
-    c.set(state::groupsProvider, sortedGroups(std::move(groups), c.read(state::proxiesStyleSettingProvider).sortType,
-                                              c.read(state::delayDataSourceProvider), c.read(effectiveTestUrlProvider)));
+    c.set(state::groupsProvider,
+          sortedGroups(std::move(groups), c.read(state::proxiesStyleSettingProvider).sortType,
+                       c.read(state::delayDataSourceProvider), c.read(effectiveTestUrlProvider)));
   } catch (const std::exception& e) {
     CommonPrint::log(QStringLiteral("updateGroups failed: ") + QString::fromUtf8(e.what()), LogLevel::warning);
   }
@@ -93,8 +96,8 @@ QCoro::Task<> ProxiesAction::updateCurrentGroupName(QString groupName) {
 }
 
 QCoro::Task<QString> ProxiesAction::updateCurrentSelectedMap(QString groupName, QString proxyName) {
-  const QString member =
-      settledSelection(GroupsExt::getGroup(env_.container.read(state::groupsProvider), groupName), groupName, proxyName);
+  const QString member = settledSelection(GroupsExt::getGroup(env_.container.read(state::groupsProvider), groupName),
+                                          groupName, proxyName);
   auto profile = env_.container.read(currentProfileProvider);
   if (profile && profile->selectedMap.value(groupName) != member) {
     profile->selectedMap.insert(groupName, member);
@@ -143,7 +146,8 @@ void ProxiesAction::setDelay(const Delay& delay) {
 
 QCoro::Task<> ProxiesAction::proxyDelayTest(Proxy proxy, std::optional<QString> testUrl) {
   auto& c = env_.container;
-  const auto real = computeRealSelectedProxyState(proxy.name, c.read(state::groupsProvider), c.read(selectedMapProvider));
+  const auto real =
+      computeRealSelectedProxyState(proxy.name, c.read(state::groupsProvider), c.read(selectedMapProvider));
   const std::vector<std::optional<QString>> fallbacks{
       StringNullExt::takeFirstValid(testUrl, {c.read(effectiveTestUrlProvider)})};
   const QString url = StringNullExt::takeFirstValid(real.testUrl, fallbacks);

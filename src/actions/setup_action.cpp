@@ -37,7 +37,9 @@ SetupAction::~SetupAction() {
 
 bool SetupAction::isStarted() const { return env_.container.read(state::isStartProvider); }
 
-void SetupAction::bumpCheckIp() { env_.container.update(checkIpNumProvider, [](int n) { return n + 1; }); }
+void SetupAction::bumpCheckIp() {
+  env_.container.update(checkIpNumProvider, [](int n) { return n + 1; });
+}
 
 // ---------------------------------------------------------------------------
 // Start and stop
@@ -316,7 +318,8 @@ QCoro::Task<> SetupAction::updateConfig() {
   auto& c = env_.container;
   UpdateParams params = c.read(updateParamsProvider);
   if (!co_await requestAdmin(params.tun.enable)) co_return;
-  params.tun.enable = params.tun.enable && c.read(state::authorizedTunEnableProvider) == TunAuthorizationState::authorized;
+  params.tun.enable =
+      params.tun.enable && c.read(state::authorizedTunEnableProvider) == TunAuthorizationState::authorized;
   QString error;
   // The external controller never listens without the run's secret.
   const QString secret = engine::ConfigSetup::controllerSecret();

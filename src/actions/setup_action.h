@@ -25,10 +25,10 @@ class CoreAction;
 class ProxiesAction;
 class CommonAction;
 
-
 class SetupAction {
  public:
-  SetupAction(ActionEnv& env, CoreAction& core, ProxiesAction& proxies, CommonAction& common, engine::ConfigSetup* setup);
+  SetupAction(ActionEnv& env, CoreAction& core, ProxiesAction& proxies, CommonAction& common,
+              engine::ConfigSetup* setup);
   // Its pending debounced calls go with it.
   ~SetupAction();
 

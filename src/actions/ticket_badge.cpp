@@ -14,8 +14,7 @@ bool isUnread(const Ticket& t) { return t.status == 0 && t.replyStatus == 1; }
 
 void update(state::Container& c, const std::vector<Ticket>& tickets) {
   c.set(ticketUnreadReplyProvider, std::ranges::any_of(tickets, isUnread));
-  c.set(openTicketCountProvider,
-        int(std::ranges::count_if(tickets, [](const Ticket& t) { return t.status == 0; })));
+  c.set(openTicketCountProvider, int(std::ranges::count_if(tickets, [](const Ticket& t) { return t.status == 0; })));
 }
 
 void updateFromStat(state::Container& c, const std::vector<qint64>& stat) {

@@ -58,7 +58,9 @@ class UpdateCheck {
   // The update found in the remote configuration's update document, if newer.
   QCoro::Task<std::optional<UpdateResult>> checkForUpdate();
   // A user's request: nothing found gives the already-latest message.
-  QCoro::Task<> checkUpdateResultHandle(std::optional<UpdateResult> result) { return handleResult(std::move(result), true); }
+  QCoro::Task<> checkUpdateResultHandle(std::optional<UpdateResult> result) {
+    return handleResult(std::move(result), true);
+  }
   QCoro::Task<> handleResult(std::optional<UpdateResult> result, bool userRequest);
 
  private:

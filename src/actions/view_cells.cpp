@@ -20,9 +20,12 @@ int proxiesColumns(double contentWidth, ProxiesLayout layout) {
   if (contentWidth > 600) return 2;
   const int c = std::clamp(int(std::ceil(contentWidth / 300)), 2, 5);
   switch (layout) {
-    case ProxiesLayout::tight: return std::min(c + 1, 6);
-    case ProxiesLayout::standard: return c;
-    case ProxiesLayout::loose: return std::max(c - 1, 1);
+    case ProxiesLayout::tight:
+      return std::min(c + 1, 6);
+    case ProxiesLayout::standard:
+      return c;
+    case ProxiesLayout::loose:
+      return std::max(c - 1, 1);
   }
   return c;
 }
@@ -53,7 +56,8 @@ std::vector<NavigationItem> getItems(bool hasStore, bool openLogs, bool hasMore)
     return i;
   };
   std::vector<NavigationItem> items;
-  items.push_back(item(QStringLiteral("space_dashboard"), PageLabel::dashboard, QStringLiteral("DashboardFragment"), both));
+  items.push_back(
+      item(QStringLiteral("space_dashboard"), PageLabel::dashboard, QStringLiteral("DashboardFragment"), both));
   if (hasStore)
     items.push_back(item(QStringLiteral("store"), PageLabel::plans, QStringLiteral("PlansFragment"), both,
                          QStringLiteral("plansDesc")));
@@ -82,55 +86,57 @@ QString labelKey(const NavigationItem& item) {
 
 const state::StateDef<bool> windowFocusedProvider{"windowFocusedProvider", [] { return false; }};
 
-const state::DerivedDef<ViewMode> viewModeProvider{"viewModeProvider", [](state::Reader& r) {
-  return viewModeOf(r.watch(state::viewSizeProvider).width());
-}};
+const state::DerivedDef<ViewMode> viewModeProvider{
+    "viewModeProvider", [](state::Reader& r) { return viewModeOf(r.watch(state::viewSizeProvider).width()); }};
 
-const state::DerivedDef<bool> isMobileViewProvider{"isMobileViewProvider", [](state::Reader& r) {
-  return r.watch(viewModeProvider) == ViewMode::mobile;
-}};
+const state::DerivedDef<bool> isMobileViewProvider{
+    "isMobileViewProvider", [](state::Reader& r) { return r.watch(viewModeProvider) == ViewMode::mobile; }};
 
 const state::DerivedDef<double> contentWidthProvider{"contentWidthProvider", [](state::Reader& r) {
-  const double width = r.watch(state::viewSizeProvider).width();
-  if (r.watch(viewModeProvider) == ViewMode::mobile) return width;
-  return std::max(0.0, width - r.watch(state::sideWidthProvider));
-}};
+                                                       const double width = r.watch(state::viewSizeProvider).width();
+                                                       if (r.watch(viewModeProvider) == ViewMode::mobile) return width;
+                                                       return std::max(0.0, width - r.watch(state::sideWidthProvider));
+                                                     }};
 
-const state::DerivedDef<bool> dashboardUiActiveProvider{"dashboardUiActiveProvider", [](state::Reader& r) {
-  return r.watch(windowFocusedProvider) && r.watch(state::currentPageLabelProvider) == PageLabel::dashboard;
-}};
+const state::DerivedDef<bool> dashboardUiActiveProvider{
+    "dashboardUiActiveProvider", [](state::Reader& r) {
+      return r.watch(windowFocusedProvider) && r.watch(state::currentPageLabelProvider) == PageLabel::dashboard;
+    }};
 
-const state::DerivedDef<DashboardState> dashboardStateProvider{"dashboardStateProvider", [](state::Reader& r) {
-  DashboardState s;
-  s.dashboardWidgets = r.watch(state::appSettingProvider).dashboardWidgets;
-  s.contentWidth = r.watch(contentWidthProvider);
-  return s;
-}};
+const state::DerivedDef<DashboardState> dashboardStateProvider{
+    "dashboardStateProvider", [](state::Reader& r) {
+      DashboardState s;
+      s.dashboardWidgets = r.watch(state::appSettingProvider).dashboardWidgets;
+      s.contentWidth = r.watch(contentWidthProvider);
+      return s;
+    }};
 
-const state::DerivedDef<int> getProxiesColumnsProvider{"getProxiesColumnsProvider", [](state::Reader& r) {
-  return proxiesColumns(r.watch(contentWidthProvider), r.watch(state::proxiesStyleSettingProvider).layout);
-}};
+const state::DerivedDef<int> getProxiesColumnsProvider{
+    "getProxiesColumnsProvider", [](state::Reader& r) {
+      return proxiesColumns(r.watch(contentWidthProvider), r.watch(state::proxiesStyleSettingProvider).layout);
+    }};
 
 const state::StateDef<QString> proxiesSearchProvider{"proxiesSearchProvider", [] { return QString(); }};
 
-const state::DerivedDef<ProxiesTabState> proxiesTabStateProvider{"proxiesTabStateProvider", [](state::Reader& r) {
-  ProxiesTabState s;
-  const QString query = r.watch(proxiesSearchProvider).trimmed();
-  for (Group g : r.watch(currentGroupsStateProvider).value) {
-    if (!query.isEmpty()) {
-      std::vector<Proxy> kept;
-      for (const auto& p : g.all)
-        if (p.name.contains(query, Qt::CaseInsensitive)) kept.push_back(p);
-      if (kept.empty()) continue;
-      g.all = std::move(kept);
-    }
-    s.groups.push_back(std::move(g));
-  }
-  if (const auto profile = r.watch(currentProfileProvider)) s.currentGroupName = profile->currentGroupName;
-  s.proxyCardType = r.watch(state::proxiesStyleSettingProvider).cardType;
-  s.columns = r.watch(getProxiesColumnsProvider);
-  return s;
-}};
+const state::DerivedDef<ProxiesTabState> proxiesTabStateProvider{
+    "proxiesTabStateProvider", [](state::Reader& r) {
+      ProxiesTabState s;
+      const QString query = r.watch(proxiesSearchProvider).trimmed();
+      for (Group g : r.watch(currentGroupsStateProvider).value) {
+        if (!query.isEmpty()) {
+          std::vector<Proxy> kept;
+          for (const auto& p : g.all)
+            if (p.name.contains(query, Qt::CaseInsensitive)) kept.push_back(p);
+          if (kept.empty()) continue;
+          g.all = std::move(kept);
+        }
+        s.groups.push_back(std::move(g));
+      }
+      if (const auto profile = r.watch(currentProfileProvider)) s.currentGroupName = profile->currentGroupName;
+      s.proxyCardType = r.watch(state::proxiesStyleSettingProvider).cardType;
+      s.columns = r.watch(getProxiesColumnsProvider);
+      return s;
+    }};
 
 const state::DerivedDef<ProxiesTabControllerState> proxiesTabControllerStateProvider{
     "proxiesTabControllerStateProvider", [](state::Reader& r) {
@@ -149,8 +155,7 @@ const state::DerivedDef<NavigationItemsState> navigationItemsStateProvider{
       const auto remote = r.watch(remoteConfigProvider);
       const bool hasStore = !remote || remote->store != 0;
       const bool hasMore = remote && Navigation::offersMore(*remote);
-      return NavigationItemsState{
-          Navigation::getItems(hasStore, r.watch(state::appSettingProvider).openLogs, hasMore)};
+      return NavigationItemsState{Navigation::getItems(hasStore, r.watch(state::appSettingProvider).openLogs, hasMore)};
     }};
 
 const state::DerivedDef<MoreToolsSelectorState> moreToolsSelectorStateProvider{
@@ -158,8 +163,11 @@ const state::DerivedDef<MoreToolsSelectorState> moreToolsSelectorStateProvider{
       const bool mobile = r.watch(viewModeProvider) == ViewMode::mobile;
       MoreToolsSelectorState s;
       for (const auto& item : r.watch(navigationItemsStateProvider).value) {
-        const auto has = [&](NavigationItemMode m) { return std::find(item.modes.begin(), item.modes.end(), m) != item.modes.end(); };
-        if (has(NavigationItemMode::more) && (!has(NavigationItemMode::desktop) || mobile)) s.navigationItems.push_back(item);
+        const auto has = [&](NavigationItemMode m) {
+          return std::find(item.modes.begin(), item.modes.end(), m) != item.modes.end();
+        };
+        if (has(NavigationItemMode::more) && (!has(NavigationItemMode::desktop) || mobile))
+          s.navigationItems.push_back(item);
       }
       return s;
     }};
@@ -174,10 +182,12 @@ const state::DerivedDef<NavigationItemsState> currentNavigationItemsStateProvide
       return s;
     }};
 
-const state::DerivedDef<NavigationState> navigationStateProvider{"navigationStateProvider", [](state::Reader& r) {
-  return NavigationState::of(r.watch(state::currentPageLabelProvider), r.watch(currentNavigationItemsStateProvider).value,
-                             r.watch(viewModeProvider), r.watch(state::appSettingProvider).locale);
-}};
+const state::DerivedDef<NavigationState> navigationStateProvider{
+    "navigationStateProvider", [](state::Reader& r) {
+      return NavigationState::of(r.watch(state::currentPageLabelProvider),
+                                 r.watch(currentNavigationItemsStateProvider).value, r.watch(viewModeProvider),
+                                 r.watch(state::appSettingProvider).locale);
+    }};
 
 const state::DerivedDef<std::optional<Argb>> effectivePrimaryColorProvider{
     "effectivePrimaryColorProvider", [](state::Reader& r) -> std::optional<Argb> {
@@ -193,12 +203,13 @@ const state::StateDef<WifiSsidPermission> locationPermissionsProvider{"locationP
 const state::StateDef<std::optional<QString>> currentSsidProvider{"currentSsidProvider",
                                                                   [] { return std::optional<QString>{}; }};
 
-const state::DerivedDef<bool> wifiSuspendsProvider{"wifiSuspendsProvider", [](state::Reader& r) {
-  if (r.watch(locationPermissionsProvider) != WifiSsidPermission::granted) return false;
-  const auto ssid = r.watch(currentSsidProvider);
-  if (!ssid || ssid->isEmpty()) return false;
-  const auto excluded = r.watch(state::excludeSSIDsProvider);
-  return std::find(excluded.begin(), excluded.end(), *ssid) != excluded.end();
-}};
+const state::DerivedDef<bool> wifiSuspendsProvider{
+    "wifiSuspendsProvider", [](state::Reader& r) {
+      if (r.watch(locationPermissionsProvider) != WifiSsidPermission::granted) return false;
+      const auto ssid = r.watch(currentSsidProvider);
+      if (!ssid || ssid->isEmpty()) return false;
+      const auto excluded = r.watch(state::excludeSSIDsProvider);
+      return std::find(excluded.begin(), excluded.end(), *ssid) != excluded.end();
+    }};
 
 }  // namespace qor::actions

@@ -136,9 +136,10 @@ QCoro::Task<> AppRoot::attach() {
   const bool first = !global_->isAttached();
   co_await global_->attach();
   if (!first) co_return;
-  CommonPrint::log(QStringLiteral("attached: engine %1, run %2")
-                       .arg(actions_->core().isInitialized() ? QStringLiteral("connected") : QStringLiteral("not connected"),
-                            container().read(state::isStartProvider) ? QStringLiteral("on") : QStringLiteral("off")));
+  CommonPrint::log(
+      QStringLiteral("attached: engine %1, run %2")
+          .arg(actions_->core().isInitialized() ? QStringLiteral("connected") : QStringLiteral("not connected"),
+               container().read(state::isStartProvider) ? QStringLiteral("on") : QStringLiteral("off")));
   reportDamagedStores();
 }
 
@@ -161,7 +162,8 @@ void AppRoot::reportDamagedStores() {
     const std::optional<bool> answer = co_await global->showMessage(text);
     if (answer != std::optional<bool>(true)) co_return;
     for (const QString& path : kept) {
-      if (!QFile::remove(path)) CommonPrint::log(QStringLiteral("removing a damaged store failed: ") + path, LogLevel::warning);
+      if (!QFile::remove(path))
+        CommonPrint::log(QStringLiteral("removing a damaged store failed: ") + path, LogLevel::warning);
     }
   });
 }
@@ -288,7 +290,9 @@ void AppRoot::wirePanelSession() {
     for (const auto& p : c.read(state::profilesProvider)) ids.push_back(QString::number(p.id));
     return ids;
   };
-  h.deleteProfile = [this](QString id) -> QCoro::Task<> { co_await actions_->profiles().deleteProfile(id.toLongLong()); };
+  h.deleteProfile = [this](QString id) -> QCoro::Task<> {
+    co_await actions_->profiles().deleteProfile(id.toLongLong());
+  };
   // Stays until the user closes it: the sign-in page opens beneath it at once.
   h.tellSessionEnded = [this](const QString& text) {
     if (!options_.presenter) {
@@ -299,7 +303,8 @@ void AppRoot::wirePanelSession() {
     notice.text = text;
     notice.sticky = true;
     notice.error = true;
-    async::spawn([presenter = options_.presenter, notice]() -> QCoro::Task<> { co_await presenter->showNotice(notice); });
+    async::spawn(
+        [presenter = options_.presenter, notice]() -> QCoro::Task<> { co_await presenter->showNotice(notice); });
   };
   h.showLogin = [this] { global_->navigator().replaceAll(shell::routes::login); };
   h.resetDashboardFlags = [] { dashboard::resetDashboardFlags(); };
@@ -367,7 +372,8 @@ QCoro::Task<> AppRoot::panelStartupChecks() {
   auto alive = alive_;
   const bool available = co_await panel::ConfigService::instance().checkAvailability();
   if (!*alive) co_return;
-  CommonPrint::log(QStringLiteral("panel availability: ") + (available ? QStringLiteral("ok") : QStringLiteral("failed")));
+  CommonPrint::log(QStringLiteral("panel availability: ") +
+                   (available ? QStringLiteral("ok") : QStringLiteral("failed")));
   if (!available || !panel::ApiService::instance().token()) co_return;
   co_await panel::ApiService::instance().refreshTokenOnAppStartup();
 }

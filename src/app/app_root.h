@@ -42,7 +42,7 @@ namespace qor::actions {
 class AppActions;
 class UpdateCheck;
 class WifiSsidManager;
-}
+}  // namespace qor::actions
 
 namespace qor::app {
 

@@ -62,7 +62,8 @@ int main(int argc, char* argv[]) {
 
   // The home folder holds the preference file and the database; the stores open
   // their files in it but do not make it.
-  if (!AppPath::prepareHome()) CommonPrint::log(QStringLiteral("cannot prepare the application home"), LogLevel::warning);
+  if (!AppPath::prepareHome())
+    CommonPrint::log(QStringLiteral("cannot prepare the application home"), LogLevel::warning);
   installDatabaseOptions();
   auto& exit = shell::ExitCoordinator::instance();
   shell::installExitSignalHandlers(exit);

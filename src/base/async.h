@@ -57,11 +57,7 @@ class Shared {
     s_->value = std::forward<U>(value);
     settle();
   }
-  void resolve()
-    requires std::is_void_v<T>
-  {
-    resolve(detail::Unit{});
-  }
+  void resolve() requires std::is_void_v<T> { resolve(detail::Unit{}); }
   void reject(std::exception_ptr error) {
     if (s_->settled) return;
     s_->error = std::move(error);
@@ -257,7 +253,6 @@ class SerialScheduler {
   int queued_ = 0;
 };
 
-
 // Runs a task to its end from plain (non-coroutine) code, handling the Qt event loop
 // meanwhile; its result, or its failure rethrown here. Past limitMs of real time it
 // gives up with TaskTimedOut. For programs and tests that drive the application from
@@ -299,4 +294,3 @@ T runBlocking(QCoro::Task<T> task, int limitMs) {
 }
 
 }  // namespace qor::async
-

@@ -127,9 +127,9 @@ E enumFromJson(std::string_view text) {
 
 // QOR_ENUM(Mode, {Mode::rule, "rule"}, {DnsMode::fakeIp, "fakeIp", "fake-ip"}, ...)
 // Must be used inside namespace qor, after the enumeration.
-#define QOR_ENUM(E, ...)                                                   \
-  template <>                                                              \
-  struct EnumTable<E> {                                                    \
-    static constexpr std::string_view typeName = #E;                       \
+#define QOR_ENUM(E, ...)                                                        \
+  template <>                                                                   \
+  struct EnumTable<E> {                                                         \
+    static constexpr std::string_view typeName = #E;                            \
     static constexpr auto entries = std::to_array<EnumEntry<E>>({__VA_ARGS__}); \
   }

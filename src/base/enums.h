@@ -107,10 +107,39 @@ QOR_ENUM(ProfileType, {ProfileType::file, "file"}, {ProfileType::url, "url"});
 
 // Rule-line parsing takes the first action in this order whose keyword matches.
 enum class RuleAction {
-  DOMAIN, DOMAIN_SUFFIX, DOMAIN_KEYWORD, DOMAIN_REGEX, GEOSITE, IP_CIDR, IP_CIDR6, IP_SUFFIX, IP_ASN, GEOIP,
-  SRC_GEOIP, SRC_IP_ASN, SRC_IP_CIDR, SRC_IP_SUFFIX, DST_PORT, SRC_PORT, IN_PORT, IN_TYPE, IN_USER, IN_NAME,
-  PROCESS_PATH, PROCESS_PATH_REGEX, PROCESS_NAME, PROCESS_NAME_REGEX, UID, NETWORK, DSCP, RULE_SET, AND, OR,
-  NOT, SUB_RULE, MATCH
+  DOMAIN,
+  DOMAIN_SUFFIX,
+  DOMAIN_KEYWORD,
+  DOMAIN_REGEX,
+  GEOSITE,
+  IP_CIDR,
+  IP_CIDR6,
+  IP_SUFFIX,
+  IP_ASN,
+  GEOIP,
+  SRC_GEOIP,
+  SRC_IP_ASN,
+  SRC_IP_CIDR,
+  SRC_IP_SUFFIX,
+  DST_PORT,
+  SRC_PORT,
+  IN_PORT,
+  IN_TYPE,
+  IN_USER,
+  IN_NAME,
+  PROCESS_PATH,
+  PROCESS_PATH_REGEX,
+  PROCESS_NAME,
+  PROCESS_NAME_REGEX,
+  UID,
+  NETWORK,
+  DSCP,
+  RULE_SET,
+  AND,
+  OR,
+  NOT,
+  SUB_RULE,
+  MATCH
 };
 QOR_ENUM(RuleAction, {RuleAction::DOMAIN, "DOMAIN"}, {RuleAction::DOMAIN_SUFFIX, "DOMAIN_SUFFIX"},
          {RuleAction::DOMAIN_KEYWORD, "DOMAIN_KEYWORD"}, {RuleAction::DOMAIN_REGEX, "DOMAIN_REGEX"},
@@ -123,8 +152,8 @@ QOR_ENUM(RuleAction, {RuleAction::DOMAIN, "DOMAIN"}, {RuleAction::DOMAIN_SUFFIX,
          {RuleAction::PROCESS_PATH, "PROCESS_PATH"}, {RuleAction::PROCESS_PATH_REGEX, "PROCESS_PATH_REGEX"},
          {RuleAction::PROCESS_NAME, "PROCESS_NAME"}, {RuleAction::PROCESS_NAME_REGEX, "PROCESS_NAME_REGEX"},
          {RuleAction::UID, "UID"}, {RuleAction::NETWORK, "NETWORK"}, {RuleAction::DSCP, "DSCP"},
-         {RuleAction::RULE_SET, "RULE_SET"}, {RuleAction::AND, "AND"}, {RuleAction::OR, "OR"},
-         {RuleAction::NOT, "NOT"}, {RuleAction::SUB_RULE, "SUB_RULE"}, {RuleAction::MATCH, "MATCH"});
+         {RuleAction::RULE_SET, "RULE_SET"}, {RuleAction::AND, "AND"}, {RuleAction::OR, "OR"}, {RuleAction::NOT, "NOT"},
+         {RuleAction::SUB_RULE, "SUB_RULE"}, {RuleAction::MATCH, "MATCH"});
 
 // The engine's rule-line keyword: the name with every "_" turned into "-".
 inline QString ruleActionKeyword(RuleAction a) {
@@ -151,8 +180,8 @@ QOR_ENUM(ResultType, {ResultType::success, "success"}, {ResultType::error, "erro
 
 // The value at index n is the unit of 1024^n.
 enum class TrafficUnit { B, KB, MB, GB, TB };
-QOR_ENUM(TrafficUnit, {TrafficUnit::B, "B"}, {TrafficUnit::KB, "KB"}, {TrafficUnit::MB, "MB"},
-         {TrafficUnit::GB, "GB"}, {TrafficUnit::TB, "TB"});
+QOR_ENUM(TrafficUnit, {TrafficUnit::B, "B"}, {TrafficUnit::KB, "KB"}, {TrafficUnit::MB, "MB"}, {TrafficUnit::GB, "GB"},
+         {TrafficUnit::TB, "TB"});
 
 enum class LoadingTag { proxies, batteryOptimization };
 QOR_ENUM(LoadingTag, {LoadingTag::proxies, "proxies"}, {LoadingTag::batteryOptimization, "batteryOptimization"});
@@ -162,8 +191,21 @@ QOR_ENUM(QueryTag, {QueryTag::proxies, "proxies"});
 
 // Keys of the shared debouncer and throttler: calls with one tag share one pending run.
 enum class FunctionTag {
-  updateConfig, updateStatus, updateGroups, applyProfile, savePreferences, changeProxy, checkIp, handleWill,
-  updateDelay, autoLaunch, renderPause, logs, loadedProvider, updateLocalIp, suspend
+  updateConfig,
+  updateStatus,
+  updateGroups,
+  applyProfile,
+  savePreferences,
+  changeProxy,
+  checkIp,
+  handleWill,
+  updateDelay,
+  autoLaunch,
+  renderPause,
+  logs,
+  loadedProvider,
+  updateLocalIp,
+  suspend
 };
 QOR_ENUM(FunctionTag, {FunctionTag::updateConfig, "updateConfig"}, {FunctionTag::updateStatus, "updateStatus"},
          {FunctionTag::updateGroups, "updateGroups"}, {FunctionTag::applyProfile, "applyProfile"},

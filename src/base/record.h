@@ -57,15 +57,23 @@ class JsonReadError : public std::runtime_error {
 
 inline std::string jsonKindName(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "bool";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "bool";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "int";
-    case Json::value_t::number_float: return "double";
-    case Json::value_t::string: return "String";
-    case Json::value_t::array: return "List";
-    case Json::value_t::object: return "Map";
-    default: return "value";
+    case Json::value_t::number_unsigned:
+      return "int";
+    case Json::value_t::number_float:
+      return "double";
+    case Json::value_t::string:
+      return "String";
+    case Json::value_t::array:
+      return "List";
+    case Json::value_t::object:
+      return "Map";
+    default:
+      return "value";
   }
 }
 
@@ -90,8 +98,8 @@ struct FieldDef {
   std::string_view name;  // member name, for the text form
   std::string_view key;   // JSON key
   T R::*member;
-  bool fallback = false;           // a damaged value takes the default instead of failing
-  T (*makeDefault)() = nullptr;    // default for a missing or null key, when not the member's own
+  bool fallback = false;         // a damaged value takes the default instead of failing
+  T (*makeDefault)() = nullptr;  // default for a missing or null key, when not the member's own
 
   using value_type = T;
   using codec = Codec;
@@ -138,7 +146,9 @@ struct AnyMember {
   operator T() const;  // never defined; only used in unevaluated context
 };
 template <class T, class... A>
-concept BraceConstructible = requires { T{std::declval<A>()...}; };
+concept BraceConstructible = requires {
+  T{std::declval<A>()...};
+};
 
 template <class T, class... A>
 constexpr std::size_t aggregateArity() {
@@ -157,14 +167,14 @@ constexpr bool fieldTableComplete() {
     return true;
 }
 
-#define QOR_RECORD(Name)                                              \
-  using Self = Name;                                                  \
-  static constexpr std::string_view kRecordName = #Name;              \
+#define QOR_RECORD(Name)                                 \
+  using Self = Name;                                     \
+  static constexpr std::string_view kRecordName = #Name; \
   friend bool operator==(const Name&, const Name&) = default;
 
 // A record that compares by identity: no value equality.
-#define QOR_RECORD_NOEQ(Name)                                         \
-  using Self = Name;                                                  \
+#define QOR_RECORD_NOEQ(Name) \
+  using Self = Name;          \
   static constexpr std::string_view kRecordName = #Name;
 
 #define QOR_FIELD(member, key) ::qor::field(#member, key, &Self::member)
@@ -239,7 +249,9 @@ struct JsonCodec<QDateTime> {
     if (!dt.isValid()) jsonFail("Invalid date format " + text.toStdString());
     return dt;
   }
-  static Json write(const QDateTime& v) { return v.isValid() ? Json(toStd(v.toString(Qt::ISODateWithMs))) : Json(nullptr); }
+  static Json write(const QDateTime& v) {
+    return v.isValid() ? Json(toStd(v.toString(Qt::ISODateWithMs))) : Json(nullptr);
+  }
 };
 
 template <NamedEnum E>

@@ -28,8 +28,8 @@ QString checkedId(const QString& id) {
 bool isSafeFileId(const QString& id) {
   if (id.isEmpty() || id.size() > 64) return false;
   for (const QChar c : id) {
-    const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-                    c == u'-';
+    const bool ok =
+        (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
     if (!ok) return false;
   }
   return true;

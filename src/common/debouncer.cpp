@@ -23,12 +23,13 @@ Throttler::~Throttler() {
 void Debouncer::call(FunctionTag tag, std::function<void()> fn, std::optional<std::int64_t> durationMs) {
   cancel(tag);
   const std::uint64_t generation = ++generation_;
-  const TimerId timer = clock().schedule(durationMs.value_or(kDefaultDebounceMs), [this, tag, generation, fn = std::move(fn)] {
-    auto it = pending_.find(tag);
-    if (it == pending_.end() || it->second.generation != generation) return;
-    pending_.erase(it);
-    fn();
-  });
+  const TimerId timer =
+      clock().schedule(durationMs.value_or(kDefaultDebounceMs), [this, tag, generation, fn = std::move(fn)] {
+        auto it = pending_.find(tag);
+        if (it == pending_.end() || it->second.generation != generation) return;
+        pending_.erase(it);
+        fn();
+      });
   pending_[tag] = detail::TagTimer{timer, &clock(), generation};
 }
 

@@ -52,8 +52,7 @@ class Throttler {
   ~Throttler();
   // True when the call was dropped. With fire, fn runs now and the window only
   // closes after the duration; without, fn runs when the window closes.
-  bool call(FunctionTag tag, std::function<void()> fn, std::int64_t durationMs = kDefaultDebounceMs,
-            bool fire = false);
+  bool call(FunctionTag tag, std::function<void()> fn, std::int64_t durationMs = kDefaultDebounceMs, bool fire = false);
   // Forgets the tag's window (and its pending run), so the next call is accepted.
   void cancel(FunctionTag tag = FunctionTag::renderPause);
   bool isOpen(FunctionTag tag) const;

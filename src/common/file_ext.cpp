@@ -76,7 +76,8 @@ QString safeWriteBytes(const QString& path, const QByteArray& bytes, FileAccess 
     if (hook) hook(written);
   }
   // Qt's buffer is written out now, so that a full disk shows here and not after the rename.
-  if (!file.flush() || file.error() != QFileDevice::NoError) abandon(QStringLiteral("cannot write"), file.errorString());
+  if (!file.flush() || file.error() != QFileDevice::NoError)
+    abandon(QStringLiteral("cannot write"), file.errorString());
 #if defined(Q_OS_UNIX)
   // The bytes are on the disk before the rename makes them the file: a failed sync
   // (EIO, a full disk on a delayed allocation) keeps the old content.
@@ -132,8 +133,9 @@ namespace {
 int removeEntry(const QFileInfo& info) {
   if (info.isSymLink() || !info.isDir()) return QFile::remove(info.absoluteFilePath()) ? 1 : 0;
   int n = 0;
-  for (const QFileInfo& child : QDir(info.absoluteFilePath())
-                                    .entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+  for (const QFileInfo& child :
+       QDir(info.absoluteFilePath())
+           .entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
     n += removeEntry(child);
   return n + (QDir().rmdir(info.absoluteFilePath()) ? 1 : 0);
 }

@@ -42,7 +42,9 @@ bool jsonTextDepthWithin(std::string_view text, int maxDepth) {
       continue;
     }
     switch (c) {
-      case '"': inText = true; break;
+      case '"':
+        inText = true;
+        break;
       case '[':
       case '{':
         if (++depth > maxDepth) return false;
@@ -51,7 +53,8 @@ bool jsonTextDepthWithin(std::string_view text, int maxDepth) {
       case '}':
         if (depth > 0) --depth;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return true;

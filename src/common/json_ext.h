@@ -24,7 +24,9 @@ bool jsonDepthWithin(const Json& value, int maxDepth = kMaxJsonDepth);
 // JSON text from outside: the parsed value, or a discarded value when the text does
 // not parse or nests deeper than kMaxJsonDepth.
 Json parseOutsideJson(std::string_view text);
-inline Json parseOutsideJson(const QByteArray& text) { return parseOutsideJson(std::string_view(text.constData(), std::size_t(text.size()))); }
+inline Json parseOutsideJson(const QByteArray& text) {
+  return parseOutsideJson(std::string_view(text.constData(), std::size_t(text.size())));
+}
 
 // A new map from text keys to values, maps inside (also inside lists) normalised
 // the same way; anything but a map gives an empty map. Fails with JsonReadError

@@ -91,24 +91,24 @@ QString replaceEach(const QString& text, const QRegularExpression& re, Fn replac
 // of dotted words that are none ("system.init", "LogLevel.warning", "config.yaml"):
 // a host ends in a two-letter country code or a common generic top-level label.
 bool isHostLabel(const QString& label) {
-  static const QStringList kFileExtensions = {
-      QStringLiteral("js"), QStringLiteral("db"), QStringLiteral("sh"), QStringLiteral("py"),
-      QStringLiteral("md"), QStringLiteral("gz"), QStringLiteral("so"), QStringLiteral("rs")};
+  static const QStringList kFileExtensions = {QStringLiteral("js"), QStringLiteral("db"), QStringLiteral("sh"),
+                                              QStringLiteral("py"), QStringLiteral("md"), QStringLiteral("gz"),
+                                              QStringLiteral("so"), QStringLiteral("rs")};
   static const QStringList kGeneric = {
-      QStringLiteral("com"),    QStringLiteral("net"),     QStringLiteral("org"),      QStringLiteral("edu"),
-      QStringLiteral("gov"),    QStringLiteral("mil"),     QStringLiteral("int"),      QStringLiteral("arpa"),
-      QStringLiteral("info"),   QStringLiteral("biz"),     QStringLiteral("xyz"),      QStringLiteral("top"),
-      QStringLiteral("app"),    QStringLiteral("dev"),     QStringLiteral("cloud"),    QStringLiteral("site"),
-      QStringLiteral("online"), QStringLiteral("club"),    QStringLiteral("vip"),      QStringLiteral("shop"),
-      QStringLiteral("store"),  QStringLiteral("tech"),    QStringLiteral("link"),     QStringLiteral("live"),
-      QStringLiteral("pro"),    QStringLiteral("work"),    QStringLiteral("icu"),      QStringLiteral("fun"),
-      QStringLiteral("space"),  QStringLiteral("website"), QStringLiteral("network"),  QStringLiteral("services"),
-      QStringLiteral("today"),  QStringLiteral("world"),   QStringLiteral("email"),    QStringLiteral("asia"),
-      QStringLiteral("mobi"),   QStringLiteral("name"),    QStringLiteral("cc"),       QStringLiteral("tv"),
-      QStringLiteral("test"),   QStringLiteral("example"), QStringLiteral("invalid"),  QStringLiteral("local"),
-      QStringLiteral("localhost"), QStringLiteral("internal"), QStringLiteral("lan"),  QStringLiteral("home"),
-      QStringLiteral("onion"),  QStringLiteral("google"),  QStringLiteral("amazon"),   QStringLiteral("microsoft"),
-      QStringLiteral("apple"),  QStringLiteral("youtube"), QStringLiteral("plus"),     QStringLiteral("one"),
+      QStringLiteral("com"),        QStringLiteral("net"),       QStringLiteral("org"),     QStringLiteral("edu"),
+      QStringLiteral("gov"),        QStringLiteral("mil"),       QStringLiteral("int"),     QStringLiteral("arpa"),
+      QStringLiteral("info"),       QStringLiteral("biz"),       QStringLiteral("xyz"),     QStringLiteral("top"),
+      QStringLiteral("app"),        QStringLiteral("dev"),       QStringLiteral("cloud"),   QStringLiteral("site"),
+      QStringLiteral("online"),     QStringLiteral("club"),      QStringLiteral("vip"),     QStringLiteral("shop"),
+      QStringLiteral("store"),      QStringLiteral("tech"),      QStringLiteral("link"),    QStringLiteral("live"),
+      QStringLiteral("pro"),        QStringLiteral("work"),      QStringLiteral("icu"),     QStringLiteral("fun"),
+      QStringLiteral("space"),      QStringLiteral("website"),   QStringLiteral("network"), QStringLiteral("services"),
+      QStringLiteral("today"),      QStringLiteral("world"),     QStringLiteral("email"),   QStringLiteral("asia"),
+      QStringLiteral("mobi"),       QStringLiteral("name"),      QStringLiteral("cc"),      QStringLiteral("tv"),
+      QStringLiteral("test"),       QStringLiteral("example"),   QStringLiteral("invalid"), QStringLiteral("local"),
+      QStringLiteral("localhost"),  QStringLiteral("internal"),  QStringLiteral("lan"),     QStringLiteral("home"),
+      QStringLiteral("onion"),      QStringLiteral("google"),    QStringLiteral("amazon"),  QStringLiteral("microsoft"),
+      QStringLiteral("apple"),      QStringLiteral("youtube"),   QStringLiteral("plus"),    QStringLiteral("one"),
       QStringLiteral("xn--fiqs8s"), QStringLiteral("xn--55qx5d")};
   const QString l = label.toLower();
   if (kFileExtensions.contains(l)) return false;
@@ -155,14 +155,16 @@ QString filterSensitiveDomains(const QString& text) {
   static const QRegularExpression kBearer(QStringLiteral(R"((?<![A-Za-z0-9_])((?:Bearer|Basic)\s+)([^\s"',;]+))"),
                                           QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression kSecret(
-      QStringLiteral(R"((?<![A-Za-z0-9])((?:[A-Za-z_]*token|password|passwd|pwd|secret|auth|auth_data|authorization|)"
-                     R"(api[_-]?key|session|cookie|uuid|private[_-]?key)(?![A-Za-z0-9])["']?\s*[:=]\s*["']?)([^\s"'&,;}]+))"),
+      QStringLiteral(
+          R"((?<![A-Za-z0-9])((?:[A-Za-z_]*token|password|passwd|pwd|secret|auth|auth_data|authorization|)"
+          R"(api[_-]?key|session|cookie|uuid|private[_-]?key)(?![A-Za-z0-9])["']?\s*[:=]\s*["']?)([^\s"'&,;}]+))"),
       QRegularExpression::CaseInsensitiveOption);
   // Scheme links, the subscription link among them, go entirely.
   static const QRegularExpression kUrl(QStringLiteral(R"((?<![A-Za-z0-9+.\-])[A-Za-z][A-Za-z0-9+.\-]*://[^\s"'<>]+)"));
   static const QRegularExpression kEmail(
       QStringLiteral(R"([A-Za-z0-9._%+\-]+@((?:[A-Za-z0-9\-]+\.)+[A-Za-z]{2,63})(?![A-Za-z0-9_\-]|\.[A-Za-z0-9]))"));
-  static const QRegularExpression kBracketedIpv6(QStringLiteral(R"(\[([0-9A-Fa-f]*:[0-9A-Fa-f:.]*)(%[A-Za-z0-9_.]+)?\])"));
+  static const QRegularExpression kBracketedIpv6(
+      QStringLiteral(R"(\[([0-9A-Fa-f]*:[0-9A-Fa-f:.]*)(%[A-Za-z0-9_.]+)?\])"));
   static const QRegularExpression kBareIpv6(QStringLiteral(
       R"((?<![A-Za-z0-9_:.*])([0-9A-Fa-f]{0,4}(?::[0-9A-Fa-f]{0,4}){2,7}(?:\.\d{1,3}){0,3})(?![A-Za-z0-9_:*]))"));
   static const QRegularExpression kIpv4(
@@ -179,7 +181,8 @@ QString filterSensitiveDomains(const QString& text) {
   out = replaceEach(out, kBearer, [](const QRegularExpressionMatch& m) { return m.captured(1) + kStars; });
   out = replaceEach(out, kSecret, [](const QRegularExpressionMatch& m) { return m.captured(1) + kStars; });
   out = replaceEach(out, kUrl, [](const QRegularExpressionMatch&) { return kStars; });
-  out = replaceEach(out, kEmail, [](const QRegularExpressionMatch& m) { return kStars + u'@' + maskDomain(m.captured(1)); });
+  out = replaceEach(out, kEmail,
+                    [](const QRegularExpressionMatch& m) { return kStars + u'@' + maskDomain(m.captured(1)); });
   out = replaceEach(out, kBracketedIpv6,
                     [](const QRegularExpressionMatch& m) { return u'[' + maskIpv6(m.captured(1)) + u']'; });
   out = replaceEach(out, kBareIpv6, [](const QRegularExpressionMatch& m) {

@@ -82,7 +82,8 @@ class ThrottledPrinter {
     if (QThread::currentThread() == app->thread()) {
       clock().schedule(delayMs, drain);
     } else {
-      QMetaObject::invokeMethod(app, [delayMs, drain] { clock().schedule(delayMs, drain); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          app, [delayMs, drain] { clock().schedule(delayMs, drain); }, Qt::QueuedConnection);
     }
   }
 

@@ -205,8 +205,7 @@ QString getOverwriteLabel(const QString& label) {
 }
 
 QString generateRandomString() {
-  static const QString kAlphanumeric =
-      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+  static const QString kAlphanumeric = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
   auto* random = QRandomGenerator::global();
   const int length = 20 + int(random->bounded(181));
   QString out;

@@ -88,7 +88,9 @@ SubscriptionCardSources panelCardSources() {
   };
   s.notice = showCardNotice;
   s.openPlans = [] { view::ViewContext::instance().actions()->toPage(QStringLiteral("plans")); };
-  s.openPlanDetail = [](QObject* from, qint64 planId) { view::ViewContext::instance().actions()->openPlanDetail(from, planId); };
+  s.openPlanDetail = [](QObject* from, qint64 planId) {
+    view::ViewContext::instance().actions()->openPlanDetail(from, planId);
+  };
   return s;
 }
 
@@ -99,7 +101,8 @@ SubscriptionCardModel::SubscriptionCardModel(QObject* parent)
           [this](qint64 planId) { shop::beginResetTrafficPurchase(this->parent() ? this->parent() : this, planId); });
 }
 
-SubscriptionCardModel::SubscriptionCardModel(state::Container* container, SubscriptionCardSources sources, QObject* parent)
+SubscriptionCardModel::SubscriptionCardModel(state::Container* container, SubscriptionCardSources sources,
+                                             QObject* parent)
     : QObject(parent), container_(container), sources_(std::move(sources)) {}
 
 SubscriptionCardModel::~SubscriptionCardModel() { *alive_ = false; }
@@ -149,7 +152,8 @@ QString SubscriptionCardModel::resetDayText() const {
 QVariantList SubscriptionCardModel::buttons() const {
   QVariantList out;
   for (const ActionButton& b : section().buttons) {
-    const QString label = b.labelArgument ? l10n().remainingDaysPrefix(QString::number(*b.labelArgument)) : l10n().text(b.labelKey);
+    const QString label =
+        b.labelArgument ? l10n().remainingDaysPrefix(QString::number(*b.labelArgument)) : l10n().text(b.labelKey);
     const bool busy = b.kind == CardButton::nextPeriod && nextPeriodBusy_;
     out.push_back(QVariantMap{{QStringLiteral("kind"), buttonKindName(b.kind)},
                               {QStringLiteral("label"), label},
@@ -245,7 +249,8 @@ void SubscriptionCardModel::updateSubscriptionStatus() {
   if (!container_ || !container_->read(panel::subscribeInfoProvider)) return;
   // After the current frame, with the record as it is then.
   QTimer::singleShot(0, this, [this] {
-    if (const auto now = container_->read(panel::subscribeInfoProvider)) panel::syncSubscriptionStatus(*container_, *now);
+    if (const auto now = container_->read(panel::subscribeInfoProvider))
+      panel::syncSubscriptionStatus(*container_, *now);
   });
 }
 
@@ -349,7 +354,9 @@ void NoticeBarModel::setTextWidth(double width) {
 CheckinSources panelCheckinSources() {
   CheckinSources s;
   s.checkIn = [] { return panel::ApiService::instance().checkIn(); };
-  s.writePreference = [](QString key, QString value) { return Preferences::instance().setString(std::move(key), std::move(value)); };
+  s.writePreference = [](QString key, QString value) {
+    return Preferences::instance().setString(std::move(key), std::move(value));
+  };
   s.isSessionEnded = [](const std::exception_ptr& e) { return panel::isSessionInvalidApiError(e); };
   s.sessionEnded = [] { return panel::navigateToLoginAfterSessionExpired(); };
   return s;
@@ -432,7 +439,8 @@ QCoro::Task<> CheckinModel::run() {
 
 NetworkCardsModel::NetworkCardsModel(QObject* parent) : NetworkCardsModel(contextContainer(), parent) {}
 
-NetworkCardsModel::NetworkCardsModel(state::Container* container, QObject* parent) : QObject(parent), container_(container) {
+NetworkCardsModel::NetworkCardsModel(state::Container* container, QObject* parent)
+    : QObject(parent), container_(container) {
   if (!container_) return;
   watches_.push_back(container_->watch(actions::networkDetectionProvider, [this](const auto&) { emit changed(); }));
   watches_.push_back(container_->watch(state::localIpProvider, [this](const auto&) { emit changed(); }));

@@ -108,10 +108,11 @@ ActionSection actionSection(const std::optional<SubscribeInfo>& info, std::int64
     s.buttons.push_back(b);
   }
   if (reset && !f.noPlan)
-    s.buttons.push_back({CardButton::resetTraffic, QStringLiteral("resetTraffic"), std::nullopt, QStringLiteral("refresh"), false});
-  if (nextPeriod)
     s.buttons.push_back(
-        {CardButton::nextPeriod, QStringLiteral("advanceNextPeriod"), std::nullopt, QStringLiteral("event_repeat"), false});
+        {CardButton::resetTraffic, QStringLiteral("resetTraffic"), std::nullopt, QStringLiteral("refresh"), false});
+  if (nextPeriod)
+    s.buttons.push_back({CardButton::nextPeriod, QStringLiteral("advanceNextPeriod"), std::nullopt,
+                         QStringLiteral("event_repeat"), false});
   s.boxed = s.buttons.size() >= 2;
   s.stacked = s.buttons.size() < 2 || s.buttons.size() >= 3 || availableWidth < 360;
   s.compact = s.boxed && !s.stacked;

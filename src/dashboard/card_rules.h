@@ -68,9 +68,9 @@ struct ActionButton {
 
 struct ActionSection {
   std::vector<ActionButton> buttons;  // renew or buy, reset traffic, next period
-  bool boxed = false;    // two or three buttons sit in a tinted box
-  bool stacked = true;   // one under another (else side by side)
-  bool compact = false;  // the smaller button size
+  bool boxed = false;                 // two or three buttons sit in a tinted box
+  bool stacked = true;                // one under another (else side by side)
+  bool compact = false;               // the smaller button size
 };
 
 // The traffic of a running plan is used up or nearly so (at most 10 % left).

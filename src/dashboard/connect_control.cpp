@@ -32,8 +32,8 @@ std::shared_ptr<ActionSink> viewContextSink() {
 
 void pressConnect(state::Container& c, const std::shared_ptr<ActionSink>& sink) {
   const bool running = c.read(state::runTimeProvider).has_value();
-  const auto press =
-      connectPress(running, c.read(actions::dashboardCanConnectProvider), c.read(state::networkSettingProvider).systemProxy);
+  const auto press = connectPress(running, c.read(actions::dashboardCanConnectProvider),
+                                  c.read(state::networkSettingProvider).systemProxy);
   switch (press) {
     case ConnectPress::stop:
       // A start still waiting must not run after this stop.

@@ -57,9 +57,12 @@ ConnectPainter::ConnectPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {
 
 QString ConnectPainter::look() const {
   switch (look_) {
-    case ConnectLook::running: return QStringLiteral("running");
-    case ConnectLook::ready: return QStringLiteral("ready");
-    case ConnectLook::unavailable: break;
+    case ConnectLook::running:
+      return QStringLiteral("running");
+    case ConnectLook::ready:
+      return QStringLiteral("ready");
+    case ConnectLook::unavailable:
+      break;
   }
   return QStringLiteral("unavailable");
 }

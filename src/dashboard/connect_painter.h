@@ -41,7 +41,8 @@ class ConnectPainter : public QQuickPaintedItem {
   Q_PROPERTY(QColor outline MEMBER outline_ WRITE setOutline NOTIFY changed)
   Q_PROPERTY(QColor outlineVariant MEMBER outlineVariant_ WRITE setOutlineVariant NOTIFY changed)
   Q_PROPERTY(QColor surfaceContainerHigh MEMBER surfaceContainerHigh_ WRITE setSurfaceContainerHigh NOTIFY changed)
-  Q_PROPERTY(QColor surfaceContainerHighest MEMBER surfaceContainerHighest_ WRITE setSurfaceContainerHighest NOTIFY changed)
+  Q_PROPERTY(
+      QColor surfaceContainerHighest MEMBER surfaceContainerHighest_ WRITE setSurfaceContainerHighest NOTIFY changed)
   // The accent of the current state, for the icon's and label's neighbours.
   Q_PROPERTY(QColor accent READ accent NOTIFY changed)
 
@@ -85,7 +86,8 @@ class ConnectPainter : public QQuickPaintedItem {
   bool animating_ = false;
   double diameter_ = 144;
   double progress_ = 0;
-  QColor primary_, tertiary_, primaryContainer_, outline_, outlineVariant_, surfaceContainerHigh_, surfaceContainerHighest_;
+  QColor primary_, tertiary_, primaryContainer_, outline_, outlineVariant_, surfaceContainerHigh_,
+      surfaceContainerHighest_;
 };
 
 }  // namespace qor::dashboard

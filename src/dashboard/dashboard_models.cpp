@@ -42,9 +42,10 @@ DashboardModel::DashboardModel(QObject* parent) : DashboardModel(contextContaine
 
 DashboardModel::DashboardModel(state::Container* container, std::shared_ptr<ActionSink> sink, QObject* parent)
     : QObject(parent), container_(container), sink_(std::move(sink)) {
-  watches_ = follow(container_, [this] { emit changed(); }, state::coreStatusProvider, state::runTimeProvider, state::trafficsProvider,
-                    state::initProvider, actions::dashboardCanConnectProvider, actions::dashboardUiActiveProvider,
-                    actions::dashboardStateProvider);
+  watches_ = follow(
+      container_, [this] { emit changed(); }, state::coreStatusProvider, state::runTimeProvider,
+      state::trafficsProvider, state::initProvider, actions::dashboardCanConnectProvider,
+      actions::dashboardUiActiveProvider, actions::dashboardStateProvider);
   if (!container_) return;
   auto showNotice = [this](QString title, QString content) -> QCoro::Task<> {
     const int id = nextNotice_++;
@@ -54,7 +55,8 @@ DashboardModel::DashboardModel(state::Container* container, std::shared_ptr<Acti
     co_await closed;
   };
   auto showCheckin = [this](QString key) { emit checkinOffered(key); };
-  offers_ = std::make_unique<SessionOffers>(*container_, panelOfferSources(std::move(showNotice), std::move(showCheckin)));
+  offers_ =
+      std::make_unique<SessionOffers>(*container_, panelOfferSources(std::move(showNotice), std::move(showCheckin)));
 }
 
 DashboardModel::~DashboardModel() {
@@ -150,13 +152,14 @@ void DashboardModel::noticeClosed(int id) {
 // ---------------------------------------------------------------------------
 // ConnectButtonModel
 
-ConnectButtonModel::ConnectButtonModel(QObject* parent) : ConnectButtonModel(contextContainer(), viewContextSink(), parent) {}
+ConnectButtonModel::ConnectButtonModel(QObject* parent)
+    : ConnectButtonModel(contextContainer(), viewContextSink(), parent) {}
 
 ConnectButtonModel::ConnectButtonModel(state::Container* container, std::shared_ptr<ActionSink> sink, QObject* parent)
     : QObject(parent), container_(container), sink_(std::move(sink)) {
-  watches_ = follow(container_, [this] { emit changed(); }, state::initProvider, state::runTimeProvider, state::coreStatusProvider,
-                    actions::dashboardCanConnectProvider, panel::subscriptionStatusProvider,
-                    actions::dashboardUiActiveProvider);
+  watches_ = follow(
+      container_, [this] { emit changed(); }, state::initProvider, state::runTimeProvider, state::coreStatusProvider,
+      actions::dashboardCanConnectProvider, panel::subscriptionStatusProvider, actions::dashboardUiActiveProvider);
 }
 
 void ConnectButtonModel::setWide(bool wide) {
@@ -180,9 +183,12 @@ ConnectFace ConnectButtonModel::face() const {
 
 QString ConnectButtonModel::look() const {
   switch (face().look) {
-    case ConnectLook::running: return QStringLiteral("running");
-    case ConnectLook::ready: return QStringLiteral("ready");
-    case ConnectLook::unavailable: break;
+    case ConnectLook::running:
+      return QStringLiteral("running");
+    case ConnectLook::ready:
+      return QStringLiteral("ready");
+    case ConnectLook::unavailable:
+      break;
   }
   return QStringLiteral("unavailable");
 }
@@ -211,7 +217,9 @@ ModeStripModel::ModeStripModel(state::Container* container, std::shared_ptr<Acti
 QString ModeStripModel::mode() const {
   return enumNameText(container_ ? container_->read(state::patchClashConfigProvider).mode : Mode::rule);
 }
-bool ModeStripModel::smartSelected() const { return container_ && container_->read(state::patchClashConfigProvider).mode == Mode::rule; }
+bool ModeStripModel::smartSelected() const {
+  return container_ && container_->read(state::patchClashConfigProvider).mode == Mode::rule;
+}
 bool ModeStripModel::globalSelected() const {
   return container_ && container_->read(state::patchClashConfigProvider).mode == Mode::global;
 }
@@ -251,10 +259,14 @@ bool QuickOptionsModel::valueOf(const QString& widget) const {
   const auto w = enumFromName<DashboardWidget>(widget.toStdString());
   if (!w) return false;
   switch (*w) {
-    case DashboardWidget::tunButton: return tun();
-    case DashboardWidget::systemProxyButton: return systemProxy();
-    case DashboardWidget::vpnButton: return vpn();
-    default: return false;
+    case DashboardWidget::tunButton:
+      return tun();
+    case DashboardWidget::systemProxyButton:
+      return systemProxy();
+    case DashboardWidget::vpnButton:
+      return vpn();
+    default:
+      return false;
   }
 }
 
@@ -262,10 +274,17 @@ void QuickOptionsModel::setValue(const QString& widget, bool on) {
   const auto w = enumFromName<DashboardWidget>(widget.toStdString());
   if (!w) return;
   switch (*w) {
-    case DashboardWidget::tunButton: tun_.write(on); return;
-    case DashboardWidget::systemProxyButton: systemProxy_.write(on); return;
-    case DashboardWidget::vpnButton: vpn_.write(on); return;
-    default: return;
+    case DashboardWidget::tunButton:
+      tun_.write(on);
+      return;
+    case DashboardWidget::systemProxyButton:
+      systemProxy_.write(on);
+      return;
+    case DashboardWidget::vpnButton:
+      vpn_.write(on);
+      return;
+    default:
+      return;
   }
 }
 
@@ -274,13 +293,20 @@ int QuickOptionsModel::pageOf(const QString& widget) const {
   if (!w) return -1;
   using shell::PageId;
   switch (*w) {
-    case DashboardWidget::tunButton: return int(PageId::TunOptions);
-    case DashboardWidget::systemProxyButton: return int(PageId::SystemProxyOptions);
-    case DashboardWidget::vpnButton: return int(PageId::VpnOptions);
-    case DashboardWidget::landingProxyButton: return int(PageId::LandingProxies);
-    case DashboardWidget::addedRulesButton: return int(PageId::AddedRules);
-    case DashboardWidget::overrideScriptsButton: return int(PageId::OverrideScripts);
-    default: return -1;
+    case DashboardWidget::tunButton:
+      return int(PageId::TunOptions);
+    case DashboardWidget::systemProxyButton:
+      return int(PageId::SystemProxyOptions);
+    case DashboardWidget::vpnButton:
+      return int(PageId::VpnOptions);
+    case DashboardWidget::landingProxyButton:
+      return int(PageId::LandingProxies);
+    case DashboardWidget::addedRulesButton:
+      return int(PageId::AddedRules);
+    case DashboardWidget::overrideScriptsButton:
+      return int(PageId::OverrideScripts);
+    default:
+      return -1;
   }
 }
 

@@ -18,7 +18,8 @@ ConnectFace connectFace(const ConnectInputs& in) {
     f.opacity = in.canConnect ? 0.62 : 0.75;  // still starting, or not allowed
   else
     f.opacity = in.engineConnected ? 1.0 : 0.78;
-  if (in.canConnect && f.available) f.labelKey = in.running ? QStringLiteral("disconnecting") : QStringLiteral("openConnect");
+  if (in.canConnect && f.available)
+    f.labelKey = in.running ? QStringLiteral("disconnecting") : QStringLiteral("openConnect");
   f.accessibleKey = in.running ? QStringLiteral("disconnecting") : QStringLiteral("openConnect");
   f.icon = in.running ? QStringLiteral("bolt") : QStringLiteral("rocket_launch");
   f.showReason = !in.canConnect;

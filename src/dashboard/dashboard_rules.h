@@ -21,11 +21,11 @@ namespace qor::dashboard {
 // Connect button
 
 struct ConnectInputs {
-  bool initialised = false;     // the application has finished starting
-  bool running = false;         // the engine's run time is known
-  bool engineConnected = false; // the engine status is connected
-  bool canConnect = false;      // a valid subscription, groups or a subscription profile
-  bool pageActive = false;      // the window has focus and the dashboard is in front
+  bool initialised = false;      // the application has finished starting
+  bool running = false;          // the engine's run time is known
+  bool engineConnected = false;  // the engine status is connected
+  bool canConnect = false;       // a valid subscription, groups or a subscription profile
+  bool pageActive = false;       // the window has focus and the dashboard is in front
 };
 
 // The colour set of the disk and its aura.
@@ -37,10 +37,10 @@ struct ConnectFace {
   bool shownRunning = false;  // drawn as running
   bool animating = false;     // the aura moves
   double opacity = 1.0;
-  QString labelKey;           // the text on the disk, empty for none
-  QString accessibleKey;      // the button's name for assistive technology
+  QString labelKey;       // the text on the disk, empty for none
+  QString accessibleKey;  // the button's name for assistive technology
   QString icon;
-  bool showReason = false;    // the reason connecting is not allowed stands below
+  bool showReason = false;  // the reason connecting is not allowed stands below
   ConnectLook look = ConnectLook::unavailable;
   std::int64_t periodMs = 3000;  // one turn of the aura
 };
@@ -53,10 +53,10 @@ inline double buttonSide(bool wide) { return diskDiameter(wide) + 64; }
 
 // What a press does, from what the cells hold at the press.
 enum class ConnectPress {
-  stop,                      // stop at once, dropping a start still pending
-  start,                     // start after the debounce
-  switchProxyOnThenStart,    // the system proxy on first, then start after the debounce
-  explain,                   // connecting is not allowed: tell the user why
+  stop,                    // stop at once, dropping a start still pending
+  start,                   // start after the debounce
+  switchProxyOnThenStart,  // the system proxy on first, then start after the debounce
+  explain,                 // connecting is not allowed: tell the user why
 };
 ConnectPress connectPress(bool running, bool canConnect, bool systemProxyOn);
 
@@ -89,8 +89,8 @@ Traffic currentRates(const FixedList<Traffic>* samples);
 
 struct FeatureCard {
   DashboardWidget widget;
-  QString titleKey;   // a message key; empty when the title is a fixed text
-  QString fixedTitle; // the title when it is not translated
+  QString titleKey;    // a message key; empty when the title is a fixed text
+  QString fixedTitle;  // the title when it is not translated
   QString icon;
   bool toggle = false;  // a switch card (else it opens a page)
   bool info = false;    // a read-only card that shows a value and opens nothing

@@ -78,7 +78,8 @@ bool isNarrow(double windowWidth) { return windowWidth < 400; }
 
 // ---- The row ----------------------------------------------------------------
 
-ProxySelectorModel::ProxySelectorModel(QObject* parent) : ProxySelectorModel(view::ViewContext::instance().container(), parent) {}
+ProxySelectorModel::ProxySelectorModel(QObject* parent)
+    : ProxySelectorModel(view::ViewContext::instance().container(), parent) {}
 
 ProxySelectorModel::ProxySelectorModel(state::Container* c, QObject* parent) : QObject(parent), c_(c) {
   if (!c_) return;

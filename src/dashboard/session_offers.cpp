@@ -71,9 +71,10 @@ QCoro::Task<std::optional<SubscribeInfo>> subscriptionWithin(StatePtr s, std::in
   auto info = s->container->read(panel::subscribeInfoProvider);
   if (info) co_return info;
   async::Shared<std::optional<SubscribeInfo>> first;
-  auto watch = s->container->watch(panel::subscribeInfoProvider, [first](const std::optional<SubscribeInfo>& v) mutable {
-    if (v) first.resolve(v);
-  });
+  auto watch =
+      s->container->watch(panel::subscribeInfoProvider, [first](const std::optional<SubscribeInfo>& v) mutable {
+        if (v) first.resolve(v);
+      });
   const TimerId limit = clock().schedule(limitMs, [first]() mutable { first.resolve(std::nullopt); });
   s->wakers.push_back([first]() mutable { first.resolve(std::nullopt); });
   info = co_await first;

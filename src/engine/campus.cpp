@@ -23,7 +23,8 @@ namespace {
 constexpr std::int64_t kResolveLimitMs = 5000;
 
 bool isDomain(const QString& s) {
-  static const QRegularExpression re(QStringLiteral("^(?=.{1,253}$)([A-Za-z0-9_-]{1,63}\\.)+[A-Za-z][A-Za-z0-9-]{0,62}$"));
+  static const QRegularExpression re(
+      QStringLiteral("^(?=.{1,253}$)([A-Za-z0-9_-]{1,63}\\.)+[A-Za-z][A-Za-z0-9-]{0,62}$"));
   return re.match(s).hasMatch();
 }
 

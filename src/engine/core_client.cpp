@@ -88,8 +88,11 @@ void CoreClient::onFrame(FrameType type, const QByteArray& payload) {
     case FrameType::error:
       failAll(CoreMethodException::transportError, QString::fromUtf8(payload));
       break;
-    case FrameType::data: onData(payload); break;
-    case FrameType::ready: break;
+    case FrameType::data:
+      onData(payload);
+      break;
+    case FrameType::ready:
+      break;
   }
 }
 
@@ -237,7 +240,8 @@ QCoro::Task<std::optional<Json>> CoreClient::call(CoreMethod method, Json argume
   try {
     call.frame = callFrame(call.id, method, arguments);
   } catch (const std::exception& e) {  // arguments that cannot be written as JSON
-    log(coreFailureLogLevel(e), QStringLiteral("[engine] %1 failed: %2").arg(methodName(method), QString::fromUtf8(e.what())));
+    log(coreFailureLogLevel(e),
+        QStringLiteral("[engine] %1 failed: %2").arg(methodName(method), QString::fromUtf8(e.what())));
     throw;
   }
   pending_.emplace(call.id, &call);
@@ -258,7 +262,8 @@ QCoro::Task<std::optional<Json>> CoreClient::call(CoreMethod method, Json argume
     log(coreFailureLogLevel(e), QStringLiteral("[engine] %1").arg(QString::fromUtf8(e.what())));
     co_return std::nullopt;
   } catch (const std::exception& e) {
-    log(coreFailureLogLevel(e), QStringLiteral("[engine] %1 failed: %2").arg(methodName(method), QString::fromUtf8(e.what())));
+    log(coreFailureLogLevel(e),
+        QStringLiteral("[engine] %1 failed: %2").arg(methodName(method), QString::fromUtf8(e.what())));
     throw;
   }
 }

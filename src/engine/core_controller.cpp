@@ -31,7 +31,8 @@ std::vector<Group> groupsOf(const ProxiesData& data) {
 }
 
 void CoreController::logUnreadable(CoreMethod method, const char* why) {
-  log(LogLevel::warning, QStringLiteral("[engine] unreadable answer to %1: %2").arg(methodName(method), QString::fromUtf8(why)));
+  log(LogLevel::warning,
+      QStringLiteral("[engine] unreadable answer to %1: %2").arg(methodName(method), QString::fromUtf8(why)));
 }
 
 QCoro::Task<std::optional<Json>> CoreController::invoke(CoreMethod method, Json arguments, std::int64_t limitMs) {
@@ -62,7 +63,9 @@ QCoro::Task<bool> CoreController::initCore(InitParams params) {
   return typedCall<bool>(CoreMethod::initCore, toJson(params), false);
 }
 
-QCoro::Task<bool> CoreController::setTestUrl(QString url) { return typedCall<bool>(CoreMethod::setTestUrl, toStd(url), false); }
+QCoro::Task<bool> CoreController::setTestUrl(QString url) {
+  return typedCall<bool>(CoreMethod::setTestUrl, toStd(url), false);
+}
 
 QCoro::Task<Json> CoreController::getConfig(QString path) {
   return typedCall<Json, JsonMapResult>(CoreMethod::getConfig, toStd(path), Json::object());
@@ -102,10 +105,16 @@ QCoro::Task<std::vector<TrackerInfo>> CoreController::getConnections() {
 QCoro::Task<bool> CoreController::closeConnection(QString id) {
   return typedCall<bool>(CoreMethod::closeConnection, toStd(id), false);
 }
-QCoro::Task<bool> CoreController::closeConnections() { return typedCall<bool>(CoreMethod::closeConnections, nullptr, false); }
-QCoro::Task<bool> CoreController::resetConnections() { return typedCall<bool>(CoreMethod::resetConnections, nullptr, false); }
+QCoro::Task<bool> CoreController::closeConnections() {
+  return typedCall<bool>(CoreMethod::closeConnections, nullptr, false);
+}
+QCoro::Task<bool> CoreController::resetConnections() {
+  return typedCall<bool>(CoreMethod::resetConnections, nullptr, false);
+}
 
-QCoro::Task<Traffic> CoreController::getTraffic(bool only) { return typedCall<Traffic>(CoreMethod::getTraffic, only, {}); }
+QCoro::Task<Traffic> CoreController::getTraffic(bool only) {
+  return typedCall<Traffic>(CoreMethod::getTraffic, only, {});
+}
 QCoro::Task<Traffic> CoreController::getTotalTraffic(bool only) {
   return typedCall<Traffic>(CoreMethod::getTotalTraffic, only, {});
 }
@@ -115,8 +124,8 @@ void CoreController::stopLog() { fireAndForget(CoreMethod::stopLog); }
 
 QCoro::Task<QString> CoreController::updateGeoData(QString geoName) {
   // As with the load: only the empty text says done.
-  return typedCall<QString>(CoreMethod::updateGeoData, toStd(geoName), QStringLiteral("updateGeoData answer unreadable"),
-                            QString());
+  return typedCall<QString>(CoreMethod::updateGeoData, toStd(geoName),
+                            QStringLiteral("updateGeoData answer unreadable"), QString());
 }
 
 QCoro::Task<QString> CoreController::validateConfigBytes(QByteArray bytes) {

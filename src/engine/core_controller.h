@@ -29,7 +29,8 @@ struct DelayTestParams {
   int timeout = kDelayTestTimeoutMs;
   QString testUrl;
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(proxyName, "proxy-name"), QOR_FIELD(timeout, "timeout"), QOR_FIELD(testUrl, "test-url")};
+    return std::tuple{QOR_FIELD(proxyName, "proxy-name"), QOR_FIELD(timeout, "timeout"),
+                      QOR_FIELD(testUrl, "test-url")};
   }
 };
 

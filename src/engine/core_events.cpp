@@ -18,14 +18,17 @@ using Delivery = std::function<void(CoreEventListener&)>;
 // The content read once, as the call that hands it to one listener.
 Delivery readContent(const CoreEvent& e) {
   switch (e.type) {
-    case CoreEventType::log: return [v = fromJson<Log>(e.data)](CoreEventListener& l) { l.onLog(v); };
-    case CoreEventType::delay: return [v = fromJson<Delay>(e.data)](CoreEventListener& l) { l.onDelay(v); };
-    case CoreEventType::request: return [v = fromJson<TrackerInfo>(e.data)](CoreEventListener& l) { l.onRequest(v); };
+    case CoreEventType::log:
+      return [v = fromJson<Log>(e.data)](CoreEventListener& l) { l.onLog(v); };
+    case CoreEventType::delay:
+      return [v = fromJson<Delay>(e.data)](CoreEventListener& l) { l.onDelay(v); };
+    case CoreEventType::request:
+      return [v = fromJson<TrackerInfo>(e.data)](CoreEventListener& l) { l.onRequest(v); };
     case CoreEventType::loaded:
       return [v = JsonCodec<QString>::read(e.data)](CoreEventListener& l) { l.onLoaded(v); };
     case CoreEventType::crash:
-      return [v = e.data.is_null() ? QStringLiteral("core done") : JsonCodec<QString>::read(e.data)](
-                 CoreEventListener& l) { l.onCrash(v); };
+      return [v = e.data.is_null() ? QStringLiteral("core done")
+                                   : JsonCodec<QString>::read(e.data)](CoreEventListener& l) { l.onCrash(v); };
     case CoreEventType::geoUpdate:
       return [v = fromJson<GeoUpdateEvent>(e.data)](CoreEventListener& l) { l.onGeoUpdate(v); };
   }

@@ -48,12 +48,24 @@ struct CoreEventCallbacks final : CoreEventListener {
   std::function<void(const TrackerInfo&)> request;
   std::function<void(const QString&)> loaded, crash;
   std::function<void(const GeoUpdateEvent&)> geoUpdate;
-  void onLog(const Log& d) override { if (log) log(d); }
-  void onDelay(const Delay& d) override { if (delay) delay(d); }
-  void onRequest(const TrackerInfo& d) override { if (request) request(d); }
-  void onLoaded(const QString& n) override { if (loaded) loaded(n); }
-  void onCrash(const QString& c) override { if (crash) crash(c); }
-  void onGeoUpdate(const GeoUpdateEvent& g) override { if (geoUpdate) geoUpdate(g); }
+  void onLog(const Log& d) override {
+    if (log) log(d);
+  }
+  void onDelay(const Delay& d) override {
+    if (delay) delay(d);
+  }
+  void onRequest(const TrackerInfo& d) override {
+    if (request) request(d);
+  }
+  void onLoaded(const QString& n) override {
+    if (loaded) loaded(n);
+  }
+  void onCrash(const QString& c) override {
+    if (crash) crash(c);
+  }
+  void onGeoUpdate(const GeoUpdateEvent& g) override {
+    if (geoUpdate) geoUpdate(g);
+  }
 };
 
 class CoreEventDispatcher {

@@ -5,9 +5,12 @@ namespace qor {
 namespace engine {
 std::int64_t defaultLimit(CoreMethod m) {
   switch (m) {
-    case CoreMethod::setupConfig: return kSetupCallLimitMs;
-    case CoreMethod::asyncTestDelay: return kDelayCallLimitMs;
-    default: return kDefaultCallLimitMs;
+    case CoreMethod::setupConfig:
+      return kSetupCallLimitMs;
+    case CoreMethod::asyncTestDelay:
+      return kDelayCallLimitMs;
+    default:
+      return kDefaultCallLimitMs;
   }
 }
 
@@ -24,7 +27,8 @@ CoreMethodException::CoreMethodException(QString code, QString message, Json det
       details_(std::move(details)) {}
 
 CoreTimeout::CoreTimeout(CoreMethod method, std::int64_t limitMs)
-    : std::runtime_error((engine::methodName(method) + QStringLiteral(" timeout after %1 ms").arg(limitMs)).toStdString()),
+    : std::runtime_error(
+          (engine::methodName(method) + QStringLiteral(" timeout after %1 ms").arg(limitMs)).toStdString()),
       method_(method) {}
 
 DesktopCoreFailure::DesktopCoreFailure(QString phase, int revision, QString cause)

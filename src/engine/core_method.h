@@ -15,9 +15,28 @@
 namespace qor {
 
 enum class CoreMethod {
-  initCore, setTestUrl, getConfig, setupConfig, updateConfig, getProxies, changeProxy, asyncTestDelay,
-  getConnections, closeConnection, closeConnections, resetConnections, getTraffic, getTotalTraffic, startLog,
-  stopLog, updateGeoData, validateConfigBytes, crash, startListener, stopListener, resetTraffic
+  initCore,
+  setTestUrl,
+  getConfig,
+  setupConfig,
+  updateConfig,
+  getProxies,
+  changeProxy,
+  asyncTestDelay,
+  getConnections,
+  closeConnection,
+  closeConnections,
+  resetConnections,
+  getTraffic,
+  getTotalTraffic,
+  startLog,
+  stopLog,
+  updateGeoData,
+  validateConfigBytes,
+  crash,
+  startListener,
+  stopListener,
+  resetTraffic
 };
 QOR_ENUM(CoreMethod, {CoreMethod::initCore, "initCore"}, {CoreMethod::setTestUrl, "setTestUrl"},
          {CoreMethod::getConfig, "getConfig"}, {CoreMethod::setupConfig, "setupConfig"},

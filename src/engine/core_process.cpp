@@ -91,7 +91,8 @@ QCoro::Task<void> CoreProcess::runLoop() {
           co_await terminate();
           ipc_->stopIpcServer();
           break;
-        case Request::none: break;
+        case Request::none:
+          break;
       }
     } catch (...) {
       failure = std::current_exception();
@@ -154,7 +155,7 @@ QCoro::Task<void> CoreProcess::launch() {
   }
   if (!ipc_->isConnected()) {
     const QString why = p->state() == QProcess::NotRunning ? QStringLiteral("the engine exited before connecting")
-                                                          : QStringLiteral("the engine did not connect");
+                                                           : QStringLiteral("the engine did not connect");
     co_await terminate();
     throw DesktopCoreFailure(QStringLiteral("connect"), rev, why);
   }

@@ -79,8 +79,8 @@ void CoreStateAdapter::onGeoUpdate(const GeoUpdateEvent& update) {
     container_.cell(state::isUpdatingProvider, GeoResourceExt::updatingKey(enumFromJson<GeoResource>(toStd(name))))
         .set(update.updating);
   } catch (const std::exception& e) {
-    log(LogLevel::warning, QStringLiteral("[engine] geo update of an unknown resource %1: %2")
-                               .arg(name, QString::fromUtf8(e.what())));
+    log(LogLevel::warning,
+        QStringLiteral("[engine] geo update of an unknown resource %1: %2").arg(name, QString::fromUtf8(e.what())));
   }
   if (!update.updating && update.error && !update.error->isEmpty()) notify(*update.error);
 }

@@ -21,7 +21,8 @@ class CoreManager;
 
 // The delay map with the delay stored for its URL and proxy: a positive value as
 // 0.3 times the value, rounded to the nearest integer but never below 1 (0 means a
-// test is running); 0, a negative value and no value unchanged. The map is returned as it was when it already holds that value.
+// test is running); 0, a negative value and no value unchanged. The map is returned as it was when it already holds
+// that value.
 DelayMap withDelay(DelayMap map, const Delay& delay);
 
 class CoreStateAdapter final : public QObject, public CoreEventListener {

@@ -194,7 +194,7 @@ QCoro::Task<bool> EngineEmbeddedProxy::enableWith(QString testUrl, std::optional
 }
 
 QCoro::Task<EngineEmbeddedProxy::Outcome> EngineEmbeddedProxy::attempt(QString testUrl, std::vector<Json> proxies,
-                                                                        int epoch) {
+                                                                       int epoch) {
   auto alive = alive_;
   const auto overtaken = [&] { return !*alive || epoch != epoch_; };
   if (overtaken()) co_return Outcome::overtaken;

@@ -15,10 +15,17 @@ void setLogSink(LogSink s) { sink() = std::move(s); }
 void log(LogLevel level, const QString& text) {
   if (sink()) return sink()(level, text);
   switch (level) {
-    case LogLevel::debug: qDebug().noquote() << text; break;
-    case LogLevel::info: qInfo().noquote() << text; break;
-    case LogLevel::silent: break;
-    default: qWarning().noquote() << text; break;
+    case LogLevel::debug:
+      qDebug().noquote() << text;
+      break;
+    case LogLevel::info:
+      qInfo().noquote() << text;
+      break;
+    case LogLevel::silent:
+      break;
+    default:
+      qWarning().noquote() << text;
+      break;
   }
 }
 

@@ -58,8 +58,8 @@ class FrameDecoder {
     if (failed_ || buffer_.size() < kFrameHeaderSize) return std::nullopt;
     const auto* p = reinterpret_cast<const unsigned char*>(buffer_.constData());
     if (p[0] > std::uint8_t(FrameType::error)) return fail();
-    const std::uint32_t n = (std::uint32_t(p[1]) << 24) | (std::uint32_t(p[2]) << 16) |
-                            (std::uint32_t(p[3]) << 8) | std::uint32_t(p[4]);
+    const std::uint32_t n =
+        (std::uint32_t(p[1]) << 24) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 8) | std::uint32_t(p[4]);
     if (n > kMaxFramePayload) return fail();
     if (buffer_.size() < kFrameHeaderSize + qsizetype(n)) return std::nullopt;
     Frame f{FrameType(p[0]), buffer_.mid(kFrameHeaderSize, qsizetype(n))};

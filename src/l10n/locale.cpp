@@ -44,8 +44,7 @@ QString shortLocaleName(QStringView name) {
   return name.toString();
 }
 
-std::optional<QString> resolveLocaleName(QStringView name,
-                                         const std::function<bool(const QString&)>& known) {
+std::optional<QString> resolveLocaleName(QStringView name, const std::function<bool(const QString&)>& known) {
   for (const QString& candidate : {name.toString(), canonicalLocaleName(name), shortLocaleName(name)}) {
     if (known(candidate)) return candidate;
   }

@@ -31,8 +31,7 @@ QString canonicalLocaleName(QStringView name);
 // other names unchanged.
 QString shortLocaleName(QStringView name);
 // The first of name, canonical form and short form for which known() is true.
-std::optional<QString> resolveLocaleName(QStringView name,
-                                         const std::function<bool(const QString&)>& known);
+std::optional<QString> resolveLocaleName(QStringView name, const std::function<bool(const QString&)>& known);
 
 // The seven catalogue names in registry order: en, ja, ko, ru, vi, zh_CN, zh_TW.
 const QStringList& catalogueNames();

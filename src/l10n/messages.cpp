@@ -22,9 +22,7 @@ Registry& registry() {
   return r;
 }
 
-int catalogueIndex(QStringView exactName) {
-  return static_cast<int>(catalogueNames().indexOf(exactName.toString()));
-}
+int catalogueIndex(QStringView exactName) { return static_cast<int>(catalogueNames().indexOf(exactName.toString())); }
 
 std::optional<int> catalogueFor(const QString& name) {
   Registry& r = registry();

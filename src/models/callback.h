@@ -13,7 +13,8 @@ template <class Signature>
 class Callback {
  public:
   Callback() = default;
-  explicit Callback(std::function<Signature> fn) : fn_(std::make_shared<const std::function<Signature>>(std::move(fn))) {}
+  explicit Callback(std::function<Signature> fn)
+      : fn_(std::make_shared<const std::function<Signature>>(std::move(fn))) {}
 
   template <class... A>
   auto operator()(A&&... args) const {

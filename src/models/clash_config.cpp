@@ -55,7 +55,8 @@ OrderedMap<QString> GeoXUrlMap::raw() const {
 
 GeoXUrlMap GeoXUrlMap::copyWithResource(GeoResource resource, const QString& url) const {
   GeoXUrlMap copy = *this;
-  auto it = std::find_if(copy.entries_.begin(), copy.entries_.end(), [&](const Entry& e) { return e.first == resource; });
+  auto it =
+      std::find_if(copy.entries_.begin(), copy.entries_.end(), [&](const Entry& e) { return e.first == resource; });
   if (it != copy.entries_.end())
     it->second = url;
   else
@@ -81,9 +82,7 @@ GeoXUrlMap geoXUrlFromJson(const Json& json) {
   return map;
 }
 
-QString geoResourceEngineKey(GeoResource resource) {
-  return QString::fromLatin1(kEngineKeys[enumIndex(resource)]);
-}
+QString geoResourceEngineKey(GeoResource resource) { return QString::fromLatin1(kEngineKeys[enumIndex(resource)]); }
 
 GeoResource GeoResourceExt::fromJson(const QString& text) {
   if (auto r = geoResourceOfKey(text)) return *r;

@@ -27,7 +27,7 @@ struct Tun {
   std::vector<QString> routeAddress;
 
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(enable, "enable"),     QOR_FIELD(device, "device"),
+    return std::tuple{QOR_FIELD(enable, "enable"),        QOR_FIELD(device, "device"),
                       QOR_FIELD(autoRoute, "auto-route"), QOR_FIELD(stack, "stack"),
                       QOR_FIELD(dnsHijack, "dns-hijack"), QOR_FIELD(routeAddress, "route-address")};
   }

@@ -34,7 +34,8 @@ Hsl toHsl(Argb c) {
   }
   if (hue < 0) hue += 360.0;
   const double lightness = (maxC + minC) / 2.0;
-  const double saturation = lightness == 1.0 ? 0.0 : std::clamp(delta / (1.0 - std::abs(2.0 * lightness - 1.0)), 0.0, 1.0);
+  const double saturation =
+      lightness == 1.0 ? 0.0 : std::clamp(delta / (1.0 - std::abs(2.0 * lightness - 1.0)), 0.0, 1.0);
   return {a, hue, saturation, lightness};
 }
 
@@ -71,11 +72,16 @@ Argb darken(Argb color, int amount) {
 
 std::optional<Argb> logLevelColor(LogLevel level) {
   switch (level) {
-    case LogLevel::debug: return kGrey400;
-    case LogLevel::info: return std::nullopt;
-    case LogLevel::warning: return darken(kOrangeAccent, 10);
-    case LogLevel::error: return kRedAccent;
-    case LogLevel::silent: return kGrey700;
+    case LogLevel::debug:
+      return kGrey400;
+    case LogLevel::info:
+      return std::nullopt;
+    case LogLevel::warning:
+      return darken(kOrangeAccent, 10);
+    case LogLevel::error:
+      return kRedAccent;
+    case LogLevel::silent:
+      return kGrey700;
   }
   return std::nullopt;
 }

@@ -4,15 +4,16 @@ namespace qor {
 
 std::vector<DashboardWidget> defaultDashboardWidgets() {
   using W = DashboardWidget;
-  return {W::outboundMode, W::trafficUsage, W::systemProxyButton, W::tunButton, W::landingProxyButton,
-          W::networkDetection};
+  return {W::outboundMode, W::trafficUsage,       W::systemProxyButton,
+          W::tunButton,    W::landingProxyButton, W::networkDetection};
 }
 
 std::vector<DashboardWidget> dashboardWidgetsSafeFormJson(const Json& json) {
   if (!json.is_array()) return defaultDashboardWidgets();
   std::vector<DashboardWidget> out;
   for (const auto& e : json) {
-    const auto widget = e.is_string() ? enumFromJsonName<DashboardWidget>(e.get_ref<const std::string&>()) : std::nullopt;
+    const auto widget =
+        e.is_string() ? enumFromJsonName<DashboardWidget>(e.get_ref<const std::string&>()) : std::nullopt;
     if (!widget) return defaultDashboardWidgets();
     out.push_back(*widget);
   }

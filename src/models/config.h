@@ -131,9 +131,12 @@ struct VpnProps {
   AccessControlProps accessControlProps;
 
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(enable, "enable"),           QOR_FIELD(systemProxy, "systemProxy"),
-                      QOR_FIELD(ipv6, "ipv6"),               QOR_FIELD(allowBypass, "allowBypass"),
-                      QOR_FIELD(dnsHijacking, "dnsHijacking"), QOR_FIELD(accessControlProps, "accessControlProps")};
+    return std::tuple{QOR_FIELD(enable, "enable"),
+                      QOR_FIELD(systemProxy, "systemProxy"),
+                      QOR_FIELD(ipv6, "ipv6"),
+                      QOR_FIELD(allowBypass, "allowBypass"),
+                      QOR_FIELD(dnsHijacking, "dnsHijacking"),
+                      QOR_FIELD(accessControlProps, "accessControlProps")};
   }
 };
 
@@ -159,12 +162,13 @@ struct ThemeProps {
   TextScale textScale;
 
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(primaryColor, "primaryColor").with<OptionalOf<TruncatedInt<Argb>>>().defaultsTo(&noColor),
-                      QOR_FIELD(primaryColors, "primaryColors").with<ListOf<TruncatedInt<Argb>>>(),
-                      QOR_FIELD(themeMode, "themeMode"),
-                      QOR_FIELD(schemeVariant, "schemeVariant"),
-                      QOR_FIELD(pureBlack, "pureBlack"),
-                      QOR_FIELD(textScale, "textScale")};
+    return std::tuple{
+        QOR_FIELD(primaryColor, "primaryColor").with<OptionalOf<TruncatedInt<Argb>>>().defaultsTo(&noColor),
+        QOR_FIELD(primaryColors, "primaryColors").with<ListOf<TruncatedInt<Argb>>>(),
+        QOR_FIELD(themeMode, "themeMode"),
+        QOR_FIELD(schemeVariant, "schemeVariant"),
+        QOR_FIELD(pureBlack, "pureBlack"),
+        QOR_FIELD(textScale, "textScale")};
   }
 
   // Null gives the defaults; an object that cannot be read gives the defaults too.

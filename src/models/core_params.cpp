@@ -3,10 +3,18 @@
 namespace qor {
 
 UpdateParams UpdateParams::fromClashConfig(const ClashConfig& config, RouteMode routeMode) {
-  return UpdateParams{config.tun.getRealTun(routeMode), config.mixedPort,     config.allowLan,
-                      config.findProcessMode,           config.mode,          config.logLevel,
-                      config.ipv6,                      config.tcpConcurrent, config.externalController,
-                      config.unifiedDelay,              config.geoAutoUpdate, config.geoUpdateInterval};
+  return UpdateParams{config.tun.getRealTun(routeMode),
+                      config.mixedPort,
+                      config.allowLan,
+                      config.findProcessMode,
+                      config.mode,
+                      config.logLevel,
+                      config.ipv6,
+                      config.tcpConcurrent,
+                      config.externalController,
+                      config.unifiedDelay,
+                      config.geoAutoUpdate,
+                      config.geoUpdateInterval};
 }
 
 std::optional<SubscriptionInfo> subscriptionInfoFormCore(const Json& map) {

@@ -106,7 +106,9 @@ std::optional<SubscriptionInfo> subscriptionInfoFormCore(const Json& map);
 // Read in the engine's capitalised form, written in the application's own.
 struct CoreSubscriptionInfoField {
   static std::optional<SubscriptionInfo> read(const Json& j) { return subscriptionInfoFormCore(j); }
-  static Json write(const std::optional<SubscriptionInfo>& v) { return JsonCodec<std::optional<SubscriptionInfo>>::write(v); }
+  static Json write(const std::optional<SubscriptionInfo>& v) {
+    return JsonCodec<std::optional<SubscriptionInfo>>::write(v);
+  }
 };
 
 struct ExternalProvider {
@@ -129,7 +131,6 @@ struct ExternalProvider {
                       QOR_FIELD(updateAt, "update-at").defaultsTo(&requiredKey<QDateTime>)};
   }
 };
-
 
 struct ProxiesData {
   QOR_RECORD(ProxiesData)

@@ -50,7 +50,8 @@ class FixedList {
     if (list.empty()) return;
     count_ = list.size();
     buffer_ = newBuffer(roomFor(count_), detail::newFixedListStream(), 0);
-    buffer_->items.insert(buffer_->items.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+    buffer_->items.insert(buffer_->items.end(), std::make_move_iterator(list.begin()),
+                          std::make_move_iterator(list.end()));
   }
 
   void add(T entry) {

@@ -8,9 +8,12 @@ std::vector<SupportPlatform> dashboardWidgetPlatforms(DashboardWidget widget) {
   using P = SupportPlatform;
   switch (widget) {
     case DashboardWidget::tunButton:
-    case DashboardWidget::systemProxyButton: return {P::Windows, P::MacOS, P::Linux};
-    case DashboardWidget::vpnButton: return {P::Android};
-    default: return {P::Windows, P::MacOS, P::Linux, P::Android};
+    case DashboardWidget::systemProxyButton:
+      return {P::Windows, P::MacOS, P::Linux};
+    case DashboardWidget::vpnButton:
+      return {P::Android};
+    default:
+      return {P::Windows, P::MacOS, P::Linux, P::Android};
   }
 }
 

@@ -10,8 +10,17 @@ namespace qor {
 
 // The dashboard's cards. The value names are the stored form of the user's card list.
 enum class DashboardWidget {
-  outboundMode, trafficUsage, tunButton, vpnButton, systemProxyButton, intranetIp, campusNetwork,
-  landingProxyButton, networkDetection, addedRulesButton, overrideScriptsButton
+  outboundMode,
+  trafficUsage,
+  tunButton,
+  vpnButton,
+  systemProxyButton,
+  intranetIp,
+  campusNetwork,
+  landingProxyButton,
+  networkDetection,
+  addedRulesButton,
+  overrideScriptsButton
 };
 QOR_ENUM(DashboardWidget, {DashboardWidget::outboundMode, "outboundMode"},
          {DashboardWidget::trafficUsage, "trafficUsage"}, {DashboardWidget::tunButton, "tunButton"},
@@ -31,7 +40,17 @@ enum class ThemeMode { system, light, dark };
 QOR_ENUM(ThemeMode, {ThemeMode::system, "system"}, {ThemeMode::light, "light"}, {ThemeMode::dark, "dark"});
 
 // The dynamic-colour scheme variants.
-enum class DynamicSchemeVariant { tonalSpot, fidelity, monochrome, neutral, vibrant, expressive, content, rainbow, fruitSalad };
+enum class DynamicSchemeVariant {
+  tonalSpot,
+  fidelity,
+  monochrome,
+  neutral,
+  vibrant,
+  expressive,
+  content,
+  rainbow,
+  fruitSalad
+};
 QOR_ENUM(DynamicSchemeVariant, {DynamicSchemeVariant::tonalSpot, "tonalSpot"},
          {DynamicSchemeVariant::fidelity, "fidelity"}, {DynamicSchemeVariant::monochrome, "monochrome"},
          {DynamicSchemeVariant::neutral, "neutral"}, {DynamicSchemeVariant::vibrant, "vibrant"},

@@ -41,7 +41,9 @@ SubscriptionInfo SubscriptionInfo::formHString(const std::optional<QString>& hea
     if (key.isEmpty() || value.isEmpty()) continue;
     values.insert(key, readHeaderNumber(value));
   }
-  auto take = [&](const char* key) { return values.value(QString::fromLatin1(key)).value_or(std::nullopt).value_or(0); };
+  auto take = [&](const char* key) {
+    return values.value(QString::fromLatin1(key)).value_or(std::nullopt).value_or(0);
+  };
   info.upload = take("upload");
   info.download = take("download");
   info.total = take("total");

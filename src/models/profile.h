@@ -26,8 +26,9 @@ struct SubscriptionInfo {
   qint64 expire = 0;
 
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(upload, "upload").with<Int64Field>(), QOR_FIELD(download, "download").with<Int64Field>(),
-                      QOR_FIELD(total, "total").with<Int64Field>(), QOR_FIELD(expire, "expire").with<Int64Field>()};
+    return std::tuple{QOR_FIELD(upload, "upload").with<Int64Field>(),
+                      QOR_FIELD(download, "download").with<Int64Field>(), QOR_FIELD(total, "total").with<Int64Field>(),
+                      QOR_FIELD(expire, "expire").with<Int64Field>()};
   }
 
   // Reads a `subscription-userinfo` header value ("upload=1; download=2; ...").

@@ -98,7 +98,9 @@ Rule Rule::parse(const QString& line, std::optional<qint64> id) {
   const std::optional<QString> target = n >= 3 ? std::optional(parts[2]) : second;
   rule.ruleAction = action;
   switch (action) {
-    case RuleAction::MATCH: rule.ruleTarget = second; break;
+    case RuleAction::MATCH:
+      rule.ruleTarget = second;
+      break;
     case RuleAction::SUB_RULE:
       rule.content = payload;
       rule.subRule = target;
@@ -157,8 +159,10 @@ bool RuleActionExt::hasParams(RuleAction action) {
     case RuleAction::IP_CIDR:
     case RuleAction::IP_CIDR6:
     case RuleAction::IP_SUFFIX:
-    case RuleAction::RULE_SET: return true;
-    default: return false;
+    case RuleAction::RULE_SET:
+      return true;
+    default:
+      return false;
   }
 }
 

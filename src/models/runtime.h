@@ -61,7 +61,8 @@ struct Traffic {
   double up = 0;
   double down = 0;
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(up, "up").with<TrafficAmountField>(), QOR_FIELD(down, "down").with<TrafficAmountField>()};
+    return std::tuple{QOR_FIELD(up, "up").with<TrafficAmountField>(),
+                      QOR_FIELD(down, "down").with<TrafficAmountField>()};
   }
 
   // "3 KB/s", a line break, "0 B/s".

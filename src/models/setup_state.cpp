@@ -32,7 +32,9 @@ bool SetupState::needSetup(const std::optional<SetupState>& last) const {
 }
 
 ProxyGuardParams::ProxyGuardParams(int port, std::vector<QString> bypassDomain, int duration)
-    : port_(port), bypassDomain_(std::move(bypassDomain)), duration_(std::clamp(duration, kMinDuration, kMaxDuration)) {}
+    : port_(port),
+      bypassDomain_(std::move(bypassDomain)),
+      duration_(std::clamp(duration, kMinDuration, kMaxDuration)) {}
 
 std::size_t ProxyGuardParams::hash() const {
   std::size_t h = hashOf(port_);

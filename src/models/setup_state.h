@@ -33,10 +33,14 @@ struct SetupState {
   Dns dns;
 
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(profileId, "profileId"),     QOR_FIELD(profileLastUpdateDate, "profileLastUpdateDate"),
-                      QOR_FIELD(overwriteType, "overwriteType"), QOR_FIELD(rules, "rules"),
-                      QOR_FIELD(proxyGroups, "proxyGroups"), QOR_FIELD(addedRules, "addedRules"),
-                      QOR_FIELD(script, "script"),           QOR_FIELD(overrideDns, "overrideDns"),
+    return std::tuple{QOR_FIELD(profileId, "profileId"),
+                      QOR_FIELD(profileLastUpdateDate, "profileLastUpdateDate"),
+                      QOR_FIELD(overwriteType, "overwriteType"),
+                      QOR_FIELD(rules, "rules"),
+                      QOR_FIELD(proxyGroups, "proxyGroups"),
+                      QOR_FIELD(addedRules, "addedRules"),
+                      QOR_FIELD(script, "script"),
+                      QOR_FIELD(overrideDns, "overrideDns"),
                       QOR_FIELD(dns, "dns")};
   }
 
@@ -59,11 +63,11 @@ struct MakeRealProfileState {
   QString defaultUA;
 
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(profilesPath, "profilesPath"),       QOR_FIELD(profileId, "profileId"),
-                      QOR_FIELD(rawConfig, "rawConfig"),             QOR_FIELD(realPatchConfig, "realPatchConfig"),
-                      QOR_FIELD(overrideDns, "overrideDns"),         QOR_FIELD(appendSystemDns, "appendSystemDns"),
-                      QOR_FIELD(proxyGroups, "proxyGroups"),         QOR_FIELD(rules, "rules"),
-                      QOR_FIELD(addedRules, "addedRules"),           QOR_FIELD(defaultUA, "defaultUA")};
+    return std::tuple{QOR_FIELD(profilesPath, "profilesPath"), QOR_FIELD(profileId, "profileId"),
+                      QOR_FIELD(rawConfig, "rawConfig"),       QOR_FIELD(realPatchConfig, "realPatchConfig"),
+                      QOR_FIELD(overrideDns, "overrideDns"),   QOR_FIELD(appendSystemDns, "appendSystemDns"),
+                      QOR_FIELD(proxyGroups, "proxyGroups"),   QOR_FIELD(rules, "rules"),
+                      QOR_FIELD(addedRules, "addedRules"),     QOR_FIELD(defaultUA, "defaultUA")};
   }
 };
 
@@ -135,8 +139,9 @@ struct MigrationData {
   std::vector<ProxyGroup> proxyGroups;
 
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(configMap, "configMap"), QOR_FIELD(rules, "rules"), QOR_FIELD(scripts, "scripts"),
-                      QOR_FIELD(profiles, "profiles"),   QOR_FIELD(links, "links"), QOR_FIELD(proxyGroups, "proxyGroups")};
+    return std::tuple{QOR_FIELD(configMap, "configMap"), QOR_FIELD(rules, "rules"),
+                      QOR_FIELD(scripts, "scripts"),     QOR_FIELD(profiles, "profiles"),
+                      QOR_FIELD(links, "links"),         QOR_FIELD(proxyGroups, "proxyGroups")};
   }
 };
 

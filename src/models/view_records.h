@@ -77,7 +77,9 @@ struct FileInfo {
   QOR_RECORD(FileInfo)
   qint64 size = 0;
   QDateTime lastModified;
-  static constexpr auto fields() { return std::tuple{QOR_FIELD(size, "size"), QOR_FIELD(lastModified, "lastModified")}; }
+  static constexpr auto fields() {
+    return std::tuple{QOR_FIELD(size, "size"), QOR_FIELD(lastModified, "lastModified")};
+  }
 
   // "1KB  ·  3 days ago": the size, then the age of the last change.
   QString desc() const;

@@ -33,11 +33,16 @@ struct TrayState {
   bool showTrayTitle = false;
 
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(mode, "mode"),           QOR_FIELD(port, "port"),
-                      QOR_FIELD(autoLaunch, "autoLaunch"), QOR_FIELD(systemProxy, "systemProxy"),
-                      QOR_FIELD(tunEnable, "tunEnable"), QOR_FIELD(isStart, "isStart"),
-                      QOR_FIELD(locale, "locale"),       QOR_FIELD(brightness, "brightness"),
-                      QOR_FIELD(groups, "groups"),       QOR_FIELD(selectedMap, "selectedMap"),
+    return std::tuple{QOR_FIELD(mode, "mode"),
+                      QOR_FIELD(port, "port"),
+                      QOR_FIELD(autoLaunch, "autoLaunch"),
+                      QOR_FIELD(systemProxy, "systemProxy"),
+                      QOR_FIELD(tunEnable, "tunEnable"),
+                      QOR_FIELD(isStart, "isStart"),
+                      QOR_FIELD(locale, "locale"),
+                      QOR_FIELD(brightness, "brightness"),
+                      QOR_FIELD(groups, "groups"),
+                      QOR_FIELD(selectedMap, "selectedMap"),
                       QOR_FIELD(showTrayTitle, "showTrayTitle")};
   }
 };

@@ -23,8 +23,8 @@ QString vmText(const char* kind, const T&... values) {
   static constexpr const char* kNames[] = {"a", "b", "c", "d", "e"};
   QString out = QString::fromLatin1(kind) + u'<' + vmTypeNames<T...>() + QStringLiteral(">(");
   int i = 0;
-  ((out += (i ? QStringLiteral(", ") : QString()) + QString::fromLatin1(kNames[i]) + QStringLiteral(": ") +
-           textOf(values),
+  ((out +=
+    (i ? QStringLiteral(", ") : QString()) + QString::fromLatin1(kNames[i]) + QStringLiteral(": ") + textOf(values),
     ++i),
    ...);
   return out + u')';
@@ -85,10 +85,7 @@ struct TextForm<VM5<T...>> {
 
 // Tuples of different type arguments are never equal, whatever their values.
 template <class A, class B, class C, class D>
-  requires(!std::is_same_v<VM2<A, B>, VM2<C, D>>)
-bool operator==(const VM2<A, B>&, const VM2<C, D>&) {
-  return false;
-}
+requires(!std::is_same_v<VM2<A, B>, VM2<C, D>>) bool operator==(const VM2<A, B>&, const VM2<C, D>&) { return false; }
 
 template <class T>
 struct TypeName<std::vector<T>> {
@@ -96,7 +93,9 @@ struct TypeName<std::vector<T>> {
 };
 template <NamedEnum E>
 struct TypeName<E> {
-  static QString name() { return QString::fromUtf8(EnumTable<E>::typeName.data(), qsizetype(EnumTable<E>::typeName.size())); }
+  static QString name() {
+    return QString::fromUtf8(EnumTable<E>::typeName.data(), qsizetype(EnumTable<E>::typeName.size()));
+  }
 };
 
 namespace detail {

@@ -43,7 +43,8 @@ QCoro::Task<Json> ApiService::fetchEmailWhitelistConfig() {
   co_await ensureApiReadyForCommConfig();
   const bool ppanel = isPpanel();
   auto& config = ConfigService::instance();
-  if (auto cached = config.commConfig(); cached && config.commConfigFromPpanel() == ppanel) co_return processCommConfig(*cached);
+  if (auto cached = config.commConfig(); cached && config.commConfigFromPpanel() == ppanel)
+    co_return processCommConfig(*cached);
   co_return co_await executeRequest<Json>([this, ppanel](std::shared_ptr<CancelToken> cancel) -> QCoro::Task<Json> {
     auto& config = ConfigService::instance();
     if (ppanel) {
@@ -72,11 +73,14 @@ QCoro::Task<Json> ApiService::fetchEmailWhitelistConfig() {
   });
 }
 
-QCoro::Task<PpanelAdapters::Captcha> ApiService::fetchPpanelCaptchaGenerate() { co_return co_await ppanelHttp().captchaGenerate(); }
+QCoro::Task<PpanelAdapters::Captcha> ApiService::fetchPpanelCaptchaGenerate() {
+  co_return co_await ppanelHttp().captchaGenerate();
+}
 
 QCoro::Task<> ApiService::sendEmailVerify(QString email, bool forPasswordReset) {
   if (isPpanel()) co_return co_await ppanelHttp().sendEmailVerify(email, forPasswordReset);
-  HttpRequest request = formPost(QStringLiteral("/passport/comm/sendEmailVerify"), formOf({{"email", email}, {"recaptcha_data", QString()}}));
+  HttpRequest request = formPost(QStringLiteral("/passport/comm/sendEmailVerify"),
+                                 formOf({{"email", email}, {"recaptcha_data", QString()}}));
   request.extras["noRetry"] = true;
   co_await mapped<void>(*this, l10n().sendEmailCodeFailed(), [this, &request]() -> QCoro::Task<> {
     const HttpResponse resp = co_await send(request);
@@ -87,9 +91,9 @@ QCoro::Task<> ApiService::sendEmailVerify(QString email, bool forPasswordReset) 
   });
 }
 
-QCoro::Task<Json> ApiService::registerAccount(QString email, QString password, QString inviteCode, std::optional<QString> emailCode,
-                                              std::optional<QString> captcha, std::optional<QString> captchaId,
-                                              std::optional<QString> turnstile) {
+QCoro::Task<Json> ApiService::registerAccount(QString email, QString password, QString inviteCode,
+                                              std::optional<QString> emailCode, std::optional<QString> captcha,
+                                              std::optional<QString> captchaId, std::optional<QString> turnstile) {
   RegistrationForm registration;
   registration.email = std::move(email);
   registration.password = std::move(password);
@@ -107,7 +111,10 @@ QCoro::Task<Json> ApiService::registerAccount(RegistrationForm registration) {
   registration.password = registration.password.trimmed();
   if (isPpanel()) co_return co_await ppanelHttp().registerAccount(std::move(registration));
   const RegistrationForm& r = registration;
-  QByteArray form = formOf({{"email", r.email}, {"password", r.password}, {"invite_code", r.inviteCode}, {"email_code", r.emailCode.value_or(QString())}});
+  QByteArray form = formOf({{"email", r.email},
+                            {"password", r.password},
+                            {"invite_code", r.inviteCode},
+                            {"email_code", r.emailCode.value_or(QString())}});
   auto add = [&form](const char* key, const std::optional<QString>& v) {
     if (v && !v->isEmpty()) form += '&' + QByteArray(key) + '=' + QUrl::toPercentEncoding(*v);
   };
@@ -127,7 +134,8 @@ QCoro::Task<> ApiService::resetPassword(QString email, QString emailCode, QStrin
   newPassword = newPassword.trimmed();
   if (isPpanel()) co_return co_await ppanelHttp().resetPassword(email, emailCode, newPassword);
   const HttpRequest request =
-      formPost(QStringLiteral("/passport/auth/forget"), formOf({{"email", email}, {"password", newPassword}, {"email_code", emailCode}}));
+      formPost(QStringLiteral("/passport/auth/forget"),
+               formOf({{"email", email}, {"password", newPassword}, {"email_code", emailCode}}));
   co_await mapped<void>(*this, l10n().resetPasswordFailed(), [this, &request]() -> QCoro::Task<> {
     const HttpResponse resp = co_await send(request);
     if (!resp.body.is_object()) throw PanelFailure(l10n().resetPasswordFailed());
@@ -149,7 +157,8 @@ QCoro::Task<bool> ApiService::changePassword(QString oldPassword, QString newPas
     HttpRequest request;
     request.method = "POST";
     request.path = QStringLiteral("/user/changePassword");
-    request.body = QByteArray::fromStdString(Json{{"old_password", toStd(oldPassword)}, {"new_password", toStd(newPassword)}}.dump());
+    request.body = QByteArray::fromStdString(
+        Json{{"old_password", toStd(oldPassword)}, {"new_password", toStd(newPassword)}}.dump());
     request.acceptAnyStatus = true;
     changed = co_await mapped<bool>(*this, l10n().changePasswordFailed(), [this, &request]() -> QCoro::Task<bool> {
       const HttpResponse resp = co_await send(request);

@@ -28,7 +28,8 @@ QString stripSlash(const QString& s) { return withoutTrailingSlashes(s); }
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
   return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-         a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+         a.port(a.scheme() == QLatin1String("https") ? 443 : 80) ==
+             b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
 std::optional<QString> textMember(const Json& obj, const char* key) {
@@ -74,7 +75,9 @@ void withInteractiveTimeout(T& r) {
 QCoro::Task<> ensureConfigLoadedForLimiter() { co_await ConfigService::instance().ensureOssConfigLoaded(); }
 
 bool apiAllowsAutoReplay(const Json& extras, const QByteArray& method) {
-  auto flag = [&](const char* k) { return extras.is_object() && extras.contains(k) && extras[k].is_boolean() && extras[k].get<bool>(); };
+  auto flag = [&](const char* k) {
+    return extras.is_object() && extras.contains(k) && extras[k].is_boolean() && extras[k].get<bool>();
+  };
   if (flag("noRetry")) return false;
   if (flag("allowRetry")) return true;
   const QByteArray m = method.toUpper();
@@ -235,8 +238,10 @@ QCoro::Task<HttpResponse> ApiService::retryWithEmbeddedProxyOrFail(HttpRequest r
   if (request.extraFlag("embeddedProxyRetried")) throw HttpError(HttpErrorKind::unknown, failed);
   const QString base = stripSlash(apiBaseUrl_.value_or(QString()));
   QString probe;
-  if (!base.isEmpty()) probe = isPpanel() ? PpanelAdapters::siteConfigUrl(base) : base + QStringLiteral("/guest/comm/config");
-  const bool on = co_await embeddedProxyService().enableFromRemoteConfig(probe, ConfigService::instance().currentConfig().get());
+  if (!base.isEmpty())
+    probe = isPpanel() ? PpanelAdapters::siteConfigUrl(base) : base + QStringLiteral("/guest/comm/config");
+  const bool on =
+      co_await embeddedProxyService().enableFromRemoteConfig(probe, ConfigService::instance().currentConfig().get());
   if (!on) throw HttpError(HttpErrorKind::unknown, failed);
   HttpRequest copy = request;
   copy.extras["embeddedProxyRetried"] = true;
@@ -290,7 +295,8 @@ std::exception_ptr ApiService::handleError(std::exception_ptr failure, const QSt
       if (!value) value = textMember(body, "msg");
       if (value && !value->trimmed().isEmpty()) return std::make_exception_ptr(PanelFailure(*value));
     }
-    if (!e.message.trimmed().isEmpty()) return std::make_exception_ptr(PanelFailure(fallback + QStringLiteral(": ") + e.message));
+    if (!e.message.trimmed().isEmpty())
+      return std::make_exception_ptr(PanelFailure(fallback + QStringLiteral(": ") + e.message));
     return std::make_exception_ptr(PanelFailure(fallback + QStringLiteral(": ") + l10n().networkRequestFailed()));
   } catch (const std::exception&) {
     return failure;
@@ -312,7 +318,8 @@ QCoro::Task<> ApiService::saveToken(QString token) {
   if (stored) co_return;
   // The panel accepted the sign-in: the session holds for this run, and only the
   // next start will ask for it again.
-  panelWarn(QStringLiteral("storing the session token (%1) failed; the session lasts for this run only").arg(kTokenKey));
+  panelWarn(
+      QStringLiteral("storing the session token (%1) failed; the session lasts for this run only").arg(kTokenKey));
 }
 
 QCoro::Task<> ApiService::loadSavedToken() {
@@ -380,7 +387,8 @@ QCoro::Task<Json> ApiService::login(QString email, QString password, std::option
   co_return co_await loginImpl(std::move(email), std::move(password), std::move(cfToken), false);
 }
 
-QCoro::Task<Json> ApiService::loginImpl(QString email, QString password, std::optional<QString> cfToken, bool forStartupRelogin) {
+QCoro::Task<Json> ApiService::loginImpl(QString email, QString password, std::optional<QString> cfToken,
+                                        bool forStartupRelogin) {
   email = email.trimmed();
   password = password.trimmed();
   if (email.isEmpty()) throw PanelFailure(l10n().pleaseInputEmail());
@@ -417,7 +425,8 @@ QCoro::Task<Json> ApiService::loginImpl(QString email, QString password, std::op
     } catch (const PanelFailure&) {
       throw;
     } catch (const HttpError& e) {
-      if (e.kind == HttpErrorKind::connectTimeout || e.kind == HttpErrorKind::sendTimeout || e.kind == HttpErrorKind::receiveTimeout)
+      if (e.kind == HttpErrorKind::connectTimeout || e.kind == HttpErrorKind::sendTimeout ||
+          e.kind == HttpErrorKind::receiveTimeout)
         throw PanelFailure(l10n().networkConnectionTimeout());
       if (e.kind == HttpErrorKind::connectionError) throw PanelFailure(l10n().cannotConnectToServer());
       std::rethrow_exception(handleError(failure, l10n().loginFailed()));
@@ -431,7 +440,8 @@ QCoro::Task<Json> ApiService::loginImpl(QString email, QString password, std::op
   co_return data;
 }
 
-QCoro::Task<Json> ApiService::ppanelLogin(const QString& email, const QString& password, const std::optional<QString>& cfToken) {
+QCoro::Task<Json> ApiService::ppanelLogin(const QString& email, const QString& password,
+                                          const std::optional<QString>& cfToken) {
   Json body = {{"identifier", toStd(email)}, {"email", toStd(email)}, {"password", toStd(password)}};
   if (cfToken && !cfToken->isEmpty()) body["cf_token"] = toStd(*cfToken);
   HttpRequest r;
@@ -463,7 +473,8 @@ QCoro::Task<bool> ApiService::refreshTokenImpl() {
   if (!token_ || token_->isEmpty() || apiBaseUrl_.value_or(QString()).isEmpty()) co_return false;
   try {
     co_await ConfigService::instance().ensureOssConfigLoaded();
-    const QString email = (co_await SecurePreferences::instance().getString(QStringLiteral("email"))).value_or(QString()).trimmed();
+    const QString email =
+        (co_await SecurePreferences::instance().getString(QStringLiteral("email"))).value_or(QString()).trimmed();
     const QString password =
         (co_await SecurePreferences::instance().getString(QStringLiteral("password"))).value_or(QString()).trimmed();
     if (email.isEmpty() || password.isEmpty()) co_return false;
@@ -503,7 +514,8 @@ QCoro::Task<> ApiService::prepareSession(bool waitForStartupRelogin) {
     co_await config.awaitAvailabilityCheckIfInFlight();
     if (waitForStartupRelogin) co_await awaitStartupSessionReady(8000);
     const auto doc = config.currentConfig();
-    if (!doc || doc->subscribeUa.trimmed().isEmpty() || apiBaseUrl_.value_or(QString()).isEmpty() || !config.isHostReady())
+    if (!doc || doc->subscribeUa.trimmed().isEmpty() || apiBaseUrl_.value_or(QString()).isEmpty() ||
+        !config.isHostReady())
       co_await async::withTimeout(config.checkAvailability(), 20000);
   } catch (...) {
   }

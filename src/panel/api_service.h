@@ -118,9 +118,9 @@ class ApiService {
   QCoro::Task<PpanelAdapters::Captcha> fetchPpanelCaptchaGenerate();
   QCoro::Task<> sendEmailVerify(QString email, bool forPasswordReset);
   // The panel's whole answer on success.
-  QCoro::Task<Json> registerAccount(QString email, QString password, QString inviteCode, std::optional<QString> emailCode,
-                                    std::optional<QString> captcha, std::optional<QString> captchaId,
-                                    std::optional<QString> turnstile);
+  QCoro::Task<Json> registerAccount(QString email, QString password, QString inviteCode,
+                                    std::optional<QString> emailCode, std::optional<QString> captcha,
+                                    std::optional<QString> captchaId, std::optional<QString> turnstile);
   QCoro::Task<Json> registerAccount(RegistrationForm form);
   QCoro::Task<> resetPassword(QString email, QString emailCode, QString newPassword);
   QCoro::Task<bool> changePassword(QString oldPassword, QString newPassword);
@@ -168,8 +168,8 @@ class ApiService {
   QCoro::Task<QString> createOrder(qint64 planId, QString period, std::optional<QString> couponCode = std::nullopt);
   // ppanel only: an order that carries its payment method from the start.
   QCoro::Task<OrderCheckout> createPpanelPlanOrderWithPayment(std::optional<QString> couponCode, qint64 paymentMethodId,
-                                                               QString period, qint64 planId,
-                                                               std::optional<qint64> quantity = std::nullopt);
+                                                              QString period, qint64 planId,
+                                                              std::optional<qint64> quantity = std::nullopt);
   QCoro::Task<PpanelOrderPre> previewPpanelOrder(std::optional<QString> couponCode, qint64 quantity, qint64 planId);
   // The panel's coupon object as it came.
   QCoro::Task<Json> checkCoupon(QString code, qint64 planId);
@@ -205,7 +205,6 @@ class ApiService {
   std::shared_ptr<PpanelShopHttp> ppanelShop_;
 
  public:
-
   // Hooks for the values of the surrounding application (start-up re-login writes).
   std::function<void(qint64)> onTokenRefreshed;
 

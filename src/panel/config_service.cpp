@@ -56,13 +56,17 @@ QString dioErrorMessage(const HttpError& e) {
   switch (e.kind) {
     case HttpErrorKind::connectTimeout:
     case HttpErrorKind::sendTimeout:
-    case HttpErrorKind::receiveTimeout: return QStringLiteral("连接超时");
+    case HttpErrorKind::receiveTimeout:
+      return QStringLiteral("连接超时");
     case HttpErrorKind::badResponse:
       if (e.response) return QStringLiteral("HTTP %1").arg(e.response->status);
       return e.message.isEmpty() ? httpErrorKindName(e.kind) : e.message;
-    case HttpErrorKind::cancel: return QStringLiteral("请求已取消");
-    case HttpErrorKind::connectionError: return QStringLiteral("无法连接");
-    default: return e.message.isEmpty() ? httpErrorKindName(e.kind) : e.message;
+    case HttpErrorKind::cancel:
+      return QStringLiteral("请求已取消");
+    case HttpErrorKind::connectionError:
+      return QStringLiteral("无法连接");
+    default:
+      return e.message.isEmpty() ? httpErrorKindName(e.kind) : e.message;
   }
 }
 
@@ -248,8 +252,10 @@ QCoro::Task<ConfigPtr> ConfigService::fetchFromDnsProvider(QString name, QString
   const QString origin = withoutTrailingSlashes(deploymentText(("panel.dohResolvers." + provider).toStdString()));
   if (origin.isEmpty()) co_return ConfigPtr();
   HttpRequest r;
-  r.path = origin + (provider == QLatin1String("aliDns") ? QStringLiteral("/resolve?name=") : QStringLiteral("/dns-query?name=")) +
-           QString::fromLatin1(QUrl::toPercentEncoding(name)) + QStringLiteral("&type=TXT");
+  r.path =
+      origin +
+      (provider == QLatin1String("aliDns") ? QStringLiteral("/resolve?name=") : QStringLiteral("/dns-query?name=")) +
+      QString::fromLatin1(QUrl::toPercentEncoding(name)) + QStringLiteral("&type=TXT");
   r.headers = {{"accept", "application/dns-json"}};
   r.connectTimeoutMs = r.sendTimeoutMs = r.receiveTimeoutMs = timeoutMs;
   r.acceptAnyStatus = true;
@@ -269,7 +275,8 @@ void ConfigService::applyRemoteConfig(ConfigPtr config, std::optional<QString> a
   current_ = config;
   emit configNotifier(config);
   cachedUsesPpanelRoutes_ = kindOf(*config) == PanelKind::ppanel;
-  async::spawn([v = cachedUsesPpanelRoutes_]() -> QCoro::Task<> { co_await Preferences::instance().setBool(kPanelKindKey, v); });
+  async::spawn(
+      [v = cachedUsesPpanelRoutes_]() -> QCoro::Task<> { co_await Preferences::instance().setBool(kPanelKindKey, v); });
   if (availableHost) markHostValidated(canonicalApiBaseUrl(*availableHost, kindOf(*config)));
   if (persistCache) {
     persistRemoteConfigCache(*config);
@@ -278,7 +285,9 @@ void ConfigService::applyRemoteConfig(ConfigPtr config, std::optional<QString> a
 }
 
 void ConfigService::persistRemoteConfigCache(const RemoteConfig& config) {
-  async::spawn([text = cacheText(config)]() -> QCoro::Task<> { co_await SecurePreferences::instance().setString(kCacheKey, text); });
+  async::spawn([text = cacheText(config)]() -> QCoro::Task<> {
+    co_await SecurePreferences::instance().setString(kCacheKey, text);
+  });
 }
 
 void ConfigService::onRemoteConfigFetchedFromNetwork(ConfigPtr previous, ConfigPtr next) {
@@ -450,14 +459,16 @@ QCoro::Task<HostCheck> ConfigService::checkHost(QString entry, int generation, C
   HostCheck first = co_await probeApiRoot(root, kind, false);
   if (first.result) co_return first;
   QPointer<ConfigService> self(this);
-  const bool on = co_await embeddedProxyService().enableFromRemoteConfig(preferredTestUrlForApiRoot(root, kind), config.get());
+  const bool on =
+      co_await embeddedProxyService().enableFromRemoteConfig(preferredTestUrlForApiRoot(root, kind), config.get());
   if (!self) co_return HostCheck{};
   if (!on) co_return first;
   if (generation != hostGeneration_) co_return HostCheck{};
   co_return co_await probeApiRoot(root, kind, false);
 }
 
-QCoro::Task<std::optional<QString>> ConfigService::firstAvailableHostUrl(ConfigPtr config, std::set<QString> excludeUrls) {
+QCoro::Task<std::optional<QString>> ConfigService::firstAvailableHostUrl(ConfigPtr config,
+                                                                         std::set<QString> excludeUrls) {
   if (!config || config->hosts.empty()) co_return std::nullopt;
   const int generation = hostGeneration_;
   const PanelKind kind = kindOf(*config);
@@ -505,7 +516,8 @@ QCoro::Task<std::optional<QString>> ConfigService::firstAvailableHostUrl(ConfigP
         if (search->errors.size() == 1)
           self->lastHostError_ = search->errors.front();
         else if (!search->errors.empty())
-          self->lastHostError_ = QStringLiteral("已尝试 %1 个地址均失败，最近：%2").arg(total).arg(search->errors.back());
+          self->lastHostError_ =
+              QStringLiteral("已尝试 %1 个地址均失败，最近：%2").arg(total).arg(search->errors.back());
         search->outcome.resolve(std::nullopt);
       }
     });

@@ -46,7 +46,6 @@ bool hiddenRow(const Json& row) {
   return it != row.end() && !truthy(*it);
 }
 
-
 template <class Key>
 void sortNewestFirst(std::vector<Json>& rows, Key key) {
   std::stable_sort(rows.begin(), rows.end(), [&](const Json& a, const Json& b) { return key(a) > key(b); });
@@ -65,7 +64,8 @@ qint64 mapTicketStatus(qint64 status) {
 
 bool followIsFromUser(const Json& follow) {
   const QString from = textOf(follow, {"from"}).trimmed().toLower();
-  if (from == QLatin1String("user") || from == QLatin1String("customer") || from == QLatin1String("client")) return true;
+  if (from == QLatin1String("user") || from == QLatin1String("customer") || from == QLatin1String("client"))
+    return true;
   const auto type = intOf(follow, {"type"});
   return type && (*type == 0 || *type == 1);
 }

@@ -52,7 +52,8 @@ HttpRequest get(QString path, bool anyStatus, std::initializer_list<std::pair<co
   r.path = std::move(path);
   if (query.size() > 0) {
     QUrlQuery q;
-    for (const auto& [k, v] : query) q.addQueryItem(QString::fromLatin1(k), QString::fromLatin1(QUrl::toPercentEncoding(v)));
+    for (const auto& [k, v] : query)
+      q.addQueryItem(QString::fromLatin1(k), QString::fromLatin1(QUrl::toPercentEncoding(v)));
     r.path += QLatin1Char('?') + q.toString(QUrl::FullyEncoded);
   }
   r.acceptAnyStatus = anyStatus;
@@ -72,10 +73,12 @@ struct TicketTexts {
   QString notSignedIn, serverError, fallback;
 };
 TicketTexts listTexts() {
-  return {l10n().notLoggedInCannotGetTicketList(), l10n().getTicketListFailedServerError(), l10n().getTicketListFailed()};
+  return {l10n().notLoggedInCannotGetTicketList(), l10n().getTicketListFailedServerError(),
+          l10n().getTicketListFailed()};
 }
 TicketTexts detailTexts() {
-  return {l10n().notLoggedInCannotGetTicketDetail(), l10n().getTicketDetailFailedServerError(), l10n().getTicketDetailFailed()};
+  return {l10n().notLoggedInCannotGetTicketDetail(), l10n().getTicketDetailFailedServerError(),
+          l10n().getTicketDetailFailed()};
 }
 TicketTexts createTexts() {
   return {l10n().notLoggedInCannotCreateTicket(), l10n().createTicketFailedServerError(), l10n().createTicketFailed()};
@@ -133,7 +136,8 @@ QCoro::Task<std::vector<Ticket>> ApiService::fetchTickets() {
   const TicketTexts t = listTexts();
   if (isPpanel()) {
     if (!signedIn(*this)) throw PanelFailure(t.notSignedIn);
-    const HttpRequest query = get(QStringLiteral("public/ticket/list"), true, {{"page", QStringLiteral("1")}, {"size", QStringLiteral("100")}});
+    const HttpRequest query = get(QStringLiteral("public/ticket/list"), true,
+                                  {{"page", QStringLiteral("1")}, {"size", QStringLiteral("100")}});
     const HttpResponse resp = co_await send(query);
     failOnMessageWithoutData(resp.body);
     if (resp.status == 200 && !resp.raw.isEmpty())
@@ -189,8 +193,8 @@ QCoro::Task<bool> ApiService::createTicket(QString subject, int level, QString m
   if (isPpanel()) {
     if (!signedIn(*this)) throw PanelFailure(t.notSignedIn);
     const Json body = {{"title", toStd(subject)}, {"description", toStd(message)}};
-    co_return judgePpanelChange(co_await send(PpanelHttp::mutatingJsonRequest("POST", QStringLiteral("public/ticket/"), body)),
-                                t.serverError);
+    co_return judgePpanelChange(
+        co_await send(PpanelHttp::mutatingJsonRequest("POST", QStringLiteral("public/ticket/"), body)), t.serverError);
   }
   const HttpRequest request = formPost(QStringLiteral("/user/ticket/save"),
                                        {{"subject", subject}, {"level", QString::number(level)}, {"message", message}});
@@ -206,10 +210,12 @@ QCoro::Task<bool> ApiService::replyTicket(qint64 id, QString message) {
   if (isPpanel()) {
     if (!signedIn(*this)) throw PanelFailure(t.notSignedIn);
     const Json body = {{"ticket_id", id}, {"from", "user"}, {"type", 0}, {"content", toStd(message)}};
-    co_return judgePpanelChange(co_await send(PpanelHttp::mutatingJsonRequest("POST", QStringLiteral("public/ticket/follow"), body)),
-                                t.serverError);
+    co_return judgePpanelChange(
+        co_await send(PpanelHttp::mutatingJsonRequest("POST", QStringLiteral("public/ticket/follow"), body)),
+        t.serverError);
   }
-  const HttpRequest request = formPost(QStringLiteral("/user/ticket/reply"), {{"id", QString::number(id)}, {"message", message}});
+  const HttpRequest request =
+      formPost(QStringLiteral("/user/ticket/reply"), {{"id", QString::number(id)}, {"message", message}});
   auto op = [this, t, &request]() -> QCoro::Task<bool> {
     if (!signedIn(*this)) throw PanelFailure(t.notSignedIn);
     co_return judgeV2Change(co_await send(request), t.serverError, false);
@@ -222,8 +228,8 @@ QCoro::Task<bool> ApiService::closeTicket(qint64 id) {
   if (isPpanel()) {
     if (!signedIn(*this)) throw PanelFailure(t.notSignedIn);
     const Json body = {{"id", id}, {"status", 1}};
-    co_return judgePpanelChange(co_await send(PpanelHttp::mutatingJsonRequest("PUT", QStringLiteral("public/ticket/"), body)),
-                                t.serverError);
+    co_return judgePpanelChange(
+        co_await send(PpanelHttp::mutatingJsonRequest("PUT", QStringLiteral("public/ticket/"), body)), t.serverError);
   }
   const HttpRequest request = formPost(QStringLiteral("/user/ticket/close"), {{"id", QString::number(id)}});
   auto op = [this, t, &request]() -> QCoro::Task<bool> {
@@ -239,7 +245,8 @@ QCoro::Task<KnowledgeListResponse> ApiService::fetchKnowledgeList(QString langua
   if (isPpanel()) {
     const HttpRequest query = get(QStringLiteral("public/document/list"), true);
     const HttpResponse resp = co_await send(query);
-    if (resp.status != 200) throw PanelFailure(l10n().getKnowledgeListFailed() + QStringLiteral(": HTTP ") + QString::number(resp.status));
+    if (resp.status != 200)
+      throw PanelFailure(l10n().getKnowledgeListFailed() + QStringLiteral(": HTTP ") + QString::number(resp.status));
     if (resp.raw.isEmpty()) throw PanelFailure(l10n().getKnowledgeListFailedEmptyResponse());
     if (auto m = failureMessage(resp.body); m && !mapFromEnvelope(resp.body)) throw PanelFailure(*m);
     const Json grouped = PpanelAdapters::documentsEnvelopeToLegacyKnowledgeData(resp.body);
@@ -249,7 +256,8 @@ QCoro::Task<KnowledgeListResponse> ApiService::fetchKnowledgeList(QString langua
     if (!signedIn(*this)) throw PanelFailure(l10n().notLoggedInCannotGetKnowledgeList());
     const HttpRequest query = get(QStringLiteral("/user/knowledge/fetch"), true, {{"language", language}});
     const HttpResponse resp = co_await send(query);
-    if (resp.status != 200) throw PanelFailure(l10n().getKnowledgeListFailed() + QStringLiteral(": HTTP ") + QString::number(resp.status));
+    if (resp.status != 200)
+      throw PanelFailure(l10n().getKnowledgeListFailed() + QStringLiteral(": HTTP ") + QString::number(resp.status));
     if (resp.raw.isEmpty()) throw PanelFailure(l10n().getKnowledgeListFailedEmptyResponse());
     const Json& b = resp.body;
     if (!b.is_object()) throw PanelFailure(l10n().getKnowledgeListFailedFormatError());
@@ -268,28 +276,31 @@ QCoro::Task<KnowledgeDetailResponse> ApiService::fetchKnowledgeDetail(qint64 id,
     if (id < 1) throw PanelFailure(l10n().getKnowledgeDetailFailedEmptyData());
     const HttpRequest query = get(QStringLiteral("public/document/detail"), true, {{"id", QString::number(id)}});
     const HttpResponse resp = co_await send(query);
-    if (resp.status != 200) throw PanelFailure(l10n().getKnowledgeDetailFailed() + QStringLiteral(": HTTP ") + QString::number(resp.status));
+    if (resp.status != 200)
+      throw PanelFailure(l10n().getKnowledgeDetailFailed() + QStringLiteral(": HTTP ") + QString::number(resp.status));
     if (resp.raw.isEmpty()) throw PanelFailure(l10n().getKnowledgeDetailFailedEmptyResponse());
     if (!resp.body.is_object()) throw PanelFailure(l10n().getKnowledgeDetailFailedFormatError());
     const auto message = refusalMessage(resp.body);
     const auto row = mapFromEnvelope(resp.body);
     const bool hidden = row && row->contains("show") && !PpanelAdapters::truthy((*row)["show"]);
     if (!row || hidden) throw PanelFailure(message.value_or(l10n().getKnowledgeDetailFailedEmptyData()));
-    co_return KnowledgeDetailResponse::fromJson(Json{{"data", PpanelAdapters::documentToLegacyKnowledgeDetail(*row, language)}});
+    co_return KnowledgeDetailResponse::fromJson(
+        Json{{"data", PpanelAdapters::documentToLegacyKnowledgeDetail(*row, language)}});
   }
   auto op = [this, id, language]() -> QCoro::Task<KnowledgeDetailResponse> {
-        if (!signedIn(*this)) throw PanelFailure(l10n().notLoggedInCannotGetKnowledgeDetail());
-        const HttpRequest query = get(QStringLiteral("/user/knowledge/fetch"), true, {{"id", QString::number(id)}, {"language", language}});
+    if (!signedIn(*this)) throw PanelFailure(l10n().notLoggedInCannotGetKnowledgeDetail());
+    const HttpRequest query =
+        get(QStringLiteral("/user/knowledge/fetch"), true, {{"id", QString::number(id)}, {"language", language}});
     const HttpResponse resp = co_await send(query);
-        if (resp.status != 200)
-          throw PanelFailure(l10n().getKnowledgeDetailFailed() + QStringLiteral(": HTTP ") + QString::number(resp.status));
-        if (resp.raw.isEmpty()) throw PanelFailure(l10n().getKnowledgeDetailFailedEmptyResponse());
-        const Json& b = resp.body;
-        if (!b.is_object()) throw PanelFailure(l10n().getKnowledgeDetailFailedFormatError());
-        if (auto m = messageMember(b); m && !hasData(b)) throw PanelFailure(*m);
-        if (!hasData(b)) throw PanelFailure(l10n().getKnowledgeDetailFailedEmptyData());
-        if (!b["data"].is_object()) throw PanelFailure(l10n().getKnowledgeDetailFailedFormatError());
-        co_return KnowledgeDetailResponse::fromJson(Json{{"data", b["data"]}});
+    if (resp.status != 200)
+      throw PanelFailure(l10n().getKnowledgeDetailFailed() + QStringLiteral(": HTTP ") + QString::number(resp.status));
+    if (resp.raw.isEmpty()) throw PanelFailure(l10n().getKnowledgeDetailFailedEmptyResponse());
+    const Json& b = resp.body;
+    if (!b.is_object()) throw PanelFailure(l10n().getKnowledgeDetailFailedFormatError());
+    if (auto m = messageMember(b); m && !hasData(b)) throw PanelFailure(*m);
+    if (!hasData(b)) throw PanelFailure(l10n().getKnowledgeDetailFailedEmptyData());
+    if (!b["data"].is_object()) throw PanelFailure(l10n().getKnowledgeDetailFailedFormatError());
+    co_return KnowledgeDetailResponse::fromJson(Json{{"data", b["data"]}});
   };
   co_return co_await mapped<KnowledgeDetailResponse>(*this, l10n().getKnowledgeDetailFailed(), std::move(op));
 }
@@ -321,14 +332,18 @@ QCoro::Task<std::vector<Json>> ApiService::performFetchNotices() {
     if (!signedIn(*this)) throw PanelFailure(l10n().notLoggedInCannotGetNotice());
     std::vector<Json> out;
     if (isPpanel()) {
-      const HttpRequest query = get(QStringLiteral("public/announcement/list"), true, {{"page", QStringLiteral("1")}, {"size", QStringLiteral("50")}});
-    const HttpResponse resp = co_await send(query);
+      const HttpRequest query = get(QStringLiteral("public/announcement/list"), true,
+                                    {{"page", QStringLiteral("1")}, {"size", QStringLiteral("50")}});
+      const HttpResponse resp = co_await send(query);
       if (resp.status != 200) {
         if (auto m = failureMessage(resp.body)) throw PanelFailure(*m);
-        throw PanelFailure(l10n().getNoticeFailedServerError() + QStringLiteral(": HTTP ") + QString::number(resp.status));
+        throw PanelFailure(l10n().getNoticeFailedServerError() + QStringLiteral(": HTTP ") +
+                           QString::number(resp.status));
       }
       out = PpanelAdapters::announcementRowsFromEnvelope(resp.body);
-      std::stable_sort(out.begin(), out.end(), [](const Json& a, const Json& b) { return a["created_at"].get<qint64>() > b["created_at"].get<qint64>(); });
+      std::stable_sort(out.begin(), out.end(), [](const Json& a, const Json& b) {
+        return a["created_at"].get<qint64>() > b["created_at"].get<qint64>();
+      });
       co_return out;
     }
     const HttpRequest query = get(QStringLiteral("/user/notice/fetch"), true);
@@ -339,7 +354,8 @@ QCoro::Task<std::vector<Json>> ApiService::performFetchNotices() {
     const Json& b = resp.body;
     if (!b.is_object()) throw PanelFailure(l10n().getNoticeFailedServerError());
     if (auto m = messageMember(b); m && !hasData(b)) throw PanelFailure(*m);
-    if (resp.status != 200 || !hasData(b) || !b["data"].is_array()) throw PanelFailure(l10n().getNoticeFailedServerError());
+    if (resp.status != 200 || !hasData(b) || !b["data"].is_array())
+      throw PanelFailure(l10n().getNoticeFailedServerError());
     for (const auto& n : b["data"]) {
       if (!n.is_object()) throw PanelFailure(l10n().getNoticeFailedServerError());
       out.push_back(n);
@@ -367,13 +383,17 @@ QCoro::Task<std::vector<TrafficLog>> ApiService::fetchTrafficLogs() {
       subscribeId = PpanelAdapters::lastUserSubscribeId();
     }
     if (!subscribeId) throw PanelFailure(l10n().getTrafficLogFailed());
-    const HttpRequest query = get(QStringLiteral("public/user/traffic_stats"), true, {{"user_subscribe_id", QString::number(*subscribeId)}, {"days", QStringLiteral("30")}});
+    const HttpRequest query =
+        get(QStringLiteral("public/user/traffic_stats"), true,
+            {{"user_subscribe_id", QString::number(*subscribeId)}, {"days", QStringLiteral("30")}});
     const HttpResponse resp = co_await send(query);
     if (resp.status == 200 && !resp.raw.isEmpty()) {
       std::vector<TrafficLog> logs;
-      for (const auto& row : PpanelAdapters::trafficLogMapsFromTrafficStatsResponse(resp.body)) logs.push_back(TrafficLog::fromJson(row));
+      for (const auto& row : PpanelAdapters::trafficLogMapsFromTrafficStatsResponse(resp.body))
+        logs.push_back(TrafficLog::fromJson(row));
       if (!logs.empty()) {
-        std::stable_sort(logs.begin(), logs.end(), [](const TrafficLog& a, const TrafficLog& b) { return a.recordAt > b.recordAt; });
+        std::stable_sort(logs.begin(), logs.end(),
+                         [](const TrafficLog& a, const TrafficLog& b) { return a.recordAt > b.recordAt; });
         co_return logs;
       }
     }
@@ -425,7 +445,8 @@ QCoro::Task<std::optional<std::vector<qint64>>> ApiService::performFetchUserStat
     const HttpRequest query = get(QStringLiteral("public/user/getStat"), true);
     const HttpResponse resp = co_await send(query);
     if (!resp.raw.isEmpty() && !resp.body.is_object()) throw PanelFailure(l10n().networkException());
-    if (resp.body.is_object() && resp.body.contains("data") && resp.body["data"].is_array() && resp.body["data"].size() >= 3) {
+    if (resp.body.is_object() && resp.body.contains("data") && resp.body["data"].is_array() &&
+        resp.body["data"].size() >= 3) {
       auto list = coerceIntList(resp.body["data"]);
       if (list) co_return list;
     }

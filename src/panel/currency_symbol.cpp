@@ -26,7 +26,10 @@ void setSymbol(state::Container& c, QString symbol, bool persist) {
   if (symbol.isEmpty()) symbol = kDefaultCurrencySymbol;
   c.set(currencySymbolStateProvider, symbol);
   mirror() = symbol;
-  if (persist) async::spawn([symbol]() -> QCoro::Task<> { co_await Preferences::instance().setString(QString(kCachedCurrencySymbolKey), symbol); });
+  if (persist)
+    async::spawn([symbol]() -> QCoro::Task<> {
+      co_await Preferences::instance().setString(QString(kCachedCurrencySymbolKey), symbol);
+    });
 }
 
 QCoro::Task<> fetchSymbol(state::Container* c) {

@@ -22,7 +22,7 @@ inline constexpr QLatin1StringView kCachedCurrencySymbolKey{"cached_currency_sym
 QString currencySymbolMirror();
 
 inline const state::StateDef<QString> currencySymbolStateProvider{"currencySymbolStateProvider",
-                                                                   [] { return currencySymbolMirror(); }};
+                                                                  [] { return currencySymbolMirror(); }};
 // Pages watch the same cell under this name.
 inline const state::StateDef<QString>& currencySymbolProvider = currencySymbolStateProvider;
 

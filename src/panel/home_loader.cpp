@@ -16,7 +16,8 @@ namespace {
 void logError(const QString& line) { CommonPrint::log(line, LogLevel::error); }
 }  // namespace
 
-HomeSubscriptionLoader::HomeSubscriptionLoader(state::Container& c, std::function<bool()> isShown, std::function<void(bool)> setLoading)
+HomeSubscriptionLoader::HomeSubscriptionLoader(state::Container& c, std::function<bool()> isShown,
+                                               std::function<void(bool)> setLoading)
     : c_(c), isShown_(std::move(isShown)), setLoading_(std::move(setLoading)) {}
 
 HomeSubscriptionLoader::~HomeSubscriptionLoader() {
@@ -79,7 +80,9 @@ QCoro::Task<> HomeSubscriptionLoader::checkAndLoad(bool force) {
   if (failure) {
     const QString text = failureTextOf(failure);
     const bool timedOut = text.contains(QLatin1String("TimeoutException"));
-    logError((timedOut ? QStringLiteral("[订阅更新] 静默加载超时: ") : QStringLiteral("[订阅更新] 检查订阅状态失败: ")) + text);
+    logError(
+        (timedOut ? QStringLiteral("[订阅更新] 静默加载超时: ") : QStringLiteral("[订阅更新] 检查订阅状态失败: ")) +
+        text);
     notifyLoadFailure(l10n().updateProfileFailed(text));
   }
   cancelLoadingSafetyTimer();
@@ -259,8 +262,9 @@ QCoro::Task<> HomeSubscriptionLoader::refreshCampusHostsAfterNodeSync() {
 }
 
 QCoro::Task<> HomeSubscriptionLoader::handleMissingSubscribeUrl(bool force) {
-  const QString text = ConfigService::instance().apiUsesPpanelRoutes() ? l10n().subscribeValidButSubscribeUrlBuildFailed()
-                                                                        : l10n().subscribeValidButNoSubscribeUrlFromApi();
+  const QString text = ConfigService::instance().apiUsesPpanelRoutes()
+                           ? l10n().subscribeValidButSubscribeUrlBuildFailed()
+                           : l10n().subscribeValidButNoSubscribeUrlFromApi();
   panelWarn(QStringLiteral("[订阅更新] ") + l10n().subscribeUpdateCannotFetchNodes(text));
   if (!Sync::hasUrlProfile()) co_return;
   const std::shared_ptr<bool> alive = alive_;
@@ -292,7 +296,8 @@ QCoro::Task<> HomeSubscriptionLoader::handleSubscribeApiFailure(bool force) {
   const bool updated = co_await tryLocalProfileUrl(force);
   if (!updated) co_await applyCurrentQuietly();
   if (!*alive) co_return;
-  c_.set(subscriptionStatusProvider, SubscriptionStatus{true, groupsLoaded() ? QString() : l10n().cannotGetConfigError()});
+  c_.set(subscriptionStatusProvider,
+         SubscriptionStatus{true, groupsLoaded() ? QString() : l10n().cannotGetConfigError()});
 }
 
 QCoro::Task<> HomeSubscriptionLoader::deleteSubscriptionProfile() {
@@ -371,7 +376,8 @@ QCoro::Task<> HomeSubscriptionLoader::runAutoDelayTest() {
 HomePageLoader::HomePageLoader(state::Container& c, std::function<bool()> isShown, std::function<void(bool)> setLoading)
     : c_(c), isShown_(isShown), setLoading_(setLoading), loader_(c, std::move(isShown), std::move(setLoading)) {
   watches_.push_back(c_.watch(panelRefreshSignalProvider, [this](const PanelRefreshSignal& s) { pass(s); }));
-  watches_.push_back(c_.watch(state::groupsProvider, [this](const std::vector<Group>&) { loader_.tryDismissLoading(); }));
+  watches_.push_back(
+      c_.watch(state::groupsProvider, [this](const std::vector<Group>&) { loader_.tryDismissLoading(); }));
   pass(c_.read(panelRefreshSignalProvider));
   std::weak_ptr<bool> alive = alive_;
   coldStartTimer_ = clock().schedule(kColdStartCheckMs, [this, alive] {

@@ -74,9 +74,9 @@ class HomeSubscriptionLoader {
 
 // The home page's side of the loader: it passes every panel refresh signal with a
 // new tick on (the one present when it starts among them; after the first frame it
-// looks once more, for a tick it has not seen yet), dismisses the mask after the first frame and whenever the proxy groups
-// change, and six seconds after it was made, when the page is shown with a session
-// and still no signal came, runs a forced check itself.
+// looks once more, for a tick it has not seen yet), dismisses the mask after the first frame and whenever the proxy
+// groups change, and six seconds after it was made, when the page is shown with a session and still no signal came,
+// runs a forced check itself.
 class HomePageLoader {
  public:
   static constexpr qint64 kColdStartCheckMs = 6000;
@@ -98,6 +98,5 @@ class HomePageLoader {
   std::optional<TimerId> coldStartTimer_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
-
 
 }  // namespace qor::panel

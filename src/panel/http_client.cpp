@@ -57,14 +57,22 @@ QByteArray HttpResponse::header(const QByteArray& name) const {
 
 QString httpErrorKindName(HttpErrorKind kind) {
   switch (kind) {
-    case HttpErrorKind::connectTimeout: return QStringLiteral("connectionTimeout");
-    case HttpErrorKind::sendTimeout: return QStringLiteral("sendTimeout");
-    case HttpErrorKind::receiveTimeout: return QStringLiteral("receiveTimeout");
-    case HttpErrorKind::badCertificate: return QStringLiteral("badCertificate");
-    case HttpErrorKind::badResponse: return QStringLiteral("badResponse");
-    case HttpErrorKind::cancel: return QStringLiteral("cancel");
-    case HttpErrorKind::connectionError: return QStringLiteral("connectionError");
-    case HttpErrorKind::unknown: return QStringLiteral("unknown");
+    case HttpErrorKind::connectTimeout:
+      return QStringLiteral("connectionTimeout");
+    case HttpErrorKind::sendTimeout:
+      return QStringLiteral("sendTimeout");
+    case HttpErrorKind::receiveTimeout:
+      return QStringLiteral("receiveTimeout");
+    case HttpErrorKind::badCertificate:
+      return QStringLiteral("badCertificate");
+    case HttpErrorKind::badResponse:
+      return QStringLiteral("badResponse");
+    case HttpErrorKind::cancel:
+      return QStringLiteral("cancel");
+    case HttpErrorKind::connectionError:
+      return QStringLiteral("connectionError");
+    case HttpErrorKind::unknown:
+      return QStringLiteral("unknown");
   }
   return QStringLiteral("unknown");
 }
@@ -85,8 +93,10 @@ bool isTimeoutOrConnectionError(const HttpError& e) {
     case HttpErrorKind::connectTimeout:
     case HttpErrorKind::sendTimeout:
     case HttpErrorKind::receiveTimeout:
-    case HttpErrorKind::connectionError: return true;
-    default: return false;
+    case HttpErrorKind::connectionError:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -163,9 +173,12 @@ HttpError errorFromReply(QNetworkReply* reply) {
   const auto e = reply->error();
   const QString msg = reply->errorString();
   switch (e) {
-    case QNetworkReply::OperationCanceledError: return HttpError(HttpErrorKind::cancel, msg);
-    case QNetworkReply::TimeoutError: return HttpError(HttpErrorKind::receiveTimeout, msg, std::nullopt, true);
-    case QNetworkReply::SslHandshakeFailedError: return HttpError(HttpErrorKind::badCertificate, msg);
+    case QNetworkReply::OperationCanceledError:
+      return HttpError(HttpErrorKind::cancel, msg);
+    case QNetworkReply::TimeoutError:
+      return HttpError(HttpErrorKind::receiveTimeout, msg, std::nullopt, true);
+    case QNetworkReply::SslHandshakeFailedError:
+      return HttpError(HttpErrorKind::badCertificate, msg);
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
@@ -176,8 +189,10 @@ HttpError errorFromReply(QNetworkReply* reply) {
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError: return HttpError(HttpErrorKind::connectionError, msg, std::nullopt, true);
-    default: return HttpError(HttpErrorKind::unknown, msg);
+    case QNetworkReply::ProxyTimeoutError:
+      return HttpError(HttpErrorKind::connectionError, msg, std::nullopt, true);
+    default:
+      return HttpError(HttpErrorKind::unknown, msg);
   }
 }
 
@@ -188,7 +203,8 @@ QNetworkProxy proxyFromAnswer(const QString& answer) {
   if (a.startsWith(QLatin1String("PROXY "))) {
     const QString hostPort = a.mid(6).trimmed();
     const int colon = hostPort.lastIndexOf(QLatin1Char(':'));
-    if (colon > 0) return QNetworkProxy(QNetworkProxy::HttpProxy, hostPort.left(colon), quint16(hostPort.mid(colon + 1).toUInt()));
+    if (colon > 0)
+      return QNetworkProxy(QNetworkProxy::HttpProxy, hostPort.left(colon), quint16(hostPort.mid(colon + 1).toUInt()));
   }
   return QNetworkProxy(QNetworkProxy::NoProxy);
 }
@@ -317,8 +333,9 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     if (!decoded) r.body = toStd(QString::fromUtf8(r.raw));
     if (!acceptAny && (r.status < 200 || r.status >= 300)) {
       const int status = r.status;
-      flight->result.reject(std::make_exception_ptr(HttpError(
-          HttpErrorKind::badResponse, QStringLiteral("The request returned an invalid status code of %1.").arg(status), std::move(r))));
+      flight->result.reject(std::make_exception_ptr(
+          HttpError(HttpErrorKind::badResponse,
+                    QStringLiteral("The request returned an invalid status code of %1.").arg(status), std::move(r))));
       return;
     }
     flight->result.resolve(std::move(r));

@@ -70,7 +70,16 @@ struct HttpResponse {
   QByteArray header(const QByteArray& name) const;
 };
 
-enum class HttpErrorKind { connectTimeout, sendTimeout, receiveTimeout, badCertificate, badResponse, cancel, connectionError, unknown };
+enum class HttpErrorKind {
+  connectTimeout,
+  sendTimeout,
+  receiveTimeout,
+  badCertificate,
+  badResponse,
+  cancel,
+  connectionError,
+  unknown
+};
 QString httpErrorKindName(HttpErrorKind kind);
 
 class HttpError : public std::exception {
@@ -80,7 +89,7 @@ class HttpError : public std::exception {
   HttpErrorKind kind;
   QString message;
   std::optional<HttpResponse> response;
-  bool socketCause;  // a socket-level failure underneath
+  bool socketCause;          // a socket-level failure underneath
   bool overSizeCap = false;  // the answer passed the client's declared-length or body cap
   HttpRequest request;
   const char* what() const noexcept override { return what_.constData(); }

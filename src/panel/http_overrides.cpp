@@ -60,12 +60,14 @@ bool KorvelHttpOverrides::shouldBypassProxyForUri(const QUrl& url) {
 QString KorvelHttpOverrides::handleFindProxy(const QUrl& url) {
   if (shouldBypassProxyForUri(url)) return QStringLiteral("DIRECT");
   const bool running = cellValue(isStartProvider);
-  panelLog(QStringLiteral("find %1 proxy: %2").arg(loggableAddress(url), running ? QStringLiteral("true") : QStringLiteral("false")));
+  panelLog(QStringLiteral("find %1 proxy: %2")
+               .arg(loggableAddress(url), running ? QStringLiteral("true") : QStringLiteral("false")));
   return engineProxyAnswer();
 }
 
 bool KorvelHttpOverrides::handleBadCertificate(const QString& host, int, CertificateScope scope) {
-  if (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") || host == QLatin1String("::1")) return true;
+  if (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") || host == QLatin1String("::1"))
+    return true;
   // The user's choice to trust unverified certificates covers subscription
   // downloads and addresses the user typed, never panel or configuration traffic.
   return scope == CertificateScope::userContent && cellValue(appSettingProvider).allowInsecureCertificate;

@@ -12,7 +12,7 @@ namespace {
 using Reader = IpInfo (*)(const Json&);
 
 // The answer shape of each service of the deployment's list, in its order.
-constexpr Reader kReaders[] = {&IpInfo::fromCountryCodeJson, &IpInfo::fromCcJson,  &IpInfo::fromCountryCodeJson,
+constexpr Reader kReaders[] = {&IpInfo::fromCountryCodeJson, &IpInfo::fromCcJson,    &IpInfo::fromCountryCodeJson,
                                &IpInfo::fromCcJson,          &IpInfo::fromQueryJson, &IpInfo::fromCountryCodeJson,
                                &IpInfo::fromCountryJson};
 
@@ -34,7 +34,8 @@ struct IpRace {
   int services = 0;
 };
 
-QCoro::Task<> askIpService(HttpClient* client, IpService service, std::shared_ptr<CancelToken> cancel, std::shared_ptr<IpRace> race) {
+QCoro::Task<> askIpService(HttpClient* client, IpService service, std::shared_ptr<CancelToken> cancel,
+                           std::shared_ptr<IpRace> race) {
   std::optional<IpInfo> info;
   bool cancelled = false;
   try {

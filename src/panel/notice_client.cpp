@@ -71,13 +71,14 @@ QCoro::Task<bool> hasReadNoticePopupToday(QString scope) {
     stored = co_await Preferences::instance().getString(noticePopupLastReadPrefsKey(scope));
   } catch (...) {
   }
-  co_return stored && *stored == noticePopupTodayDateString();
+  co_return stored&&* stored == noticePopupTodayDateString();
 }
 
 QCoro::Task<bool> markNoticePopupReadToday(QString scope) {
   bool written = false;
   try {
-    written = co_await Preferences::instance().setString(noticePopupLastReadPrefsKey(scope), noticePopupTodayDateString());
+    written =
+        co_await Preferences::instance().setString(noticePopupLastReadPrefsKey(scope), noticePopupTodayDateString());
   } catch (...) {
   }
   co_return written;

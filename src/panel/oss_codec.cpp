@@ -61,7 +61,8 @@ std::optional<QByteArray> aesDecrypt(const QByteArray& cipher) {
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
                          reinterpret_cast<const unsigned char*>(iv.constData())) != 1 ||
-      EVP_DecryptUpdate(ctx.get(), o, &n, reinterpret_cast<const unsigned char*>(cipher.constData()), int(cipher.size())) != 1 ||
+      EVP_DecryptUpdate(ctx.get(), o, &n, reinterpret_cast<const unsigned char*>(cipher.constData()),
+                        int(cipher.size())) != 1 ||
       EVP_DecryptFinal_ex(ctx.get(), o + n, &m) != 1)
     return std::nullopt;
   out.resize(n + m);

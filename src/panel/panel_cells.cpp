@@ -93,7 +93,8 @@ struct CachedRecordCell {
 };
 
 const CachedRecordCell<UserInfo> kUserCell{userInfoProvider, kUserCacheKey, &Times::userFetchedAt};
-const CachedRecordCell<SubscribeInfo> kSubscribeCell{subscribeInfoProvider, kSubscribeCacheKey, &Times::subscribeFetchedAt};
+const CachedRecordCell<SubscribeInfo> kSubscribeCell{subscribeInfoProvider, kSubscribeCacheKey,
+                                                     &Times::subscribeFetchedAt};
 
 // The cached record back into its cell; an unreadable one leaves the cell as it is.
 template <class R>
@@ -125,7 +126,8 @@ QCoro::Task<> singleRun(std::shared_ptr<async::Shared<void>>& slot, Fetch fetch)
 
 }  // namespace
 
-SubscriptionStatus subscriptionStatusFromInfo(const SubscribeInfo& info, const QString& noPlan, const QString& planExpired) {
+SubscriptionStatus subscriptionStatusFromInfo(const SubscribeInfo& info, const QString& noPlan,
+                                              const QString& planExpired) {
   SubscriptionStatus s;
   const bool expired = info.isExpired();
   s.valid = info.plan.id != 0 && !expired;

@@ -48,8 +48,8 @@ struct PanelRefreshSignal {
 }  // namespace qor::panel
 
 namespace qor {
-QOR_ENUM(panel::PanelRefreshKind, {panel::PanelRefreshKind::login, "login"}, {panel::PanelRefreshKind::payment, "payment"},
-         {panel::PanelRefreshKind::startup, "startup"});
+QOR_ENUM(panel::PanelRefreshKind, {panel::PanelRefreshKind::login, "login"},
+         {panel::PanelRefreshKind::payment, "payment"}, {panel::PanelRefreshKind::startup, "startup"});
 }
 
 namespace qor::panel {
@@ -58,8 +58,8 @@ namespace qor::panel {
 
 inline const state::StateDef<std::optional<UserInfo>> userInfoProvider{"userInfoProvider",
                                                                        [] { return std::optional<UserInfo>{}; }};
-inline const state::StateDef<std::optional<SubscribeInfo>> subscribeInfoProvider{"subscribeInfoProvider",
-                                                                                 [] { return std::optional<SubscribeInfo>{}; }};
+inline const state::StateDef<std::optional<SubscribeInfo>> subscribeInfoProvider{
+    "subscribeInfoProvider", [] { return std::optional<SubscribeInfo>{}; }};
 inline const state::StateDef<SubscriptionStatus> subscriptionStatusProvider{"subscriptionStatusProvider",
                                                                             [] { return SubscriptionStatus{}; }};
 inline const state::StateDef<PanelRefreshSignal> panelRefreshSignalProvider{"panelRefreshSignalProvider",
@@ -72,7 +72,8 @@ inline const state::StateDef<state::AsyncValue<std::vector<Json>>> clientNotices
 
 // Valid when the plan is known and the subscription has not expired; otherwise
 // the expiry text when expired, else the no-plan text.
-SubscriptionStatus subscriptionStatusFromInfo(const SubscribeInfo& info, const QString& noPlan, const QString& planExpired);
+SubscriptionStatus subscriptionStatusFromInfo(const SubscribeInfo& info, const QString& noPlan,
+                                              const QString& planExpired);
 void syncSubscriptionStatus(state::Container& c, const SubscribeInfo& info);
 
 namespace PanelRefreshSignals {
@@ -120,8 +121,8 @@ PanelRefreshHooks& panelRefreshHooks();
 namespace PanelAction {
 inline constexpr qint64 kRefreshThrottleMs = 30000;
 inline constexpr qint64 kRecordRefreshMs = 300000;
-QCoro::Task<> refreshPanelDataSilently(state::Container& c, bool force, bool includeSubscription, bool includeCurrency = false,
-                                       bool swallowErrors = true);
+QCoro::Task<> refreshPanelDataSilently(state::Container& c, bool force, bool includeSubscription,
+                                       bool includeCurrency = false, bool swallowErrors = true);
 void resetRefreshThrottle();
 QCoro::Task<> restorePanelCache(state::Container& c);
 }  // namespace PanelAction

@@ -51,7 +51,8 @@ inline bool hasData(const Json& body) {
 // Statuses of 500 and above are failures of the request; anything below is an answer.
 inline void failOnServerStatus(const HttpResponse& resp) {
   if (resp.status >= 500)
-    throw HttpError(HttpErrorKind::badResponse, QStringLiteral("The request returned an invalid status code of %1.").arg(resp.status), resp);
+    throw HttpError(HttpErrorKind::badResponse,
+                    QStringLiteral("The request returned an invalid status code of %1.").arg(resp.status), resp);
 }
 
 // Records the fetch as the pending one of its kind and clears it when done, if it

@@ -77,7 +77,8 @@ bool truthy(const Json& value) {
   if (value.is_number()) return value.get<double>() != 0;
   if (value.is_string()) {
     const QString t = toQString(value.get<std::string>()).trimmed().toLower();
-    return t == QLatin1String("1") || t == QLatin1String("true") || t == QLatin1String("yes") || t == QLatin1String("on");
+    return t == QLatin1String("1") || t == QLatin1String("true") || t == QLatin1String("yes") ||
+           t == QLatin1String("on");
   }
   return false;
 }
@@ -129,7 +130,8 @@ QString ppanelApiRootForOrigin(const QString& origin) { return withoutTrailingSl
 QString apiPathPrefixFromBase(const QString& base) {
   QString b = base.trimmed();
   if (b.isEmpty()) return {};
-  if (!b.startsWith(QLatin1String("http://")) && !b.startsWith(QLatin1String("https://"))) b.prepend(QStringLiteral("https://"));
+  if (!b.startsWith(QLatin1String("http://")) && !b.startsWith(QLatin1String("https://")))
+    b.prepend(QStringLiteral("https://"));
   const QUrl url(b, QUrl::StrictMode);
   if (!url.isValid()) return {};
   const QString path = withoutTrailingSlashes(url.path());
@@ -156,14 +158,16 @@ QString siteConfigUrl(const QString& base) {
 }
 
 std::tuple<QString, bool, bool> resolveRegisterCaptchaFlags(const Json& verify, const Json& data) {
-  const QString type = textOf(firstPresent({{&verify, "captcha_type"}, {&data, "ppanel_captcha_type"}})).trimmed().toLower();
+  const QString type =
+      textOf(firstPresent({{&verify, "captcha_type"}, {&data, "ppanel_captcha_type"}})).trimmed().toLower();
   const Json* sw = firstPresent({{&verify, "enable_user_register_captcha"},
                                  {&verify, "enable_register_captcha"},
                                  {&verify, "enable_register_verify"},
                                  {&data, "enable_register_verify"},
                                  {&data, "enable_register_captcha"}});
   if (!sw || !truthy(*sw)) return {type, false, false};
-  const QString siteKey = textOf(firstPresent({{&verify, "turnstile_site_key"}, {&data, "turnstile_site_key"}})).trimmed();
+  const QString siteKey =
+      textOf(firstPresent({{&verify, "turnstile_site_key"}, {&data, "turnstile_site_key"}})).trimmed();
   if (!siteKey.isEmpty() && (type.contains(QLatin1String("turnstile")) || type.contains(QLatin1String("cloudflare"))))
     return {type, false, true};
   return {type, true, false};
@@ -173,7 +177,8 @@ Json parseEmailWhitelistSuffix(const Json& data, const Json* email) {
   if (const Json* l = member(data, "email_whitelist_suffix"); l && l->is_array()) return *l;
   const Json* enabled = email ? member(*email, "enable_domain_suffix") : nullptr;
   if (!email || !enabled || !truthy(*enabled)) return Json::array();
-  const Json* list = firstPresent({{email, "domain_suffix_list"}, {email, "whitelist_suffix"}, {email, "suffixes"}, {email, "domains"}});
+  const Json* list = firstPresent(
+      {{email, "domain_suffix_list"}, {email, "whitelist_suffix"}, {email, "suffixes"}, {email, "domains"}});
   if (list && list->is_array()) return *list;
   Json out = Json::array();
   if (list && list->is_string()) {
@@ -191,20 +196,24 @@ Json siteConfigDataToLegacyCommConfig(const Json& data) {
   const Json* emailObj = auth && auth->is_object() ? member(*auth, "email") : nullptr;
   const Json* email = emailObj && emailObj->is_object() ? emailObj : nullptr;
 
-  const Json* verifyEmail = firstPresent({{email, "enable_verify"}, {&data, "is_email_verify"}, {&data, "email_verify"}});
+  const Json* verifyEmail =
+      firstPresent({{email, "enable_verify"}, {&data, "is_email_verify"}, {&data, "email_verify"}});
   const Json* direct = member(data, "is_email_verify");
-  const bool emailVerify = (verifyEmail && truthy(*verifyEmail)) || (direct && ni(*direct) == 1 && !direct->is_boolean());
+  const bool emailVerify =
+      (verifyEmail && truthy(*verifyEmail)) || (direct && ni(*direct) == 1 && !direct->is_boolean());
 
   const Json* invite = member(data, "invite");
-  const Json* inviteForce = invite && invite->is_object() ? firstPresent({{invite, "forced_invite"}, {invite, "forcedInvite"}})
-                                                          : firstPresent({{&data, "is_invite_force"}});
+  const Json* inviteForce = invite && invite->is_object()
+                                ? firstPresent({{invite, "forced_invite"}, {invite, "forcedInvite"}})
+                                : firstPresent({{&data, "is_invite_force"}});
   const Json emptyObject = Json::object();
   const Json* verifyMember = member(data, "verify");
   const Json& verify = verifyMember && verifyMember->is_object() ? *verifyMember : emptyObject;
   const auto [captchaType, local, turnstile] = resolveRegisterCaptchaFlags(verify, data);
-  const Json* loginCaptcha =
-      firstPresent({{&verify, "enable_user_login_captcha"}, {&verify, "enable_login_verify"}, {&data, "enable_login_verify"}});
-  const QString siteKey = textOf(firstPresent({{&verify, "turnstile_site_key"}, {&data, "turnstile_site_key"}})).trimmed();
+  const Json* loginCaptcha = firstPresent(
+      {{&verify, "enable_user_login_captcha"}, {&verify, "enable_login_verify"}, {&data, "enable_login_verify"}});
+  const QString siteKey =
+      textOf(firstPresent({{&verify, "turnstile_site_key"}, {&data, "turnstile_site_key"}})).trimmed();
 
   Json out = Json::object();
   out["is_email_verify"] = emailVerify ? 1 : 0;

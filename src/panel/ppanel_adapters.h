@@ -60,17 +60,19 @@ std::optional<QByteArray> decodeCaptchaImage(const Json& value);
 // --- Subscription and user ------------------------------------------------------
 
 // The ppanel user-subscription answer as a v2board subscription record.
-SubscribeResponse userSubscribeListToSubscribeResponse(const Json& body, const QString& apiBase, const std::optional<Json>& siteData);
+SubscribeResponse userSubscribeListToSubscribeResponse(const Json& body, const QString& apiBase,
+                                                       const std::optional<Json>& siteData);
 // The v2board-shaped envelope `{"data": {...}}` of one subscription row.
 Json subscribeEnvelopeFromRow(const Json& row, const QString& apiBase, const std::optional<Json>& siteData);
 UserInfoResponse userToUserInfoResponse(const Json& body);
 
 // The first "clash" link built from the row's token, or none.
-std::optional<QString> resolveSubscribeUrl(const QString& apiBase, const Json& row, const std::optional<Json>& siteData);
+std::optional<QString> resolveSubscribeUrl(const QString& apiBase, const Json& row,
+                                           const std::optional<Json>& siteData);
 // Every link the row's token may be served under, in order and without repeats:
 // the site's subscription domains, the API host, then the extra hosts.
-std::vector<QString> resolveSubscribeUrlCandidates(const QString& apiBase, const std::vector<QString>& extraHosts, const Json& row,
-                                                   const std::optional<Json>& siteData,
+std::vector<QString> resolveSubscribeUrlCandidates(const QString& apiBase, const std::vector<QString>& extraHosts,
+                                                   const Json& row, const std::optional<Json>& siteData,
                                                    const std::optional<QString>& subscribeType = std::nullopt);
 QString defaultSubscribeClientPath(const QString& apiBase);
 std::optional<QString> optionalUrl(const Json& value);

@@ -111,7 +111,8 @@ QCoro::Task<Json> PpanelHttp::fetchSiteConfigAsCommConfig(std::shared_ptr<Cancel
   if (resp.status == 200 && resp.body.is_object()) {
     if (PpanelAdapters::isOkEnvelope(resp.body)) {
       auto data = resp.body.find("data");
-      if (data != resp.body.end() && data->is_object()) co_return PpanelAdapters::siteConfigDataToLegacyCommConfig(*data);
+      if (data != resp.body.end() && data->is_object())
+        co_return PpanelAdapters::siteConfigDataToLegacyCommConfig(*data);
     } else if (auto m = PpanelAdapters::failureMessage(resp.body)) {
       throw PanelFailure(*m);
     }
@@ -122,7 +123,8 @@ QCoro::Task<Json> PpanelHttp::fetchSiteConfigAsCommConfig(std::shared_ptr<Cancel
 // --- Registration and password ---------------------------------------------------
 
 QCoro::Task<PpanelAdapters::Captcha> PpanelHttp::captchaGenerate() {
-  const HttpResponse resp = co_await api_.send(jsonRequest("POST", QStringLiteral("auth/captcha/generate"), Json::object()));
+  const HttpResponse resp =
+      co_await api_.send(jsonRequest("POST", QStringLiteral("auth/captcha/generate"), Json::object()));
   const Json& body = resp.body;
   if (resp.status == 200) {
     if (body.is_object() && PpanelAdapters::isOkEnvelope(body)) {
@@ -138,7 +140,8 @@ QCoro::Task<PpanelAdapters::Captcha> PpanelHttp::captchaGenerate() {
     throw PanelFailure(l10n().captchaLoadFailed());
   }
   if (auto m = PpanelAdapters::failureMessage(body)) throw PanelFailure(*m);
-  if (body.is_object() && body.contains("message") && !body["message"].is_null()) throw PanelFailure(textForm(body["message"]));
+  if (body.is_object() && body.contains("message") && !body["message"].is_null())
+    throw PanelFailure(textForm(body["message"]));
   throw PanelFailure(l10n().captchaLoadFailedWithStatus(resp.status));
 }
 

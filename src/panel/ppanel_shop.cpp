@@ -16,7 +16,8 @@ HttpRequest jsonGet(QString path) { return PpanelHttp::jsonRequest("GET", std::m
 
 QString withQuery(const QString& path, std::initializer_list<std::pair<const char*, QString>> items) {
   QUrlQuery q;
-  for (const auto& [k, v] : items) q.addQueryItem(QString::fromLatin1(k), QString::fromUtf8(QUrl::toPercentEncoding(v)));
+  for (const auto& [k, v] : items)
+    q.addQueryItem(QString::fromLatin1(k), QString::fromUtf8(QUrl::toPercentEncoding(v)));
   return path + QLatin1Char('?') + q.toString(QUrl::FullyEncoded);
 }
 
@@ -50,8 +51,10 @@ QString orderNoFromResponse(const HttpResponse& resp) {
   if (!PpanelAdapters::isOkEnvelope(body)) failWithPanelMessage(body, serverError);
   if (resp.status == 200 && !data.is_null()) {
     QString number;
-    if (data.is_object()) number = data.contains("order_no") && !data["order_no"].is_null() ? textForm(data["order_no"]) : QString();
-    else if (data.is_string() || data.is_number()) number = textForm(data);
+    if (data.is_object())
+      number = data.contains("order_no") && !data["order_no"].is_null() ? textForm(data["order_no"]) : QString();
+    else if (data.is_string() || data.is_number())
+      number = textForm(data);
     number = number.trimmed();
     if (!number.isEmpty() && number != QLatin1String("null")) return number;
   }
@@ -73,7 +76,8 @@ void PpanelShopHttp::clearCaches() {
 
 // --- Plans -------------------------------------------------------------------------
 
-QCoro::Task<HttpResponse> PpanelShopHttp::catalogueRequest(const QString& language, std::shared_ptr<CancelToken> cancel) {
+QCoro::Task<HttpResponse> PpanelShopHttp::catalogueRequest(const QString& language,
+                                                           std::shared_ptr<CancelToken> cancel) {
   HttpRequest r = jsonGet(withQuery(QStringLiteral("public/subscribe/list"), {{"language", language}}));
   r.cancelToken = std::move(cancel);
   r.extras["noReplayOnTimeout"] = true;  // the plans tab and the plan detail wait for it
@@ -108,7 +112,8 @@ QCoro::Task<Json> PpanelShopHttp::fetchPlanDetailJson(qint64 planId, std::shared
     if (auto plan = PpanelAdapters::findSubscribeRowById(*catalogue_, planId)) co_return *plan;
   // Rows the catalogue does not show are found here too; this answer is not cached.
   const HttpResponse resp = co_await catalogueRequest(language, std::move(cancel));
-  if (resp.status != 200) throw PanelFailure(l10n().getPlanDetailFailed() + QStringLiteral(": ") + QString::number(resp.status));
+  if (resp.status != 200)
+    throw PanelFailure(l10n().getPlanDetailFailed() + QStringLiteral(": ") + QString::number(resp.status));
   const auto rows = PpanelAdapters::listFromEnvelope(resp.body);
   if (!rows) throw PanelFailure(l10n().getPlanDetailFailedFormatError());
   const auto row = PpanelAdapters::findSubscribeRowById(*rows, planId);
@@ -134,8 +139,9 @@ QCoro::Task<QString> PpanelShopHttp::createOrder(qint64 planId, QString period, 
       co_await api_.send(PpanelHttp::mutatingJsonRequest("POST", QStringLiteral("public/order/purchase"), body)));
 }
 
-QCoro::Task<OrderCheckout> PpanelShopHttp::purchasePlanWithPayment(std::optional<QString> couponCode, qint64 paymentMethodId,
-                                                                   QString period, qint64 planId, std::optional<qint64> quantity) {
+QCoro::Task<OrderCheckout> PpanelShopHttp::purchasePlanWithPayment(std::optional<QString> couponCode,
+                                                                   qint64 paymentMethodId, QString period,
+                                                                   qint64 planId, std::optional<qint64> quantity) {
   const auto q = PpanelAdapters::resolvePurchaseQuantity(quantity, period);
   if (!q) throw PanelFailure(l10n().createOrderFailed());
   Json body = subscribeIdAndQuantity(planId, *q);
@@ -147,11 +153,13 @@ QCoro::Task<OrderCheckout> PpanelShopHttp::purchasePlanWithPayment(std::optional
   co_return out;
 }
 
-QCoro::Task<PpanelOrderPre> PpanelShopHttp::previewOrder(std::optional<QString> couponCode, qint64 quantity, qint64 planId) {
+QCoro::Task<PpanelOrderPre> PpanelShopHttp::previewOrder(std::optional<QString> couponCode, qint64 quantity,
+                                                         qint64 planId) {
   Json body = subscribeIdAndQuantity(planId, quantity);
   body["payment"] = "1";
   body["coupon"] = toStd(trimmedCoupon(couponCode));
-  const HttpResponse resp = co_await api_.send(PpanelHttp::jsonRequest("POST", QStringLiteral("public/order/pre"), body));
+  const HttpResponse resp =
+      co_await api_.send(PpanelHttp::jsonRequest("POST", QStringLiteral("public/order/pre"), body));
   if (auto pre = PpanelOrderPre::fromEnvelope(resp.body)) co_return *pre;
   const QString note = answers::messageOf(resp.body).value_or(QString());
   throw PanelFailure(note.isEmpty() ? l10n().createOrderFailedServerError() : note);
@@ -197,7 +205,9 @@ QCoro::Task<bool> PpanelShopHttp::cancelOrder(QString orderNo) {
   failWithPanelMessage(resp.body, l10n().cancelOrderFailed());
 }
 
-QCoro::Task<qint64> PpanelShopHttp::checkOrderStatus(QString orderNo) { co_return (co_await fetchOrderDetail(orderNo)).status; }
+QCoro::Task<qint64> PpanelShopHttp::checkOrderStatus(QString orderNo) {
+  co_return (co_await fetchOrderDetail(orderNo)).status;
+}
 
 // --- Checkout ----------------------------------------------------------------------
 
@@ -241,7 +251,8 @@ QCoro::Task<Checkout> PpanelShopHttp::submitPayment(QString orderNo, std::option
 
 QCoro::Task<OrderCheckout> PpanelShopHttp::createBalanceRechargeOrder(qint64 amountCents, qint64 paymentMethodId) {
   const Json body = {{"amount", amountCents}, {"payment", toStd(QString::number(paymentMethodId))}};
-  const HttpResponse resp = co_await api_.send(PpanelHttp::mutatingJsonRequest("POST", QStringLiteral("public/order/recharge"), body));
+  const HttpResponse resp =
+      co_await api_.send(PpanelHttp::mutatingJsonRequest("POST", QStringLiteral("public/order/recharge"), body));
   OrderCheckout out;
   out.orderNo = orderNoFromResponse(resp);
   // Only a data object carries a payment target; a bare order number is no link.
@@ -254,7 +265,8 @@ QCoro::Task<bool> PpanelShopHttp::redeemGiftCard(QString code) {
   const HttpRequest r = PpanelHttp::jsonRequest("POST", QStringLiteral("public/user/redeemgiftcard"), payload);
   const HttpResponse resp = co_await api_.send(r);
   const Json& body = resp.body;
-  if (body.is_object() && PpanelAdapters::isOkEnvelope(body) && body.value("data", Json()) == Json(true)) co_return true;
+  if (body.is_object() && PpanelAdapters::isOkEnvelope(body) && body.value("data", Json()) == Json(true))
+    co_return true;
   throw PanelFailure(requests::messageMember(body).value_or(l10n().redeemGiftCardFailed()));
 }
 
@@ -316,9 +328,11 @@ QCoro::Task<> PpanelShopHttp::createInviteCode() {
 }
 
 QCoro::Task<CommissionRecordsResponse> PpanelShopHttp::fetchCommissionDetails() {
-  const HttpRequest r = jsonGet(withQuery(QStringLiteral("public/user/commission_log"), {{"page", "1"}, {"size", "50"}}));
+  const HttpRequest r =
+      jsonGet(withQuery(QStringLiteral("public/user/commission_log"), {{"page", "1"}, {"size", "50"}}));
   const HttpResponse resp = co_await api_.send(r);
-  if (resp.status != 200) throw PanelFailure(l10n().getCommissionFailed() + QStringLiteral(": HTTP ") + QString::number(resp.status));
+  if (resp.status != 200)
+    throw PanelFailure(l10n().getCommissionFailed() + QStringLiteral(": HTTP ") + QString::number(resp.status));
   if (resp.raw.isEmpty() || resp.body.is_null()) throw PanelFailure(l10n().getCommissionFailedEmptyResponse());
   failOnMessageWithoutData(resp.body);
   co_return CommissionRecordsResponse::fromJson(PpanelAdapters::commissionLogsEnvelopeToLegacyJson(resp.body));
@@ -333,7 +347,8 @@ QCoro::Task<bool> PpanelShopHttp::submitWithdraw(QString account, QString method
   const qint64 balance = PpanelAdapters::commissionBalanceOf(co_await fetchUserRawMap());
   if (balance < 1) throw PanelFailure(l10n().withdrawFailed());
   const Json body = {{"amount", balance}, {"content", toStd(method + QStringLiteral(": ") + account)}};
-  const HttpResponse resp = co_await api_.send(PpanelHttp::jsonRequest("POST", QStringLiteral("public/user/commission_withdraw"), body));
+  const HttpResponse resp =
+      co_await api_.send(PpanelHttp::jsonRequest("POST", QStringLiteral("public/user/commission_withdraw"), body));
   if (accepted(resp)) co_return true;
   failWithPanelMessage(resp.body, l10n().submitWithdrawFailedServerError());
 }
@@ -341,7 +356,8 @@ QCoro::Task<bool> PpanelShopHttp::submitWithdraw(QString account, QString method
 QCoro::Task<bool> PpanelShopHttp::transferCommission(qint64 amountCents) {
   if (amountCents < 1) co_return false;
   const Json body = {{"amount", amountCents}, {"content", "transfer_to_balance"}};
-  const HttpResponse resp = co_await api_.send(PpanelHttp::jsonRequest("POST", QStringLiteral("public/user/commission_withdraw"), body));
+  const HttpResponse resp =
+      co_await api_.send(PpanelHttp::jsonRequest("POST", QStringLiteral("public/user/commission_withdraw"), body));
   if (accepted(resp)) co_return true;
   failWithPanelMessage(resp.body, l10n().transferCommissionFailedServerError());
 }

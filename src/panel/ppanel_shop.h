@@ -32,8 +32,8 @@ class PpanelShopHttp {
   QCoro::Task<Json> fetchPlanDetailJson(qint64 planId, std::shared_ptr<CancelToken> cancel);
 
   QCoro::Task<QString> createOrder(qint64 planId, QString period, std::optional<QString> couponCode);
-  QCoro::Task<OrderCheckout> purchasePlanWithPayment(std::optional<QString> couponCode, qint64 paymentMethodId, QString period,
-                                                     qint64 planId, std::optional<qint64> quantity);
+  QCoro::Task<OrderCheckout> purchasePlanWithPayment(std::optional<QString> couponCode, qint64 paymentMethodId,
+                                                     QString period, qint64 planId, std::optional<qint64> quantity);
   QCoro::Task<PpanelOrderPre> previewOrder(std::optional<QString> couponCode, qint64 quantity, qint64 planId);
   QCoro::Task<Json> checkCoupon(QString code, qint64 planId);
   QCoro::Task<OrderResponse> fetchOrders();

@@ -43,7 +43,8 @@ ProfileSink*& sinkSlot() {
 
 QString withScheme(QString s) {
   s = s.trimmed();
-  if (!s.startsWith(QLatin1String("http://")) && !s.startsWith(QLatin1String("https://"))) s.prepend(QStringLiteral("https://"));
+  if (!s.startsWith(QLatin1String("http://")) && !s.startsWith(QLatin1String("https://")))
+    s.prepend(QStringLiteral("https://"));
   return s;
 }
 
@@ -140,9 +141,9 @@ std::vector<QString> ppanelSubscribeUrlAlternates(const QString& subscribeUrl) {
   const auto row = PpanelAdapters::lastUserSubscribeRow();
   if (!documentIsPpanel() || !row || apiBase().trimmed().isEmpty()) return {};
   std::vector<QString> out;
-  for (const auto& link : PpanelAdapters::resolveSubscribeUrlCandidates(PpanelAdapters::normalizePpanelApiBase(apiBase()),
-                                                                        ossApiHostsForSubscribe(), *row,
-                                                                        ConfigService::instance().ppanelSiteData()))
+  for (const auto& link : PpanelAdapters::resolveSubscribeUrlCandidates(
+           PpanelAdapters::normalizePpanelApiBase(apiBase()), ossApiHostsForSubscribe(), *row,
+           ConfigService::instance().ppanelSiteData()))
     if (link.trimmed() != subscribeUrl.trimmed()) out.push_back(link);
   return out;
 }
@@ -158,7 +159,8 @@ bool shouldTryApiDomainSubscribeFallback(const QString& link) {
 namespace {
 
 // The profile downloaded from link, limited to 40 s; none with the failure kept.
-QCoro::Task<std::optional<Profile>> downloadFrom(QString link, Profile profile, std::shared_ptr<std::exception_ptr> failure) {
+QCoro::Task<std::optional<Profile>> downloadFrom(QString link, Profile profile,
+                                                 std::shared_ptr<std::exception_ptr> failure) {
   profile.url = link;
   std::optional<Profile> result;
   try {
@@ -177,7 +179,8 @@ QCoro::Task<Profile> fetchProfileYaml(QString link, Profile profile) {
   if (!fetched && shouldTryApiDomainSubscribeFallback(link)) {
     const QString moved = replaceSubscribeUrlDomain(link);
     if (!moved.isEmpty() && moved != link) {
-      panelLog(QStringLiteral("订阅 URL 拉取失败，尝试 API 域回退: ") + hostOf(link) + QStringLiteral(" -> ") + hostOf(moved));
+      panelLog(QStringLiteral("订阅 URL 拉取失败，尝试 API 域回退: ") + hostOf(link) + QStringLiteral(" -> ") +
+               hostOf(moved));
       *first = nullptr;
       fetched = co_await downloadFrom(moved, profile, first);
     }
@@ -210,7 +213,8 @@ QCoro::Task<std::optional<Profile>> attemptCandidate(QString candidate, Profile 
   }
   if (failure) {
     failures->lastText = failureTextOf(failure);
-    panelWarn(QStringLiteral("[订阅] 拉取节点配置失败 url=") + logged(candidate) + QStringLiteral(": ") + failures->lastText);
+    panelWarn(QStringLiteral("[订阅] 拉取节点配置失败 url=") + logged(candidate) + QStringLiteral(": ") +
+              failures->lastText);
   }
   co_return result;
 }
@@ -225,14 +229,17 @@ QCoro::Task<std::optional<Profile>> fetchFirstWorking(std::vector<QString> alter
     if (candidates[i] != subscribeUrl.trimmed()) panelLog(QStringLiteral("[订阅] 尝试备用订阅 URL"));
     result = co_await attemptCandidate(candidates[i], profile, failures);
   }
-  if (!result) panelWarn(QStringLiteral("[订阅] 全部候选订阅 URL 均失败（共 %1 个）: ").arg(candidates.size()) + failures->lastText);
+  if (!result)
+    panelWarn(QStringLiteral("[订阅] 全部候选订阅 URL 均失败（共 %1 个）: ").arg(candidates.size()) +
+              failures->lastText);
   co_return result;
 }
 
 }  // namespace
 
-QCoro::Task<std::optional<Profile>> tryFetchProfileYaml(std::vector<QString> alternates, std::optional<QString> savedUrl,
-                                                        QString subscribeUrl, Profile profile) {
+QCoro::Task<std::optional<Profile>> tryFetchProfileYaml(std::vector<QString> alternates,
+                                                        std::optional<QString> savedUrl, QString subscribeUrl,
+                                                        Profile profile) {
   auto failures = std::make_shared<CandidateFailures>();
   co_return co_await fetchFirstWorking(std::move(alternates), std::move(savedUrl), std::move(subscribeUrl),
                                        std::move(profile), failures);
@@ -387,7 +394,8 @@ QCoro::Task<ImportResult> importOrUpdateNodesWithFallback() {
     co_return r;
   }
   co_return failed(l10n().getSubscribeInfoFailedWithError(
-      setupTimedOut ? QStringLiteral("核心应用配置超时（虚拟网卡重载较慢或卡住），请稍后重试或先关闭虚拟网卡再更新") : text));
+      setupTimedOut ? QStringLiteral("核心应用配置超时（虚拟网卡重载较慢或卡住），请稍后重试或先关闭虚拟网卡再更新")
+                    : text));
 }
 
 }  // namespace SubscriptionProfileSync

@@ -86,8 +86,9 @@ std::vector<QString> ppanelSubscribeUrlAlternates(const QString& subscribeUrl);
 bool shouldTryApiDomainSubscribeFallback(const QString& link);
 
 QCoro::Task<Profile> fetchProfileYaml(QString link, Profile profile);
-QCoro::Task<std::optional<Profile>> tryFetchProfileYaml(std::vector<QString> alternates, std::optional<QString> savedUrl,
-                                                        QString subscribeUrl, Profile profile);
+QCoro::Task<std::optional<Profile>> tryFetchProfileYaml(std::vector<QString> alternates,
+                                                        std::optional<QString> savedUrl, QString subscribeUrl,
+                                                        Profile profile);
 QCoro::Task<std::optional<Profile>> tryFetchProfileYamlForSubscribe(QString subscribeUrl, Profile profile,
                                                                     std::optional<QString> savedUrl);
 QCoro::Task<Profile> persistAndApply(Profile profile);

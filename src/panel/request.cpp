@@ -46,7 +46,8 @@ bool isCompleteSubscriptionUserAgent(const QString& agent) {
   return agent.contains(QLatin1String("Platform/")) || versionPattern.match(agent).hasMatch();
 }
 
-QString buildOssSubscriptionUserAgent(const QString& remoteAgent, const QString& version, const std::optional<QString>& tag) {
+QString buildOssSubscriptionUserAgent(const QString& remoteAgent, const QString& version,
+                                      const std::optional<QString>& tag) {
   QString agent = remoteAgent.trimmed();
   const QString v = version.trimmed();
   if (!agent.isEmpty() && !isCompleteSubscriptionUserAgent(agent) && !v.isEmpty()) agent += QStringLiteral("/v") + v;

@@ -22,7 +22,8 @@ inline constexpr const char* kSubscriptionProductWord = "Pellowave";
 
 QString resolveSubscriptionUserAgent(const QString& version, const std::optional<QString>& remoteAgent,
                                      const std::optional<QString>& extraTag = std::nullopt);
-QString buildOssSubscriptionUserAgent(const QString& remoteAgent, const QString& version, const std::optional<QString>& tag);
+QString buildOssSubscriptionUserAgent(const QString& remoteAgent, const QString& version,
+                                      const std::optional<QString>& tag);
 QString buildDefaultWorkflowSubscriptionUserAgent(const QString& version, const std::optional<QString>& tag);
 QString appendUaTag(const QString& agent, const std::optional<QString>& tag);
 // Contains "Platform/" or "/v" followed by a digit (either case).

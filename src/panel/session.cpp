@@ -34,8 +34,10 @@ SessionHooks& sessionHooks() {
 }
 
 bool isSessionInvalidApiError(const QString& t) {
-  static const QRegularExpression tokenIsExpired(QStringLiteral("token\\s+is\\s+expired"), QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression tokenExpired(QStringLiteral("token\\s+expired"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression tokenIsExpired(QStringLiteral("token\\s+is\\s+expired"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression tokenExpired(QStringLiteral("token\\s+expired"),
+                                               QRegularExpression::CaseInsensitiveOption);
   for (const char* s : {"未登录", "登陆已过期", "登录已过期"})
     if (t.contains(QString::fromUtf8(s))) return true;
   if (tokenIsExpired.match(t).hasMatch() || tokenExpired.match(t).hasMatch()) return true;
@@ -82,10 +84,11 @@ QCoro::Task<> clearLocalPanelSession() {
   // Every step runs even when one before it failed: a sign-out must not leave the
   // previous account's records behind.
   auto report = [](const char* step, std::exception_ptr e) {
-    panelWarn(QStringLiteral("clearLocalPanelSession provider cleanup failed: %1 (%2)").arg(failureText(e), QLatin1String(step)));
+    panelWarn(QStringLiteral("clearLocalPanelSession provider cleanup failed: %1 (%2)")
+                  .arg(failureText(e), QLatin1String(step)));
   };
-  const std::pair<const char*, std::function<QCoro::Task<>()>*> waited[] = {
-      {"currency symbol", &h.clearCurrencySymbol}, {"chat state", &h.clearChatState}};
+  const std::pair<const char*, std::function<QCoro::Task<>()>*> waited[] = {{"currency symbol", &h.clearCurrencySymbol},
+                                                                            {"chat state", &h.clearChatState}};
   for (const auto& [name, fn] : waited) {
     if (!*fn) continue;
     std::exception_ptr failure;
@@ -111,7 +114,8 @@ QCoro::Task<> clearLocalPanelSession() {
   }
   if (h.resetDashboardFlags) h.resetDashboardFlags();
   if (!leftBehind.isEmpty())
-    throw PanelFailure(QStringLiteral("the session ended, but these stay stored: ") + leftBehind.join(QStringLiteral(", ")));
+    throw PanelFailure(QStringLiteral("the session ended, but these stay stored: ") +
+                       leftBehind.join(QStringLiteral(", ")));
 }
 
 QCoro::Task<> clearSubscriptionProfile() {

@@ -138,7 +138,8 @@ std::optional<qint64> centsFromAmountText(const QString& text) {
 }
 
 bool messageIndicatesPendingOrder(const QString& message) {
-  for (const QString& s : {QStringLiteral("未付款"), QStringLiteral("开通中"), l10n().orderUnpaid(), l10n().openingService()})
+  for (const QString& s :
+       {QStringLiteral("未付款"), QStringLiteral("开通中"), l10n().orderUnpaid(), l10n().openingService()})
     if (!s.isEmpty() && message.contains(s)) return true;
   return false;
 }
@@ -153,7 +154,9 @@ constexpr std::pair<const char*, qint64> kPeriodMonths[] = {{"month_price", 1}, 
                                                             {"two_year_price", 24}, {"three_year_price", 36}};
 }
 
-QString ppanelQuantityToPeriodType(qint64 quantity) { return qor::PpanelAdapters::ppanelQuantityToPeriodType(quantity); }
+QString ppanelQuantityToPeriodType(qint64 quantity) {
+  return qor::PpanelAdapters::ppanelQuantityToPeriodType(quantity);
+}
 
 std::optional<qint64> ppanelPeriodTypeToQuantity(const QString& key) {
   static const QString prefix = QStringLiteral("ppanel_q_");
@@ -173,11 +176,16 @@ std::optional<qint64> periodTypeToQuantity(const QString& key) {
 QString orderTypeToPeriod(qint64 orderType, std::optional<qint64> quantity) {
   const bool q = quantity && *quantity >= 1;
   switch (orderType) {
-    case 1: return q ? ppanelQuantityToPeriodType(*quantity) : QStringLiteral("ppanel_new");
-    case 2: return q ? ppanelQuantityToPeriodType(*quantity) : QStringLiteral("ppanel_renew");
-    case 3: return QStringLiteral("reset_price");
-    case 4: return QStringLiteral("ppanel_recharge");
-    default: return q ? ppanelQuantityToPeriodType(*quantity) : QString();
+    case 1:
+      return q ? ppanelQuantityToPeriodType(*quantity) : QStringLiteral("ppanel_new");
+    case 2:
+      return q ? ppanelQuantityToPeriodType(*quantity) : QStringLiteral("ppanel_renew");
+    case 3:
+      return QStringLiteral("reset_price");
+    case 4:
+      return QStringLiteral("ppanel_recharge");
+    default:
+      return q ? ppanelQuantityToPeriodType(*quantity) : QString();
   }
 }
 
@@ -234,14 +242,16 @@ Json subscribeBillingOptionsFromRow(const Json& row) {
   for (const auto& tier : discountTiers(row)) {
     const auto q = intAt(tier, "quantity");
     if (!q || *q < 1) continue;
-    if (*q == 1 && std::any_of(options.begin(), options.end(), [](const Option& o) { return o.quantity == 1; })) continue;
+    if (*q == 1 && std::any_of(options.begin(), options.end(), [](const Option& o) { return o.quantity == 1; }))
+      continue;
     const auto p = payPercentOf(tier);
     const qint64 price = roundHalfAway(double(unitPrice) * double(*q) * multiplierOf(p));
     std::optional<qint64> listPrice;
     if (p && *p < 100) listPrice = unitPrice * *q;
     options.push_back({*q, price, listPrice, p});
   }
-  std::stable_sort(options.begin(), options.end(), [](const Option& a, const Option& b) { return a.quantity < b.quantity; });
+  std::stable_sort(options.begin(), options.end(),
+                   [](const Option& a, const Option& b) { return a.quantity < b.quantity; });
   for (const auto& o : options) {
     Json j = Json::object();
     j["quantity"] = o.quantity;
@@ -295,8 +305,9 @@ Json subscribeCatalogToLegacyPlans(const Json& rows) {
       const Json* show = member(row, "show");
       if (row.is_object() && show && truthy(*show)) plans.push_back(subscribeRowToLegacyPlanJson(row));
     }
-  std::stable_sort(plans.begin(), plans.end(),
-                   [](const Json& a, const Json& b) { return intAt(a, "sort").value_or(0) < intAt(b, "sort").value_or(0); });
+  std::stable_sort(plans.begin(), plans.end(), [](const Json& a, const Json& b) {
+    return intAt(a, "sort").value_or(0) < intAt(b, "sort").value_or(0);
+  });
   Json out = Json::array();
   for (auto& p : plans) out.push_back(std::move(p));
   return out;
@@ -349,8 +360,8 @@ Json orderRowToLegacyOrderJson(const Json& row) {
   if (subscribe && subscribe->is_object()) {
     o["plan"] = subscribeRowToLegacyPlanJson(*subscribe);
   } else {
-    o["plan"] = {{"id", o["plan_id"]}, {"group_id", 0}, {"transfer_enable", 0}, {"name", ""}, {"show", 1},
-                 {"renew", 1},         {"created_at", 0}, {"updated_at", 0}};
+    o["plan"] = {{"id", o["plan_id"]}, {"group_id", 0}, {"transfer_enable", 0}, {"name", ""},
+                 {"show", 1},          {"renew", 1},    {"created_at", 0},      {"updated_at", 0}};
   }
   std::optional<QString> method;
   if (paymentObject) {
@@ -405,7 +416,8 @@ std::optional<Checkout> checkoutResultFromEnvelope(const Json& body) {
 QString portalOriginFromApiBase(const QString& apiBase) {
   QString b = apiBase.trimmed();
   if (b.isEmpty()) return {};
-  if (!b.startsWith(QLatin1String("http://")) && !b.startsWith(QLatin1String("https://"))) b.prepend(QStringLiteral("https://"));
+  if (!b.startsWith(QLatin1String("http://")) && !b.startsWith(QLatin1String("https://")))
+    b.prepend(QStringLiteral("https://"));
   const QUrl url(normalizePpanelApiBase(b), QUrl::StrictMode);
   if (!url.isValid() || url.host().isEmpty()) return {};
   QString origin = url.scheme() + QStringLiteral("://") + url.host();
@@ -426,7 +438,8 @@ Json normalizePaymentMethodRow(Json row) {
   if (!row.is_object()) return row;
   const QString platform = textAt(row, "platform").value_or(QString());
   if (!platform.isEmpty() && textAt(row, "payment").value_or(QString()).isEmpty()) row["payment"] = toStd(platform);
-  if (const Json* icon = member(row, "icon"); icon && icon->is_string() && textForm(*icon).trimmed().isEmpty()) row.erase("icon");
+  if (const Json* icon = member(row, "icon"); icon && icon->is_string() && textForm(*icon).trimmed().isEmpty())
+    row.erase("icon");
   if (!present(member(row, "handling_fee_percent")) && present(member(row, "fee_percent")))
     row["handling_fee_percent"] = toStd(textForm(row["fee_percent"]));
   if (!present(member(row, "handling_fee_fixed")) && present(member(row, "fee_amount")))
@@ -450,9 +463,12 @@ qint64 resolveReferralPercentage(const std::optional<Json>& site, const Json& us
   return 0;
 }
 
-qint64 commissionBalanceOf(const Json& user) { return intOf(elseKey(user, "commission", "commission_balance")).value_or(0); }
+qint64 commissionBalanceOf(const Json& user) {
+  return intOf(elseKey(user, "commission", "commission_balance")).value_or(0);
+}
 
-Json inviteCodeResponseToLegacyJson(const std::optional<Json>& affiliate, const std::optional<Json>& site, const Json& user) {
+Json inviteCodeResponseToLegacyJson(const std::optional<Json>& affiliate, const std::optional<Json>& site,
+                                    const Json& user) {
   const QString code = textAt(user, "refer_code").value_or(QString()).trimmed();
   Json codes = Json::array();
   if (!code.isEmpty()) {

@@ -30,7 +30,8 @@ struct Checkout {
   qint64 type = 1;
   QString data;
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(type, "type").with<CheckoutPaymentType>(), QOR_FIELD(data, "data").with<TextOrTextForm>()};
+    return std::tuple{QOR_FIELD(type, "type").with<CheckoutPaymentType>(),
+                      QOR_FIELD(data, "data").with<TextOrTextForm>()};
   }
   static Checkout fromJson(const Json& j) { return qor::fromJson<Checkout>(j); }
   Json toJson() const { return qor::toJson(*this); }
@@ -43,9 +44,7 @@ struct OrderCheckout {
   QOR_RECORD(OrderCheckout)
   std::optional<Checkout> checkout;
   QString orderNo;
-  static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(checkout, "checkout"), QOR_FIELD(orderNo, "orderNo")};
-  }
+  static constexpr auto fields() { return std::tuple{QOR_FIELD(checkout, "checkout"), QOR_FIELD(orderNo, "orderNo")}; }
 };
 
 // The ppanel price preview of an order, each amount 0 when the panel left it out.
@@ -111,7 +110,8 @@ Json normalizePaymentMethodRow(Json row);
 // --- Invitations and commissions -------------------------------------------------
 std::optional<Json> inviteConfigFromSiteData(const std::optional<Json>& site);
 qint64 resolveReferralPercentage(const std::optional<Json>& site, const Json& user);
-Json inviteCodeResponseToLegacyJson(const std::optional<Json>& affiliate, const std::optional<Json>& site, const Json& user);
+Json inviteCodeResponseToLegacyJson(const std::optional<Json>& affiliate, const std::optional<Json>& site,
+                                    const Json& user);
 Json commissionLogToLegacyJson(const Json& row, qint64 position);
 Json commissionLogsEnvelopeToLegacyJson(const Json& body);
 Json withdrawCompatFromSiteConfig(const Json& site);

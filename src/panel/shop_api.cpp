@@ -31,7 +31,8 @@ HttpRequest noReplay(HttpRequest r) {
 
 QString withQuery(const QString& path, std::initializer_list<std::pair<const char*, QString>> items) {
   QUrlQuery q;
-  for (const auto& [k, v] : items) q.addQueryItem(QString::fromLatin1(k), QString::fromUtf8(QUrl::toPercentEncoding(v)));
+  for (const auto& [k, v] : items)
+    q.addQueryItem(QString::fromLatin1(k), QString::fromUtf8(QUrl::toPercentEncoding(v)));
   return path + QLatin1Char('?') + q.toString(QUrl::FullyEncoded);
 }
 
@@ -132,7 +133,8 @@ QCoro::Task<PlanDetail> ApiService::fetchPlanDetail(qint64 planId) {
     if (resp.status == 200) {
       if (hasData(body)) {
         try {
-          co_return PlanDetail::fromJson(normalizeStringKeyMap(body["data"].is_object() ? body["data"] : Json::object()));
+          co_return PlanDetail::fromJson(
+              normalizeStringKeyMap(body["data"].is_object() ? body["data"] : Json::object()));
         } catch (...) {
         }
         throw PanelFailure(l10n().parsePlanDetailFailed());
@@ -155,9 +157,10 @@ QCoro::Task<QString> ApiService::createOrder(qint64 planId, QString period, std:
     if (isPpanel()) {
       orderNo = co_await ppanelShop().createOrder(planId, period, couponCode);
     } else {
-      const HttpRequest r = noReplay(formPost(
-          QStringLiteral("/user/order/save"),
-          formOf({{"period", period}, {"plan_id", QString::number(planId)}, {"coupon_code", couponCode.value_or(QString())}})));
+      const HttpRequest r = noReplay(
+          formPost(QStringLiteral("/user/order/save"), formOf({{"period", period},
+                                                               {"plan_id", QString::number(planId)},
+                                                               {"coupon_code", couponCode.value_or(QString())}})));
       const HttpResponse resp = co_await send(r);
       orderNo = textForm(v2Data(resp, l10n().createOrderFailedServerError(), true));
     }
@@ -176,14 +179,15 @@ QCoro::Task<QString> ApiService::createOrder(qint64 planId, QString period, std:
   std::rethrow_exception(handleError(failure, l10n().createOrderFailed()));
 }
 
-QCoro::Task<OrderCheckout> ApiService::createPpanelPlanOrderWithPayment(std::optional<QString> couponCode, qint64 paymentMethodId,
-                                                                        QString period, qint64 planId,
-                                                                        std::optional<qint64> quantity) {
+QCoro::Task<OrderCheckout> ApiService::createPpanelPlanOrderWithPayment(std::optional<QString> couponCode,
+                                                                        qint64 paymentMethodId, QString period,
+                                                                        qint64 planId, std::optional<qint64> quantity) {
   requireToken(l10n().notLoggedInCannotCreateOrder());
   co_return co_await ppanelShop().purchasePlanWithPayment(couponCode, paymentMethodId, period, planId, quantity);
 }
 
-QCoro::Task<PpanelOrderPre> ApiService::previewPpanelOrder(std::optional<QString> couponCode, qint64 quantity, qint64 planId) {
+QCoro::Task<PpanelOrderPre> ApiService::previewPpanelOrder(std::optional<QString> couponCode, qint64 quantity,
+                                                           qint64 planId) {
   if (!isPpanel()) throw std::logic_error("previewPpanelOrder is only for PPanel");
   co_return co_await ppanelShop().previewOrder(couponCode, quantity, planId);
 }
@@ -192,7 +196,8 @@ QCoro::Task<Json> ApiService::checkCoupon(QString code, qint64 planId) {
   requireToken(l10n().notLoggedInCannotCheckCoupon());
   auto op = [this, code, planId]() -> QCoro::Task<Json> {
     if (isPpanel()) co_return co_await ppanelShop().checkCoupon(code, planId);
-    const HttpRequest r = formPost(QStringLiteral("/user/coupon/check"), formOf({{"code", code}, {"plan_id", QString::number(planId)}}));
+    const HttpRequest r =
+        formPost(QStringLiteral("/user/coupon/check"), formOf({{"code", code}, {"plan_id", QString::number(planId)}}));
     const HttpResponse resp = co_await send(r);
     const Json data = v2Data(resp, l10n().checkCouponFailedServerError(), false);
     if (!data.is_object()) throw PanelFailure(l10n().checkCouponFailedServerError());
@@ -306,9 +311,10 @@ QCoro::Task<QString> ApiService::createBalanceRechargeOrder(qint64 amountCents, 
   requireToken(l10n().notLoggedInCannotCreateOrder());
   auto op = [this, amountCents, paymentMethodId]() -> QCoro::Task<QString> {
     if (isPpanel()) co_return (co_await ppanelShop().createBalanceRechargeOrder(amountCents, paymentMethodId)).orderNo;
-    const HttpRequest r = noReplay(formPost(
-        QStringLiteral("/user/order/save"),
-        formOf({{"period", QStringLiteral("deposit")}, {"deposit_amount", QString::number(amountCents)}, {"plan_id", QStringLiteral("0")}})));
+    const HttpRequest r =
+        noReplay(formPost(QStringLiteral("/user/order/save"), formOf({{"period", QStringLiteral("deposit")},
+                                                                      {"deposit_amount", QString::number(amountCents)},
+                                                                      {"plan_id", QStringLiteral("0")}})));
     co_return textForm(v2Data(co_await send(r), l10n().createOrderFailedServerError(), true));
   };
   co_return co_await mapped<QString>(*this, l10n().createOrderFailed(), op);
@@ -368,14 +374,16 @@ QCoro::Task<InviteCodeResponse> ApiService::fetchInviteCodes() {
   auto op = [this]() -> QCoro::Task<InviteCodeResponse> {
     if (isPpanel()) co_return co_await ppanelShop().fetchInviteCodes();
     const HttpResponse resp = co_await send(get(QStringLiteral("/user/invite/fetch")));
-    if (resp.status != 200) throw PanelFailure(l10n().getInviteCodeFailed() + QStringLiteral(": HTTP ") + QString::number(resp.status));
+    if (resp.status != 200)
+      throw PanelFailure(l10n().getInviteCodeFailed() + QStringLiteral(": HTTP ") + QString::number(resp.status));
     if (resp.raw.isEmpty() || resp.body.is_null()) throw PanelFailure(l10n().getInviteCodeFailedEmptyResponse());
     if (!resp.body.is_object()) throw PanelFailure(l10n().getInviteCodeFailedFormatError());
     if (auto m = messageMember(resp.body); m && !hasData(resp.body)) throw PanelFailure(*m);
     if (!hasData(resp.body)) throw PanelFailure(l10n().getInviteCodeFailedEmptyData());
     const Json& data = resp.body["data"];
     if (!data.is_object()) throw PanelFailure(l10n().getInviteCodeFailedFormatError());
-    if (!data.contains("codes") || !data.contains("stat")) throw PanelFailure(l10n().getInviteCodeFailedMissingFields());
+    if (!data.contains("codes") || !data.contains("stat"))
+      throw PanelFailure(l10n().getInviteCodeFailedMissingFields());
     co_return InviteCodeResponse::fromJson(data);
   };
   co_return co_await mapped<InviteCodeResponse>(*this, l10n().getInviteCodeFailed(), op);
@@ -402,7 +410,8 @@ QCoro::Task<CommissionRecordsResponse> ApiService::fetchCommissionDetails() {
   auto op = [this]() -> QCoro::Task<R> {
     if (isPpanel()) co_return co_await ppanelShop().fetchCommissionDetails();
     const HttpResponse resp = co_await send(get(QStringLiteral("/user/invite/details")));
-    if (resp.status != 200) throw PanelFailure(l10n().getCommissionFailed() + QStringLiteral(": HTTP ") + QString::number(resp.status));
+    if (resp.status != 200)
+      throw PanelFailure(l10n().getCommissionFailed() + QStringLiteral(": HTTP ") + QString::number(resp.status));
     if (resp.raw.isEmpty() || resp.body.is_null()) throw PanelFailure(l10n().getCommissionFailedEmptyResponse());
     if (!resp.body.is_object()) throw PanelFailure(l10n().getCommissionFailed());
     if (auto m = messageMember(resp.body); m && !hasData(resp.body)) throw PanelFailure(*m);
@@ -432,8 +441,8 @@ QCoro::Task<bool> ApiService::submitWithdraw(QString account, QString method) {
     if (isPpanel()) {
       done = co_await ppanelShop().submitWithdraw(account, method);
     } else {
-      const HttpRequest r =
-          formPost(QStringLiteral("/user/ticket/withdraw"), formOf({{"withdraw_account", account}, {"withdraw_method", method}}));
+      const HttpRequest r = formPost(QStringLiteral("/user/ticket/withdraw"),
+                                     formOf({{"withdraw_account", account}, {"withdraw_method", method}}));
       const HttpResponse resp = co_await send(r);
       done = resultFlag(v2Data(resp, l10n().submitWithdrawFailedServerError(), false));
     }
@@ -450,7 +459,8 @@ QCoro::Task<bool> ApiService::transferCommission(qint64 amountCents) {
   requireToken(l10n().notLoggedInCannotTransfer());
   auto op = [this, amountCents]() -> QCoro::Task<bool> {
     if (isPpanel()) co_return co_await ppanelShop().transferCommission(amountCents);
-    const HttpRequest r = formPost(QStringLiteral("/user/transfer"), formOf({{"transfer_amount", QString::number(amountCents)}}));
+    const HttpRequest r =
+        formPost(QStringLiteral("/user/transfer"), formOf({{"transfer_amount", QString::number(amountCents)}}));
     const HttpResponse resp = co_await send(r);
     const bool done = resultFlag(v2Data(resp, l10n().transferCommissionFailedServerError(), false));
     if (done) panelLog(QStringLiteral("划转佣金成功"));

@@ -112,7 +112,8 @@ QString domainEntry(QString e) {
 QString hostOfBase(const QString& apiBase) {
   QString b = apiBase.trimmed();
   if (b.isEmpty()) return {};
-  if (!b.startsWith(QLatin1String("http://")) && !b.startsWith(QLatin1String("https://"))) b.prepend(QStringLiteral("https://"));
+  if (!b.startsWith(QLatin1String("http://")) && !b.startsWith(QLatin1String("https://")))
+    b.prepend(QStringLiteral("https://"));
   const QUrl url(b, QUrl::StrictMode);
   return url.isValid() ? url.host() : QString();
 }
@@ -139,8 +140,9 @@ QString defaultSubscribeClientPath(const QString& apiBase) {
   return prefix.isEmpty() ? QStringLiteral("/v1/client/subscribe") : prefix + QStringLiteral("/client/subscribe");
 }
 
-std::vector<QString> resolveSubscribeUrlCandidates(const QString& apiBase, const std::vector<QString>& extraHosts, const Json& row,
-                                                   const std::optional<Json>& siteData, const std::optional<QString>& subscribeType) {
+std::vector<QString> resolveSubscribeUrlCandidates(const QString& apiBase, const std::vector<QString>& extraHosts,
+                                                   const Json& row, const std::optional<Json>& siteData,
+                                                   const std::optional<QString>& subscribeType) {
   std::vector<QString> links;
   const QString token = textOfMember(row, "token").trimmed();
   if (token.isEmpty()) return links;
@@ -172,7 +174,8 @@ std::vector<QString> resolveSubscribeUrlCandidates(const QString& apiBase, const
       // Token and type become host labels only when they are labels already;
       // anything else could move the link to another host.
       if (!isHostLabel(token) || (!type.isEmpty() && !isHostLabel(type))) continue;
-      link = QStringLiteral("https://") + token + QLatin1Char('.') + (type.isEmpty() ? QString() : type + QLatin1Char('.')) + domain;
+      link = QStringLiteral("https://") + token + QLatin1Char('.') +
+             (type.isEmpty() ? QString() : type + QLatin1Char('.')) + domain;
     } else {
       link = QStringLiteral("https://") + domain + path + QStringLiteral("?token=") + encoded(token);
       if (!type.isEmpty()) link += QStringLiteral("&type=") + encoded(type);
@@ -182,7 +185,8 @@ std::vector<QString> resolveSubscribeUrlCandidates(const QString& apiBase, const
   return links;
 }
 
-std::optional<QString> resolveSubscribeUrl(const QString& apiBase, const Json& row, const std::optional<Json>& siteData) {
+std::optional<QString> resolveSubscribeUrl(const QString& apiBase, const Json& row,
+                                           const std::optional<Json>& siteData) {
   const auto links = resolveSubscribeUrlCandidates(apiBase, {}, row, siteData, QStringLiteral("clash"));
   if (links.empty()) return std::nullopt;
   return links.front();
@@ -214,7 +218,8 @@ Json subscribeEnvelopeFromRow(const Json& row, const QString& apiBase, const std
   return Json{{"data", d}};
 }
 
-SubscribeResponse userSubscribeListToSubscribeResponse(const Json& body, const QString& apiBase, const std::optional<Json>& siteData) {
+SubscribeResponse userSubscribeListToSubscribeResponse(const Json& body, const QString& apiBase,
+                                                       const std::optional<Json>& siteData) {
   const auto list = subscribeList(body);
   const auto row = list ? chooseRow(*list) : std::nullopt;
   if (!row) {
@@ -253,7 +258,8 @@ std::optional<QByteArray> decodeCaptchaImage(const Json& value) {
   }
   QString t = textForm(value).trimmed();
   if (t.isEmpty()) return std::nullopt;
-  if (t.startsWith(QLatin1String("data:")) && t.contains(QLatin1Char(','))) t = t.mid(t.indexOf(QLatin1Char(',')) + 1).trimmed();
+  if (t.startsWith(QLatin1String("data:")) && t.contains(QLatin1Char(',')))
+    t = t.mid(t.indexOf(QLatin1Char(',')) + 1).trimmed();
   auto decoded = QByteArray::fromBase64Encoding(t.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded || t.isEmpty()) return std::nullopt;
   return QByteArray(decoded.decoded);  // a fresh array
@@ -262,7 +268,8 @@ std::optional<QByteArray> decodeCaptchaImage(const Json& value) {
 Captcha parseCaptchaGenerateData(const Json& data) {
   Captcha c;
   if (const Json* id = firstPresent(data, {"id", "captcha_id", "key"})) c.id = textForm(*id);
-  if (const Json* image = firstPresent(data, {"image", "img", "b64", "base64", "image_base64", "captcha_image", "data"}))
+  if (const Json* image =
+          firstPresent(data, {"image", "img", "b64", "base64", "image_base64", "captcha_image", "data"}))
     c.image = decodeCaptchaImage(*image);
   if (!c.image)
     if (const Json* image = member(data, "image"); image && image->is_object())

@@ -17,7 +17,9 @@ namespace qor::panel {
 
 namespace {
 
-bool isHttpAddress(const QString& s) { return s.startsWith(QLatin1String("http://")) || s.startsWith(QLatin1String("https://")); }
+bool isHttpAddress(const QString& s) {
+  return s.startsWith(QLatin1String("http://")) || s.startsWith(QLatin1String("https://"));
+}
 
 // The trimmed text of a present, non-null member; none when that is empty.
 std::optional<QString> memberText(const Json& obj, const char* key) {
@@ -44,7 +46,8 @@ qint64 forceUpdateOf(const Json& obj) {
 
 // The resolver's query address for a TXT name; empty when the deployment has none.
 QString txtQueryUrl(bool resolverB, const QString& name) {
-  const QString origin = withoutTrailingSlashes(deploymentText(resolverB ? "panel.dohResolvers.cloudflare" : "panel.dohResolvers.aliDns"));
+  const QString origin =
+      withoutTrailingSlashes(deploymentText(resolverB ? "panel.dohResolvers.cloudflare" : "panel.dohResolvers.aliDns"));
   if (origin.isEmpty()) return {};
   return origin + (resolverB ? QStringLiteral("/dns-query?name=") : QStringLiteral("/resolve?name=")) +
          QString::fromLatin1(QUrl::toPercentEncoding(name)) + QStringLiteral("&type=TXT");
@@ -232,7 +235,8 @@ QCoro::Task<std::optional<MoreLinkConfig>> ApiService::fetchMoreLinkConfig(QStri
     r.path = source;
     r.acceptAnyStatus = true;
     const HttpResponse resp = co_await client.send(std::move(r));
-    if (resp.status != 200) throw PanelFailure(l10n().serverReturnedError() + QStringLiteral(": ") + QString::number(resp.status));
+    if (resp.status != 200)
+      throw PanelFailure(l10n().serverReturnedError() + QStringLiteral(": ") + QString::number(resp.status));
     auto doc = parseOssRemoteJson(Json(toStd(QString::fromUtf8(resp.raw))));
     if (!doc) throw PanelFailure(l10n().configParseFailed());
     co_return MoreLinkConfig::fromJson(*doc);
@@ -251,14 +255,17 @@ std::optional<QString> resolvePanelStaticAssetUrl(const std::optional<QString>& 
   const QString p = path.value_or(QString()).trimmed();
   if (p.isEmpty()) return std::nullopt;
   const QString lower = p.toLower();
-  if (lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://")) || lower.startsWith(QLatin1String("data:")))
+  if (lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://")) ||
+      lower.startsWith(QLatin1String("data:")))
     return p;
   const QString base = ApiService::instance().apiBaseUrl().value_or(QString());
   if (base.isEmpty()) return std::nullopt;
   const QUrl url(base);
   if (!url.isValid() || url.host().isEmpty()) return std::nullopt;
   QString origin = url.scheme() + QStringLiteral("://") + url.host();
-  const int defaultPort = url.scheme() == QLatin1String("https") ? 443 : url.scheme() == QLatin1String("http") ? 80 : -1;
+  const int defaultPort = url.scheme() == QLatin1String("https")  ? 443
+                          : url.scheme() == QLatin1String("http") ? 80
+                                                                  : -1;
   if (url.port() != -1 && url.port() != defaultPort) origin += QLatin1Char(':') + QString::number(url.port());
   return origin + (p.startsWith(QLatin1Char('/')) ? p : QLatin1Char('/') + p);
 }

@@ -28,10 +28,10 @@ AutoLaunch::AutoLaunch(SupportPlatform platform, QString entryDir, QString progr
 AutoLaunch AutoLaunch::forThisProcess() {
   const auto platform = currentPlatform();
   const QString home = QDir::homePath();
-  const QString dir = platform == SupportPlatform::MacOS
-                          ? home + QStringLiteral("/Library/LaunchAgents")
-                          : QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) +
-                                QStringLiteral("/autostart");
+  const QString dir =
+      platform == SupportPlatform::MacOS
+          ? home + QStringLiteral("/Library/LaunchAgents")
+          : QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) + QStringLiteral("/autostart");
   return AutoLaunch(platform, dir, QCoreApplication::applicationFilePath());
 }
 
@@ -57,8 +57,7 @@ QString AutoLaunch::entryText() const {
   return QStringLiteral(
              "[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nTerminal=false\n"
              "X-GNOME-Autostart-enabled=true\n")
-      .arg(QCoreApplication::applicationName().isEmpty() ? QStringLiteral("qor")
-                                                         : QCoreApplication::applicationName(),
+      .arg(QCoreApplication::applicationName().isEmpty() ? QStringLiteral("qor") : QCoreApplication::applicationName(),
            desktopQuoted(program_));
 }
 

@@ -31,10 +31,10 @@ class ExitCoordinator {
   // The clean-up steps; an empty one is skipped. The engine issue fills in the
   // system-proxy and DNS steps.
   struct Steps {
-    Step tray;                   // remove the tray icon (400 ms)
-    Step stopProxyAndFlushDns;   // system proxy off, DNS cache flushed (800 ms)
-    Step restoreDns;             // the saved DNS servers back (500 ms)
-    Step beforeQuit;             // anything else that must end first (within the watchdog)
+    Step tray;                  // remove the tray icon (400 ms)
+    Step stopProxyAndFlushDns;  // system proxy off, DNS cache flushed (800 ms)
+    Step restoreDns;            // the saved DNS servers back (500 ms)
+    Step beforeQuit;            // anything else that must end first (within the watchdog)
   };
 
   explicit ExitCoordinator(Quit quit = {});

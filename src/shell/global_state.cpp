@@ -33,8 +33,7 @@ Argb platformAccent() {
 
 Brightness platformBrightness() {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return Brightness::light;
-  return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? Brightness::dark
-                                                                              : Brightness::light;
+  return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? Brightness::dark : Brightness::light;
 }
 
 // Notices that report a profile without proxies or an empty configuration: the
@@ -223,10 +222,12 @@ QCoro::Task<> GlobalState::attach() {
   if (hooks_.initStatus) co_await runHook(hooks_.initStatus, QStringLiteral("initStatus"));
 
   container_->set(state::initProvider, true);
-  if (hooks_.startProfileAutoUpdate) hooks_.startProfileAutoUpdate(settings.silentLaunch ? kSilentAutoUpdateDelayMs : 0);
+  if (hooks_.startProfileAutoUpdate)
+    hooks_.startProfileAutoUpdate(settings.silentLaunch ? kSilentAutoUpdateDelayMs : 0);
   if (hooks_.scheduleUpdateCheck) {
     auto check = hooks_.scheduleUpdateCheck;
-    QMetaObject::invokeMethod(this, [check] { check(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [check] { check(); }, Qt::QueuedConnection);
   }
 }
 

@@ -100,9 +100,9 @@ using pages::PageOpen;
 
 struct PageEntry {
   PageId id;
-  QLatin1StringView url;    // qrc address of the page's QML
+  QLatin1StringView url;  // qrc address of the page's QML
   PageOpen open;
-  QLatin1StringView route;  // root routes only
+  QLatin1StringView route;               // root routes only
   std::optional<PageLabel> destination;  // home destinations only
 };
 

@@ -84,8 +84,7 @@ class QmlPresenter : public QObject, public Presenter {
   // through answerNotice(id, ...).
   void fullNoticeRequested(int id, const QString& text, const QString& actionLabel, bool sticky, bool error,
                            bool success, int durationMs);
-  void messageRequested(int id, const QString& title, const QString& text, const QString& confirmText,
-                        bool cancelable);
+  void messageRequested(int id, const QString& title, const QString& text, const QString& confirmText, bool cancelable);
   void dialogRequested(int id, const QUrl& view, bool dismissible, bool filter);
   void loadingChanged();
 

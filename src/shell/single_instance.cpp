@@ -77,7 +77,8 @@ void SingleInstance::listen() {
   // Whatever is at the path was left by an instance that no longer holds the lock.
   QLocalServer::removeServer(serverName());
   if (!server_->listen(serverName())) {
-    CommonPrint::log(QStringLiteral("instance socket not listening: %1").arg(server_->errorString()), LogLevel::warning);
+    CommonPrint::log(QStringLiteral("instance socket not listening: %1").arg(server_->errorString()),
+                     LogLevel::warning);
     server_.reset();
     return;
   }

@@ -39,32 +39,34 @@ QIcon makeTrayIcon(bool running) {
 }  // namespace
 
 const state::DerivedDef<TrayState> trayStateProvider{"trayStateProvider", [](state::Reader& r) {
-  const auto app = r.watch(state::appSettingProvider);
-  const auto clash = r.watch(state::patchClashConfigProvider);
-  const auto network = r.watch(state::networkSettingProvider);
-  const auto currentId = r.watch(state::currentProfileIdProvider);
-  const auto profiles = r.watch(state::profilesProvider);
-  TrayState s;
-  s.mode = clash.mode;
-  s.port = clash.mixedPort;
-  s.autoLaunch = app.autoLaunch;
-  s.systemProxy = network.systemProxy;
-  s.tunEnable = clash.tun.enable;
-  s.isStart = r.watch(state::isStartProvider);
-  s.locale = app.locale;
-  s.brightness = r.watch(state::systemBrightnessProvider);
-  s.groups = groupsForMode(r.watch(state::groupsProvider), clash.mode);
-  for (const auto& p : profiles)
-    if (currentId && p.id == *currentId) s.selectedMap = p.selectedMap;
-  s.showTrayTitle = app.showTrayTitle;
-  return s;
-}};
+                                                       const auto app = r.watch(state::appSettingProvider);
+                                                       const auto clash = r.watch(state::patchClashConfigProvider);
+                                                       const auto network = r.watch(state::networkSettingProvider);
+                                                       const auto currentId = r.watch(state::currentProfileIdProvider);
+                                                       const auto profiles = r.watch(state::profilesProvider);
+                                                       TrayState s;
+                                                       s.mode = clash.mode;
+                                                       s.port = clash.mixedPort;
+                                                       s.autoLaunch = app.autoLaunch;
+                                                       s.systemProxy = network.systemProxy;
+                                                       s.tunEnable = clash.tun.enable;
+                                                       s.isStart = r.watch(state::isStartProvider);
+                                                       s.locale = app.locale;
+                                                       s.brightness = r.watch(state::systemBrightnessProvider);
+                                                       s.groups =
+                                                           groupsForMode(r.watch(state::groupsProvider), clash.mode);
+                                                       for (const auto& p : profiles)
+                                                         if (currentId && p.id == *currentId)
+                                                           s.selectedMap = p.selectedMap;
+                                                       s.showTrayTitle = app.showTrayTitle;
+                                                       return s;
+                                                     }};
 
-const state::DerivedDef<TrayTitleState> trayTitleStateProvider{
-    "trayTitleStateProvider", [](state::Reader& r) {
-      return TrayTitleState::of(r.watch(state::trafficsProvider)->list(),
-                                r.watch(state::appSettingProvider).showTrayTitle);
-    }};
+const state::DerivedDef<TrayTitleState> trayTitleStateProvider{"trayTitleStateProvider", [](state::Reader& r) {
+                                                                 return TrayTitleState::of(
+                                                                     r.watch(state::trafficsProvider)->list(),
+                                                                     r.watch(state::appSettingProvider).showTrayTitle);
+                                                               }};
 
 std::vector<TrayEntry> trayMenuEntries(const TrayState& s) {
   const auto& l = AppLocalizations::current();
@@ -72,7 +74,8 @@ std::vector<TrayEntry> trayMenuEntries(const TrayState& s) {
   std::vector<TrayEntry> out;
   out.push_back({K::action, QStringLiteral("show"), l.show()});
   out.push_back({K::separator, {}, {}});
-  const std::pair<Mode, QString> modes[] = {{Mode::rule, l.rule()}, {Mode::global, l.global()}, {Mode::direct, l.direct()}};
+  const std::pair<Mode, QString> modes[] = {
+      {Mode::rule, l.rule()}, {Mode::global, l.global()}, {Mode::direct, l.direct()}};
   for (const auto& [mode, text] : modes) {
     const auto name = enumName(mode);
     out.push_back({K::toggle, QStringLiteral("mode:") + QString::fromUtf8(name.data(), qsizetype(name.size())), text,

@@ -41,7 +41,8 @@ bool percentShown(const PaymentMethod& m) {
 }
 
 bool fixedShown(const PaymentMethod& m) {
-  return given(m.handlingFeeFixed) && *m.handlingFeeFixed != QLatin1String("0") && wholeNumber(m.handlingFeeFixed).value_or(0) > 0;
+  return given(m.handlingFeeFixed) && *m.handlingFeeFixed != QLatin1String("0") &&
+         wholeNumber(m.handlingFeeFixed).value_or(0) > 0;
 }
 
 }  // namespace

@@ -164,8 +164,8 @@ QCoro::Task<> CheckoutDialogModel::runCancelPressed(QObject* from) {
     close(QStringLiteral("paid"));
     co_return;
   }
-  WarningConfirm ask{l10n().cancelOrderConfirm(), l10n().cancelOrderDesc(), l10n().continueCancel(), l10n().confirmReturn(),
-                     false};
+  WarningConfirm ask{l10n().cancelOrderConfirm(), l10n().cancelOrderDesc(), l10n().continueCancel(),
+                     l10n().confirmReturn(), false};
   std::optional<bool> answer;
   if (confirm) answer = co_await confirm(opener.data(), std::move(ask));
   if (!self || self->disposed_) co_return;

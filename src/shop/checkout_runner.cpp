@@ -42,7 +42,9 @@ QCoro::Task<bool> showDialog(QPointer<QObject> page, bool isQrCode, QString trad
   request.qrCodeUrl = std::move(qrCodeUrl);
   request.checkStatus = env.checkOrderStatus;
   // Not a coroutine itself: the task gets its own copies of what it needs.
-  request.onCancelOrder = [page, tradeNo, env]() -> QCoro::Task<> { return discardResult(cancelOrder(page, tradeNo, env)); };
+  request.onCancelOrder = [page, tradeNo, env]() -> QCoro::Task<> {
+    return discardResult(cancelOrder(page, tradeNo, env));
+  };
   const CheckoutDialogOutcome outcome = co_await env.showDialog(page.data(), std::move(request));
   co_return outcome == CheckoutDialogOutcome::paid;
 }
@@ -99,7 +101,9 @@ CheckoutRunnerEnv defaultCheckoutRunnerEnv() {
   };
   env.canOpenExternal = [](const QUrl& url) { return view::isOpenableLink(url); };
   env.openExternal = [](const QUrl& url) { return view::ViewContext::instance().links()->open(url); };
-  env.openWebView = [](QObject* from, QUrl url) -> QCoro::Task<bool> { co_return co_await openPaymentWebView(from, url); };
+  env.openWebView = [](QObject* from, QUrl url) -> QCoro::Task<bool> {
+    co_return co_await openPaymentWebView(from, url);
+  };
   env.showDialog = [](QObject* from, CheckoutDialogRequest request) -> QCoro::Task<CheckoutDialogOutcome> {
     co_return co_await showCheckoutDialog(from, std::move(request));
   };

@@ -51,7 +51,9 @@ InviteEnv defaultInviteEnv() {
   env.submitWithdraw = [&api](QString account, QString method) -> QCoro::Task<bool> {
     co_return co_await api.submitWithdraw(std::move(account), std::move(method));
   };
-  env.transferCommission = [&api](qint64 cents) -> QCoro::Task<bool> { co_return co_await api.transferCommission(cents); };
+  env.transferCommission = [&api](qint64 cents) -> QCoro::Task<bool> {
+    co_return co_await api.transferCommission(cents);
+  };
   env.linkSource = [&api] {
     InviteLinkSource s;
     if (const auto config = panel::ConfigService::instance().currentConfig()) {
@@ -109,7 +111,8 @@ QVariantList InviteModel::codes() const {
   QVariantList out;
   if (!data_) return out;
   for (const auto& c : data_->codes)
-    out.push_back(QVariantMap{{QStringLiteral("id"), c.id}, {QStringLiteral("code"), c.code},
+    out.push_back(QVariantMap{{QStringLiteral("id"), c.id},
+                              {QStringLiteral("code"), c.code},
                               {QStringLiteral("created"), dateText(c.createdAt)}});
   return out;
 }

@@ -37,8 +37,7 @@ QString inviteLinkFor(const QString& code, const InviteLinkSource& source) {
   const QString page = ppanel ? QStringLiteral("auth") : QStringLiteral("register");
   if (source.hasConfig && !source.inviteLink.isEmpty()) {
     const QString& l = source.inviteLink;
-    if (l.contains(QLatin1String("code=")) || l.contains(QLatin1String("invite=")) || l.endsWith(u'='))
-      return l + code;
+    if (l.contains(QLatin1String("code=")) || l.contains(QLatin1String("invite=")) || l.endsWith(u'=')) return l + code;
     return l + (l.contains(u'?') ? u'&' : u'?') + param + u'=' + code;
   }
   if (!source.apiBaseUrl || source.apiBaseUrl->isEmpty()) return code;
@@ -71,8 +70,8 @@ QString inviteImageFileName(const QString& code) {
   QString safe;
   for (const QChar c : code.left(kMaxCodeInFileName)) {
     const char16_t u = c.unicode();
-    const bool kept = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_' ||
-                      u == u'-';
+    const bool kept =
+        (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_' || u == u'-';
     safe += kept ? c : QChar(u'_');
   }
   return QStringLiteral("invite_code_") + safe + QStringLiteral(".png");

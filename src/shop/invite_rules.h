@@ -15,8 +15,8 @@ namespace qor::shop {
 // and the panel API base in use.
 struct InviteLinkSource {
   bool hasConfig = false;
-  bool ppanel = false;      // the configuration declares a ppanel panel
-  QString inviteLink;       // the configuration's own link base; may be empty
+  bool ppanel = false;  // the configuration declares a ppanel panel
+  QString inviteLink;   // the configuration's own link base; may be empty
   std::optional<QString> apiBaseUrl;
 };
 

@@ -27,12 +27,24 @@ QString withoutException(QString text) { return text.remove(QStringLiteral("Exce
 
 OrderStatusFace orderStatusFace(qint64 status) {
   switch (status) {
-    case 0: return {QStringLiteral("waitingPayment"), QStringLiteral("pending"), QStringLiteral("tertiary"), QStringLiteral("tertiaryContainer")};
-    case 1: return {QStringLiteral("openingService"), QStringLiteral("sync"), QStringLiteral("primary"), QStringLiteral("secondaryContainer")};
-    case 2: return {QStringLiteral("canceled"), QStringLiteral("cancel"), QStringLiteral("muted"), QStringLiteral("surfaceContainerHighest")};
-    case 3: return {QStringLiteral("completed"), QStringLiteral("check_circle"), QStringLiteral("primary"), QStringLiteral("primaryContainer")};
-    case 4: return {QStringLiteral("deduction"), QStringLiteral("sync"), QStringLiteral("muted"), QStringLiteral("secondaryContainer")};
-    default: return {QStringLiteral("unknownStatus"), QStringLiteral("sync"), QStringLiteral("error"), QStringLiteral("errorContainer")};
+    case 0:
+      return {QStringLiteral("waitingPayment"), QStringLiteral("pending"), QStringLiteral("tertiary"),
+              QStringLiteral("tertiaryContainer")};
+    case 1:
+      return {QStringLiteral("openingService"), QStringLiteral("sync"), QStringLiteral("primary"),
+              QStringLiteral("secondaryContainer")};
+    case 2:
+      return {QStringLiteral("canceled"), QStringLiteral("cancel"), QStringLiteral("muted"),
+              QStringLiteral("surfaceContainerHighest")};
+    case 3:
+      return {QStringLiteral("completed"), QStringLiteral("check_circle"), QStringLiteral("primary"),
+              QStringLiteral("primaryContainer")};
+    case 4:
+      return {QStringLiteral("deduction"), QStringLiteral("sync"), QStringLiteral("muted"),
+              QStringLiteral("secondaryContainer")};
+    default:
+      return {QStringLiteral("unknownStatus"), QStringLiteral("sync"), QStringLiteral("error"),
+              QStringLiteral("errorContainer")};
   }
 }
 
@@ -42,12 +54,12 @@ int unpaidOrderCount(const std::vector<Order>& orders) {
 
 QString orderPeriodText(const QString& period) {
   static const std::pair<const char*, const char*> kKeys[] = {
-      {"deposit", "balanceRecharge"},        {"ppanel_recharge", "ppanelOrderTypeRecharge"},
-      {"ppanel_new", "ppanelOrderTypeNew"},  {"ppanel_renew", "ppanelOrderTypeRenew"},
-      {"month_price", "monthPrice"},         {"quarter_price", "quarterPrice"},
-      {"half_year_price", "halfYearPrice"},  {"year_price", "yearPrice"},
-      {"two_year_price", "twoYearPrice"},    {"three_year_price", "threeYearPrice"},
-      {"onetime_price", "oneTimePrice"},     {"reset_price", "resetPrice"}};
+      {"deposit", "balanceRecharge"},       {"ppanel_recharge", "ppanelOrderTypeRecharge"},
+      {"ppanel_new", "ppanelOrderTypeNew"}, {"ppanel_renew", "ppanelOrderTypeRenew"},
+      {"month_price", "monthPrice"},        {"quarter_price", "quarterPrice"},
+      {"half_year_price", "halfYearPrice"}, {"year_price", "yearPrice"},
+      {"two_year_price", "twoYearPrice"},   {"three_year_price", "threeYearPrice"},
+      {"onetime_price", "oneTimePrice"},    {"reset_price", "resetPrice"}};
   const auto& t = l10n();
   for (const auto& [key, textKey] : kKeys)
     if (period == QLatin1String(key)) return t.text(QString::fromLatin1(textKey));
@@ -68,11 +80,16 @@ QString orderTitle(const Order& order, bool ppanel) {
   if (ppanel) {
     if (!name.isEmpty()) return name;
     switch (order.type) {
-      case 1: return t.ppanelOrderTypeNew();
-      case 2: return t.ppanelOrderTypeRenew();
-      case 3: return t.resetPrice();
-      case 4: return t.ppanelOrderTypeRecharge();
-      default: return t.unknownPlanName();
+      case 1:
+        return t.ppanelOrderTypeNew();
+      case 2:
+        return t.ppanelOrderTypeRenew();
+      case 3:
+        return t.resetPrice();
+      case 4:
+        return t.ppanelOrderTypeRecharge();
+      default:
+        return t.unknownPlanName();
     }
   }
   if (order.period == QLatin1String("deposit") || order.type == 9) return t.balanceRecharge();
@@ -98,7 +115,9 @@ QVariantMap orderPaymentProps(const Order& order) {
 
 OrdersEnv defaultOrdersEnv() {
   OrdersEnv env;
-  env.fetchOrders = []() -> QCoro::Task<OrderResponse> { co_return co_await panel::ApiService::instance().fetchOrders(); };
+  env.fetchOrders = []() -> QCoro::Task<OrderResponse> {
+    co_return co_await panel::ApiService::instance().fetchOrders();
+  };
   env.cancelOrder = [](QString tradeNo) -> QCoro::Task<bool> {
     co_return co_await panel::ApiService::instance().cancelOrder(tradeNo);
   };
@@ -144,27 +163,40 @@ QVariant OrdersModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= int(orders_.size())) return {};
   const Order& o = orders_[std::size_t(index.row())];
   switch (role) {
-    case TradeNoRole: return o.tradeNo;
-    case TitleRole: return orderTitle(o, env_.ppanelDeclared && env_.ppanelDeclared());
-    case PeriodTextRole: return orderPeriodText(o.period);
-    case PriceTextRole: return panel::formatPrice(o.totalAmount);
-    case StatusTextRole: return l10n().text(orderStatusFace(o.status).textKey);
-    case StatusIconRole: return orderStatusFace(o.status).icon;
-    case StatusToneRole: return orderStatusFace(o.status).tone;
-    case StatusBandRole: return orderStatusFace(o.status).band;
-    case CreatedTextRole: return orderDateText(o.createdAt);
-    case PaidTextRole: return o.paidAt ? orderDateText(*o.paidAt) : QString();
-    case UnpaidRole: return orderUnpaid(o);
-    case CancellingRole: return cancelling(o.tradeNo);
-    default: return {};
+    case TradeNoRole:
+      return o.tradeNo;
+    case TitleRole:
+      return orderTitle(o, env_.ppanelDeclared && env_.ppanelDeclared());
+    case PeriodTextRole:
+      return orderPeriodText(o.period);
+    case PriceTextRole:
+      return panel::formatPrice(o.totalAmount);
+    case StatusTextRole:
+      return l10n().text(orderStatusFace(o.status).textKey);
+    case StatusIconRole:
+      return orderStatusFace(o.status).icon;
+    case StatusToneRole:
+      return orderStatusFace(o.status).tone;
+    case StatusBandRole:
+      return orderStatusFace(o.status).band;
+    case CreatedTextRole:
+      return orderDateText(o.createdAt);
+    case PaidTextRole:
+      return o.paidAt ? orderDateText(*o.paidAt) : QString();
+    case UnpaidRole:
+      return orderUnpaid(o);
+    case CancellingRole:
+      return cancelling(o.tradeNo);
+    default:
+      return {};
   }
 }
 
 QHash<int, QByteArray> OrdersModel::roleNames() const {
-  return {{TradeNoRole, "tradeNo"},         {TitleRole, "title"},           {PeriodTextRole, "periodText"},
-          {PriceTextRole, "priceText"},     {StatusTextRole, "statusText"}, {StatusIconRole, "statusIcon"},
-          {StatusToneRole, "statusTone"},   {StatusBandRole, "statusBand"}, {CreatedTextRole, "createdText"},
-          {PaidTextRole, "paidText"},       {UnpaidRole, "unpaid"},         {CancellingRole, "cancelling"}};
+  return {{TradeNoRole, "tradeNo"},       {TitleRole, "title"},           {PeriodTextRole, "periodText"},
+          {PriceTextRole, "priceText"},   {StatusTextRole, "statusText"}, {StatusIconRole, "statusIcon"},
+          {StatusToneRole, "statusTone"}, {StatusBandRole, "statusBand"}, {CreatedTextRole, "createdText"},
+          {PaidTextRole, "paidText"},     {UnpaidRole, "unpaid"},         {CancellingRole, "cancelling"}};
 }
 
 void OrdersModel::start() { reload(); }

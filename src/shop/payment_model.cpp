@@ -35,7 +35,6 @@ constexpr qint64 kStatusCompleted = 3;
 constexpr qint64 kStatusWaiting = 0;
 constexpr qint64 kTypeChangePlan = 3;
 
-
 // "label: failure". Some catalogue texts already end in a colon; it is not doubled.
 QString labelled(QString label, const QString& text) {
   while (label.endsWith(QLatin1Char(':')) || label.endsWith(QChar(0xFF1A))) label.chop(1);
@@ -57,10 +56,14 @@ void presenterNotice(shell::NoticeRequest request) {
 
 const char* toneName(StatusTone tone) {
   switch (tone) {
-    case StatusTone::primary: return "primary";
-    case StatusTone::red: return "red";
-    case StatusTone::green: return "green";
-    case StatusTone::plain: return "plain";
+    case StatusTone::primary:
+      return "primary";
+    case StatusTone::red:
+      return "red";
+    case StatusTone::green:
+      return "green";
+    case StatusTone::plain:
+      return "plain";
   }
   return "plain";
 }
@@ -83,17 +86,22 @@ PaymentModel::Guard PaymentModel::guard() const { return Guard{alive_, page_}; }
 
 StatusTone statusTone(qint64 status) {
   switch (status) {
-    case 0: return StatusTone::primary;
-    case 2: return StatusTone::red;
-    case 3: return StatusTone::green;
-    default: return StatusTone::plain;
+    case 0:
+      return StatusTone::primary;
+    case 2:
+      return StatusTone::red;
+    case 3:
+      return StatusTone::green;
+    default:
+      return StatusTone::plain;
   }
 }
 
 QString formatPaymentPrice(std::optional<qint64> cents, const QString& symbol) {
   if (!cents) return l10n().noAvailable();
   const qint64 a = std::llabs(*cents);
-  return symbol + QString::number(a / 100) + QLatin1Char('.') + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+  return symbol + QString::number(a / 100) + QLatin1Char('.') +
+         QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
 PaymentEnv defaultPaymentEnv() {
@@ -106,7 +114,8 @@ PaymentEnv defaultPaymentEnv() {
   };
   env.createPpanelOrder = [](std::optional<QString> coupon, qint64 method, QString period, qint64 plan,
                              std::optional<qint64> quantity) -> QCoro::Task<panel::OrderCheckout> {
-    co_return co_await panel::ApiService::instance().createPpanelPlanOrderWithPayment(coupon, method, period, plan, quantity);
+    co_return co_await panel::ApiService::instance().createPpanelPlanOrderWithPayment(coupon, method, period, plan,
+                                                                                      quantity);
   };
   env.submitPayment = [](QString no, qint64 method) -> QCoro::Task<panel::Checkout> {
     co_return co_await panel::ApiService::instance().submitPayment(no, method);
@@ -186,7 +195,9 @@ void PaymentModel::setPeriod(const QString& period) {
   emit paramsChanged();
 }
 
-QVariant PaymentModel::ppanelQuantityForQml() const { return ppanelQuantity_ ? QVariant(*ppanelQuantity_) : QVariant(); }
+QVariant PaymentModel::ppanelQuantityForQml() const {
+  return ppanelQuantity_ ? QVariant(*ppanelQuantity_) : QVariant();
+}
 
 void PaymentModel::setPpanelQuantityFromQml(const QVariant& q) {
   bool ok = false;
@@ -271,7 +282,8 @@ QVariantList PaymentModel::orderRows() const {
   else
     rows.push_back(row(l10n().originalPrice(), formatPrice(amount), "bold"));
   if (env_.ppanelDeclared() && finalPrice_ < originalPrice_)
-    rows.push_back(row(l10n().discountAmount(), QStringLiteral("-") + formatPrice(originalPrice_ - finalPrice_), "deduction"));
+    rows.push_back(
+        row(l10n().discountAmount(), QStringLiteral("-") + formatPrice(originalPrice_ - finalPrice_), "deduction"));
   if (detail_) {
     const auto minus = [this](qint64 c) { return QStringLiteral("-") + formatPrice(c); };
     if (detail_->surplusAmount.value_or(0) > 0)
@@ -281,7 +293,8 @@ QVariantList PaymentModel::orderRows() const {
     if (detail_->balanceAmount.value_or(0) > 0)
       rows.push_back(row(l10n().balanceDeduction(), minus(*detail_->balanceAmount), "deduction"));
     if (detail_->handlingAmount.value_or(0) > 0)
-      rows.push_back(row(l10n().handlingAmount(), QStringLiteral("+") + formatPrice(*detail_->handlingAmount), "handling"));
+      rows.push_back(
+          row(l10n().handlingAmount(), QStringLiteral("+") + formatPrice(*detail_->handlingAmount), "handling"));
   }
   if (shouldShowFinalAmount())
     rows.push_back(row(l10n().amountToPay() + QLatin1Char(':'), formatPrice(finalPayAmount()), "total"));
@@ -297,7 +310,8 @@ QVariantList PaymentModel::methodsForQml() const {
     out.push_back(QVariantMap{
         {QStringLiteral("id"), m.id},
         {QStringLiteral("name"), m.name},
-        {QStringLiteral("feeLabel"), paymentMethodHasHandlingFee(m) ? formatPaymentHandlingFeeLabel(m, format) : QString()},
+        {QStringLiteral("feeLabel"),
+         paymentMethodHasHandlingFee(m) ? formatPaymentHandlingFeeLabel(m, format) : QString()},
         {QStringLiteral("selected"), selected_ && selected_->id == m.id},
         {QStringLiteral("iconUrl"), icon ? icon->toString() : QString()},
     });

@@ -12,8 +12,8 @@ namespace {
 // Payment sites return to these addresses, or carry these in the query, once the
 // payment went through. Lower case: the address is compared lower-cased.
 constexpr std::array<QStringView, 7> kSuccessMarkers = {
-    u"/pay/success",        u"/payment/success", u"/order/success",          u"success=1",
-    u"status=success",      u"trade_status=trade_success", u"resultcode=success",
+    u"/pay/success",   u"/payment/success",           u"/order/success",     u"success=1",
+    u"status=success", u"trade_status=trade_success", u"resultcode=success",
 };
 
 }  // namespace

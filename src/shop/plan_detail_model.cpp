@@ -36,12 +36,18 @@ QString failureText(std::exception_ptr failure) {
 
 QString toneName(SummaryTone tone) {
   switch (tone) {
-    case SummaryTone::plain: return QStringLiteral("plain");
-    case SummaryTone::bold: return QStringLiteral("bold");
-    case SummaryTone::struck: return QStringLiteral("struck");
-    case SummaryTone::error: return QStringLiteral("error");
-    case SummaryTone::errorBold: return QStringLiteral("errorBold");
-    case SummaryTone::total: return QStringLiteral("total");
+    case SummaryTone::plain:
+      return QStringLiteral("plain");
+    case SummaryTone::bold:
+      return QStringLiteral("bold");
+    case SummaryTone::struck:
+      return QStringLiteral("struck");
+    case SummaryTone::error:
+      return QStringLiteral("error");
+    case SummaryTone::errorBold:
+      return QStringLiteral("errorBold");
+    case SummaryTone::total:
+      return QStringLiteral("total");
   }
   return {};
 }
@@ -58,7 +64,8 @@ PlanDetailEnv defaultPlanDetailEnv() {
   env.checkCoupon = [](QString code, qint64 planId) -> QCoro::Task<Json> {
     co_return co_await panel::ApiService::instance().checkCoupon(code, planId);
   };
-  env.previewOrder = [](std::optional<QString> code, qint64 quantity, qint64 planId) -> QCoro::Task<panel::PpanelOrderPre> {
+  env.previewOrder = [](std::optional<QString> code, qint64 quantity,
+                        qint64 planId) -> QCoro::Task<panel::PpanelOrderPre> {
     co_return co_await panel::ApiService::instance().previewPpanelOrder(code, quantity, planId);
   };
   env.createOrder = [](qint64 planId, QString period, std::optional<QString> code) -> QCoro::Task<QString> {
@@ -152,10 +159,12 @@ std::optional<panel::PpanelOrderPre> PlanDetailModel::selectedPreview() const {
 
 QString PlanDetailModel::allowanceLine() const {
   if (!detail_) return {};
-  const QString allowance = formatPlanTransferEnable(double(detail_->transferEnable), ppanelDeclaredByConfig(), l10n().unlimited());
-  const QString devices = detail_->deviceLimit ? QString::number(*detail_->deviceLimit) : l10n().subjectToPackageDescription();
-  return l10n().traffic() + QStringLiteral(": ") + allowance + QStringLiteral("  |  ") + l10n().device() + QStringLiteral(":") +
-         devices;
+  const QString allowance =
+      formatPlanTransferEnable(double(detail_->transferEnable), ppanelDeclaredByConfig(), l10n().unlimited());
+  const QString devices =
+      detail_->deviceLimit ? QString::number(*detail_->deviceLimit) : l10n().subjectToPackageDescription();
+  return l10n().traffic() + QStringLiteral(": ") + allowance + QStringLiteral("  |  ") + l10n().device() +
+         QStringLiteral(":") + devices;
 }
 
 QVariantList PlanDetailModel::cards() const {
@@ -173,7 +182,8 @@ QVariantList PlanDetailModel::cards() const {
         {QStringLiteral("priceText"), priceText},
         {QStringLiteral("struckText"), f.struckPrice ? panel::formatPrice(*f.struckPrice) : QString()},
         {QStringLiteral("badgeText"),
-         f.badgePercent ? QStringLiteral("-") + tierBadgePercent(*f.badgePercent) + QStringLiteral("% ") + l10n().sale() : QString()},
+         f.badgePercent ? QStringLiteral("-") + tierBadgePercent(*f.badgePercent) + QStringLiteral("% ") + l10n().sale()
+                        : QString()},
         {QStringLiteral("selected"), f.selected},
         {QStringLiteral("loading"), f.loading},
         {QStringLiteral("preLoading"), f.preLoading},
@@ -196,9 +206,12 @@ bool PlanDetailModel::anyTierBadge() const {
 QString PlanDetailModel::noticeKind() const {
   if (!selected_) return {};
   switch (planNotice(selected_->type, env_.renewalNoticeOn())) {
-    case PlanNotice::renewal: return QStringLiteral("renewal");
-    case PlanNotice::reset: return QStringLiteral("reset");
-    case PlanNotice::none: return {};
+    case PlanNotice::renewal:
+      return QStringLiteral("renewal");
+    case PlanNotice::reset:
+      return QStringLiteral("reset");
+    case PlanNotice::none:
+      return {};
   }
   return {};
 }
@@ -385,7 +398,8 @@ QCoro::Task<> PlanDetailModel::runBuyNow() {
                     {QStringLiteral("period"), request.period},
                     {QStringLiteral("originalPrice"), request.originalPrice},
                     {QStringLiteral("finalPrice"), request.finalPrice}};
-  props.insert(QStringLiteral("ppanelQuantity"), request.ppanelQuantity ? QVariant(*request.ppanelQuantity) : QVariant());
+  props.insert(QStringLiteral("ppanelQuantity"),
+               request.ppanelQuantity ? QVariant(*request.ppanelQuantity) : QVariant());
   props.insert(QStringLiteral("couponCode"), request.couponCode ? QVariant(*request.couponCode) : QVariant());
   emit openPayment(props);
 }

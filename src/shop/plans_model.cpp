@@ -21,7 +21,8 @@ PlansEnv defaultPlansEnv() {
 
 // --- One filter page --------------------------------------------------------------
 
-PlanListModel::PlanListModel(PlansModel* owner, PlanFilter filter) : QAbstractListModel(owner), owner_(owner), filter_(filter) {}
+PlanListModel::PlanListModel(PlansModel* owner, PlanFilter filter)
+    : QAbstractListModel(owner), owner_(owner), filter_(filter) {}
 
 int PlanListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(plans_.size()); }
 

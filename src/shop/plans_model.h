@@ -135,7 +135,9 @@ class PlansModel : public QObject {
   Q_INVOKABLE void refresh();
   // Chips per row and each chip's width in a card's inner width.
   Q_INVOKABLE int chipsPerRow(double innerWidth) const { return shop::chipsPerRow(innerWidth); }
-  Q_INVOKABLE double chipWidth(double innerWidth) const { return shop::chipWidth(innerWidth, shop::chipsPerRow(innerWidth)); }
+  Q_INVOKABLE double chipWidth(double innerWidth) const {
+    return shop::chipWidth(innerWidth, shop::chipsPerRow(innerWidth));
+  }
   // Whether the pager must move to the filter's page.
   Q_INVOKABLE bool switchNeeded(double currentPage, int filter) const {
     return filterSwitchNeeded(currentPage, PlanFilter(filter));

@@ -126,12 +126,9 @@ QCoro::Task<> startResetTrafficPurchase(QObject* from, qint64 planId, ResetTraff
     co_return;
   }
 
-  QVariantMap props{{QStringLiteral("orderNo"), tradeNo},
-                    {QStringLiteral("planId"), planId},
-                    {QStringLiteral("period"), kResetPeriod},
-                    {QStringLiteral("ppanelQuantity"), QVariant()},
-                    {QStringLiteral("couponCode"), QVariant()},
-                    {QStringLiteral("originalPrice"), price},
+  QVariantMap props{{QStringLiteral("orderNo"), tradeNo},       {QStringLiteral("planId"), planId},
+                    {QStringLiteral("period"), kResetPeriod},   {QStringLiteral("ppanelQuantity"), QVariant()},
+                    {QStringLiteral("couponCode"), QVariant()}, {QStringLiteral("originalPrice"), price},
                     {QStringLiteral("finalPrice"), price}};
   try {
     co_await env.openPayment(origin, std::move(props));

@@ -15,8 +15,8 @@ struct PeriodField {
   const char* key;
   const char* labelKey;
   qint64 months;
-  std::optional<qint64> Plan::* planPrice;
-  std::optional<qint64> PlanDetail::* detailPrice;
+  std::optional<qint64> Plan::*planPrice;
+  std::optional<qint64> PlanDetail::*detailPrice;
 };
 
 // The periods a plan can sell, in the order every page lists them.
@@ -87,7 +87,8 @@ bool canBuy(const Plan& plan, const std::vector<PlanPriceOption>& options, int i
 
 StockBadge stockBadge(std::optional<qint64> capacityLimit) {
   if (capacityLimit == 0) return {QStringLiteral("planSoldOut"), std::nullopt, StockTone::soldOut};
-  if (capacityLimit && *capacityLimit > 0) return {QStringLiteral("planStockRemaining"), *capacityLimit, StockTone::available};
+  if (capacityLimit && *capacityLimit > 0)
+    return {QStringLiteral("planStockRemaining"), *capacityLimit, StockTone::available};
   return {QStringLiteral("planStockAvailable"), std::nullopt, StockTone::available};
 }
 
@@ -129,8 +130,10 @@ Coupon Coupon::fromJson(const Json& j) {
 
 qint64 Coupon::calculateDiscountedPrice(qint64 price) const {
   qint64 out = price;
-  if (type == 1) out = price - value;
-  else if (type == 2) out = divideBy100Rounded(price * (100 - value));
+  if (type == 1)
+    out = price - value;
+  else if (type == 2)
+    out = divideBy100Rounded(price * (100 - value));
   return std::max<qint64>(0, out);
 }
 
@@ -182,8 +185,8 @@ std::vector<PriceOption> detailOptions(const DetailInputs& in) {
       o.period = QString::number(tier.quantity) + QStringLiteral(" / ") + unitLabel(tier.unitTime);
       o.price = pre ? pre->amount : tier.price;
       o.tierListPrice = pre ? std::optional<qint64>(pre->price) : tier.listPrice;
-      o.tierDiscountOffPercent = pre ? PpanelAdapters::tierDiscountOffPercentFromPrices(pre->price, pre->amount)
-                                     : tier.tierDiscountOffPercent;
+      o.tierDiscountOffPercent =
+          pre ? PpanelAdapters::tierDiscountOffPercentFromPrices(pre->price, pre->amount) : tier.tierDiscountOffPercent;
       if (!o.tierDiscountOffPercent && o.tierListPrice)
         o.tierDiscountOffPercent = PpanelAdapters::tierDiscountOffPercentFromPrices(*o.tierListPrice, o.price);
       o.months = tier.months;
@@ -242,8 +245,8 @@ qint64 discountedPrice(const PriceOption& option, const std::optional<panel::Ppa
   return option.price;
 }
 
-std::optional<PriceOption> defaultOption(const std::vector<PriceOption>& options, const std::optional<QString>& periodType,
-                                         std::optional<qint64> months) {
+std::optional<PriceOption> defaultOption(const std::vector<PriceOption>& options,
+                                         const std::optional<QString>& periodType, std::optional<qint64> months) {
   if (options.empty()) return std::nullopt;
   if (periodType)
     for (const auto& o : options)
@@ -254,21 +257,23 @@ std::optional<PriceOption> defaultOption(const std::vector<PriceOption>& options
   return options.front();
 }
 
-std::optional<PriceOption> syncSelection(const std::vector<PriceOption>& options, const std::optional<PriceOption>& selected,
-                                         bool& defaultApplied, const std::optional<QString>& periodType,
-                                         std::optional<qint64> months) {
+std::optional<PriceOption> syncSelection(const std::vector<PriceOption>& options,
+                                         const std::optional<PriceOption>& selected, bool& defaultApplied,
+                                         const std::optional<QString>& periodType, std::optional<qint64> months) {
   if (options.empty()) return selected;
   if (!selected) {
     if (defaultApplied) return std::nullopt;
     defaultApplied = true;
     return defaultOption(options, periodType, months);
   }
-  const auto found = std::find_if(options.begin(), options.end(), [&](const PriceOption& o) { return o.type == selected->type; });
+  const auto found =
+      std::find_if(options.begin(), options.end(), [&](const PriceOption& o) { return o.type == selected->type; });
   if (found == options.end()) {
     if (selected->type == kResetPeriod) return std::nullopt;
     return options.front();
   }
-  if (*found == *selected || (found->price == selected->price && found->isPreLoading == selected->isPreLoading)) return selected;
+  if (*found == *selected || (found->price == selected->price && found->isPreLoading == selected->isPreLoading))
+    return selected;
   return *found;
 }
 
@@ -334,17 +339,20 @@ std::vector<SummaryRow> paymentSummary(const PriceOption& option, const std::opt
   }
   if (inPreviewMode && c > 0) rows.push_back({QStringLiteral("discountAmount"), true, minus(c), SummaryTone::error});
   if (pre && pre->feeAmount > 0)
-    rows.push_back({QStringLiteral("handlingAmount"), false, QStringLiteral("+") + price(pre->feeAmount), SummaryTone::error});
+    rows.push_back(
+        {QStringLiteral("handlingAmount"), false, QStringLiteral("+") + price(pre->feeAmount), SummaryTone::error});
   rows.push_back({QStringLiteral("amountToPay"), true, price(d), SummaryTone::total});
   return rows;
 }
 
-PurchaseRequest purchaseRequest(qint64 planId, const PriceOption& option, const std::optional<panel::PpanelOrderPre>& preview,
+PurchaseRequest purchaseRequest(qint64 planId, const PriceOption& option,
+                                const std::optional<panel::PpanelOrderPre>& preview,
                                 const std::optional<Coupon>& coupon) {
   PurchaseRequest r;
   r.planId = planId;
   r.period = option.type;
-  r.ppanelQuantity = option.ppanelQuantity ? option.ppanelQuantity : panel::PpanelAdapters::ppanelPeriodTypeToQuantity(option.type);
+  r.ppanelQuantity =
+      option.ppanelQuantity ? option.ppanelQuantity : panel::PpanelAdapters::ppanelPeriodTypeToQuantity(option.type);
   if (coupon) r.couponCode = coupon->code;
   r.originalPrice = preview ? preview->price : option.tierListPrice.value_or(option.price);
   r.finalPrice = discountedPrice(option, preview, coupon);

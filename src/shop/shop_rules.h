@@ -122,14 +122,14 @@ qint64 discountedPrice(const PriceOption& option, const std::optional<panel::Ppa
                        const std::optional<Coupon>& coupon);
 
 // The first option of the period key, else of the months, else the first.
-std::optional<PriceOption> defaultOption(const std::vector<PriceOption>& options, const std::optional<QString>& periodType,
-                                         std::optional<qint64> months);
+std::optional<PriceOption> defaultOption(const std::vector<PriceOption>& options,
+                                         const std::optional<QString>& periodType, std::optional<qint64> months);
 // The selection after the option list changed. The default is taken once in the
 // page's life (`defaultApplied` is set then); a reset option that vanished leaves
 // nothing selected.
-std::optional<PriceOption> syncSelection(const std::vector<PriceOption>& options, const std::optional<PriceOption>& selected,
-                                         bool& defaultApplied, const std::optional<QString>& periodType,
-                                         std::optional<qint64> months);
+std::optional<PriceOption> syncSelection(const std::vector<PriceOption>& options,
+                                         const std::optional<PriceOption>& selected, bool& defaultApplied,
+                                         const std::optional<QString>& periodType, std::optional<qint64> months);
 
 // "20" for a whole percent, else two decimals ("12.50").
 QString tierBadgePercent(double percent);
@@ -177,7 +177,8 @@ struct PurchaseRequest {
   qint64 finalPrice = 0;
   bool operator==(const PurchaseRequest&) const = default;
 };
-PurchaseRequest purchaseRequest(qint64 planId, const PriceOption& option, const std::optional<panel::PpanelOrderPre>& preview,
+PurchaseRequest purchaseRequest(qint64 planId, const PriceOption& option,
+                                const std::optional<panel::PpanelOrderPre>& preview,
                                 const std::optional<Coupon>& coupon);
 
 // The refresh guard of the plan detail: whole seconds still to wait, none when a

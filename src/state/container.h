@@ -314,7 +314,8 @@ Cell<T>& Container::derivedCell(const Key& key, const QString& name, Compute com
 
 template <class T>
 Cell<T>& DerivedDef<T>::cellIn(Container& c) const {
-  return c.derivedCell<T>(Container::Key{this, QString()}, name(), [this](Reader& r) { return compute_(r); }, false);
+  return c.derivedCell<T>(
+      Container::Key{this, QString()}, name(), [this](Reader& r) { return compute_(r); }, false);
 }
 
 template <class K, class T>
@@ -372,8 +373,8 @@ template <class K, class T>
 Cell<AsyncValue<T>>& AsyncFamilyDef<K, T>::cellIn(Container& c, const K& k) const {
   const QString keyText = textOf(k);
   return c.asyncCell<T>(
-      Container::Key{this, keyText}, name() + u'(' + keyText + u')', [this, k](Reader r) { return load_(std::move(r), k); },
-      true);
+      Container::Key{this, keyText}, name() + u'(' + keyText + u')',
+      [this, k](Reader r) { return load_(std::move(r), k); }, true);
 }
 
 }  // namespace qor::state

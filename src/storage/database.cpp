@@ -29,9 +29,9 @@ Condition listCondition(const QString& column, const Values& values, const char*
   if (values.empty()) return {QString::fromLatin1(whenEmpty), {}};
   QStringList marks;
   for (std::size_t i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
-  return {QStringLiteral("%1 %2 (%3)").arg(quotedName(column), QString::fromLatin1(op),
-                                           marks.join(QStringLiteral(", "))),
-          values};
+  return {
+      QStringLiteral("%1 %2 (%3)").arg(quotedName(column), QString::fromLatin1(op), marks.join(QStringLiteral(", "))),
+      values};
 }
 }  // namespace
 
@@ -59,7 +59,8 @@ struct Index {
 };
 constexpr Index kIndexes[] = {
     {"idx_rule_target", "CREATE INDEX idx_rule_target ON rules (rule_target)"},
-    {"idx_profile_scene_order", "CREATE INDEX idx_profile_scene_order ON profile_rule_mapping (profile_id, scene, \"order\")"},
+    {"idx_profile_scene_order",
+     "CREATE INDEX idx_profile_scene_order ON profile_rule_mapping (profile_id, scene, \"order\")"},
     {"idx_profile_name_order", "CREATE INDEX idx_profile_name_order ON proxy_groups (profile_id, name, \"order\")"},
     {"last_accessed_url", "CREATE INDEX last_accessed_url ON icon_records (last_accessed, url)"},
 };
@@ -108,8 +109,9 @@ bool columnExists(sql::Connection& c, const QString& table, const QString& colum
 void sanitizeLegacyRuleData(sql::Connection& c) {
   const QString links = tableName<RawProfileRuleLink>();
   if (tableExists(c, links) && columnExists(c, links, QStringLiteral("scene")))
-    c.execute(QStringLiteral("UPDATE profile_rule_mapping SET scene = NULL "
-                             "WHERE scene IS NOT NULL AND scene NOT IN ('added', 'disabled', 'custom')"));
+    c.execute(
+        QStringLiteral("UPDATE profile_rule_mapping SET scene = NULL "
+                       "WHERE scene IS NOT NULL AND scene NOT IN ('added', 'disabled', 'custom')"));
 
   const QString rules = tableName<RawRule>();
   if (!tableExists(c, rules) || !columnExists(c, rules, QStringLiteral("rule_action"))) return;
@@ -127,9 +129,7 @@ void sanitizeLegacyRuleData(sql::Connection& c) {
     const bool isSubRule = read.action == RuleAction::SUB_RULE;
     const QString actionName = sql::text(enumName(read.action));
     const std::optional<QString> newContent = !isEmptyText(content) ? content : read.content;
-    const std::optional<QString> newTarget = !isEmptyText(target) ? target
-                                             : isSubRule          ? std::nullopt
-                                                                  : read.target;
+    const std::optional<QString> newTarget = !isEmptyText(target) ? target : isSubRule ? std::nullopt : read.target;
     const std::optional<QString> newSubRule = (!isEmptyText(subRule) || !isSubRule) ? subRule : read.target;
 
     if (storedAction != actionName || content != newContent || target != newTarget || subRule != newSubRule)
@@ -161,9 +161,9 @@ void migrateRules(sql::Connection& c) {
   }
   for (const auto& col : columns)
     if (col.at(QStringLiteral("name")) == sql::Value(QStringLiteral("rule_action"))) return;
-  for (const char* def : {"rule_action TEXT NOT NULL DEFAULT ''", "content TEXT", "rule_target TEXT",
-                          "rule_provider TEXT", "sub_rule TEXT", "no_resolve INTEGER NOT NULL DEFAULT 0",
-                          "src INTEGER NOT NULL DEFAULT 0"})
+  for (const char* def :
+       {"rule_action TEXT NOT NULL DEFAULT ''", "content TEXT", "rule_target TEXT", "rule_provider TEXT",
+        "sub_rule TEXT", "no_resolve INTEGER NOT NULL DEFAULT 0", "src INTEGER NOT NULL DEFAULT 0"})
     c.execute(QStringLiteral("ALTER TABLE rules ADD COLUMN ") + QString::fromLatin1(def));
   for (const auto& row : c.query(QStringLiteral("SELECT id, value FROM rules"))) {
     const qint64 id = sql::IntegerColumn<qint64>::read(row.at(0));
@@ -174,11 +174,11 @@ void migrateRules(sql::Connection& c) {
     } catch (const std::exception&) {
       // An unreadable line becomes an empty DOMAIN rule; the next clean-up removes it.
     }
-    c.execute(QStringLiteral("UPDATE rules SET rule_action = ?, content = ?, rule_target = ?, rule_provider = ?, "
-                             "sub_rule = ?, no_resolve = ?, src = ? WHERE id = ?"),
-              {sql::text(enumName(rule.ruleAction)), valueOf(rule.content), valueOf(rule.ruleTarget),
-               valueOf(rule.ruleProvider), valueOf(rule.subRule), std::int64_t(rule.noResolve),
-               std::int64_t(rule.src), id});
+    c.execute(
+        QStringLiteral("UPDATE rules SET rule_action = ?, content = ?, rule_target = ?, rule_provider = ?, "
+                       "sub_rule = ?, no_resolve = ?, src = ? WHERE id = ?"),
+        {sql::text(enumName(rule.ruleAction)), valueOf(rule.content), valueOf(rule.ruleTarget),
+         valueOf(rule.ruleProvider), valueOf(rule.subRule), std::int64_t(rule.noResolve), std::int64_t(rule.src), id});
   }
   c.execute(QStringLiteral("ALTER TABLE rules DROP COLUMN value"));
   c.execute(QString::fromLatin1(kIndexes[0].sql));
@@ -283,7 +283,9 @@ ProxyGroupsDao& Database::proxyGroupsDao() {
   return *proxyGroupsDao_;
 }
 
-void Database::deliver(std::function<void()> fn) { QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection); }
+void Database::deliver(std::function<void()> fn) {
+  QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+}
 
 namespace {
 
@@ -338,9 +340,9 @@ QCoro::Task<void> Database::openNow() {
         c.close();
         keptAt = moveDamagedFileAside(path);
         if (!keptAt) throw;
-        CommonPrint::log(QStringLiteral("database: unreadable file (%1) kept aside as %2")
-                             .arg(QString::fromUtf8(e.what()), *keptAt),
-                         LogLevel::warning);
+        CommonPrint::log(
+            QStringLiteral("database: unreadable file (%1) kept aside as %2").arg(QString::fromUtf8(e.what()), *keptAt),
+            LogLevel::warning);
         c.open(path);
         schema::open(c, true);
       }
@@ -377,9 +379,8 @@ QCoro::Task<sql::Rows> Database::select(QString sqlText, sql::Values params) {
   return run([sqlText, params](sql::Connection& c) { return c.query(sqlText, params); });
 }
 
-QCoro::Task<void> Database::restore(std::vector<Profile> profiles, std::vector<Script> scripts,
-                                    std::vector<Rule> rules, std::vector<ProfileRuleLink> links,
-                                    std::vector<ProxyGroup> proxyGroups) {
+QCoro::Task<void> Database::restore(std::vector<Profile> profiles, std::vector<Script> scripts, std::vector<Rule> rules,
+                                    std::vector<ProfileRuleLink> links, std::vector<ProxyGroup> proxyGroups) {
   Batch batch;
   // Nothing to take over: the tables stay as they are, proxy groups included.
   if (!(profiles.empty() && scripts.empty() && rules.empty() && links.empty())) {

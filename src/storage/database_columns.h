@@ -157,7 +157,8 @@ QString createTableSql() {
   QStringList defs;
   forEachColumn<Row>([&](const auto& c) {
     using C = std::decay_t<decltype(c)>;
-    QString d = quoted(c.name) + u' ' + text(C::converter::kType) + (C::kNullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL"));
+    QString d = quoted(c.name) + u' ' + text(C::converter::kType) +
+                (C::kNullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL"));
     if (!c.extra.empty()) d += u' ' + text(c.extra);
     if constexpr (requires { C::converter::kBoolean; })
       d += QStringLiteral(" CHECK (%1 IN (0, 1))").arg(quoted(c.name));
@@ -184,8 +185,8 @@ QString upsertSql() {
     if (n != text(Row::kKey)) sets << QStringLiteral("\"%1\" = excluded.\"%1\"").arg(n);
   }
   return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) DO UPDATE SET %5 RETURNING rowid")
-      .arg(quoted(Row::kTable), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
-           quoted(Row::kKey), sets.join(QStringLiteral(", ")));
+      .arg(quoted(Row::kTable), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), quoted(Row::kKey),
+           sets.join(QStringLiteral(", ")));
 }
 
 template <class Row>

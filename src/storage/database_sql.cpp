@@ -120,9 +120,15 @@ Rows Connection::query(const QString& sql, const Values& params) {
     values.reserve(std::size_t(columns));
     for (int c = 0; c < columns; ++c) {
       switch (sqlite3_column_type(st.stmt, c)) {
-        case SQLITE_NULL: values.emplace_back(std::monostate{}); break;
-        case SQLITE_INTEGER: values.emplace_back(std::int64_t(sqlite3_column_int64(st.stmt, c))); break;
-        case SQLITE_FLOAT: values.emplace_back(sqlite3_column_double(st.stmt, c)); break;
+        case SQLITE_NULL:
+          values.emplace_back(std::monostate{});
+          break;
+        case SQLITE_INTEGER:
+          values.emplace_back(std::int64_t(sqlite3_column_int64(st.stmt, c)));
+          break;
+        case SQLITE_FLOAT:
+          values.emplace_back(sqlite3_column_double(st.stmt, c));
+          break;
         default: {
           const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, c));
           values.emplace_back(QString::fromUtf8(p, sqlite3_column_bytes(st.stmt, c)));

@@ -31,7 +31,8 @@ template <class Row>
 QCoro::Task<int> removeRows(Database& db, sql::Condition where) {
   return db.run(
       [where](sql::Connection& c) {
-        return c.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(sql::quoted(Row::kTable), where.sql), where.params);
+        return c.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(sql::quoted(Row::kTable), where.sql),
+                         where.params);
       },
       {tableName<Row>()});
 }

@@ -134,8 +134,9 @@ class SecretServiceKeyring final : public Keyring {
     auto stored = callWithin<bool>(timeoutMs_, [where, label, secret](GCancellable* cancel) {
       GError* error = nullptr;
       QByteArray text = secret;
-      const gboolean ok = secret_password_store_sync(keySchema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-                                                     text.constData(), cancel, &error, "home", where.constData(), nullptr);
+      const gboolean ok =
+          secret_password_store_sync(keySchema(), SECRET_COLLECTION_DEFAULT, label.constData(), text.constData(),
+                                     cancel, &error, "home", where.constData(), nullptr);
       wipe(text);
       if (error) g_error_free(error);
       return ok == TRUE && !error;
@@ -235,7 +236,8 @@ InstallationKey resolveInstallationKey(const QString& home, Keyring& keyring) {
     CommonPrint::log(QStringLiteral("the preference key file cannot be read: ") + path, LogLevel::warning);
     return {key, KeySource::memory};
   }
-  if (kept.answer != Keyring::Answer::unavailable && keyring.store(home, encodeKey(key))) return {key, KeySource::keyring};
+  if (kept.answer != Keyring::Answer::unavailable && keyring.store(home, encodeKey(key)))
+    return {key, KeySource::keyring};
   if (read == FileRead::damaged) {
     CommonPrint::log(QStringLiteral("the preference key file is damaged: ") + path, LogLevel::warning);
     keepDamagedFileAside(path);

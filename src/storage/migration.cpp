@@ -125,7 +125,8 @@ MigrationData Migration::convert(Json m, const QString& readHome, const QString&
     if (!isText(id) || !isText(content) || !isText(label)) continue;
     const qint64 newId = ids.idFor(textOf(*id));
     FileExt::safeWriteAsString(QDir(writeHome).filePath(QStringLiteral("scripts/%1.js").arg(newId)), textOf(*content));
-    out.scripts.push_back(Script{newId, textOf(*label), QDateTime::fromMSecsSinceEpoch(clock().nowMillis(), Qt::LocalTime)});
+    out.scripts.push_back(
+        Script{newId, textOf(*label), QDateTime::fromMSecsSinceEpoch(clock().nowMillis(), Qt::LocalTime)});
   }
 
   // Rules for every profile.

@@ -19,9 +19,8 @@ QString PrefsCipher::decrypt(const QString& stored) const { return open(stored).
 
 PrefsCipher::Opened PrefsCipher::open(const QString& stored) const {
   if (!isEncrypted(stored)) return {stored, false};
-  const auto blob = QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(),
-                                                   QByteArray::Base64UrlEncoding |
-                                                       QByteArray::AbortOnBase64DecodingErrors);
+  const auto blob = QByteArray::fromBase64Encoding(
+      stored.mid(kPrefix.size()).toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
   if (!blob) throw PrefsCipherError("prefs cipher blob is not Base64");
   // Nonce and tag alone take 28 bytes; anything shorter cannot be split.
   if (blob.decoded.size() < kGcmNonceBytes + kGcmTagBytes) throw PrefsCipherError("prefs cipher blob too short");

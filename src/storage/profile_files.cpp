@@ -31,7 +31,8 @@ QCoro::Task<Profile> ProfileFiles::update(Profile profile) {
   const FileResponse response = co_await downloader_.getFileResponseForUrl(profile.url);
 
   QString label = profile.label.trimmed();
-  if (label.isEmpty()) label = Utils::getFileNameForDisposition(response.header("content-disposition")).value_or(QString()).trimmed();
+  if (label.isEmpty())
+    label = Utils::getFileNameForDisposition(response.header("content-disposition")).value_or(QString()).trimmed();
   if (label.isEmpty()) label = QString::number(profile.id);
   profile.label = label;
   profile.subscriptionInfo = SubscriptionInfo::formHString(response.header("subscription-userinfo"));
@@ -49,9 +50,12 @@ QCoro::Task<Profile> ProfileFiles::saveFile(Profile profile, QByteArray bytes) {
 
   const ConfigValidation check = co_await validator_.validateConfigBytes(plain);
   switch (check.kind) {
-    case ConfigValidation::Kind::ok: break;
-    case ConfigValidation::Kind::error: throw ProfileSaveError(check.error.toStdString());
-    case ConfigValidation::Kind::noResult: throw ProfileSaveError(kValidationTimedOut);
+    case ConfigValidation::Kind::ok:
+      break;
+    case ConfigValidation::Kind::error:
+      throw ProfileSaveError(check.error.toStdString());
+    case ConfigValidation::Kind::noResult:
+      throw ProfileSaveError(kValidationTimedOut);
   }
 
   writeEncryptedConfigFile(file(profile), *text);

@@ -20,8 +20,8 @@ Profile RawProfile::toProfileWithoutUrl() const {
   p.label = label;
   p.currentGroupName = currentGroupName;
   p.lastUpdateDate = lastUpdateDate;
-  p.autoUpdateDuration = std::chrono::duration_cast<decltype(p.autoUpdateDuration)>(
-      std::chrono::milliseconds(autoUpdateDurationMillis));
+  p.autoUpdateDuration =
+      std::chrono::duration_cast<decltype(p.autoUpdateDuration)>(std::chrono::milliseconds(autoUpdateDurationMillis));
   p.subscriptionInfo = subscriptionInfo;
   p.autoUpdate = autoUpdate;
   p.selectedMap = selectedMap;
@@ -33,42 +33,35 @@ Profile RawProfile::toProfileWithoutUrl() const {
 }
 
 RawProfile RawProfile::of(const Profile& p, std::optional<qint64> order) {
-  return RawProfile{p.id,
-                    p.label,
-                    p.currentGroupName,
+  return RawProfile{p.id, p.label, p.currentGroupName,
                     // a local profile has no URL to protect
-                    p.url.isEmpty() ? p.url : PrefsCipher::instance().encrypt(p.url),
-                    p.lastUpdateDate,
-                    p.overwriteType,
+                    p.url.isEmpty() ? p.url : PrefsCipher::instance().encrypt(p.url), p.lastUpdateDate, p.overwriteType,
                     p.scriptId,
                     // whole milliseconds, rounded toward zero
                     qint64(std::chrono::duration_cast<std::chrono::milliseconds>(p.autoUpdateDuration).count()),
-                    p.subscriptionInfo,
-                    p.autoUpdate,
-                    p.selectedMap,
-                    p.unfoldSet,
-                    order ? order : p.order};
+                    p.subscriptionInfo, p.autoUpdate, p.selectedMap, p.unfoldSet, order ? order : p.order};
 }
 
 Query<std::vector<Profile>> ProfilesDao::all() {
   UnreadableCells* unreadable = &db_.unreadableProfileLinks();
-  return selectAll<RawProfile>(db_, QStringLiteral("\"order\" ASC NULLS LAST, id ASC"), [unreadable](const RawProfile& r) {
-    try {
-      Profile p = r.toProfile();
-      unreadable->forget(r.id);
-      return p;
-    } catch (const PrefsCipherError& e) {
-      // One link written under another installation's key, or damaged, must not
-      // keep every other profile from loading.
-      CommonPrint::log(QStringLiteral("profile %1: its subscription link cannot be read (%2); "
-                                      "read without it, the stored link is kept")
-                           .arg(r.id)
-                           .arg(QString::fromUtf8(e.what())),
-                       LogLevel::warning);
-      unreadable->keep(r.id, r.url);
-      return r.toProfileWithoutUrl();
-    }
-  });
+  return selectAll<RawProfile>(
+      db_, QStringLiteral("\"order\" ASC NULLS LAST, id ASC"), [unreadable](const RawProfile& r) {
+        try {
+          Profile p = r.toProfile();
+          unreadable->forget(r.id);
+          return p;
+        } catch (const PrefsCipherError& e) {
+          // One link written under another installation's key, or damaged, must not
+          // keep every other profile from loading.
+          CommonPrint::log(QStringLiteral("profile %1: its subscription link cannot be read (%2); "
+                                          "read without it, the stored link is kept")
+                               .arg(r.id)
+                               .arg(QString::fromUtf8(e.what())),
+                           LogLevel::warning);
+          unreadable->keep(r.id, r.url);
+          return r.toProfileWithoutUrl();
+        }
+      });
 }
 
 RawProfile ProfilesDao::rowOf(const Profile& profile, std::optional<qint64> order) {

@@ -74,9 +74,10 @@ Query<std::vector<ProxyGroup>> ProxyGroupsDao::query(qint64 profileId) {
   return Query<std::vector<ProxyGroup>>(db_, {kGroups}, [db, profileId]() -> QCoro::Task<std::vector<ProxyGroup>> {
     return db->run([profileId](sql::Connection& c) {
       std::vector<ProxyGroup> out;
-      for (const auto& raw : sql::readRows<RawProxyGroup>(c.query(
-               sql::selectAllSql<RawProxyGroup>() + QStringLiteral(" WHERE profile_id = ? ORDER BY \"order\" ASC NULLS LAST"),
-               {profileId})))
+      for (const auto& raw : sql::readRows<RawProxyGroup>(
+               c.query(sql::selectAllSql<RawProxyGroup>() +
+                           QStringLiteral(" WHERE profile_id = ? ORDER BY \"order\" ASC NULLS LAST"),
+                       {profileId})))
         out.push_back(raw.toProxyGroup());
       return out;
     });
@@ -91,7 +92,8 @@ void ProxyGroupsDao::setAllWithBatch(std::optional<qint64> profileId, Batch& bat
     batch.add(kGroups, QStringLiteral("DELETE FROM proxy_groups"));
   const auto keys = indexing().generateNKeysBetween(int(groups.size()));
   for (std::size_t i = 0; i < groups.size(); ++i)
-    batch.add(kGroups, sql::upsertSql<RawProxyGroup>(), sql::rowValues(RawProxyGroup::of(groups[i], profileId, keys[i])));
+    batch.add(kGroups, sql::upsertSql<RawProxyGroup>(),
+              sql::rowValues(RawProxyGroup::of(groups[i], profileId, keys[i])));
 }
 
 }  // namespace qor

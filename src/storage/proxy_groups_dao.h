@@ -11,8 +11,6 @@
 
 namespace qor {
 
-
-
 // JSON array of texts (proxies, use).
 using StringListConverter = sql::JsonTextColumn<std::vector<QString>>;
 

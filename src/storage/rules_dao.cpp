@@ -132,8 +132,9 @@ QCoro::Task<qint64> RulesDao::putGlobalRule(Rule rule) {
 QCoro::Task<void> RulesDao::delRules(std::set<qint64> ids) {
   sql::Values values(ids.begin(), ids.end());
   const auto cond = sql::in(QStringLiteral("id"), values);
-  return db_.run([cond](sql::Connection& c) { c.execute(QStringLiteral("DELETE FROM rules WHERE ") + cond.sql, cond.params); },
-                 {kRules});
+  return db_.run(
+      [cond](sql::Connection& c) { c.execute(QStringLiteral("DELETE FROM rules WHERE ") + cond.sql, cond.params); },
+      {kRules});
 }
 
 QCoro::Task<int> RulesDao::orderGlobalRule(QString order, qint64 ruleId) {
@@ -163,7 +164,8 @@ void deleteRowsNotAmong(Batch& batch, const QString& table, const char* idType, 
     const std::size_t to = std::min(kept.size(), from + kBindChunk);
     QStringList marks;
     for (std::size_t i = from; i < to; ++i) marks << QStringLiteral("(?)");
-    batch.add(table, QStringLiteral("INSERT OR IGNORE INTO %1 (id) VALUES %2").arg(keep, marks.join(QStringLiteral(", "))),
+    batch.add(table,
+              QStringLiteral("INSERT OR IGNORE INTO %1 (id) VALUES %2").arg(keep, marks.join(QStringLiteral(", "))),
               sql::Values(kept.begin() + std::ptrdiff_t(from), kept.begin() + std::ptrdiff_t(to)));
   }
   batch.add(table, QStringLiteral("DELETE FROM \"%1\" WHERE id NOT IN (SELECT id FROM %2)").arg(table, keep));
@@ -192,8 +194,8 @@ void RulesDao::restoreWithBatch(Batch& batch, const std::vector<Rule>& rules,
 }
 
 void RulesDao::resetOrdersOn(sql::Connection& c) {
-  const auto rows = sql::readRows<RawProfileRuleLink>(
-      c.query(sql::selectAllSql<RawProfileRuleLink>() + QStringLiteral(" ORDER BY scene ASC, \"order\" DESC, id DESC")));
+  const auto rows = sql::readRows<RawProfileRuleLink>(c.query(
+      sql::selectAllSql<RawProfileRuleLink>() + QStringLiteral(" ORDER BY scene ASC, \"order\" DESC, id DESC")));
   const auto keys = indexing().generateNKeysBetween(int(rows.size()));
   c.transaction([&] {
     for (std::size_t i = 0; i < rows.size(); ++i)

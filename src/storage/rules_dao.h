@@ -18,9 +18,6 @@
 
 namespace qor {
 
-
-
-
 // The tolerant reading of a stored action text: an action (never none), and the
 // payload and target that a whole rule line stored there carried.
 struct StoredRuleAction {
@@ -63,10 +60,14 @@ struct RawRule {
   static constexpr std::string_view kTable = "rules";
   static constexpr std::string_view kKey = "id";
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(id, "id"),           QOR_FIELD(ruleAction, "ruleAction"),
-                      QOR_FIELD(content, "content"), QOR_FIELD(ruleTarget, "ruleTarget"),
-                      QOR_FIELD(ruleProvider, "ruleProvider"), QOR_FIELD(subRule, "subRule"),
-                      QOR_FIELD(noResolve, "noResolve"), QOR_FIELD(src, "src")};
+    return std::tuple{QOR_FIELD(id, "id"),
+                      QOR_FIELD(ruleAction, "ruleAction"),
+                      QOR_FIELD(content, "content"),
+                      QOR_FIELD(ruleTarget, "ruleTarget"),
+                      QOR_FIELD(ruleProvider, "ruleProvider"),
+                      QOR_FIELD(subRule, "subRule"),
+                      QOR_FIELD(noResolve, "noResolve"),
+                      QOR_FIELD(src, "src")};
   }
   static constexpr auto columns() {
     return std::tuple{QOR_COLUMN(id, "id"),
@@ -101,8 +102,7 @@ struct RawProfileRuleLink {
     return std::tuple{QOR_COLUMN(id, "id"),
                       QOR_COLUMN(profileId, "profile_id").clause("REFERENCES profiles (id) ON DELETE CASCADE"),
                       QOR_COLUMN(ruleId, "rule_id").clause("REFERENCES rules (id) ON DELETE CASCADE"),
-                      QOR_COLUMN(scene, "scene").with<RuleSceneConverter>(),
-                      QOR_COLUMN(order, "order")};
+                      QOR_COLUMN(scene, "scene").with<RuleSceneConverter>(), QOR_COLUMN(order, "order")};
   }
 
   ProfileRuleLink toLink() const;

@@ -12,7 +12,8 @@ Query<std::optional<Script>> ScriptsDao::get(qint64 id) {
   Database* db = &db_;
   return Query<std::optional<Script>>(db_, {tableName<RawScript>()}, [db, id]() {
     return db->run([id](sql::Connection& c) -> std::optional<Script> {
-      const auto rows = sql::readRows<RawScript>(c.query(sql::selectAllSql<RawScript>() + QStringLiteral(" WHERE id = ?"), {id}));
+      const auto rows =
+          sql::readRows<RawScript>(c.query(sql::selectAllSql<RawScript>() + QStringLiteral(" WHERE id = ?"), {id}));
       if (rows.empty()) return std::nullopt;
       return rows.front().toScript();
     });

@@ -12,8 +12,6 @@
 
 namespace qor {
 
-
-
 struct RawScript {
   QOR_RECORD(RawScript)
   qint64 id = 0;

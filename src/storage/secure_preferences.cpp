@@ -9,10 +9,14 @@ namespace qor {
 
 namespace {
 constexpr std::array<QLatin1StringView, 8> kSensitiveKeys{
-    QLatin1StringView("auth_token"),           QLatin1StringView("email"),
-    QLatin1StringView("password"),             QLatin1StringView("api_base_url"),
-    QLatin1StringView("cached_user_info"),     QLatin1StringView("cached_subscribe_info"),
-    QLatin1StringView("cached_remote_config"), QLatin1StringView("landing_proxy"),
+    QLatin1StringView("auth_token"),
+    QLatin1StringView("email"),
+    QLatin1StringView("password"),
+    QLatin1StringView("api_base_url"),
+    QLatin1StringView("cached_user_info"),
+    QLatin1StringView("cached_subscribe_info"),
+    QLatin1StringView("cached_remote_config"),
+    QLatin1StringView("landing_proxy"),
 };
 constexpr std::array<QLatin1StringView, 3> kSensitivePrefixes{
     QLatin1StringView("chatwoot_conversation_"),

@@ -65,7 +65,8 @@ ChatFacts chatwootAttributes(const std::optional<UserInfo>& user, const std::opt
     if (user->balance > 0)
       facts.emplace_back(u"balance"_s, currencySymbol + twoDecimals(double(user->balance) / 100.0));
     if (user->commissionBalance > 0)
-      facts.emplace_back(u"commission_balance"_s, currencySymbol + twoDecimals(double(user->commissionBalance) / 100.0));
+      facts.emplace_back(u"commission_balance"_s,
+                         currencySymbol + twoDecimals(double(user->commissionBalance) / 100.0));
   }
   if (subscription) {
     const auto& s = *subscription;
@@ -116,8 +117,8 @@ QString uploadMimeType(const QString& fileName) {
   const auto dot = fileName.lastIndexOf(u'.');
   const QString ext = (dot <= 0 || dot == fileName.size() - 1) ? QString() : fileName.mid(dot + 1).toLower();
   static const std::pair<const char*, const char*> kTypes[] = {
-      {"jpg", "image/jpeg"}, {"jpeg", "image/jpeg"}, {"png", "image/png"},        {"gif", "image/gif"},
-      {"webp", "image/webp"}, {"bmp", "image/bmp"},  {"pdf", "application/pdf"}};
+      {"jpg", "image/jpeg"},  {"jpeg", "image/jpeg"}, {"png", "image/png"},      {"gif", "image/gif"},
+      {"webp", "image/webp"}, {"bmp", "image/bmp"},   {"pdf", "application/pdf"}};
   for (const auto& [e, type] : kTypes)
     if (ext == QLatin1StringView(e)) return QString::fromLatin1(type);
   return u"application/octet-stream"_s;

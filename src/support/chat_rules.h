@@ -1,6 +1,6 @@
 #pragma once
-// The rules of the customer-service chat pages that need no web view: the storage keys of each chat's state, the visitor
-// facts handed to the chat and the file types of uploads.
+// The rules of the customer-service chat pages that need no web view: the storage keys of each chat's state, the
+// visitor facts handed to the chat and the file types of uploads.
 
 #include <optional>
 #include <utility>

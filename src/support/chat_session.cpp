@@ -174,9 +174,7 @@ if (!window.ReactNativeWebView) window.ReactNativeWebView = {postMessage: functi
 
 QString readableDescription(const QString& d) { return d.isEmpty() ? l10n().loadingFailed() : d; }
 
-QVariantMap uploadFailure(const QString& error) {
-  return QVariantMap{{u"success"_s, false}, {u"error"_s, error}};
-}
+QVariantMap uploadFailure(const QString& error) { return QVariantMap{{u"success"_s, false}, {u"error"_s, error}}; }
 
 // What the page gets for a picked file: the whole file as Base64, or success false.
 QVariantMap uploadAnswer(const std::optional<view::PickedFile>& file) {
@@ -217,8 +215,7 @@ void ChatSession::setRecords(std::optional<UserInfo> user, std::optional<Subscri
 QString ChatSession::userEmail() const { return user_ ? user_->email : QString(); }
 
 const QStringList& ChatSession::stateKeyPrefixes() {
-  static const QStringList prefixes{u"crisp_chat_state_"_s, u"chatwoot_conversation_"_s,
-                                    u"customer_service_cache_"_s};
+  static const QStringList prefixes{u"crisp_chat_state_"_s, u"chatwoot_conversation_"_s, u"customer_service_cache_"_s};
   return prefixes;
 }
 
@@ -235,8 +232,10 @@ QCoro::Task<> ChatSession::clearKeptState() {
 
 QString ChatSession::stateKey() const {
   switch (kind_) {
-    case Kind::crisp: return crispStateKey(websiteId_, userEmail());
-    case Kind::chatwoot: return chatwootTokenKey(baseUrl_, websiteToken_, userEmail());
+    case Kind::crisp:
+      return crispStateKey(websiteId_, userEmail());
+    case Kind::chatwoot:
+      return chatwootTokenKey(baseUrl_, websiteToken_, userEmail());
     case Kind::salesmartly:
       return salesmartlyStateKey(chatUrl_, user_ ? std::optional<QString>(user_->email) : std::nullopt);
   }
@@ -245,7 +244,8 @@ QString ChatSession::stateKey() const {
 
 QUrl ChatSession::address() const {
   switch (kind_) {
-    case Kind::crisp: return QUrl(deploymentText("chat.crispEmbedPage"));
+    case Kind::crisp:
+      return QUrl(deploymentText("chat.crispEmbedPage"));
     case Kind::chatwoot: {
       QUrl url(baseUrl_ + u"/widget"_s);
       QUrlQuery q;
@@ -256,7 +256,8 @@ QUrl ChatSession::address() const {
       url.setQuery(q);
       return url;
     }
-    case Kind::salesmartly: return QUrl(chatUrl_);
+    case Kind::salesmartly:
+      return QUrl(chatUrl_);
   }
   return {};
 }
@@ -264,8 +265,10 @@ QUrl ChatSession::address() const {
 QString ChatSession::documentStartScript() const {
   switch (kind_) {
     case Kind::crisp:
-    case Kind::salesmartly: return QString::fromUtf8(kUploadPatch);
-    case Kind::chatwoot: return QString::fromUtf8(kChatwootStart);
+    case Kind::salesmartly:
+      return QString::fromUtf8(kUploadPatch);
+    case Kind::chatwoot:
+      return QString::fromUtf8(kChatwootStart);
   }
   return {};
 }
@@ -345,9 +348,15 @@ QString ChatSession::loadFinished() {
   readRecords();
   QString body;
   switch (kind_) {
-    case Kind::crisp: body = crispScript(); break;
-    case Kind::chatwoot: body = chatwootScript(); break;
-    case Kind::salesmartly: body = salesmartlyScript(); break;
+    case Kind::crisp:
+      body = crispScript();
+      break;
+    case Kind::chatwoot:
+      body = chatwootScript();
+      break;
+    case Kind::salesmartly:
+      body = salesmartlyScript();
+      break;
   }
   // Each set-up runs as the body of an asynchronous function in the page's own world;
   // what fails inside stays in the page's console.
@@ -460,7 +469,8 @@ QString ChatSession::crispScript() const {
   const QString version = view::ViewContext::instance().window()->version();
   const QJsonObject session = factsObject(crispSessionData(version, subscription_));
   const QString loader = deploymentText("chat.crispLoaderScript");
-  return collectFunction(u"crisp"_s, true) + uR"JS(
+  return collectFunction(u"crisp"_s, true) +
+         uR"JS(
 if (window.crispInitialized) { window.__qorChat('onLoad', []); return true; }
 window.CRISP_RUNTIME_CONFIG = {lock_maximized: true, cross_origin_cookies: true};
 const data = {webid: %1, name: %2, email: %3, session_data: %4, state_cache: %5};
@@ -494,9 +504,8 @@ window.__qorChat('onLoad', []);
 __qorSave();
 setTimeout(() => { %8 }, 1000);
 return true;
-)JS"_s.arg(jsString(websiteId_), jsString(nickname), jsString(userEmail()), jsLiteral(session),
-               jsLiteral(keptState_), restoreBlock(keptState_, u"crisp"_s), jsString(loader),
-               QString::fromUtf8(kFileTakeover));
+)JS"_s.arg(jsString(websiteId_), jsString(nickname), jsString(userEmail()), jsLiteral(session), jsLiteral(keptState_),
+           restoreBlock(keptState_, u"crisp"_s), jsString(loader), QString::fromUtf8(kFileTakeover));
 }
 
 QString ChatSession::chatwootUserScript() const {
@@ -570,7 +579,8 @@ return found;
 }
 
 QString ChatSession::salesmartlyScript() const {
-  return collectFunction(u"sales"_s, false) + uR"JS(
+  return collectFunction(u"sales"_s, false) +
+         uR"JS(
 if (window.__qorSalesmartlyReady) { window.__qorChat('onLoad', []); return true; }
 %1
 setInterval(__qorSave, 10000);

@@ -132,7 +132,7 @@ class ChatSession : public QObject {
   QString error_;
   int retries_ = 0;
   TimerId retryTimer_ = 0;
-  QJsonObject keptState_;  // crisp and salesmartly: the storage entries read at opening
+  QJsonObject keptState_;      // crisp and salesmartly: the storage entries read at opening
   QString conversationToken_;  // chatwoot
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -120,9 +120,7 @@ KnowledgeCentreModel::KnowledgeCentreModel(QObject* parent) : PageModel(parent) 
 KnowledgeCentreModel::KnowledgeCentreModel(state::Container* container, shell::Presenter* presenter, QObject* parent)
     : PageModel(container, presenter, parent) {}
 
-bool KnowledgeCentreModel::empty() const {
-  return !loading_ && error_.isEmpty() && (!list_ || list_->size() == 0);
-}
+bool KnowledgeCentreModel::empty() const { return !loading_ && error_.isEmpty() && (!list_ || list_->size() == 0); }
 
 void KnowledgeCentreModel::setQuery(const QString& q) {
   if (q == query_) return;
@@ -139,9 +137,10 @@ QVariantList KnowledgeCentreModel::categories() const {
     QVariantList articles;
     for (const auto& item : items) {
       if (!needle.isEmpty() && !item.title.contains(needle, Qt::CaseInsensitive)) continue;
-      articles.push_back(QVariantMap{{QStringLiteral("articleId"), item.id},
-                                     {QStringLiteral("title"), item.title},
-                                     {QStringLiteral("ageText"), item.updatedAt ? relativeAge(*item.updatedAt, now) : QString()}});
+      articles.push_back(
+          QVariantMap{{QStringLiteral("articleId"), item.id},
+                      {QStringLiteral("title"), item.title},
+                      {QStringLiteral("ageText"), item.updatedAt ? relativeAge(*item.updatedAt, now) : QString()}});
     }
     // While searching, a category without a matching article is left out.
     if (!needle.isEmpty() && articles.isEmpty()) continue;
@@ -341,7 +340,9 @@ MoreLinksModel::MoreLinksModel(QObject* parent) : PageModel(parent) {}
 MoreLinksModel::MoreLinksModel(state::Container* container, shell::Presenter* presenter, QObject* parent)
     : PageModel(container, presenter, parent) {}
 
-std::shared_ptr<const RemoteConfig> MoreLinksModel::config() const { return panel::ConfigService::instance().currentConfig(); }
+std::shared_ptr<const RemoteConfig> MoreLinksModel::config() const {
+  return panel::ConfigService::instance().currentConfig();
+}
 
 bool MoreLinksModel::hasContent() const { return !carousel_.empty() || (links_ && !links_->groups.empty()); }
 
@@ -355,9 +356,11 @@ QVariantList MoreLinksModel::groups() const {
     // needConnected is the operator's switch for showing a link.
     for (const auto& l : g.list)
       if (l.needConnected)
-        links.push_back(QVariantMap{{QStringLiteral("text"), l.text}, {QStringLiteral("icon"), l.icon}, {QStringLiteral("link"), l.link}});
+        links.push_back(QVariantMap{
+            {QStringLiteral("text"), l.text}, {QStringLiteral("icon"), l.icon}, {QStringLiteral("link"), l.link}});
     if (links.isEmpty()) continue;
-    out.push_back(QVariantMap{{QStringLiteral("name"), g.name}, {QStringLiteral("count"), static_cast<int>(links.size())},
+    out.push_back(QVariantMap{{QStringLiteral("name"), g.name},
+                              {QStringLiteral("count"), static_cast<int>(links.size())},
                               {QStringLiteral("links"), links}});
   }
   return out;
@@ -366,7 +369,8 @@ QVariantList MoreLinksModel::groups() const {
 QVariantList MoreLinksModel::carousel() const {
   QVariantList out;
   for (const auto& c : carousel_)
-    out.push_back(QVariantMap{{QStringLiteral("image"), c.carouselImages}, {QStringLiteral("link"), c.carouselAddress}});
+    out.push_back(
+        QVariantMap{{QStringLiteral("image"), c.carouselImages}, {QStringLiteral("link"), c.carouselAddress}});
   return out;
 }
 

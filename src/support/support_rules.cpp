@@ -31,7 +31,9 @@ QString formatMessageTime(qint64 unixTime) {
   return at.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-QString formatDate(qint64 unixTime) { return dateTimeFromUnixEpoch(unixTime).date().toString(QStringLiteral("yyyy-MM-dd")); }
+QString formatDate(qint64 unixTime) {
+  return dateTimeFromUnixEpoch(unixTime).date().toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 QString relativeAge(qint64 unixTime, qint64 nowMillis) {
   const qint64 at = unixEpochToMillis(unixTime);
@@ -45,14 +47,18 @@ QString relativeAge(qint64 unixTime, qint64 nowMillis) {
   }
   if (days < 7) return l10n().daysAgo(days);
   const QDate d = dateTimeFromUnixEpoch(unixTime).date();
-  return QStringLiteral("%1-%2-%3").arg(d.year()).arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.day(), 2, 10, QLatin1Char('0'));
+  return QStringLiteral("%1-%2-%3")
+      .arg(d.year())
+      .arg(d.month(), 2, 10, QLatin1Char('0'))
+      .arg(d.day(), 2, 10, QLatin1Char('0'));
 }
 
 QString knowledgeLanguage(const std::optional<QString>& localeSetting) {
   const auto locale = Utils::getLocaleForString(localeSetting);
   if (!locale) return QStringLiteral("zh-CN");
   if (locale->language == QLatin1String("zh"))
-    return locale->country.value_or(QString()) == QLatin1String("TW") ? QStringLiteral("zh-TW") : QStringLiteral("zh-CN");
+    return locale->country.value_or(QString()) == QLatin1String("TW") ? QStringLiteral("zh-TW")
+                                                                      : QStringLiteral("zh-CN");
   return locale->language;
 }
 

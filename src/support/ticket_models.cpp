@@ -71,7 +71,8 @@ TicketListModel::TicketListModel(state::Container* container, shell::Presenter* 
 TicketListModel::~TicketListModel() { poll_.stop(); }
 
 void TicketListModel::watchLifecycle() {
-  watches_ = support::watchLifecycle(container(), [this](bool resumed, bool inactive) { lifecycleChanged(resumed, inactive); });
+  watches_ = support::watchLifecycle(container(),
+                                     [this](bool resumed, bool inactive) { lifecycleChanged(resumed, inactive); });
 }
 
 QVariantList TicketListModel::tickets() const {
@@ -159,8 +160,7 @@ QCoro::Task<> TicketListModel::silentPoll() {
 
 void TicketListModel::lifecycleChanged(bool resumed, bool inactive) {
   if (resumed) {
-    if (error_.isEmpty() && !tickets_.empty())
-      poll_.start([this] { async::spawn([this]() { return silentPoll(); }); });
+    if (error_.isEmpty() && !tickets_.empty()) poll_.start([this] { async::spawn([this]() { return silentPoll(); }); });
   } else if (inactive) {
     poll_.stop();
   }

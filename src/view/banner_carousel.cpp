@@ -44,8 +44,7 @@ BannerCarouselModel::BannerCarouselModel(QObject* parent)
 
 BannerCarouselModel::BannerCarouselModel(state::Container* container, LinkOpener* opener, QObject* parent)
     : QObject(parent), container_(container), opener_(opener) {
-  if (container_)
-    watch_ = container_->watch(actions::remoteConfigProvider, [this](const auto&) { reload(); });
+  if (container_) watch_ = container_->watch(actions::remoteConfigProvider, [this](const auto&) { reload(); });
   reload();
 }
 
@@ -62,7 +61,8 @@ void BannerCarouselModel::setWindowWidth(double width) {
 
 QVariantList BannerCarouselModel::banners() const {
   QVariantList out;
-  for (const auto& e : entries_) out.push_back(QVariantMap{{QStringLiteral("image"), e.image}, {QStringLiteral("link"), e.link}});
+  for (const auto& e : entries_)
+    out.push_back(QVariantMap{{QStringLiteral("image"), e.image}, {QStringLiteral("link"), e.link}});
   return out;
 }
 

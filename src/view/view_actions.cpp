@@ -138,10 +138,18 @@ void ViewActions::openCustomerService(QObject* from, bool withUser) {
   auto& context = ViewContext::instance();
   const char* service = nullptr;
   switch (choice.service) {
-    case actions::ChatService::none: context.notify(l10n().text(choice.messageKey)); return;
-    case actions::ChatService::crisp: service = "crisp"; break;
-    case actions::ChatService::chatwoot: service = "chatwoot"; break;
-    case actions::ChatService::salesmartly: service = "salesmartly"; break;
+    case actions::ChatService::none:
+      context.notify(l10n().text(choice.messageKey));
+      return;
+    case actions::ChatService::crisp:
+      service = "crisp";
+      break;
+    case actions::ChatService::chatwoot:
+      service = "chatwoot";
+      break;
+    case actions::ChatService::salesmartly:
+      service = "salesmartly";
+      break;
   }
   context.open(from, int(shell::PageId::CustomerService),
                {{QStringLiteral("service"), QString::fromLatin1(service)},

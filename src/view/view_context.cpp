@@ -158,16 +158,16 @@ bool ViewContext::open(QObject* from, int id, const QVariantMap& props, const QJ
                                          Q_ARG(QVariant, p), Q_ARG(QVariant, r));
       break;
     case PageOpen::Extend:
-      called = QMetaObject::invokeMethod(nav, "showExtend", Q_RETURN_ARG(QVariant, routeId), Q_ARG(QVariant, c),
-                                         Q_ARG(QVariant, p), Q_ARG(QVariant, r),
-                                         Q_ARG(QVariant, maxWidth.isValid() ? maxWidth : QVariant(sideSheetLook(*pageId).width)),
-                                         Q_ARG(QVariant, QVariant(sideSheetLook(*pageId).blur)));
+      called = QMetaObject::invokeMethod(
+          nav, "showExtend", Q_RETURN_ARG(QVariant, routeId), Q_ARG(QVariant, c), Q_ARG(QVariant, p),
+          Q_ARG(QVariant, r), Q_ARG(QVariant, maxWidth.isValid() ? maxWidth : QVariant(sideSheetLook(*pageId).width)),
+          Q_ARG(QVariant, QVariant(sideSheetLook(*pageId).blur)));
       break;
     case PageOpen::Sheet:
       // A sheet that asks for it may take the window's whole height.
-      called = QMetaObject::invokeMethod(nav, "showSheet", Q_RETURN_ARG(QVariant, routeId), Q_ARG(QVariant, c),
-                                         Q_ARG(QVariant, p), Q_ARG(QVariant, r),
-                                         Q_ARG(QVariant, QVariant(props.value(QStringLiteral("scrollControlled")).toBool())));
+      called = QMetaObject::invokeMethod(
+          nav, "showSheet", Q_RETURN_ARG(QVariant, routeId), Q_ARG(QVariant, c), Q_ARG(QVariant, p), Q_ARG(QVariant, r),
+          Q_ARG(QVariant, QVariant(props.value(QStringLiteral("scrollControlled")).toBool())));
       break;
     case PageOpen::Dialog:
       called = QMetaObject::invokeMethod(nav, "showDialog", Q_RETURN_ARG(QVariant, routeId), Q_ARG(QVariant, c),

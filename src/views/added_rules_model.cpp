@@ -95,10 +95,10 @@ Rule ruleFromDialog(const std::optional<Rule>& editing, RuleAction action, const
 }
 
 AddedRulesModel::AddedRulesModel(QObject* parent)
-    : AddedRulesModel(view::ViewContext::instance().container(),
-                      view::ViewContext::instance().appActions() ? &view::ViewContext::instance().appActions()->env()
-                                                                  : nullptr,
-                      parent) {}
+    : AddedRulesModel(
+          view::ViewContext::instance().container(),
+          view::ViewContext::instance().appActions() ? &view::ViewContext::instance().appActions()->env() : nullptr,
+          parent) {}
 
 AddedRulesModel::AddedRulesModel(state::Container* container, actions::ActionEnv* env, QObject* parent)
     : QAbstractListModel(parent), container_(container), env_(env), selectionKey_(Utils::id()) {
@@ -163,10 +163,11 @@ QVariant AddedRulesModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> AddedRulesModel::roleNames() const {
-  return {{IdRole, "ruleId"},        {ActionNameRole, "actionName"}, {PayloadRole, "payload"},
-          {TargetRole, "target"},    {ValidRole, "valid"},           {ColorRole, "kindColor"},
-          {SelectedRole, "selected"}, {LineRole, "line"},            {FirstRole, "first"},
-          {LastRole, "last"}};
+  return {{IdRole, "ruleId"},         {ActionNameRole, "actionName"},
+          {PayloadRole, "payload"},   {TargetRole, "target"},
+          {ValidRole, "valid"},       {ColorRole, "kindColor"},
+          {SelectedRole, "selected"}, {LineRole, "line"},
+          {FirstRole, "first"},       {LastRole, "last"}};
 }
 
 QStringList AddedRulesModel::actionValues() const {
@@ -281,7 +282,8 @@ void AddedRulesModel::submit(int row, const QString& value, const QString& conte
                              bool noResolve, bool src) {
   const auto action = actionOfValue(value);
   if (!action || !contentError(content).isEmpty() || !targetError(target).isEmpty()) return;
-  const std::optional<Rule> editing = row >= 0 && row < count() ? std::optional(rules_[std::size_t(row)]) : std::nullopt;
+  const std::optional<Rule> editing =
+      row >= 0 && row < count() ? std::optional(rules_[std::size_t(row)]) : std::nullopt;
   Rule rule = ruleFromDialog(editing, *action, content, target, noResolve, src);
   async::spawn([this, rule, self = QPointer<AddedRulesModel>(this)]() -> QCoro::Task<> {
     if (self) co_await putTask(rule);

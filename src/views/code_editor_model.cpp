@@ -21,8 +21,8 @@ std::vector<TextMatch> findMatches(const QString& text, const QString& pattern, 
   std::vector<TextMatch> out;
   if (pattern.isEmpty()) return out;
   if (regex) {
-    QRegularExpression re(pattern, caseSensitive ? QRegularExpression::NoPatternOption
-                                                 : QRegularExpression::CaseInsensitiveOption);
+    QRegularExpression re(
+        pattern, caseSensitive ? QRegularExpression::NoPatternOption : QRegularExpression::CaseInsensitiveOption);
     if (!re.isValid()) return out;
     auto it = re.globalMatch(text);
     while (it.hasNext()) {
@@ -73,14 +73,20 @@ int depthChange(const QString& line) {
   for (qsizetype i = 0; i < line.size(); ++i) {
     const QChar c = line[i];
     if (!quote.isNull()) {
-      if (c == u'\\') ++i;
-      else if (c == quote) quote = QChar();
+      if (c == u'\\')
+        ++i;
+      else if (c == quote)
+        quote = QChar();
       continue;
     }
-    if (c == u'"' || c == u'\'' || c == u'`') quote = c;
-    else if (c == u'#' || (c == u'/' && i + 1 < line.size() && line[i + 1] == u'/')) break;
-    else if (c == u'{' || c == u'[' || c == u'(') ++depth;
-    else if (c == u'}' || c == u']' || c == u')') --depth;
+    if (c == u'"' || c == u'\'' || c == u'`')
+      quote = c;
+    else if (c == u'#' || (c == u'/' && i + 1 < line.size() && line[i + 1] == u'/'))
+      break;
+    else if (c == u'{' || c == u'[' || c == u'(')
+      ++depth;
+    else if (c == u'}' || c == u']' || c == u')')
+      --depth;
   }
   return depth;
 }
@@ -149,8 +155,10 @@ void CodeEditorModel::unfold(int line) {
 }
 
 void CodeEditorModel::toggleFold(int line) {
-  if (folded_.contains(line)) unfold(line);
-  else fold(line);
+  if (folded_.contains(line))
+    unfold(line);
+  else
+    fold(line);
 }
 
 void CodeEditorModel::unfoldAll() {
@@ -244,7 +252,8 @@ void CodeEditorModel::loadInitialText() {
   document_->setPlainText(initialText_.left(loaded_));
   if (loading_) {
     const quint64 generation = loadGeneration_;
-    QMetaObject::invokeMethod(this, [this, generation] { loadNextPiece(generation); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, generation] { loadNextPiece(generation); }, Qt::QueuedConnection);
   } else {
     document_->setUndoRedoEnabled(true);
   }
@@ -261,7 +270,8 @@ void CodeEditorModel::loadNextPiece(quint64 generation) {
   cursor.insertText(initialText_.mid(loaded_, end - loaded_));
   loaded_ = end;
   if (loaded_ < initialText_.size()) {
-    QMetaObject::invokeMethod(this, [this, generation] { loadNextPiece(generation); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, generation] { loadNextPiece(generation); }, Qt::QueuedConnection);
     return;
   }
   loading_ = false;

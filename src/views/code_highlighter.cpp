@@ -84,7 +84,8 @@ void yamlPlain(Scanner& sc, bool inFlow, bool& isKey) {
   isKey = false;
   while (!sc.atEnd()) {
     const QChar c = sc.cur();
-    if (c == u':' && (sc.pos + 1 >= sc.s.size() || isSpace(sc.at(sc.pos + 1)) || (inFlow && QStringLiteral(",[]{}").contains(sc.at(sc.pos + 1))))) {
+    if (c == u':' && (sc.pos + 1 >= sc.s.size() || isSpace(sc.at(sc.pos + 1)) ||
+                      (inFlow && QStringLiteral(",[]{}").contains(sc.at(sc.pos + 1))))) {
       isKey = true;
       break;
     }
@@ -206,7 +207,8 @@ LineScan scanJson(const QString& line) {
       while (look < line.size() && isSpace(line[look])) ++look;
       sc.mark(start, sc.pos, look < line.size() && line[look] == u':' ? TokenClass::key : TokenClass::string);
     } else if (c == u'-' || c.isDigit()) {
-      const auto m = number.match(line, start, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+      const auto m =
+          number.match(line, start, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
       sc.pos = m.hasMatch() && m.capturedLength() > 0 ? int(m.capturedEnd()) : start + 1;
       sc.mark(start, sc.pos, TokenClass::number);
     } else if (c.isLetter()) {
@@ -226,15 +228,15 @@ LineScan scanJson(const QString& line) {
 
 bool jsKeyword(const QString& word) {
   static const QSet<QString> words{
-      QStringLiteral("async"),   QStringLiteral("await"),    QStringLiteral("break"),  QStringLiteral("case"),
-      QStringLiteral("catch"),   QStringLiteral("class"),    QStringLiteral("const"),  QStringLiteral("continue"),
-      QStringLiteral("default"), QStringLiteral("delete"),   QStringLiteral("do"),     QStringLiteral("else"),
-      QStringLiteral("export"),  QStringLiteral("extends"),  QStringLiteral("finally"), QStringLiteral("for"),
-      QStringLiteral("function"), QStringLiteral("if"),      QStringLiteral("import"), QStringLiteral("in"),
-      QStringLiteral("instanceof"), QStringLiteral("let"),   QStringLiteral("new"),    QStringLiteral("of"),
-      QStringLiteral("return"),  QStringLiteral("switch"),   QStringLiteral("this"),   QStringLiteral("throw"),
-      QStringLiteral("try"),     QStringLiteral("typeof"),   QStringLiteral("var"),    QStringLiteral("void"),
-      QStringLiteral("while"),   QStringLiteral("yield")};
+      QStringLiteral("async"),      QStringLiteral("await"),   QStringLiteral("break"),   QStringLiteral("case"),
+      QStringLiteral("catch"),      QStringLiteral("class"),   QStringLiteral("const"),   QStringLiteral("continue"),
+      QStringLiteral("default"),    QStringLiteral("delete"),  QStringLiteral("do"),      QStringLiteral("else"),
+      QStringLiteral("export"),     QStringLiteral("extends"), QStringLiteral("finally"), QStringLiteral("for"),
+      QStringLiteral("function"),   QStringLiteral("if"),      QStringLiteral("import"),  QStringLiteral("in"),
+      QStringLiteral("instanceof"), QStringLiteral("let"),     QStringLiteral("new"),     QStringLiteral("of"),
+      QStringLiteral("return"),     QStringLiteral("switch"),  QStringLiteral("this"),    QStringLiteral("throw"),
+      QStringLiteral("try"),        QStringLiteral("typeof"),  QStringLiteral("var"),     QStringLiteral("void"),
+      QStringLiteral("while"),      QStringLiteral("yield")};
   return words.contains(word);
 }
 
@@ -280,7 +282,8 @@ LineScan scanJs(const QString& line, int state) {
       return out;
     }
   }
-  static const QRegularExpression number(QStringLiteral(R"((0[xX][0-9a-fA-F_]+|0[bB][01_]+|0[oO][0-7_]+|(\d[\d_]*)?\.?\d[\d_]*([eE][-+]?\d+)?)n?)"));
+  static const QRegularExpression number(
+      QStringLiteral(R"((0[xX][0-9a-fA-F_]+|0[bB][01_]+|0[oO][0-7_]+|(\d[\d_]*)?\.?\d[\d_]*([eE][-+]?\d+)?)n?)"));
   while (true) {
     sc.skipSpaces();
     if (sc.atEnd()) break;
@@ -317,7 +320,8 @@ LineScan scanJs(const QString& line, int state) {
       continue;
     }
     if (c.isDigit() || (c == u'.' && sc.at(start + 1).isDigit())) {
-      const auto m = number.match(line, start, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+      const auto m =
+          number.match(line, start, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
       sc.pos = m.hasMatch() && m.capturedLength() > 0 ? int(m.capturedEnd()) : start + 1;
       sc.mark(start, sc.pos, TokenClass::number);
       continue;

@@ -23,7 +23,8 @@ namespace qor::views {
 namespace connections {
 
 bool matches(const TrackerInfo& info, const QStringList& keywords, const QString& query) {
-  return TrackerInfosState::keeps(info, std::span<const QString>(keywords.constData(), std::size_t(keywords.size())), query);
+  return TrackerInfosState::keeps(info, std::span<const QString>(keywords.constData(), std::size_t(keywords.size())),
+                                  query);
 }
 
 QString targetDescription(const TrackerInfo& info) {
@@ -57,7 +58,8 @@ QVariantList detailRows(const TrackerInfo& info) {
   row("rule", info.rulePayload.isEmpty() ? info.rule : info.rule + u'(' + info.rulePayload + u')');
   if (!m.host.isEmpty()) row("host", Utils::maskRemoteTarget(m.host));
   if (!m.sourceIP.isEmpty()) row("source", withPort(m.sourceIP, m.sourcePort));
-  if (!m.destinationIP.isEmpty()) row("destination", Utils::maskRemoteTarget(withPort(m.destinationIP, m.destinationPort)));
+  if (!m.destinationIP.isEmpty())
+    row("destination", Utils::maskRemoteTarget(withPort(m.destinationIP, m.destinationPort)));
   row("upload", NumExt::traffic(double(info.upload)).show());
   row("download", NumExt::traffic(double(info.download)).show());
   if (!m.destinationGeoIP.empty()) {
@@ -109,7 +111,8 @@ ConnectionsModel::ConnectionsModel(state::Container* container, Source source, Q
     : QAbstractListModel(parent),
       container_(container),
       source_(std::move(source)),
-      polling_(QStringLiteral("ConnectionsView"), [this](kit::ActivePolling::IsCurrent current) { return poll(std::move(current)); }) {
+      polling_(QStringLiteral("ConnectionsView"),
+               [this](kit::ActivePolling::IsCurrent current) { return poll(std::move(current)); }) {
   bool focused = true;
   if (container_) {
     auto& cell = container_->cell(actions::windowFocusedProvider);
@@ -133,17 +136,27 @@ QVariant ConnectionsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= int(shown_.size())) return {};
   const TrackerInfo& info = shown_[std::size_t(index.row())];
   switch (role) {
-    case IdRole: return info.id;
-    case DescriptionRole: return connections::targetDescription(info);
-    case AgeRole: return DateTimeExtension::lastUpdateTimeDesc(info.start);
-    case SourceRole: return connections::sourceText(info);
-    case ChainsRole: return displayNames(QStringList(info.chains.begin(), info.chains.end()));
-    default: return {};
+    case IdRole:
+      return info.id;
+    case DescriptionRole:
+      return connections::targetDescription(info);
+    case AgeRole:
+      return DateTimeExtension::lastUpdateTimeDesc(info.start);
+    case SourceRole:
+      return connections::sourceText(info);
+    case ChainsRole:
+      return displayNames(QStringList(info.chains.begin(), info.chains.end()));
+    default:
+      return {};
   }
 }
 
 QHash<int, QByteArray> ConnectionsModel::roleNames() const {
-  return {{IdRole, "connectionId"}, {DescriptionRole, "description"}, {AgeRole, "age"}, {SourceRole, "source"}, {ChainsRole, "chains"}};
+  return {{IdRole, "connectionId"},
+          {DescriptionRole, "description"},
+          {AgeRole, "age"},
+          {SourceRole, "source"},
+          {ChainsRole, "chains"}};
 }
 
 void ConnectionsModel::setPageActive(bool active) {
@@ -315,7 +328,8 @@ void ConnectionsModel::rebuild() {
     added.reserve(end - at);
     for (std::size_t k = at; k < end; ++k) added.push_back(*next[k]);
     beginInsertRows({}, int(at), int(end) - 1);
-    shown_.insert(shown_.begin() + qsizetype(at), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    shown_.insert(shown_.begin() + qsizetype(at), std::make_move_iterator(added.begin()),
+                  std::make_move_iterator(added.end()));
     endInsertRows();
     at = end;
   }

@@ -47,13 +47,16 @@ void confirmThen(const QString& question, std::function<QCoro::Task<>()> action)
 }
 }  // namespace
 
-DeveloperSettings::DeveloperSettings(QObject* parent) : DeveloperSettings(view::ViewContext::instance().container(), parent) {}
+DeveloperSettings::DeveloperSettings(QObject* parent)
+    : DeveloperSettings(view::ViewContext::instance().container(), parent) {}
 
-DeveloperSettings::DeveloperSettings(state::Container* container, QObject* parent) : QObject(parent), container_(container) {
+DeveloperSettings::DeveloperSettings(state::Container* container, QObject* parent)
+    : QObject(parent), container_(container) {
   if (!container_) return;
-  watches_.push_back(container_->cell(state::appSettingProvider)
-                         .select([](const AppSettingProps& p) { return std::pair(p.developerMode, p.openLogs); },
-                                 std::function<void(const std::pair<bool, bool>&)>([this](const auto&) { emit changed(); })));
+  watches_.push_back(
+      container_->cell(state::appSettingProvider)
+          .select([](const AppSettingProps& p) { return std::pair(p.developerMode, p.openLogs); },
+                  std::function<void(const std::pair<bool, bool>&)>([this](const auto&) { emit changed(); })));
   watches_.push_back(container_->cell(state::patchClashConfigProvider)
                          .select([](const ClashConfig& p) { return p.logLevel; },
                                  std::function<void(const LogLevel&)>([this](const auto&) { emit changed(); })));
@@ -65,7 +68,9 @@ QString DeveloperSettings::versionText() const {
   return developer::versionText(version.isEmpty() ? QStringLiteral(QOR_APP_VERSION) : version);
 }
 
-bool DeveloperSettings::developerMode() const { return container_ && container_->read(state::appSettingProvider).developerMode; }
+bool DeveloperSettings::developerMode() const {
+  return container_ && container_->read(state::appSettingProvider).developerMode;
+}
 
 void DeveloperSettings::setDeveloperMode(bool on) {
   if (!container_) return;

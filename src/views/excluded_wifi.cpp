@@ -17,9 +17,12 @@ namespace {
 
 ExcludedWifi::Permission toPermission(actions::WifiSsidPermission p) {
   switch (p) {
-    case actions::WifiSsidPermission::granted: return ExcludedWifi::Permission::Granted;
-    case actions::WifiSsidPermission::permanentlyDenied: return ExcludedWifi::Permission::PermanentlyDenied;
-    case actions::WifiSsidPermission::denied: break;
+    case actions::WifiSsidPermission::granted:
+      return ExcludedWifi::Permission::Granted;
+    case actions::WifiSsidPermission::permanentlyDenied:
+      return ExcludedWifi::Permission::PermanentlyDenied;
+    case actions::WifiSsidPermission::denied:
+      break;
   }
   return ExcludedWifi::Permission::Denied;
 }
@@ -113,7 +116,8 @@ void ExcludedWifi::deleteSelected() {
 
 void ExcludedWifi::move(int from, int to) {
   if (!container_) return;
-  container_->update(state::excludeSSIDsProvider, [from, to](std::vector<QString> now) { return rules::reorder(std::move(now), from, to); });
+  container_->update(state::excludeSSIDsProvider,
+                     [from, to](std::vector<QString> now) { return rules::reorder(std::move(now), from, to); });
 }
 
 int ExcludedWifi::positionOf(int index, int count) const {

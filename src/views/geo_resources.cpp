@@ -23,10 +23,14 @@ namespace geo {
 
 QString fileName(GeoResource resource) {
   switch (resource) {
-    case GeoResource::MMDB: return QStringLiteral("GEOIP.metadb");
-    case GeoResource::ASN: return QStringLiteral("ASN.mmdb");
-    case GeoResource::GEOIP: return QStringLiteral("GEOIP.dat");
-    case GeoResource::GEOSITE: return QStringLiteral("GEOSITE.dat");
+    case GeoResource::MMDB:
+      return QStringLiteral("GEOIP.metadb");
+    case GeoResource::ASN:
+      return QStringLiteral("ASN.mmdb");
+    case GeoResource::GEOIP:
+      return QStringLiteral("GEOIP.dat");
+    case GeoResource::GEOSITE:
+      return QStringLiteral("GEOSITE.dat");
   }
   return {};
 }
@@ -67,17 +71,21 @@ GeoResources::GeoResources(QObject* parent) : GeoResources(view::ViewContext::in
 GeoResources::GeoResources(state::Container* container, QObject* parent) : QObject(parent), container_(container) {
   if (!container_) return;
   auto& clash = container_->cell(state::patchClashConfigProvider);
-  watches_.push_back(clash.select([](const ClashConfig& p) { return std::pair(p.geoAutoUpdate, p.geoUpdateInterval); },
-                                  std::function<void(const std::pair<bool, int>&)>([this](const auto&) { emit settingsChanged(); })));
-  watches_.push_back(clash.select([](const ClashConfig& p) { return p.geoXUrl; },
-                                  std::function<void(const GeoXUrlMap&)>([this](const auto&) { emit resourcesChanged(); })));
+  watches_.push_back(
+      clash.select([](const ClashConfig& p) { return std::pair(p.geoAutoUpdate, p.geoUpdateInterval); },
+                   std::function<void(const std::pair<bool, int>&)>([this](const auto&) { emit settingsChanged(); })));
+  watches_.push_back(
+      clash.select([](const ClashConfig& p) { return p.geoXUrl; },
+                   std::function<void(const GeoXUrlMap&)>([this](const auto&) { emit resourcesChanged(); })));
   for (const auto& e : enumEntries<GeoResource>()) {
     auto& flag = container_->cell(state::isUpdatingProvider, GeoResourceExt::updatingKey(e.value));
     watches_.push_back(flag.watch([this](const bool&) { emit resourcesChanged(); }));
   }
 }
 
-bool GeoResources::autoUpdate() const { return container_ && container_->read(state::patchClashConfigProvider).geoAutoUpdate; }
+bool GeoResources::autoUpdate() const {
+  return container_ && container_->read(state::patchClashConfigProvider).geoAutoUpdate;
+}
 
 void GeoResources::setAutoUpdate(bool on) {
   if (!container_) return;
@@ -87,7 +95,9 @@ void GeoResources::setAutoUpdate(bool on) {
   });
 }
 
-int GeoResources::interval() const { return container_ ? container_->read(state::patchClashConfigProvider).geoUpdateInterval : 0; }
+int GeoResources::interval() const {
+  return container_ ? container_->read(state::patchClashConfigProvider).geoUpdateInterval : 0;
+}
 
 QString GeoResources::intervalLabel() const { return l10n().hoursCount(interval()); }
 
@@ -104,7 +114,8 @@ QVariantList GeoResources::resources() const {
                        {QStringLiteral("url"), *url},
                        {QStringLiteral("defaultUrl"), defaults.value(e.value).value_or(QString())},
                        {QStringLiteral("fileLine"), geo::fileLine(home + u'/' + geo::fileName(e.value))},
-                       {QStringLiteral("updating"), container_->read(state::isUpdatingProvider, GeoResourceExt::updatingKey(e.value))}};
+                       {QStringLiteral("updating"),
+                        container_->read(state::isUpdatingProvider, GeoResourceExt::updatingKey(e.value))}};
   }
   return out;
 }

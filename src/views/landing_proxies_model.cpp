@@ -71,10 +71,11 @@ LandingProxiesModel::Apply applyThroughActions() {
 }  // namespace
 
 LandingProxiesModel::LandingProxiesModel(QObject* parent)
-    : LandingProxiesModel(
-          [] { return SecurePreferences::instance().getString(engine::kLandingProxyKey); },
-          [](QString text) { return SecurePreferences::instance().setString(engine::kLandingProxyKey, std::move(text)); },
-          applyThroughActions(), parent) {}
+    : LandingProxiesModel([] { return SecurePreferences::instance().getString(engine::kLandingProxyKey); },
+                          [](QString text) {
+                            return SecurePreferences::instance().setString(engine::kLandingProxyKey, std::move(text));
+                          },
+                          applyThroughActions(), parent) {}
 
 LandingProxiesModel::LandingProxiesModel(Read read, Write write, Apply apply, QObject* parent)
     : QAbstractListModel(parent), read_(std::move(read)), write_(std::move(write)), apply_(std::move(apply)) {
@@ -237,9 +238,12 @@ engine::LandingProxyItem LandingProxiesModel::itemOf(const QVariantMap& entry) {
 }
 
 QVariantMap LandingProxiesModel::entryOf(const engine::LandingProxyItem& item) {
-  return {{QStringLiteral("id"), item.id},         {QStringLiteral("label"), item.label},
-          {QStringLiteral("ip"), item.ip},         {QStringLiteral("port"), item.port},
-          {QStringLiteral("username"), item.username}, {QStringLiteral("password"), item.password},
+  return {{QStringLiteral("id"), item.id},
+          {QStringLiteral("label"), item.label},
+          {QStringLiteral("ip"), item.ip},
+          {QStringLiteral("port"), item.port},
+          {QStringLiteral("username"), item.username},
+          {QStringLiteral("password"), item.password},
           {QStringLiteral("protocol"), item.protocol}};
 }
 

@@ -70,18 +70,26 @@ QVariant LogsModel::data(const QModelIndex& index, int role) const {
   const std::uint64_t key = keyOfRow(index.row());
   const Log& log = entryOf(key);
   switch (role) {
-    case SeqRole: return QVariant::fromValue(qulonglong(key));
-    case LevelRole: return enumNameText(log.logLevel);
-    case PayloadRole: return Utils::filterSensitiveDomains(log.payload);
-    case DateTimeRole: return log.dateTime;
-    case ColorRole: return logs::levelColor(log.logLevel);
-    case BadgePlainRole: return logs::badgeTextPlain(log.logLevel);
-    default: return {};
+    case SeqRole:
+      return QVariant::fromValue(qulonglong(key));
+    case LevelRole:
+      return enumNameText(log.logLevel);
+    case PayloadRole:
+      return Utils::filterSensitiveDomains(log.payload);
+    case DateTimeRole:
+      return log.dateTime;
+    case ColorRole:
+      return logs::levelColor(log.logLevel);
+    case BadgePlainRole:
+      return logs::badgeTextPlain(log.logLevel);
+    default:
+      return {};
   }
 }
 
 QHash<int, QByteArray> LogsModel::roleNames() const {
-  return {{SeqRole, "seq"}, {LevelRole, "level"}, {PayloadRole, "payload"}, {DateTimeRole, "dateTime"}, {ColorRole, "levelColor"}, {BadgePlainRole, "badgePlain"}};
+  return {{SeqRole, "seq"},           {LevelRole, "level"},      {PayloadRole, "payload"},
+          {DateTimeRole, "dateTime"}, {ColorRole, "levelColor"}, {BadgePlainRole, "badgePlain"}};
 }
 
 void LogsModel::storeChanged(const std::shared_ptr<FixedList<Log>>& next) {
@@ -124,7 +132,8 @@ void LogsModel::follow() {
   bool counted = false;
   if (step->dropped > 0) {
     const std::size_t rowsGone =
-        shown_ ? std::size_t(std::lower_bound(shown_->begin(), shown_->end(), firstKept) - shown_->begin()) : step->dropped;
+        shown_ ? std::size_t(std::lower_bound(shown_->begin(), shown_->end(), firstKept) - shown_->begin())
+               : step->dropped;
     if (rowsGone > 0) {
       beginRemoveRows({}, 0, int(rowsGone) - 1);
       if (shown_)

@@ -19,9 +19,7 @@
 
 namespace qor::views {
 
-QString newScriptTemplate() {
-  return QStringLiteral("const main = (config) => {\n  return config;\n}");
-}
+QString newScriptTemplate() { return QStringLiteral("const main = (config) => {\n  return config;\n}"); }
 
 Profile subscriptionProfileOr(const std::vector<Profile>& profiles) {
   for (const auto& p : profiles)
@@ -34,7 +32,8 @@ Profile subscriptionProfileOr(const std::vector<Profile>& profiles) {
   return blank;
 }
 
-QString scriptNameError(const QString& name, const std::optional<QString>& storedLabel, const std::vector<Script>& scripts) {
+QString scriptNameError(const QString& name, const std::optional<QString>& storedLabel,
+                        const std::vector<Script>& scripts) {
   auto& l = AppLocalizations::current();
   if (name.isEmpty()) return l.emptyTip(l.name());
   if (storedLabel && *storedLabel == name) return {};
@@ -52,7 +51,8 @@ OverrideScriptsModel::OverrideScriptsModel(QObject* parent)
           },
           parent) {
   // In the application the page's notices go to the user's notice area.
-  connect(this, &OverrideScriptsModel::notice, this, [](const QString& text) { view::ViewContext::instance().notify(text); });
+  connect(this, &OverrideScriptsModel::notice, this,
+          [](const QString& text) { view::ViewContext::instance().notify(text); });
   connect(this, &OverrideScriptsModel::saveFailed, this,
           [](const QString& text) { view::ViewContext::instance().notify(text); });
 }
@@ -164,7 +164,8 @@ QCoro::Task<QVariantMap> OverrideScriptsModel::editorStart(QString id) {
     try {
       content = co_await ScriptExt::content(*script);
     } catch (const std::exception& e) {
-      CommonPrint::log(QStringLiteral("script file unreadable: %1").arg(QString::fromUtf8(e.what())), LogLevel::warning);
+      CommonPrint::log(QStringLiteral("script file unreadable: %1").arg(QString::fromUtf8(e.what())),
+                       LogLevel::warning);
     }
     if (content) text = *content;
   }

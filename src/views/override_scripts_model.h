@@ -29,7 +29,8 @@ Profile subscriptionProfileOr(const std::vector<Profile>& profiles);
 
 // The name dialog's check: "" when the name may be used. `storedLabel` is the label
 // of the script being saved, none for a new one.
-QString scriptNameError(const QString& name, const std::optional<QString>& storedLabel, const std::vector<Script>& scripts);
+QString scriptNameError(const QString& name, const std::optional<QString>& storedLabel,
+                        const std::vector<Script>& scripts);
 
 class OverrideScriptsModel : public QAbstractListModel {
   Q_OBJECT

@@ -56,7 +56,8 @@ bool PortForm::submit() {
     // A hidden field is checked too: one typed into before the form was collapsed
     // by the same rule as a shown one, an untouched one (0 is off) for a port that
     // can exist at all.
-    const bool refused = !n || (touched_[std::size_t(i)] ? !rules::checkPort(texts_, i).isEmpty() : *n < 0 || *n > 65535);
+    const bool refused =
+        !n || (touched_[std::size_t(i)] ? !rules::checkPort(texts_, i).isEmpty() : *n < 0 || *n > 65535);
     if (refused) {
       // Never store half a form: show the hidden field and its message.
       setExpanded(true);

@@ -56,7 +56,8 @@ double scrollToSelectedOffset(int index, int columns, double cellHeight, double 
 }
 
 QString pageStorageKey(const std::optional<qint64>& profileId, const QString& groupName) {
-  return (profileId ? QString::number(*profileId) : QStringLiteral("null")) + QStringLiteral("_proxiesTabList_") + groupName;
+  return (profileId ? QString::number(*profileId) : QStringLiteral("null")) + QStringLiteral("_proxiesTabList_") +
+         groupName;
 }
 
 ChipKind chipKind(const std::optional<int>& delay) {
@@ -68,10 +69,13 @@ ChipKind chipKind(const std::optional<int>& delay) {
 
 QString chipText(const std::optional<int>& delay) {
   switch (chipKind(delay)) {
-    case ChipKind::Timeout: return l10n().delayTimeout();
+    case ChipKind::Timeout:
+      return l10n().delayTimeout();
     case ChipKind::Fast:
-    case ChipKind::Slow: return QString::number(*delay) + QStringLiteral(" ms");
-    default: return QString();
+    case ChipKind::Slow:
+      return QString::number(*delay) + QStringLiteral(" ms");
+    default:
+      return QString();
   }
 }
 
@@ -92,7 +96,8 @@ actions::ProxiesAction* contextProxies() {
 
 // ---- One group's grid -------------------------------------------------------
 
-ProxyGroupModel::ProxyGroupModel(state::Container& c, actions::ProxiesAction* proxies, QString groupName, QObject* parent)
+ProxyGroupModel::ProxyGroupModel(state::Container& c, actions::ProxiesAction* proxies, QString groupName,
+                                 QObject* parent)
     : QAbstractListModel(parent), c_(c), proxies_(proxies), groupName_(std::move(groupName)) {
   auto again = [this](const auto&) { refresh(); };
   watches_.push_back(c_.watch(actions::proxiesTabStateProvider, again));
@@ -184,7 +189,6 @@ void ProxyGroupModel::refreshDelays(const DelayMap& delays) {
 }
 
 void ProxyGroupModel::publish(std::vector<Row> next) {
-
   const bool sameMembers = next.size() == rows_.size() &&
                            std::equal(next.begin(), next.end(), rows_.begin(),
                                       [](const Row& a, const Row& b) { return a.proxy.name == b.proxy.name; });
@@ -219,18 +223,25 @@ QVariant ProxyGroupModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= int(rows_.size())) return {};
   const Row& r = rows_[std::size_t(index.row())];
   switch (role) {
-    case NameRole: return displayName(r.proxy.name);
-    case SelectedRole: return r.selected;
-    case CheckRole: return r.check;
-    case FixedMarkRole: return r.fixed;
-    case ChipKindRole: return int(chipKind(r.delay));
-    case ChipTextRole: return chipText(r.delay);
-    default: return {};
+    case NameRole:
+      return displayName(r.proxy.name);
+    case SelectedRole:
+      return r.selected;
+    case CheckRole:
+      return r.check;
+    case FixedMarkRole:
+      return r.fixed;
+    case ChipKindRole:
+      return int(chipKind(r.delay));
+    case ChipTextRole:
+      return chipText(r.delay);
+    default:
+      return {};
   }
 }
 
 QHash<int, QByteArray> ProxyGroupModel::roleNames() const {
-  return {{NameRole, "name"},         {SelectedRole, "selected"}, {CheckRole, "check"},
+  return {{NameRole, "name"},           {SelectedRole, "selected"}, {CheckRole, "check"},
           {FixedMarkRole, "fixedMark"}, {ChipKindRole, "chipKind"}, {ChipTextRole, "chipText"}};
 }
 
@@ -271,8 +282,9 @@ ProxiesTabModel::ProxiesTabModel(QObject* parent)
 ProxiesTabModel::ProxiesTabModel(state::Container* c, actions::ProxiesAction* proxies, QObject* parent)
     : QObject(parent), c_(c), proxies_(proxies) {
   if (!c_) return;
-  watches_.push_back(c_->watch(actions::proxiesTabControllerStateProvider,
-                               [this](const actions::ProxiesTabControllerState& s) { onController(s.first, s.second); }));
+  watches_.push_back(
+      c_->watch(actions::proxiesTabControllerStateProvider,
+                [this](const actions::ProxiesTabControllerState& s) { onController(s.first, s.second); }));
   watches_.push_back(c_->watch(actions::getProxiesColumnsProvider, [this](int) { emit layoutChanged(); }));
   watches_.push_back(c_->watch(state::proxiesStyleSettingProvider, [this](const auto&) { emit layoutChanged(); }));
   const auto s = c_->read(actions::proxiesTabControllerStateProvider);
@@ -387,7 +399,8 @@ std::optional<Group> ProxiesTabModel::currentGroup() const {
 double ProxiesTabModel::savedOffset(const QString& groupName) const {
   if (!c_) return 0;
   const auto profile = c_->read(actions::currentProfileProvider);
-  const auto it = offsets().find(pageStorageKey(profile ? std::optional<qint64>(profile->id) : std::nullopt, groupName));
+  const auto it =
+      offsets().find(pageStorageKey(profile ? std::optional<qint64>(profile->id) : std::nullopt, groupName));
   return it == offsets().end() ? 0 : it->second;
 }
 

@@ -152,7 +152,8 @@ FieldBinding bindSwitch(const state::StateDef<Model>& def, Get get, Set set, E o
 }
 
 #define QOR_FIELD_OF(def, path) \
-  bind(def, [](const auto& m) { return m.path; }, [](auto& m, const auto& v) { m.path = v; })
+  bind(                         \
+      def, [](const auto& m) { return m.path; }, [](auto& m, const auto& v) { m.path = v; })
 
 std::vector<FieldBinding> makeBindings() {
   using F = SettingField::Field;
@@ -163,7 +164,8 @@ std::vector<FieldBinding> makeBindings() {
   std::vector<FieldBinding> s(std::size_t(F::AllowInsecureCertificate) + 1);
   auto at = [&s](F f) -> FieldBinding& { return s[std::size_t(f)]; };
 
-  at(F::OverrideDns) = bind(state::overrideDnsProvider, [](const bool& on) { return on; }, [](bool& m, bool on) { m = on; });
+  at(F::OverrideDns) = bind(
+      state::overrideDnsProvider, [](const bool& on) { return on; }, [](bool& m, bool on) { m = on; });
   at(F::DnsEnable) = QOR_FIELD_OF(patchClashConfigProvider, dns.enable);
   at(F::DnsListen) = QOR_FIELD_OF(patchClashConfigProvider, dns.listen);
   at(F::DnsUseHosts) = QOR_FIELD_OF(patchClashConfigProvider, dns.useHosts);
@@ -238,7 +240,8 @@ const FieldBinding* bindingOf(SettingField::Field f) {
 
 }  // namespace
 
-SettingField::SettingField(QObject* parent) : SettingField(Field::None, view::ViewContext::instance().container(), parent) {}
+SettingField::SettingField(QObject* parent)
+    : SettingField(Field::None, view::ViewContext::instance().container(), parent) {}
 
 SettingField::SettingField(Field field, state::Container* container, QObject* parent)
     : QObject(parent), container_(container), field_(field) {
@@ -269,7 +272,8 @@ bool SettingField::write(const QVariant& value) {
   const FieldBinding* s = bindingOf(field_);
   if (!s || !container_) return false;
   // Arrays and objects from QML may arrive wrapped.
-  const QVariant plain = value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+  const QVariant plain =
+      value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
   return s->write(*container_, plain);
 }
 
@@ -307,7 +311,9 @@ bool TestUrlState::readOnly() const {
   return remote && !remote->testUrl.trimmed().isEmpty();
 }
 
-QString TestUrlState::effective() const { return container_ ? container_->read(actions::effectiveTestUrlProvider) : QString(); }
+QString TestUrlState::effective() const {
+  return container_ ? container_->read(actions::effectiveTestUrlProvider) : QString();
+}
 
 QString TestUrlState::buildDefault() const { return ModelDefaults::testUrl(); }
 

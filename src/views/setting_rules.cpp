@@ -47,12 +47,18 @@ QString checkTestUrl(const QString& text) {
 
 QString portLabel(int index) {
   switch (index) {
-    case 0: return l10n().mixedPort();
-    case 1: return l10n().port();
-    case 2: return l10n().socksPort();
-    case 3: return l10n().redirPort();
-    case 4: return l10n().tproxyPort();
-    default: return {};
+    case 0:
+      return l10n().mixedPort();
+    case 1:
+      return l10n().port();
+    case 2:
+      return l10n().socksPort();
+    case 3:
+      return l10n().redirPort();
+    case 4:
+      return l10n().tproxyPort();
+    default:
+      return {};
   }
 }
 
@@ -127,6 +133,8 @@ SettingRules* SettingRules::create(QQmlEngine*, QJSEngine*) {
   return instance;
 }
 
-QString SettingRules::checkKeepAlive(const QString& text) const { return rules::checkWholeNumber(text, l10n().interval()); }
+QString SettingRules::checkKeepAlive(const QString& text) const {
+  return rules::checkWholeNumber(text, l10n().interval());
+}
 
 }  // namespace qor::views

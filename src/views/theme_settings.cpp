@@ -48,11 +48,15 @@ ThemeSettings::ThemeSettings(QObject* parent) : ThemeSettings(view::ViewContext:
 
 ThemeSettings::ThemeSettings(state::Container* container, QObject* parent) : QObject(parent), container_(container) {
   if (!container_) return;
-  watches_.push_back(container_->cell(state::themeSettingProvider).watch([this](const ThemeProps&) { emit changed(); }));
-  watches_.push_back(container_->cell(actions::effectivePrimaryColorProvider).watch([this](const auto&) { emit changed(); }));
+  watches_.push_back(
+      container_->cell(state::themeSettingProvider).watch([this](const ThemeProps&) { emit changed(); }));
+  watches_.push_back(
+      container_->cell(actions::effectivePrimaryColorProvider).watch([this](const auto&) { emit changed(); }));
 }
 
-ThemeProps ThemeSettings::props() const { return container_ ? container_->read(state::themeSettingProvider) : ThemeProps{}; }
+ThemeProps ThemeSettings::props() const {
+  return container_ ? container_->read(state::themeSettingProvider) : ThemeProps{};
+}
 
 void ThemeSettings::write(const std::function<void(ThemeProps&)>& change) {
   if (!container_) return;
@@ -155,11 +159,12 @@ void ThemeSettings::requestDelete() {
   if (!presenter) return;
   const auto& l = l10n();
   QPointer<ThemeSettings> self(this);
-  async::spawn([self, presenter, text = l.deleteTip(l.colorSchemes()), title = l.tip(), ok = l.confirm()]() -> QCoro::Task<> {
-    shell::MessageRequest request{text, title, ok, true};
-    const auto answer = co_await presenter->message(std::move(request));
-    if (self && answer == true) self->deleteMarked();
-  });
+  async::spawn(
+      [self, presenter, text = l.deleteTip(l.colorSchemes()), title = l.tip(), ok = l.confirm()]() -> QCoro::Task<> {
+        shell::MessageRequest request{text, title, ok, true};
+        const auto answer = co_await presenter->message(std::move(request));
+        if (self && answer == true) self->deleteMarked();
+      });
 }
 
 void ThemeSettings::requestReset() {
@@ -190,8 +195,10 @@ bool ThemeSettings::addColor(const QColor& color) {
 
 QColor ThemeSettings::startColor() const {
   Argb seed = kFactoryPrimaryColor;
-  if (const auto c = current()) seed = *c;
-  else if (container_) seed = container_->read(kit::systemAccentColorProvider);
+  if (const auto c = current())
+    seed = *c;
+  else if (container_)
+    seed = container_->read(kit::systemAccentColorProvider);
   return QColor::fromRgb(seed | 0xFF000000u);
 }
 
@@ -206,7 +213,8 @@ QVariantList ThemeSettings::preview(int index, bool dark) const {
 QString ThemeSettings::hex(const QColor& color) const { return color.name(QColor::HexRgb).toUpper(); }
 
 QColor ThemeSettings::primaryOf(const QColor& seed, bool dark) const {
-  const auto scheme = kit::generateColorScheme(seed.rgb() | 0xFF000000u, props().schemeVariant, dark ? Brightness::dark : Brightness::light);
+  const auto scheme = kit::generateColorScheme(seed.rgb() | 0xFF000000u, props().schemeVariant,
+                                               dark ? Brightness::dark : Brightness::light);
   return QColor::fromRgba(scheme.primary);
 }
 

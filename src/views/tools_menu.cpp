@@ -14,8 +14,14 @@ namespace qor::views {
 namespace tools {
 
 QStringList localeOptions() {
-  return {QString(), QStringLiteral("en"), QStringLiteral("ja"), QStringLiteral("ko"), QStringLiteral("ru"),
-          QStringLiteral("vi"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
+  return {QString(),
+          QStringLiteral("en"),
+          QStringLiteral("ja"),
+          QStringLiteral("ko"),
+          QStringLiteral("ru"),
+          QStringLiteral("vi"),
+          QStringLiteral("zh_CN"),
+          QStringLiteral("zh_TW")};
 }
 
 int markedLocaleOption(const std::optional<QString>& stored) {
@@ -61,7 +67,9 @@ QVariantList ToolsMenu::moreItems() const {
   return out;
 }
 
-bool ToolsMenu::developerMode() const { return container_ && container_->read(state::appSettingProvider).developerMode; }
+bool ToolsMenu::developerMode() const {
+  return container_ && container_->read(state::appSettingProvider).developerMode;
+}
 
 QString ToolsMenu::localeLabel() const {
   return tools::localeLabel(container_ ? container_->read(state::appSettingProvider).locale : std::nullopt);

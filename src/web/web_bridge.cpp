@@ -49,7 +49,8 @@ void WebBridgeEndpoint::post(const QString& origin, bool fromTopDocument, const 
 WebBridge::WebBridge(QObject* parent)
     : QObject(parent),
       endpoint_(new WebBridgeEndpoint(
-          [this](const QString& origin, bool top, const QVariant& message) { received(origin, top, message); }, this)) {}
+          [this](const QString& origin, bool top, const QVariant& message) { received(origin, top, message); }, this)) {
+}
 
 void WebBridge::setOpenedUrl(const QUrl& url) {
   if (url == openedUrl_) return;
@@ -70,7 +71,8 @@ QString WebBridge::relayScript() {
   if (script.isEmpty()) {
     QFile client(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     if (!client.open(QIODevice::ReadOnly)) {
-      CommonPrint::log(QStringLiteral("web: the web channel client is missing; the page bridge stays closed"), LogLevel::warning);
+      CommonPrint::log(QStringLiteral("web: the web channel client is missing; the page bridge stays closed"),
+                       LogLevel::warning);
       return QString::fromLatin1(kRelay);
     }
     script = QString::fromUtf8(client.readAll()) + QLatin1Char('\n') + QString::fromLatin1(kRelay);

@@ -12,7 +12,9 @@ namespace qor::web {
 
 namespace {
 
-void log(const QString& text, LogLevel level = LogLevel::info) { CommonPrint::log(QStringLiteral("web: ") + text, level); }
+void log(const QString& text, LogLevel level = LogLevel::info) {
+  CommonPrint::log(QStringLiteral("web: ") + text, level);
+}
 
 int enumValue(const QVariant& v) {
   bool ok = false;
@@ -56,7 +58,8 @@ void WebHost::setAllowedFeatures(const QStringList& names) {
   allowedNames_ = names;
   QStringList unknown;
   allowed_ = parseAllowedFeatures(names, &unknown);
-  if (!unknown.isEmpty()) log(QStringLiteral("unknown features left out of the allow list: ") + unknown.join(u", "), LogLevel::warning);
+  if (!unknown.isEmpty())
+    log(QStringLiteral("unknown features left out of the allow list: ") + unknown.join(u", "), LogLevel::warning);
   emit allowedFeaturesChanged();
 }
 
@@ -68,7 +71,8 @@ void WebHost::setNewWindows(NewWindows mode) {
 
 void WebHost::setOffTheRecord(bool v) {
   if (v == offTheRecord_) return;
-  if (profileTaken_) log(QStringLiteral("offTheRecord changed after the view took its profile; it stays"), LogLevel::warning);
+  if (profileTaken_)
+    log(QStringLiteral("offTheRecord changed after the view took its profile; it stays"), LogLevel::warning);
   offTheRecord_ = v;
   emit offTheRecordChanged();
 }
@@ -129,8 +133,8 @@ bool WebHost::permits(const QUrl& securityOrigin, int feature) {
   }
   const bool granted = !name.isEmpty() && grantsPermission(allowed_, url_, currentUrl_, securityOrigin, name);
   if (!granted) {
-    log(QStringLiteral("permission refused: %1 for %2").arg(name.isEmpty() ? QString::number(feature) : name,
-                                                            addressForLog(securityOrigin)));
+    log(QStringLiteral("permission refused: %1 for %2")
+            .arg(name.isEmpty() ? QString::number(feature) : name, addressForLog(securityOrigin)));
     emit permissionRefused(name);
   }
   return granted;
@@ -178,8 +182,9 @@ void WebHost::handleLoading(const QVariant& info) {
     setLoading(false, 1);
   } else if (status == QLatin1String("LoadFailedStatus")) {
     setLoading(false, progress_);
-    const auto text = loadErrorText(gadgetProperty(info, "errorDomain").toString(), gadgetProperty(info, "errorCode").toInt(),
-                                    gadgetProperty(info, "errorString").toString());
+    const auto text =
+        loadErrorText(gadgetProperty(info, "errorDomain").toString(), gadgetProperty(info, "errorCode").toInt(),
+                      gadgetProperty(info, "errorString").toString());
     if (text) {
       // The failed address is the one a retry loads again.
       setCurrentUrl(url);

@@ -18,7 +18,9 @@ namespace {
 
 const QString kProfileComponent = QStringLiteral("qrc:/qt/qml/Qor/Web/qml/WebProfile.qml");
 
-void log(const QString& text, LogLevel level = LogLevel::info) { CommonPrint::log(QStringLiteral("web: ") + text, level); }
+void log(const QString& text, LogLevel level = LogLevel::info) {
+  CommonPrint::log(QStringLiteral("web: ") + text, level);
+}
 
 // Empties and removes the data folders; true when none of them is left.
 bool wipe(const WebDataPaths& paths) {

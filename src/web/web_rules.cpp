@@ -112,8 +112,10 @@ NewWindowAction newWindowAction(NewWindowMode mode, const QUrl& url, bool userIn
   return userInitiated ? NewWindowAction::openExternally : NewWindowAction::refuse;
 }
 
-bool acceptsBridgeMessage(const QUrl& openedUrl, const QUrl& currentUrl, const QString& senderOrigin, bool fromTopDocument) {
-  return fromTopDocument && isHttp(openedUrl) && sameOrigin(openedUrl, currentUrl) && sameOrigin(openedUrl, senderOrigin);
+bool acceptsBridgeMessage(const QUrl& openedUrl, const QUrl& currentUrl, const QString& senderOrigin,
+                          bool fromTopDocument) {
+  return fromTopDocument && isHttp(openedUrl) && sameOrigin(openedUrl, currentUrl) &&
+         sameOrigin(openedUrl, senderOrigin);
 }
 
 std::optional<QString> loadErrorText(QStringView errorDomain, int errorCode, const QString& errorString) {

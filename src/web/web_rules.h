@@ -31,7 +31,9 @@ class WebFeatures {
   constexpr WebFeatures operator|(WebFeatures o) const { return WebFeatures(bits_ | o.bits_); }
   constexpr bool has(WebFeature f) const { return (bits_ & static_cast<unsigned>(f)) != 0; }
   // Whether every feature of `needed` is among these; nothing needed is not a grant.
-  constexpr bool covers(WebFeatures needed) const { return needed.bits_ != 0 && (bits_ & needed.bits_) == needed.bits_; }
+  constexpr bool covers(WebFeatures needed) const {
+    return needed.bits_ != 0 && (bits_ & needed.bits_) == needed.bits_;
+  }
   constexpr bool empty() const { return bits_ == 0; }
   constexpr bool operator==(const WebFeatures&) const = default;
 
@@ -58,8 +60,8 @@ bool grantsPermission(WebFeatures allowed, const QUrl& openedUrl, const QUrl& cu
                       QStringView engineFeature);
 
 // Addresses a view may navigate to, in any frame: http and https with a host and
-// without a user name (which only serves to disguise the host), and the empty documents (about:blank, about:srcdoc) frames start from. Custom schemes,
-// file:, data:, javascript:, blob:, filesystem: and everything else are refused.
+// without a user name (which only serves to disguise the host), and the empty documents (about:blank, about:srcdoc)
+// frames start from. Custom schemes, file:, data:, javascript:, blob:, filesystem: and everything else are refused.
 bool isAllowedNavigation(const QUrl& url);
 // An address the hosting page asks to show: http or https with a host only.
 bool isAllowedStartAddress(const QUrl& url);
@@ -91,7 +93,8 @@ NewWindowAction newWindowAction(NewWindowMode mode, const QUrl& url, bool userIn
 // Whether the bridge answers a message: it came from the top document (not from a
 // frame inside it), the sender's origin is the origin the view was opened for, and
 // the view still shows a page of that origin (not one it navigated to).
-bool acceptsBridgeMessage(const QUrl& openedUrl, const QUrl& currentUrl, const QString& senderOrigin, bool fromTopDocument);
+bool acceptsBridgeMessage(const QUrl& openedUrl, const QUrl& currentUrl, const QString& senderOrigin,
+                          bool fromTopDocument);
 
 // What a load failure of the main frame shows: none when the failure is no failure
 // for the user (a load the user or the view itself stopped or replaced).

@@ -71,7 +71,8 @@ bool ignored(const QQuickItem* item) {
 }
 
 bool isTextInput(const QQuickItem* item) {
-  return (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) && !item->property("readOnly").toBool();
+  return (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) &&
+         !item->property("readOnly").toBool();
 }
 bool isButton(const QQuickItem* item) { return item->inherits("QQuickAbstractButton"); }
 bool isWebView(const QQuickItem* item) { return item->inherits("QQuickWebEngineView"); }
@@ -268,7 +269,8 @@ class Walk {
   void checkTree(const Control& c) {
     QQuickItem* item = c.item;
     if (ignored(item)) {
-      if (!reportedThroughInner(item)) fault(c, QStringLiteral("takes a press but is left out of the accessibility tree"));
+      if (!reportedThroughInner(item))
+        fault(c, QStringLiteral("takes a press but is left out of the accessibility tree"));
       return;
     }
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(item);
@@ -458,9 +460,12 @@ Page walkedPage(const PageEntry& row) {
                 // resources and logs on the desktop) opens from the tools menu as a
                 // side sheet.
                 const QUrl url = shell::pageUrl(id);
-                if (Scene::waitUntil([&] { return !shownPagesBelow(scene.window().contentItem()).empty() &&
-                                                  shownPagesBelow(scene.window().contentItem()).contains(id); },
-                                     2000))
+                if (Scene::waitUntil(
+                        [&] {
+                          return !shownPagesBelow(scene.window().contentItem()).empty() &&
+                                 shownPagesBelow(scene.window().contentItem()).contains(id);
+                        },
+                        2000))
                   return true;
                 scene.markPagePushed();
                 return scene.showExtend(url, 400);

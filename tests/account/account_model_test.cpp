@@ -36,8 +36,8 @@ class AccountScene {
  public:
   explicit AccountScene(const QString& dialect) : panel(dialect), ppanel(dialect == QLatin1String("ppanel")) {
     AppLocalizations::load(u"en");
-    env = std::make_unique<PanelEnvironment>(std::vector<QString>{panel.origin() + QStringLiteral("/oss/config/qor.json")},
-                                             panel.origin());
+    env = std::make_unique<PanelEnvironment>(
+        std::vector<QString>{panel.origin() + QStringLiteral("/oss/config/qor.json")}, panel.origin());
     panel::resetPanelStateForTests();
     panel::installPanelSessionHooks(container);
     auto& h = panel::sessionHooks();
@@ -58,10 +58,10 @@ class AccountScene {
                        presenter.answerMessage(id, answer);
                      });
     navigator.replaceAll(QString(shell::routes::home));
-    view::ViewContext::instance().attach({.container = &container,
-                                          .navigator = &navigator,
-                                          .presenter = &presenter,
-                                          .notify = [this](const QString& t) { notices << t; }});
+    view::ViewContext::instance().attach(
+        {.container = &container, .navigator = &navigator, .presenter = &presenter, .notify = [this](const QString& t) {
+           notices << t;
+         }});
     view::ViewContext::instance().links()->record();
   }
   ~AccountScene() {
@@ -89,7 +89,9 @@ class AccountScene {
     ASSERT_TRUE(container.read(panel::userInfoProvider).has_value());
     ASSERT_TRUE(container.read(panel::subscribeInfoProvider).has_value());
   }
-  QString userPath() const { return ppanel ? QStringLiteral("/v1/public/user/info") : QStringLiteral("/api/v1/user/info"); }
+  QString userPath() const {
+    return ppanel ? QStringLiteral("/v1/public/user/info") : QStringLiteral("/api/v1/user/info");
+  }
   QString subscribePath() const {
     return ppanel ? QStringLiteral("/v1/public/user/subscribe") : QStringLiteral("/api/v1/user/getSubscribe");
   }
@@ -182,7 +184,8 @@ TEST_P(AccountModelAgainstPanel, TheCardOfEachSeededUser) {
     const char* devices;  // empty: no devices row
   } users[] = {
       {"soon@qor.test", "soon123456", "72%", AccountModel::WarningTone, "Remaining 3 days,renew now", false, "1 / 3"},
-      {"today@qor.test", "today123456", "91%", AccountModel::ErrorTone, "Today expired, renew now", false, "2 / Unlimited"},
+      {"today@qor.test", "today123456", "91%", AccountModel::ErrorTone, "Today expired, renew now", false,
+       "2 / Unlimited"},
       {"expired@qor.test", "expired123456", "86%", AccountModel::WarningTone, "Already expired, renew now", true, ""},
   };
   for (const auto& u : users) {
@@ -205,7 +208,8 @@ TEST_P(AccountModelAgainstPanel, TheCardOfEachSeededUser) {
     EXPECT_EQ(page.planName(), QStringLiteral("Local plan"));
     // The ppanel panel reports the device limit but not the devices online.
     QString devices = QString::fromUtf8(u.devices);
-    if (scene.ppanel && !devices.isEmpty()) devices = QStringLiteral("0 / ") + devices.section(QStringLiteral(" / "), 1);
+    if (scene.ppanel && !devices.isEmpty())
+      devices = QStringLiteral("0 / ") + devices.section(QStringLiteral(" / "), 1);
     EXPECT_EQ(page.devicesShown(), !devices.isEmpty());
     if (!devices.isEmpty()) {
       EXPECT_EQ(page.devicesText(), devices);
@@ -230,7 +234,10 @@ TEST_P(AccountModelAgainstPanel, BadgesComeFromTheUserStatistics) {
   EXPECT_EQ(rowOf(AccountModel::Orders).value(QStringLiteral("badgeCount")).toInt(), 120);
   EXPECT_EQ(rowOf(AccountModel::Tickets).value(QStringLiteral("badgeCount")).toInt(), 1);
   EXPECT_FALSE(rowOf(AccountModel::Tickets).value(QStringLiteral("badgeDot")).toBool());
-  EXPECT_TRUE(rowOf(AccountModel::Invite).value(QStringLiteral("trailingText")).toString().startsWith(QStringLiteral("Commission balance")));
+  EXPECT_TRUE(rowOf(AccountModel::Invite)
+                  .value(QStringLiteral("trailingText"))
+                  .toString()
+                  .startsWith(QStringLiteral("Commission balance")));
   // No count but an unseen answer: the dot; opening the tickets clears it.
   scene.container.set(actions::openTicketCountProvider, 0);
   scene.container.set(actions::ticketUnreadReplyProvider, true);
@@ -291,7 +298,8 @@ TEST_P(AccountModelAgainstPanel, LinksGoThroughTheOpenersAllowList) {
   const auto before = view::ViewContext::instance().links()->opened().size();
   EXPECT_TRUE(await(page.runLink(LinkKind::Website)));
   EXPECT_FALSE(await(page.runLink(LinkKind::Group)));
-  EXPECT_EQ(view::ViewContext::instance().links()->opened().mid(before), QStringList{QStringLiteral("https://qor.test/")});
+  EXPECT_EQ(view::ViewContext::instance().links()->opened().mid(before),
+            QStringList{QStringLiteral("https://qor.test/")});
   ASSERT_EQ(scene.notices.size(), 1);
   EXPECT_TRUE(scene.notices[0].startsWith(QStringLiteral("Unable to open link")));
   scene.container.set(actions::remoteConfigProvider, nullptr);
@@ -305,7 +313,8 @@ TEST_P(AccountModelAgainstPanel, RenewAsksForThePlanOnlyWhileTheShopIsOn) {
   AccountModel page(&scene.container);
   ASSERT_TRUE(AccountScene::showsContent(page));
   ASSERT_TRUE(page.renewShown());
-  const QString planPath = scene.ppanel ? QStringLiteral("/v1/public/subscribe") : QStringLiteral("/api/v1/user/plan/fetch");
+  const QString planPath =
+      scene.ppanel ? QStringLiteral("/v1/public/subscribe") : QStringLiteral("/api/v1/user/plan/fetch");
   QObject from;
   auto off = std::make_shared<RemoteConfig>();
   off->store = 0;

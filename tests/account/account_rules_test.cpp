@@ -100,7 +100,7 @@ TEST_F(AccountRules, UsageColoursAndPercent) {
     const char* percent;
     bool onBar;
   } cases[] = {
-      {0.0, UsageTone::Primary, "0%", false},  {0.70, UsageTone::Primary, "70%", false},
+      {0.0, UsageTone::Primary, "0%", false},   {0.70, UsageTone::Primary, "70%", false},
       {0.72, UsageTone::Warning, "72%", false}, {0.86, UsageTone::Warning, "86%", true},
       {0.91, UsageTone::Error, "91%", true},    {0.995, UsageTone::Error, "100%", true},
   };
@@ -165,9 +165,11 @@ TEST_F(AccountRules, ExpiryDecidesTheButtons) {
   } cases[] = {
       {"no end", std::nullopt, false, "Infinite", false, {}, true},
       {"in 20 days", (kNow + 20 * kDay) / 1000, false, "", false, {}, true},
-      {"in 3 days", (kNow + 3 * kDay + kHour) / 1000, true, "", true, QStringLiteral("Remaining 3 days,renew now"), false},
+      {"in 3 days", (kNow + 3 * kDay + kHour) / 1000, true, "", true, QStringLiteral("Remaining 3 days,renew now"),
+       false},
       {"in 12 hours", (kNow + 12 * kHour) / 1000, true, "", true, QStringLiteral("Today expired, renew now"), false},
-      {"2 days ago", (kNow - 2 * kDay) / 1000, true, "Expired", true, QStringLiteral("Already expired, renew now"), false},
+      {"2 days ago", (kNow - 2 * kDay) / 1000, true, "Expired", true, QStringLiteral("Already expired, renew now"),
+       false},
   };
   for (const auto& c : cases) {
     SubscribeInfo s = subscription(0.2, c.expiry);
@@ -248,8 +250,8 @@ TEST_F(AccountRules, SupportEntriesFollowTheConfiguration) {
   c.hostSource = QStringLiteral("https://qor.test");
   c.customer = QStringLiteral("https://chat.qor.test/group");
   c.exchange = 2;
-  EXPECT_EQ(supportEntries(&c, false), (std::vector<E>{E::Orders, E::TrafficDetail, E::CustomerService, E::Website, E::Group,
-                                                       E::Invite, E::GiftCard, E::ChangePassword}));
+  EXPECT_EQ(supportEntries(&c, false), (std::vector<E>{E::Orders, E::TrafficDetail, E::CustomerService, E::Website,
+                                                       E::Group, E::Invite, E::GiftCard, E::ChangePassword}));
   // The mobile layout adds the tools at the end.
   EXPECT_EQ(supportEntries(&c, true).back(), E::Tools);
 }
@@ -279,9 +281,13 @@ TEST_F(AccountRules, ChangePasswordChecks) {
       {"12345", l.passwordLengthCannotBeLessThan6()},
       {"123456", std::nullopt},
       // Five characters in six UTF-16 units: counted in units.
-      {"abc\xF0\x9F\x98\x80" "d", std::nullopt},
+      {"abc\xF0\x9F\x98\x80"
+       "d",
+       std::nullopt},
       // Four characters in five units: too short.
-      {"ab\xF0\x9F\x98\x80" "c", l.passwordLengthCannotBeLessThan6()},
+      {"ab\xF0\x9F\x98\x80"
+       "c",
+       l.passwordLengthCannotBeLessThan6()},
   };
   for (const auto& c : news) EXPECT_EQ(newPasswordError(QString::fromUtf8(c.next)), c.error) << c.next;
   const QString next = QStringLiteral("next1234");

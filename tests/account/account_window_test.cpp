@@ -94,7 +94,8 @@ TEST_P(AccountWindow, ARefreshAfterThePanelEndedTheSessionReturnsToSignIn) {
 // The subscription profile leaves with the session, and the engine that ran on it stops.
 // (The test panel serves the subscription file to v2board sessions only.)
 TEST_P(AccountWindow, LogoutStopsTheEngineRunningOnTheSubscription) {
-  if (QString::fromUtf8(GetParam()) != QStringLiteral("v2board")) GTEST_SKIP() << "no subscription file in this dialect";
+  if (QString::fromUtf8(GetParam()) != QStringLiteral("v2board"))
+    GTEST_SKIP() << "no subscription file in this dialect";
   auto& c = app.root().container();
   const quint16 mixedPort = test::freePort();
   c.update(state::patchClashConfigProvider, [mixedPort](ClashConfig p) {
@@ -123,9 +124,8 @@ TEST_P(AccountWindow, LogoutStopsTheEngineRunningOnTheSubscription) {
 // The records the sign-in loaded show as the page comes, without the loading state.
 TEST_P(AccountWindow, CachedRecordsShowWithoutTheLoadingState) {
   auto& c = app.root().container();
-  ASSERT_TRUE(app.waitFor([&] {
-    return c.read(panel::userInfoProvider).has_value() && c.read(panel::subscribeInfoProvider).has_value();
-  }));
+  ASSERT_TRUE(app.waitFor(
+      [&] { return c.read(panel::userInfoProvider).has_value() && c.read(panel::subscribeInfoProvider).has_value(); }));
   ASSERT_TRUE(WindowFixture::press(app.waitForControl(QStringLiteral("sideItem_profile"))));
   QQuickItem* page = app.waitForItem(QStringLiteral("accountPage"));
   ASSERT_TRUE(page);

@@ -29,13 +29,14 @@ TEST(HeaderColour, TableOfSeeds) {
       {"#6750A4", true, "#2a1957"},  {"#6750A4", false, "#321e67"},  // saturation raised to 0.55
       {"#2196F3", true, "#063e6a"},  {"#2196F3", false, "#07497e"},
       {"#FFEB3B", true, "#706500"},  {"#FFEB3B", false, "#756900"},  // light: one step darker, luminance above 0.18
-      {"#00FFFF", false, "#007575"},
-      {"#808080", true, "#571919"},  {"#000000", false, "#671e1e"},  // no saturation: hue 0, a dark red
-      {"#FFFFFF", false, "#671e1e"},  {"#4CAF50", true, "#19571c"},
+      {"#00FFFF", false, "#007575"}, {"#808080", true, "#571919"},
+      {"#000000", false, "#671e1e"},  // no saturation: hue 0, a dark red
+      {"#FFFFFF", false, "#671e1e"}, {"#4CAF50", true, "#19571c"},
   };
   for (const auto& c : cases) {
     const QColor got = headerBackground(QColor(QString::fromLatin1(c.seed)), c.dark);
-    EXPECT_TRUE(near(got, QColor(QString::fromLatin1(c.header)))) << c.seed << (c.dark ? " dark " : " light ") << got.name().toStdString();
+    EXPECT_TRUE(near(got, QColor(QString::fromLatin1(c.header))))
+        << c.seed << (c.dark ? " dark " : " light ") << got.name().toStdString();
     EXPECT_LE(relativeLuminance(got), 0.18) << c.seed;
   }
 }
@@ -69,9 +70,12 @@ TEST(PanelErrorText, Table) {
   };
   const QString format = l10n().panelResponseFormatError();
   const Case cases[] = {
-      {failureOf([] { throw panel::PanelFailure(QStringLiteral("Verify code error")); }), QStringLiteral("Verify code error")},
-      {failureOf([] { throw panel::PanelFailure(QStringLiteral("Exception: Login failed  ")); }), QStringLiteral("Login failed")},
-      {failureOf([] { throw panel::PanelFailure(QStringLiteral("Instance of Exception: ")); }), l10n().loginFailedRetry()},
+      {failureOf([] { throw panel::PanelFailure(QStringLiteral("Verify code error")); }),
+       QStringLiteral("Verify code error")},
+      {failureOf([] { throw panel::PanelFailure(QStringLiteral("Exception: Login failed  ")); }),
+       QStringLiteral("Login failed")},
+      {failureOf([] { throw panel::PanelFailure(QStringLiteral("Instance of Exception: ")); }),
+       l10n().loginFailedRetry()},
       {failureOf([] { throw panel::PanelFailure(QString()); }), l10n().loginFailedRetry()},
       {failureOf([] { const Json j = Json::parse("{oops"); }), format},
       {failureOf([] { (void)Json(1).get<std::string>(); }), format},
@@ -131,7 +135,8 @@ TEST(Whitelist, SuffixSlotFitsTheWidestSuffixAtSize15) {
       {{QStringLiteral("@a.test"), QStringLiteral("@a-much-longer-domain.test")}, longest + 34},
       {{QStringLiteral("@a-much-longer-domain.test"), QStringLiteral("@a.test")}, longest + 34},
   };
-  for (const auto& c : cases) EXPECT_EQ(whitelistSuffixSlotWidth(c.suffixes, family), c.width) << c.suffixes.join(',').toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(whitelistSuffixSlotWidth(c.suffixes, family), c.width) << c.suffixes.join(',').toStdString();
   EXPECT_LT(whitelistSuffixSlotWidth({QStringLiteral("@a.test")}, family), longest + 34);
 }
 

@@ -57,8 +57,8 @@ TEST(EmailCountdown, SixtySecondsOnTheVirtualClock) {
 class SignInPages {
  public:
   explicit SignInPages(const QString& dialect) : panel(dialect) {
-    env = std::make_unique<PanelEnvironment>(std::vector<QString>{panel.origin() + QStringLiteral("/oss/config/qor.json")},
-                                             panel.origin());
+    env = std::make_unique<PanelEnvironment>(
+        std::vector<QString>{panel.origin() + QStringLiteral("/oss/config/qor.json")}, panel.origin());
     panel::resetPanelStateForTests();
     panel::installPanelSessionHooks(container);
     navigator.replaceAll(QString(shell::routes::login));
@@ -76,7 +76,8 @@ class SignInPages {
     panel.control("PUT", QStringLiteral("/_control/%1").arg(QLatin1String(what)), QByteArray::fromStdString(j.dump()));
   }
   QString codeFor(const QString& email) {
-    return toQString(panel.control("GET", QStringLiteral("/_control/email-codes")).value(toStd(email.toLower()), std::string()));
+    return toQString(
+        panel.control("GET", QStringLiteral("/_control/email-codes")).value(toStd(email.toLower()), std::string()));
   }
   Json lastBody(const QString& path) {
     const Json r = panel.requests(path);
@@ -115,7 +116,8 @@ TEST_P(LoginAgainstPanel, LandsOnHomeWithTheTokenStoredEncrypted) {
   ASSERT_TRUE(raw.has_value());
   EXPECT_TRUE(raw->startsWith(QLatin1String("enc1:")));
   EXPECT_FALSE(raw->contains(*ApiService::instance().token()));
-  EXPECT_EQ(panel::testing::await(SecurePreferences::instance().getString(QStringLiteral("email"))), QStringLiteral("demo@qor.test"));
+  EXPECT_EQ(panel::testing::await(SecurePreferences::instance().getString(QStringLiteral("email"))),
+            QStringLiteral("demo@qor.test"));
   EXPECT_EQ(pages.container.read(panel::panelRefreshSignalProvider).tick, 1);
   EXPECT_EQ(pages.container.read(state::currentPageLabelProvider), PageLabel::dashboard);
   // The user record arrives beside the navigation.
@@ -200,7 +202,8 @@ TEST(LoginRetries, DeadHostCountsDownTwoToThirtyTwoThenAsksForAManualRetry) {
     EXPECT_FALSE(form.configLoading());
     clock->advance(1000);  // the reload starts now
   }
-  ASSERT_TRUE(pumpUntil([&] { return !form.configLoading() && form.errorText().contains(l10n().maxRetriesReached()); }, 20000));
+  ASSERT_TRUE(
+      pumpUntil([&] { return !form.configLoading() && form.errorText().contains(l10n().maxRetriesReached()); }, 20000));
   EXPECT_EQ(delays, (std::vector<int>{2, 4, 8, 16, 32}));
   EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_FALSE(form.autoRetryActive());
@@ -248,7 +251,8 @@ TEST(Register, V2boardWithEmailCodeAndWhitelistEndsOnHomeAlone) {
   panel::testing::await(form.runRegister());
   EXPECT_EQ(form.errorText(), QString());
   EXPECT_EQ(pages.navigator.stack(), QStringList{QStringLiteral("/home")});
-  EXPECT_EQ(panel::testing::await(SecurePreferences::instance().getString(QStringLiteral("email"))), QStringLiteral("neo@qor.test"));
+  EXPECT_EQ(panel::testing::await(SecurePreferences::instance().getString(QStringLiteral("email"))),
+            QStringLiteral("neo@qor.test"));
 }
 
 TEST(Register, ShortPasswordAndForcedInviteAreRefused) {
@@ -340,8 +344,10 @@ class ResetAgainstPanel : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ResetAgainstPanel, ReturnsToLoginWithANoticeAndLeavesStoredCredentials) {
   SignInPages pages{QString::fromUtf8(GetParam())};
-  panel::testing::await(SecurePreferences::instance().setString(QStringLiteral("email"), QStringLiteral("kept@qor.test")));
-  panel::testing::await(SecurePreferences::instance().setString(QStringLiteral("password"), QStringLiteral("kept-pass")));
+  panel::testing::await(
+      SecurePreferences::instance().setString(QStringLiteral("email"), QStringLiteral("kept@qor.test")));
+  panel::testing::await(
+      SecurePreferences::instance().setString(QStringLiteral("password"), QStringLiteral("kept-pass")));
   pages.hostFound();
   pages.navigator.push(QString(shell::routes::resetPassword));
   ResetForm form;
@@ -363,8 +369,10 @@ TEST_P(ResetAgainstPanel, ReturnsToLoginWithANoticeAndLeavesStoredCredentials) {
   EXPECT_EQ(pages.navigator.stack(), QStringList{QStringLiteral("/login")});
   ASSERT_GE(toasts.count(), 2);
   EXPECT_EQ(toasts.last().at(0).toString(), l10n().resetPasswordSuccess());
-  EXPECT_EQ(panel::testing::await(SecurePreferences::instance().getString(QStringLiteral("email"))), QStringLiteral("kept@qor.test"));
-  EXPECT_EQ(panel::testing::await(SecurePreferences::instance().getString(QStringLiteral("password"))), QStringLiteral("kept-pass"));
+  EXPECT_EQ(panel::testing::await(SecurePreferences::instance().getString(QStringLiteral("email"))),
+            QStringLiteral("kept@qor.test"));
+  EXPECT_EQ(panel::testing::await(SecurePreferences::instance().getString(QStringLiteral("password"))),
+            QStringLiteral("kept-pass"));
   panel::testing::await(ApiService::instance().login(QStringLiteral("demo@qor.test"), QStringLiteral("changed-1234")));
 }
 

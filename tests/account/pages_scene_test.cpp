@@ -40,11 +40,13 @@ TEST(TurnstileView, HandsBackTheTokenOfTheChallengeScript) {
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   QQmlComponent host(&engine);
-  host.setData(QByteArrayLiteral("import QtQuick\nimport Qor.Account\n"
-                                 "Window { width: 360; height: 120; visible: true\n"
-                                 "  property alias view: v\n"
-                                 "  TurnstileView { id: v; objectName: \"challenge\"; width: 320; height: 72; siteKey: \" key-a \" } }\n"),
-               QUrl(QStringLiteral("qrc:/tests/Host.qml")));
+  host.setData(
+      QByteArrayLiteral(
+          "import QtQuick\nimport Qor.Account\n"
+          "Window { width: 360; height: 120; visible: true\n"
+          "  property alias view: v\n"
+          "  TurnstileView { id: v; objectName: \"challenge\"; width: 320; height: 72; siteKey: \" key-a \" } }\n"),
+      QUrl(QStringLiteral("qrc:/tests/Host.qml")));
   std::unique_ptr<QObject> window(host.create());
   ASSERT_TRUE(window) << host.errorString().toStdString();
   auto* view = window->findChild<QQuickItem*>(QStringLiteral("challenge"));
@@ -88,7 +90,8 @@ TEST(LoginPageScene, TypingAndPressingLoginOpensHome) {
   const auto typeInto = [&](QQuickItem* field, const QString& text) {
     const QPointF centre = field->mapToScene(QPointF(field->width() / 2, field->height() / 2));
     QTest::mouseClick(quickWindow, Qt::LeftButton, {}, centre.toPoint());
-    EXPECT_TRUE(panel::testing::pumpUntil([&] { return field->hasActiveFocus(); })) << field->objectName().toStdString();
+    EXPECT_TRUE(panel::testing::pumpUntil([&] { return field->hasActiveFocus(); }))
+        << field->objectName().toStdString();
     for (const QChar c : text) QTest::keyClick(quickWindow, c.toLatin1());
   };
   EXPECT_GT(email->height(), 0);
@@ -112,8 +115,10 @@ TEST(RegisterPageScene, TheSuffixMenuChoosesTheAddressDomain) {
   panel::testing::TestPanelProcess panel{QStringLiteral("v2board")};
   panel::testing::PanelEnvironment env({panel.origin() + QStringLiteral("/oss/config/qor.json")}, panel.origin());
   panel::resetPanelStateForTests();
-  panel.control("PUT", QStringLiteral("/_control/comm-config"),
-                QByteArrayLiteral(R"({"is_email_verify": 0, "is_invite_force": 0, "email_whitelist_suffix": ["qor.test", "mail.test"]})"));
+  panel.control(
+      "PUT", QStringLiteral("/_control/comm-config"),
+      QByteArrayLiteral(
+          R"({"is_email_verify": 0, "is_invite_force": 0, "email_whitelist_suffix": ["qor.test", "mail.test"]})"));
   ASSERT_TRUE(panel::testing::await(panel::ConfigService::instance().checkAvailability()));
   state::Container container;
   shell::RootNavigator navigator;
@@ -122,14 +127,18 @@ TEST(RegisterPageScene, TheSuffixMenuChoosesTheAddressDomain) {
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   QQmlComponent host(&engine);
-  host.setData(QByteArrayLiteral("import QtQuick\nimport Qor.Kit\n"
-                                 "Window { width: 1000; height: 700; visible: true\n"
-                                 "  Navigator { id: nav; anchors.fill: parent\n"
-                                 "    Component.onCompleted: nav.resetPages([Qt.createComponent(\"qrc:/qt/qml/Qor/Account/qml/RegisterPage.qml\")]) } }\n"),
-               QUrl(QStringLiteral("qrc:/tests/NavigatorHost.qml")));
+  host.setData(
+      QByteArrayLiteral("import QtQuick\nimport Qor.Kit\n"
+                        "Window { width: 1000; height: 700; visible: true\n"
+                        "  Navigator { id: nav; anchors.fill: parent\n"
+                        "    Component.onCompleted: "
+                        "nav.resetPages([Qt.createComponent(\"qrc:/qt/qml/Qor/Account/qml/RegisterPage.qml\")]) } }\n"),
+      QUrl(QStringLiteral("qrc:/tests/NavigatorHost.qml")));
   std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(host.create()));
   ASSERT_TRUE(window) << host.errorString().toStdString();
-  const auto find = [&](const char* name) { return test::PageHost::find(window->contentItem(), QString::fromLatin1(name)); };
+  const auto find = [&](const char* name) {
+    return test::PageHost::find(window->contentItem(), QString::fromLatin1(name));
+  };
   QQuickItem* selector = nullptr;
   ASSERT_TRUE(panel::testing::pumpUntil([&] {
     selector = find("suffixSelector");
@@ -140,18 +149,21 @@ TEST(RegisterPageScene, TheSuffixMenuChoosesTheAddressDomain) {
   EXPECT_EQ(form->property("suffix").toString(), QStringLiteral("@qor.test"));
   ASSERT_TRUE(panel::testing::pumpUntil([&] { return window->isExposed(); }));
   const auto press = [&](QQuickItem* item) {
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
   };
   press(selector);
   QQuickItem* entry = nullptr;
   ASSERT_TRUE(panel::testing::pumpUntil([&] {
     entry = find("menuEntry_@mail.test");
-    return entry && entry->isVisible() && find("menuEntry_@qor.test") && find("menuEntry_@qor.test")->property("checked").toBool();
+    return entry && entry->isVisible() && find("menuEntry_@qor.test") &&
+           find("menuEntry_@qor.test")->property("checked").toBool();
   }));
   // Let the menu finish its way in before pressing into it.
   panel::testing::pumpUntil([] { return false; }, 300);
   press(entry);
-  ASSERT_TRUE(panel::testing::pumpUntil([&] { return form->property("suffix").toString() == QLatin1String("@mail.test"); }));
+  ASSERT_TRUE(
+      panel::testing::pumpUntil([&] { return form->property("suffix").toString() == QLatin1String("@mail.test"); }));
   auto* registration = qobject_cast<RegisterForm*>(form);
   ASSERT_TRUE(registration);
   registration->setEmail(QStringLiteral("neo"));
@@ -181,9 +193,8 @@ TEST(GatePageScene, LeavesOnceForHomeWithASavedTokenElseForLogin) {
     // The page stays (the root view would replace it); its redraws and the warm-up
     // that goes on move nothing more.
     if (saved) {
-      EXPECT_TRUE(panel::testing::pumpUntil([&] {
-        return container.read(panel::panelRefreshSignalProvider).kind == panel::PanelRefreshKind::startup;
-      }));
+      EXPECT_TRUE(panel::testing::pumpUntil(
+          [&] { return container.read(panel::panelRefreshSignalProvider).kind == panel::PanelRefreshKind::startup; }));
     }
     window->setProperty("width", 1000);
     panel::testing::pumpUntil([] { return false; }, 300);
@@ -222,7 +233,8 @@ TEST(ChallengeOnDemand, TheLoginPageLoadsTheWebEngineOnlyForAChallenge) {
   ASSERT_TRUE(panel::testing::pumpUntil([&] { return page.find(QStringLiteral("turnstileWebView")) != nullptr; }));
   EXPECT_TRUE(webEngineLoaded());
   // The challenge's token closes the dialog, and its view goes with it.
-  ASSERT_TRUE(panel::testing::pumpUntil([&] { return page.find(QStringLiteral("turnstileWebView")) == nullptr; }, 30000));
+  ASSERT_TRUE(
+      panel::testing::pumpUntil([&] { return page.find(QStringLiteral("turnstileWebView")) == nullptr; }, 30000));
   EXPECT_FALSE(panel.requests(QStringLiteral("/turnstile/v0/api.js")).empty());
   page.close();
   view::ViewContext::instance().detach();

@@ -116,7 +116,8 @@ TEST(StartGate, ThePreparationFindsASavedTokenAndEncryptsOneLeftInPlainText) {
     EXPECT_FALSE(panel::ApiService::instance().token().has_value());
   }
   // A token an older version stored in plain text.
-  ASSERT_TRUE(panel::testing::await(Preferences::instance().setString(QStringLiteral("auth_token"), QStringLiteral("tok-1"))));
+  ASSERT_TRUE(
+      panel::testing::await(Preferences::instance().setString(QStringLiteral("auth_token"), QStringLiteral("tok-1"))));
   panel::resetPanelStateForTests();
   const GateSteps steps = applicationGateSteps(c);
   EXPECT_TRUE(panel::testing::await(steps.prepare()));

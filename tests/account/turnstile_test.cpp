@@ -17,7 +17,8 @@ TEST(TurnstilePage, CarriesTheTrimmedKeyEscapedAndTheScriptOfTheConfiguredHost) 
   EXPECT_FALSE(html.contains(QStringLiteral("<script>alert(1)")));
   EXPECT_TRUE(html.contains(QStringLiteral("data-callback=\"onTsOk\"")));
   const QUrl base = turnstilePageBaseUrl();
-  EXPECT_TRUE(html.contains(base.scheme() + QStringLiteral("://") + base.authority() + QStringLiteral("/turnstile/v0/api.js")));
+  EXPECT_TRUE(
+      html.contains(base.scheme() + QStringLiteral("://") + base.authority() + QStringLiteral("/turnstile/v0/api.js")));
   EXPECT_EQ(base.toString(), deploymentText("panel.turnstileScriptOrigin") + QStringLiteral("/turnstile/page"));
 }
 
@@ -69,7 +70,8 @@ TEST(TurnstileBridge, ThePageCanOnlyDeliverATokenNotRewriteTheBridge) {
     }
   }
   QStringList methods;
-  for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) methods << QString::fromLatin1(meta->method(i).name());
+  for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+    methods << QString::fromLatin1(meta->method(i).name());
   EXPECT_EQ(methods, QStringList{QStringLiteral("deliver")});
 
   QSignalSpy tokens(&bridge, &TurnstileBridge::token);

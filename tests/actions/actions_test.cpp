@@ -59,7 +59,8 @@ struct Fixture {
   QStringList notices;
 };
 
-Group group(const QString& name, std::vector<QString> members, GroupType type = GroupType::Selector, bool hidden = false) {
+Group group(const QString& name, std::vector<QString> members, GroupType type = GroupType::Selector,
+            bool hidden = false) {
   Group g;
   g.name = name;
   g.type = type;
@@ -181,14 +182,13 @@ TEST(SetupActionTest, AStopSupersedesAPendingStart) {
 
 TEST(ProxiesActionTest, GlobalChoiceOfABuiltInOutboundBecomesTheFirstOtherMember) {
   const std::vector<Group> groups{group(kGlobalGroup, {"DIRECT", "REJECT", "hk", "jp"}),
-                                  group(QStringLiteral("PROXY"), {"DIRECT", "hk"}),
-                                  group(QStringLiteral("ONLY"), {})};
+                                  group(QStringLiteral("PROXY"), {"DIRECT", "hk"}), group(QStringLiteral("ONLY"), {})};
   struct Case {
     QString group, member, used;
   };
   const std::vector<Case> cases{
-      {kGlobalGroup, "DIRECT", "hk"},  {kGlobalGroup, "REJECT", "hk"}, {kGlobalGroup, "jp", "jp"},
-      {"PROXY", "DIRECT", "DIRECT"},   {"PROXY", "REJECT", "REJECT"},
+      {kGlobalGroup, "DIRECT", "hk"}, {kGlobalGroup, "REJECT", "hk"}, {kGlobalGroup, "jp", "jp"},
+      {"PROXY", "DIRECT", "DIRECT"},  {"PROXY", "REJECT", "REJECT"},
   };
   for (const auto& c : cases) {
     Fixture f;
@@ -198,7 +198,8 @@ TEST(ProxiesActionTest, GlobalChoiceOfABuiltInOutboundBecomesTheFirstOtherMember
     f.container.set(state::currentProfileIdProvider, qint64(7));
     ProfilesAction profiles(f.env);
     ProxiesAction proxies(f.env, profiles);
-    EXPECT_EQ(runTask(proxies.updateCurrentSelectedMap(c.group, c.member)), c.used) << c.group.toStdString() << " " << c.member.toStdString();
+    EXPECT_EQ(runTask(proxies.updateCurrentSelectedMap(c.group, c.member)), c.used)
+        << c.group.toStdString() << " " << c.member.toStdString();
     EXPECT_EQ(f.container.read(selectedMapProvider).value(c.group), c.used);
   }
   // A GLOBAL group with nothing but built-in outbounds keeps the choice.
@@ -209,8 +210,8 @@ TEST(ProxiesActionTest, GlobalChoiceOfABuiltInOutboundBecomesTheFirstOtherMember
 TEST(ProxiesActionTest, SortByDelayPutsTheFastestFirstAndFailedOnesLast) {
   const QString testUrl = QStringLiteral("http://t/");
   // Stored delays: positive measured, 0 no result yet, negative a failed test.
-  const DelayMap delays{{testUrl,
-                         {{"slow", 120}, {"fast", 40}, {"failed", -1}, {"zero", 0}, {"worse", -5}, {"mid", 80}}}};
+  const DelayMap delays{
+      {testUrl, {{"slow", 120}, {"fast", 40}, {"failed", -1}, {"zero", 0}, {"worse", -5}, {"mid", 80}}}};
   const std::vector<Group> groups{group("Main", {"slow", "untested", "failed", "fast", "zero", "worse", "mid"})};
   auto order = [&](ProxiesSortType type, const QString& url) {
     std::vector<QString> names;
@@ -239,7 +240,8 @@ TEST(ProxiesActionTest, DelaysAreStoredAsThreeTenthsOfTheMeasuredValue) {
   struct Case {
     std::optional<int> measured, stored;
   };
-  const std::vector<Case> cases{{100, 30}, {15, 5}, {1, 1}, {2, 1}, {333, 100}, {0, 0}, {-1, -1}, {std::nullopt, std::nullopt}};
+  const std::vector<Case> cases{{100, 30},  {15, 5}, {1, 1},   {2, 1},
+                                {333, 100}, {0, 0},  {-1, -1}, {std::nullopt, std::nullopt}};
   Fixture f;
   ProfilesAction profiles(f.env);
   ProxiesAction proxies(f.env, profiles);
@@ -267,7 +269,8 @@ TEST(ActionCellsTest, GroupsShownFollowTheOutboundMode) {
     Mode mode;
     QStringList names;
   };
-  for (const auto& c : std::vector<Case>{{Mode::rule, {"Main"}}, {Mode::global, {"GLOBAL", "Main", "Hidden"}}, {Mode::direct, {}}}) {
+  for (const auto& c :
+       std::vector<Case>{{Mode::rule, {"Main"}}, {Mode::global, {"GLOBAL", "Main", "Hidden"}}, {Mode::direct, {}}}) {
     Fixture f;
     f.container.set(state::groupsProvider, groups);
     f.container.update(state::patchClashConfigProvider, [&](ClashConfig p) {
@@ -294,8 +297,8 @@ TEST(ActionCellsTest, DashboardMayConnectWithAValidPlanGroupsOrALinkedPanelProfi
     std::vector<Profile> profiles;
     bool expected;
   };
-  const std::vector<Case> cases{{false, false, {}, false},      {true, false, {}, true},
-                                {false, true, {}, true},        {false, false, {linked}, true},
+  const std::vector<Case> cases{{false, false, {}, false},         {true, false, {}, true},
+                                {false, true, {}, true},           {false, false, {linked}, true},
                                 {false, false, {unlinked}, false}, {false, false, {otherLinked}, false}};
   for (const auto& c : cases) {
     std::vector<Group> gs;
@@ -361,7 +364,8 @@ TEST_F(HomeFixture, ClearingFollowsNoLinkOutOfTheHome) {
   runTask(store.handleClear());
 
   EXPECT_TRUE(QDir(profiles).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty());
-  EXPECT_TRUE(QDir(home.path() + "/scripts").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_TRUE(
+      QDir(home.path() + "/scripts").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty());
   EXPECT_FALSE(QFile::exists(home.path() + "/config.yaml"));
   EXPECT_FALSE(QFile::exists(home.path() + "/system_proxy_active.marker"));
   EXPECT_TRUE(QFile::exists(outside.path() + "/keep/file"));
@@ -434,8 +438,8 @@ TEST(ActionCellsTest, RealTestUrlIsTheGivenOneWhenNotBlankElseTheEffectiveOne) {
 TEST(ActionCellsTest, DelayCellReadsTheStoredDelayOfTheResolvedProxyAndFollowsTheStore) {
   Fixture f;
   const QString effective = f.container.read(effectiveTestUrlProvider);
-  f.container.set(state::groupsProvider, std::vector<Group>{withTestUrl(group("Auto", {"a", "b"}), "http://auto/"),
-                                                           group("Main", {"c"})});
+  f.container.set(state::groupsProvider,
+                  std::vector<Group>{withTestUrl(group("Auto", {"a", "b"}), "http://auto/"), group("Main", {"c"})});
   DelayMap delays;
   delays.insert(QStringLiteral("http://auto/"), QStringLiteral("a"), 40);
   delays.insert(QStringLiteral("http://mine/"), QStringLiteral("a"), 70);
@@ -452,7 +456,7 @@ TEST(ActionCellsTest, DelayCellReadsTheStoredDelayOfTheResolvedProxyAndFollowsTh
       {"a", QStringLiteral("http://mine/"), 70},     // a proxy takes the URL asked for
       {"a", std::nullopt, 10},                       // or the effective one
       {"Main", std::nullopt, 90},
-      {"b", std::nullopt, std::nullopt},             // nothing stored
+      {"b", std::nullopt, std::nullopt},  // nothing stored
   };
   for (const auto& c : cases)
     EXPECT_EQ(f.container.read(getDelayProvider, DelayKey{c.name, c.testUrl}), c.expected) << c.name.toStdString();

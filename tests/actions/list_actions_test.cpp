@@ -141,8 +141,8 @@ TEST_F(ListActionsTest, ScriptsIsExistsMatchesTheExactLabel) {
     const char* label;
     bool exists;
   };
-  const std::vector<Case> cases{{"mine", true},  {"other one", true}, {"Mine", false},
-                                {"min", false},  {"mine ", false},    {"", false}};
+  const std::vector<Case> cases{{"mine", true}, {"other one", true}, {"Mine", false},
+                                {"min", false}, {"mine ", false},    {"", false}};
   for (const auto& c : cases) EXPECT_EQ(scripts.isExists(QString::fromUtf8(c.label)), c.exists) << c.label;
 }
 
@@ -199,14 +199,12 @@ TEST_F(ListActionsTest, GlobalRulesOrderMovesAndStoresAKeyBetweenNeighbours) {
     std::vector<qint64> expected;
   };
   const std::vector<Case> cases{
-      {0, 2, {2, 3, 1}},  // to the end: after the last
-      {2, 0, {3, 1, 2}},  // to the front: before the first
-      {0, 1, {2, 1, 3}},  // between two
-      {2, 1, {1, 3, 2}},
-      {1, 1, {1, 2, 3}},  // same place
-      {3, 0, {1, 2, 3}},  // out of range: nothing
-      {0, 3, {1, 2, 3}},
-      {-1, 0, {1, 2, 3}},
+      {0, 2, {2, 3, 1}},                     // to the end: after the last
+      {2, 0, {3, 1, 2}},                     // to the front: before the first
+      {0, 1, {2, 1, 3}},                     // between two
+      {2, 1, {1, 3, 2}}, {1, 1, {1, 2, 3}},  // same place
+      {3, 0, {1, 2, 3}},                     // out of range: nothing
+      {0, 3, {1, 2, 3}}, {-1, 0, {1, 2, 3}},
   };
   GlobalRules rules(env);
   for (const auto& c : cases) {

@@ -86,7 +86,8 @@ TEST(ProxyPressRule, WhatAPressOnAMemberDoes) {
       {GroupType::Fallback, "", "c", "c", K::ignored, ""},
   };
   for (const auto& k : cases) {
-    const auto got = proxyPress(k.type, QString::fromUtf8(k.stored), QString::fromUtf8(k.shown), QString::fromUtf8(k.pressed));
+    const auto got =
+        proxyPress(k.type, QString::fromUtf8(k.stored), QString::fromUtf8(k.shown), QString::fromUtf8(k.pressed));
     EXPECT_EQ(got.kind, k.kind) << enumName(k.type) << " " << k.stored << "/" << k.shown << "/" << k.pressed;
     if (got.kind == K::choose) {
       EXPECT_EQ(got.target, QString::fromUtf8(k.target));

@@ -37,15 +37,21 @@ TEST(TicketBadge, EachWriterSetsOnlyItsValues) {
       {"nothing learnt yet", [](auto&) {}, {false, -1, -1}},
       {"an empty list is known zero", [](auto& c) { TicketUnreadState::update(c, {}); }, {false, 0, -1}},
       {"closed and processed answers count for nothing",
-       [](auto& c) { TicketUnreadState::update(c, {ticket(1, 1), ticket(2, 1), ticket(1, 0)}); },
+       [](auto& c) {
+         TicketUnreadState::update(c, {ticket(1, 1), ticket(2, 1), ticket(1, 0)});
+       },
        {false, 0, -1}},
       {"a pending answered ticket",
-       [](auto& c) { TicketUnreadState::update(c, {ticket(0, 1), ticket(0, 0), ticket(1, 1)}); },
+       [](auto& c) {
+         TicketUnreadState::update(c, {ticket(0, 1), ticket(0, 0), ticket(1, 1)});
+       },
        {true, 2, -1}},
       {"empty statistics change nothing", [](auto& c) { TicketUnreadState::updateFromStat(c, {}); }, {false, -1, -1}},
-      {"one statistic is the unpaid count", [](auto& c) { TicketUnreadState::updateFromStat(c, {3}); },
-       {false, -1, 3}},
-      {"a third statistic is ignored", [](auto& c) { TicketUnreadState::updateFromStat(c, {3, 5, 9}); },
+      {"one statistic is the unpaid count", [](auto& c) { TicketUnreadState::updateFromStat(c, {3}); }, {false, -1, 3}},
+      {"a third statistic is ignored",
+       [](auto& c) {
+         TicketUnreadState::updateFromStat(c, {3, 5, 9});
+       },
        {false, 5, 3}},
       {"clearing the flag keeps the counts",
        [](auto& c) {

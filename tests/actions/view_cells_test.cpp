@@ -29,8 +29,8 @@ TEST(ViewCells, TheViewModeAndColumnsFollowTheWidth) {
     int columns;
   };
   const Case cases[] = {
-      {400, ProxiesLayout::standard, ViewMode::mobile, 2},  {600, ProxiesLayout::tight, ViewMode::mobile, 3},
-      {600, ProxiesLayout::loose, ViewMode::mobile, 1},     {700, ProxiesLayout::standard, ViewMode::laptop, 2},
+      {400, ProxiesLayout::standard, ViewMode::mobile, 2},   {600, ProxiesLayout::tight, ViewMode::mobile, 3},
+      {600, ProxiesLayout::loose, ViewMode::mobile, 1},      {700, ProxiesLayout::standard, ViewMode::laptop, 2},
       {1200, ProxiesLayout::standard, ViewMode::desktop, 2},
   };
   for (const auto& k : cases) {
@@ -196,7 +196,9 @@ TEST(ViewCells, TheWifiRuleSuspendsOnlyOnAnExcludedKnownNetwork) {
 
 TEST(UpdateCheckTest, ReadsTheDocumentAndComparesVersions) {
   AppLocalizations::load(u"en");
-  const Json doc = {{"version", "v1.4.0"}, {"body", "notes"}, {"forceUpdate", "1"},
+  const Json doc = {{"version", "v1.4.0"},
+                    {"body", "notes"},
+                    {"forceUpdate", "1"},
                     {"platforms", {{"macos", {{"download_url", "https://d.test/mac.dmg"}}}}}};
   const UpdateResult r = extractUpdateInfo(doc);
   EXPECT_EQ(r.version, QStringLiteral("v1.4.0"));

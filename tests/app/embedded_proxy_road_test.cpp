@@ -48,10 +48,8 @@ class EmbeddedProxyRoad : public ::testing::Test {
   // the SOCKS node.
   Json remote(const std::vector<QString>& hosts) {
     Json doc = panel::testing::remoteDocument(hosts);
-    doc["proxies"] = Json::array({Json{{"name", "operator-fallback"},
-                                       {"type", "socks5"},
-                                       {"server", "127.0.0.1"},
-                                       {"port", socksNode.port()}}});
+    doc["proxies"] = Json::array(
+        {Json{{"name", "operator-fallback"}, {"type", "socks5"}, {"server", "127.0.0.1"}, {"port", socksNode.port()}}});
     return doc;
   }
   state::Container& cells() { return app->root().container(); }
@@ -96,10 +94,13 @@ TEST_F(EmbeddedProxyRoad, AHostDownLeavesTheUsersNodeAndConfiguration) {
   ASSERT_TRUE(WindowFixture::press(card));
   ASSERT_TRUE(app->waitFor([&] { return WindowFixture::accessibleName(selector).contains(u"http-node"); }, 8000));
   QTcpSocket chosen;
-  ASSERT_TRUE(app->waitFor([&] {
-    chosen.abort();
-    return fetch(chosen) == "hello" && origin.peers.last() == httpNode.outgoing();
-  }, 10000)) << "the chosen node did not carry the request";
+  ASSERT_TRUE(app->waitFor(
+      [&] {
+        chosen.abort();
+        return fetch(chosen) == "hello" && origin.peers.last() == httpNode.outgoing();
+      },
+      10000))
+      << "the chosen node did not carry the request";
   chosen.close();
 
   // One listed API host stops answering; a forced search probes every host.
@@ -117,10 +118,13 @@ TEST_F(EmbeddedProxyRoad, AHostDownLeavesTheUsersNodeAndConfiguration) {
   // so the request is tried again while the port is being reopened.
   const qsizetype seen = origin.peers.size();
   QTcpSocket next;
-  EXPECT_TRUE(app->waitFor([&] {
-    next.abort();
-    return fetch(next) == "hello";
-  }, 10000)) << "no request through the mixed port arrived";
+  EXPECT_TRUE(app->waitFor(
+      [&] {
+        next.abort();
+        return fetch(next) == "hello";
+      },
+      10000))
+      << "no request through the mixed port arrived";
   ASSERT_GT(origin.peers.size(), seen) << "the request through the mixed port did not arrive";
   EXPECT_EQ(origin.peers.last(), httpNode.outgoing()) << "the request did not go through the chosen node";
   next.close();

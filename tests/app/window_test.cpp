@@ -80,8 +80,8 @@ TEST(Window, EveryPageOfTheDirectoryIsMade) {
     QObject keeper;
     QVariantMap props;
     if (page.id == shell::PageId::CheckoutDialog)
-      props.insert(QStringLiteral("model"),
-                   QVariant::fromValue<QObject*>(new shop::CheckoutDialogModel(shop::CheckoutDialogRequest{}, &keeper)));
+      props.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(
+                                                new shop::CheckoutDialogModel(shop::CheckoutDialogRequest{}, &keeper)));
     std::unique_ptr<QObject> made(component.createWithInitialProperties(props));
     EXPECT_TRUE(made) << QString(page.url).toStdString() << ": " << component.errorString().toStdString();
   }
@@ -104,7 +104,8 @@ TEST(Window, APageShownAndLeftAgainLeavesNoObjectBehind) {
   };
   std::vector<Visit> visits;
   for (int i = 0; i < int(std::size(kWalkDestinations)); ++i)
-    visits.push_back({QString(shell::pageEntry(kWalkDestinations[i]).url), [&, i] { return visitDestination(app, from, i); }});
+    visits.push_back(
+        {QString(shell::pageEntry(kWalkDestinations[i]).url), [&, i] { return visitDestination(app, from, i); }});
   for (shell::PageId id : kWalkPages)
     visits.push_back({QString(shell::pageEntry(id).url), [&, id] { return openAndClose(app, from, id); }});
   // The first visits, while the sign-in's follow-up requests settle.

@@ -21,7 +21,8 @@ struct Watched {
   QPointer<QObject> object = new QObject;
   bool appStoodAtDeletion = false;
   Watched() {
-    QObject::connect(object, &QObject::destroyed, [this] { appStoodAtDeletion = QCoreApplication::instance() != nullptr; });
+    QObject::connect(object, &QObject::destroyed,
+                     [this] { appStoodAtDeletion = QCoreApplication::instance() != nullptr; });
   }
 };
 

@@ -79,9 +79,7 @@ TEST_F(AsyncTest, FirstWhereTakesTheFirstAcceptedAndSkipsFailures) {
   tasks.push_back(after(30, 3));
   tasks.push_back(after(20, -1));  // rejected by the predicate
   tasks.push_back(after(40, 4));
-  auto t = spawn([&]() -> QCoro::Task<> {
-    out = co_await firstWhere(std::move(tasks), [](int v) { return v > 0; });
-  });
+  auto t = spawn([&]() -> QCoro::Task<> { out = co_await firstWhere(std::move(tasks), [](int v) { return v > 0; }); });
   clock->advance(25);
   EXPECT_FALSE(out.has_value());
   clock->advance(5);
@@ -115,10 +113,12 @@ TEST_F(AsyncTest, SingleFlightJoinsTheRunInFlight) {
   EXPECT_EQ(results, (std::vector<int>{9, 9}));
   // After it settles, a new call starts a new run.
   Shared<int> gate2;
-  auto c = spawn([&]() -> QCoro::Task<> { results.push_back(co_await flight.run([&] {
-                                      ++starts;
-                                      return gated(gate2);
-                                    })); });
+  auto c = spawn([&]() -> QCoro::Task<> {
+    results.push_back(co_await flight.run([&] {
+      ++starts;
+      return gated(gate2);
+    }));
+  });
   EXPECT_EQ(starts, 2);
   gate2.resolve(1);
   EXPECT_EQ(results.back(), 1);
@@ -189,8 +189,8 @@ TEST(SystemClockTest, ACallbackIsDroppedOnceItRanOrWasCancelled) {
     bool cancel;
     bool again;
   };
-  for (const Case& c : {Case{"ran", false, false}, Case{"cancelled", true, false},
-                        Case{"ran and scheduled again", false, true}}) {
+  for (const Case& c :
+       {Case{"ran", false, false}, Case{"cancelled", true, false}, Case{"ran and scheduled again", false, true}}) {
     auto held = std::make_shared<int>(0);
     bool ran = false;
     bool ranAgain = false;

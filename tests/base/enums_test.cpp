@@ -54,8 +54,7 @@ TEST(Enums, JsonNamesOrderAndExactCase) {
                                 "changeProxy", "checkIp", "handleWill", "updateDelay", "autoLaunch", "renderPause",
                                 "logs", "loadedProvider", "updateLocalIp", "suspend"});
   expectJsonNames<TrafficUnit>({"B", "KB", "MB", "GB", "TB"});
-  expectJsonNames<PageLabel>(
-      {"dashboard", "proxies", "logs", "resources", "connections", "plans", "profile", "more"});
+  expectJsonNames<PageLabel>({"dashboard", "proxies", "logs", "resources", "connections", "plans", "profile", "more"});
 }
 
 TEST(Enums, TextFormsAndSpecialNames) {
@@ -154,8 +153,17 @@ TEST(FixedList, SharedEntriesKeepEveryListAsItWasMade) {
          const L a = chain(L(0), 1, 20);
          return std::vector<L>{chain(L(0), 1, 3), a, chain(a, 21, 40)};
        },
-       {{1, 2, 3}, [] { std::vector<int> v; for (int i = 1; i <= 20; ++i) v.push_back(i); return v; }(),
-        [] { std::vector<int> v; for (int i = 1; i <= 40; ++i) v.push_back(i); return v; }()},
+       {{1, 2, 3},
+        [] {
+          std::vector<int> v;
+          for (int i = 1; i <= 20; ++i) v.push_back(i);
+          return v;
+        }(),
+        [] {
+          std::vector<int> v;
+          for (int i = 1; i <= 40; ++i) v.push_back(i);
+          return v;
+        }()},
        Step{0, 20}},
       {"a bound of one",
        [&] {
@@ -197,7 +205,9 @@ TEST(FixedList, SharedEntriesKeepEveryListAsItWasMade) {
        {{1, 2, 3}, {}, {9}},
        Step{0, 1}},  // every entry is new to an empty list
       {"a list made anew with the same entries does not follow",
-       [&] { return std::vector<L>{L(3, {1, 2}), L(3, {1, 2, 3})}; },
+       [&] {
+         return std::vector<L>{L(3, {1, 2}), L(3, {1, 2, 3})};
+       },
        {{1, 2}, {1, 2, 3}},
        std::nullopt},
   };

@@ -14,8 +14,8 @@ TEST(Indexing, KeysBetween) {
     const char* b;
     const char* expected;
   } cases[] = {
-      {nullptr, nullptr, "a0"}, {"a0", nullptr, "a1"}, {nullptr, "a0", "Zz"}, {nullptr, "Zz", "Zy"},
-      {"a0", "a1", "a0V"},      {"a0", "a0V", "a0G"},  {"a0V", "a1", "a0l"},  {"Zz", "a0", "ZzV"},
+      {nullptr, nullptr, "a0"}, {"a0", nullptr, "a1"},  {nullptr, "a0", "Zz"}, {nullptr, "Zz", "Zy"},
+      {"a0", "a1", "a0V"},      {"a0", "a0V", "a0G"},   {"a0V", "a1", "a0l"},  {"Zz", "a0", "ZzV"},
       {"az", nullptr, "b00"},   {nullptr, "b00", "az"},
   };
   for (const auto& c : cases) {

@@ -28,9 +28,14 @@ struct Sample {
   OrderedMap<std::vector<QString>> groups;
   std::optional<Point> origin;
   static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(id, "id"),         QOR_FIELD(label, "display-label"), QOR_FIELD(ratio, "ratio"),
-                      QOR_FIELD(weight, "weight"), QOR_FIELD(shade, "shade").orDefault(),
-                      QOR_FIELD(points, "points"), QOR_FIELD(groups, "groups"),       QOR_FIELD(origin, "origin")};
+    return std::tuple{QOR_FIELD(id, "id"),
+                      QOR_FIELD(label, "display-label"),
+                      QOR_FIELD(ratio, "ratio"),
+                      QOR_FIELD(weight, "weight"),
+                      QOR_FIELD(shade, "shade").orDefault(),
+                      QOR_FIELD(points, "points"),
+                      QOR_FIELD(groups, "groups"),
+                      QOR_FIELD(origin, "origin")};
   }
 };
 
@@ -39,8 +44,9 @@ static_assert(fieldTableComplete<Sample>());
 TEST(Record, WritesEveryFieldInDeclarationOrderWithNulls) {
   Sample s;
   const std::string text = toJson(s).dump();
-  EXPECT_EQ(text,
-            R"({"id":0,"display-label":"none","ratio":null,"weight":0.0,"shade":"light","points":[],"groups":{},"origin":null})");
+  EXPECT_EQ(
+      text,
+      R"({"id":0,"display-label":"none","ratio":null,"weight":0.0,"shade":"light","points":[],"groups":{},"origin":null})");
 }
 
 TEST(Record, LargeIdsAndRealsRoundTripExactly) {

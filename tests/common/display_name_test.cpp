@@ -10,10 +10,10 @@ namespace {
 
 TEST(DisplayName, DropsEveryBidirectionalControlAndNothingElse) {
   const std::vector<std::pair<QString, QString>> cases{
-      {QStringLiteral("RTL-\u202Eedon"), QStringLiteral("RTL-edon")},  // the override that reverses the rest
+      {QStringLiteral("RTL-\u202Eedon"), QStringLiteral("RTL-edon")},            // the override that reverses the rest
       {QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd"), QStringLiteral("abcd")},  // embeddings and their end
-      {QStringLiteral("\u2066x\u2067y\u2068z\u2069"), QStringLiteral("xyz")},  // isolates and their end
-      {QStringLiteral("\u200Eleft\u200Fright"), QStringLiteral("leftright")},  // the direction marks
+      {QStringLiteral("\u2066x\u2067y\u2068z\u2069"), QStringLiteral("xyz")},    // isolates and their end
+      {QStringLiteral("\u200Eleft\u200Fright"), QStringLiteral("leftright")},    // the direction marks
       {QStringLiteral("\u061Carabic mark"), QStringLiteral("arabic mark")},
       // Right-to-left letters, emoji and other invisible characters stay.
       {QStringLiteral("مرحبا node"), QStringLiteral("مرحبا node")},
@@ -23,7 +23,8 @@ TEST(DisplayName, DropsEveryBidirectionalControlAndNothingElse) {
       {QString(), QString()},
   };
   for (const auto& [name, shown] : cases) EXPECT_EQ(displayName(name), shown) << name.toStdString();
-  EXPECT_EQ(displayNames({QStringLiteral("\u202Eab"), QStringLiteral("c")}), QStringList({QStringLiteral("ab"), QStringLiteral("c")}));
+  EXPECT_EQ(displayNames({QStringLiteral("\u202Eab"), QStringLiteral("c")}),
+            QStringList({QStringLiteral("ab"), QStringLiteral("c")}));
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ TEST_F(FilesTest, AnOwnerOnlyFileIsNeverReadableByOthers) {
   // With a permissive umask a plain write is readable by everyone; a private one is not,
   // whether it creates the file or replaces a readable one.
   const mode_t old = ::umask(0);
-  const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  const auto others =
+      QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
   const QString target = path("secret.json");
   FileExt::safeWriteBytes(target, "plain");
   const bool plainReadable = QFile::permissions(target) & QFileDevice::ReadOther;

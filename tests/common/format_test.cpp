@@ -32,13 +32,13 @@ TEST(Traffic, ShortAndLongFormsDivideAtMostFourTimes) {
       {0, "0", " B", "0", "B"},
       {1023, "1023", " B", "1023", "B"},
       {3072, "3", " KB", "3", "KB"},
-      {1.5 * KB, "2", " KB", "1.5", "KB"},          // half rounds up in the short form
+      {1.5 * KB, "2", " KB", "1.5", "KB"},  // half rounds up in the short form
       {2.5, "3", " B", "2.5", "B"},
-      {2.0 * KB * KB, "2", " MB", "2", "MB"},       // "2.0" loses zero and point
+      {2.0 * KB * KB, "2", " MB", "2", "MB"},             // "2.0" loses zero and point
       {300.0 * KB * KB * KB, "300", " GB", "300", "GB"},  // only the zero after the point goes
       {1.75 * KB * KB * KB * KB, "2", " TB", "1.8", "TB"},
       {2048.0 * KB * KB * KB * KB, "2048", " TB", "2048", "TB"},  // no sixth unit
-      {1023.96 * KB, "1024", " KB", "1024", "KB"},  // rounding after the last division
+      {1023.96 * KB, "1024", " KB", "1024", "KB"},                // rounding after the last division
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -87,8 +87,7 @@ TEST(UnixTime, DateTimeIsLocalAndClamped) {
   EXPECT_EQ(dt.timeSpec(), Qt::LocalTime);
   EXPECT_EQ(dt.toMSecsSinceEpoch(), 1'700'000'000'000);
   EXPECT_EQ(dateTimeFromUnixEpoch(1'700'000'000'123).toMSecsSinceEpoch(), 1'700'000'000'123);
-  EXPECT_EQ(dateTimeFromUnixEpoch(std::numeric_limits<std::int64_t>::max()).toMSecsSinceEpoch(),
-            8'640'000'000'000'000);
+  EXPECT_EQ(dateTimeFromUnixEpoch(std::numeric_limits<std::int64_t>::max()).toMSecsSinceEpoch(), 8'640'000'000'000'000);
   EXPECT_EQ(dateTimeFromUnixEpoch(std::numeric_limits<std::int64_t>::min()).toMSecsSinceEpoch(),
             -8'640'000'000'000'000);
 }
@@ -98,18 +97,9 @@ TEST(DateTimeText, AgeAtEachThreshold) {
   const std::int64_t s = 1000, m = 60 * s, h = 60 * m, d = 24 * h;
   const std::pair<std::int64_t, const char*> cases[] = {
       {-5 * m, "Just now"},  // a time in the future
-      {0, "Just now"},
-      {59 * s, "Just now"},
-      {m, "1 minutes ago"},
-      {h - 1, "59 minutes ago"},
-      {h, "1 hours ago"},
-      {d - 1, "23 hours ago"},
-      {d, "1 days ago"},
-      {29 * d + 23 * h, "29 days ago"},
-      {30 * d, "1 months ago"},
-      {364 * d, "12 months ago"},
-      {365 * d, "1 years ago"},
-      {3 * 365 * d - 1, "2 years ago"},
+      {0, "Just now"},          {59 * s, "Just now"},       {m, "1 minutes ago"},     {h - 1, "59 minutes ago"},
+      {h, "1 hours ago"},       {d - 1, "23 hours ago"},    {d, "1 days ago"},        {29 * d + 23 * h, "29 days ago"},
+      {30 * d, "1 months ago"}, {364 * d, "12 months ago"}, {365 * d, "1 years ago"}, {3 * 365 * d - 1, "2 years ago"},
   };
   for (const auto& [age, text] : cases) {
     const auto then = QDateTime::fromMSecsSinceEpoch(clock->nowMillis() - age);

@@ -47,8 +47,7 @@ TEST(FilterSensitiveDomains, ExactMaskedLines) {
   const std::pair<const char*, const char*> cases[] = {
       {"", ""},
       {"engine started", "engine started"},
-      {"download https://sub.example.com/api/v1/client/subscribe?token=abc123 failed",
-       "download **** failed"},
+      {"download https://sub.example.com/api/v1/client/subscribe?token=abc123 failed", "download **** failed"},
       {"connect 203.0.113.7:443 ok", "connect 203.***.***.*7:443 ok"},
       {"connect 192.168.1.1.", "connect 192.***.***.*1."},  // a full stop after an address
       {"dial [2001:db8::1]:443", "dial [2001:****:****:****]:443"},
@@ -107,8 +106,7 @@ TEST(FilterSensitiveDomains, LeavesNothingVisibleAndIsIdempotent) {
   const Case cases[] = {
       {"[APP] update profile from https://sub.example.com/link/Zx9Qtoken?flag=clash: timeout",
        {"sub.example", "Zx9Qtoken", "https", "example.com"}},
-      {"[APP] login ok token=a1b2c3d4e5 session=s3ss10n",
-       {"a1b2c3d4e5", "s3ss10n"}},
+      {"[APP] login ok token=a1b2c3d4e5 session=s3ss10n", {"a1b2c3d4e5", "s3ss10n"}},
       {"password: topsecret, host 198.51.100.23", {"topsecret", "51.100", "198.51"}},
       {R"(headers {"Authorization": "Bearer abc.def.ghi"})", {"abc.def", "ghi"}},
       {"tcp [2001:db8:85a3::8a2e:370:7334]:8080 and ::ffff:203.0.113.9", {"85a3", "7334", "113", "0113"}},

@@ -22,17 +22,12 @@ TEST(Versions, CompareNumericallyWithBuildNumber) {
     int expected;
   };
   const Case cases[] = {
-      {"1.2.3", "1.2.3", 0},
-      {"1.2.10", "1.2.9", 1},  // numbers, not texts
-      {"1.10", "1.9.9", 1},
-      {"2", "2.0.0", 0},  // missing parts count 0
-      {"1.2", "1.2.1", -1},
-      {"1.2.3+5", "1.2.3+12", -1},
-      {"1.2.3+1", "1.2.3", 1},
-      {"1.2.3+0", "1.2.3", 0},
+      {"1.2.3", "1.2.3", 0},     {"1.2.10", "1.2.9", 1},  // numbers, not texts
+      {"1.10", "1.9.9", 1},      {"2", "2.0.0", 0},       // missing parts count 0
+      {"1.2", "1.2.1", -1},      {"1.2.3+5", "1.2.3+12", -1},
+      {"1.2.3+1", "1.2.3", 1},   {"1.2.3+0", "1.2.3", 0},
       {"1.2.3.9", "1.2.3.1", 0},  // only three parts count
-      {"1.2.3", "1.2.4+99", -1},
-      {"99999999999999999999999999.0", "99999999999999999999999998.9", 1},  // no overflow
+      {"1.2.3", "1.2.4+99", -1}, {"99999999999999999999999999.0", "99999999999999999999999998.9", 1},  // no overflow
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Utils::compareVersions(c.a, c.b), c.expected) << c.a << " vs " << c.b;
@@ -133,8 +128,8 @@ TEST(Labels, OverwriteCounter) {
 
 TEST(Texts, UrlSvgAndExtension) {
   const std::pair<const char*, bool> urls[] = {
-      {"http://a", true}, {"https://a/b", true}, {"ftp://a", true}, {"HTTP://a", false},
-      {" http://a", false}, {"ws://a", false}, {"http:/a", false}, {"", false},
+      {"http://a", true},   {"https://a/b", true}, {"ftp://a", true},  {"HTTP://a", false},
+      {" http://a", false}, {"ws://a", false},     {"http:/a", false}, {"", false},
   };
   for (const auto& [text, yes] : urls) EXPECT_EQ(StringExtension::isUrl(text), yes) << text;
 
@@ -145,7 +140,7 @@ TEST(Texts, UrlSvgAndExtension) {
 
   const std::pair<const char*, const char*> names[] = {
       {"config.yaml", "yaml"}, {"a.tar.gz", "gz"}, {"noext", ""}, {".hidden", ""},
-      {"ends.", ""},          {".a.b", "b"},      {"", ""},
+      {"ends.", ""},           {".a.b", "b"},      {"", ""},
   };
   for (const auto& [name, ext] : names) EXPECT_EQ(PlatformFileExt::extension(name), ext) << name;
 }

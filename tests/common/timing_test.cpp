@@ -34,8 +34,10 @@ TEST(Debouncer, TagsAreIndependentAndCancelDropsThePendingCall) {
   ScopedVirtualClock clock;
   Debouncer d;
   std::vector<QString> runs;
-  d.call(FunctionTag::autoLaunch, [&] { runs.push_back("launch"); }, 100);
-  d.call(FunctionTag::updateStatus, [&] { runs.push_back("status"); }, 300);
+  d.call(
+      FunctionTag::autoLaunch, [&] { runs.push_back("launch"); }, 100);
+  d.call(
+      FunctionTag::updateStatus, [&] { runs.push_back("status"); }, 300);
   d.call(FunctionTag::updateConfig, [&] { runs.push_back("config"); });
   d.cancel(FunctionTag::updateConfig);
   d.cancel(FunctionTag::checkIp);  // nothing pending: no effect
@@ -68,15 +70,18 @@ TEST(Throttler, DropsCallsWhileTheWindowIsOpen) {
     ScopedVirtualClock clock;
     Throttler t;
     int first = 0, dropped = 0;
-    EXPECT_FALSE(t.call(FunctionTag::renderPause, [&] { ++first; }, 600, c.fire));
+    EXPECT_FALSE(t.call(
+        FunctionTag::renderPause, [&] { ++first; }, 600, c.fire));
     EXPECT_EQ(first, c.runsAtStart);
     clock->advance(599);
-    EXPECT_TRUE(t.call(FunctionTag::renderPause, [&] { ++dropped; }, 600, c.fire));
+    EXPECT_TRUE(t.call(
+        FunctionTag::renderPause, [&] { ++dropped; }, 600, c.fire));
     EXPECT_EQ(first, c.runsAtStart);
     clock->advance(1);
     EXPECT_EQ(first, 1);  // without fire the run happens as the window closes
     EXPECT_FALSE(t.isOpen(FunctionTag::renderPause));
-    EXPECT_FALSE(t.call(FunctionTag::renderPause, [&] { ++first; }, 600, c.fire));
+    EXPECT_FALSE(t.call(
+        FunctionTag::renderPause, [&] { ++first; }, 600, c.fire));
     clock->advance(600);
     EXPECT_EQ(first, 2);
     EXPECT_EQ(dropped, 0);
@@ -90,7 +95,8 @@ TEST(Throttler, CancelForgetsTheWindowAndItsRun) {
   EXPECT_FALSE(t.call(FunctionTag::renderPause, [&] { runs += 10; }));
   EXPECT_FALSE(t.call(FunctionTag::logs, [&] { runs += 1; }));  // another tag has its own window
   t.cancel();
-  EXPECT_FALSE(t.call(FunctionTag::renderPause, [&] { runs += 100; }, 50));
+  EXPECT_FALSE(t.call(
+      FunctionTag::renderPause, [&] { runs += 100; }, 50));
   clock->advance(1000);
   EXPECT_EQ(runs, 101);
   t.cancel(FunctionTag::logs);  // nothing open: no effect
@@ -101,15 +107,23 @@ TEST(Throttler, CancelForgetsTheWindowAndItsRun) {
 TEST(SharedInstances, OnePerProcess) {
   ScopedVirtualClock clock;
   std::vector<int> runs;
-  auto callFromA = [&] { debouncer().call(FunctionTag::updateConfig, [&] { runs.push_back(1); }, 100); };
-  auto callFromB = [&] { debouncer().call(FunctionTag::updateConfig, [&] { runs.push_back(2); }, 100); };
+  auto callFromA = [&] {
+    debouncer().call(
+        FunctionTag::updateConfig, [&] { runs.push_back(1); }, 100);
+  };
+  auto callFromB = [&] {
+    debouncer().call(
+        FunctionTag::updateConfig, [&] { runs.push_back(2); }, 100);
+  };
   callFromA();
   callFromB();
   clock->advance(100);
   EXPECT_EQ(runs, std::vector<int>{2});
-  EXPECT_FALSE(throttler().call(FunctionTag::renderPause, [&] { runs.push_back(3); }, 100, true));
+  EXPECT_FALSE(throttler().call(
+      FunctionTag::renderPause, [&] { runs.push_back(3); }, 100, true));
   EXPECT_TRUE(throttler().isOpen(FunctionTag::renderPause));
-  EXPECT_TRUE(throttler().call(FunctionTag::renderPause, [&] { runs.push_back(4); }, 100, true));
+  EXPECT_TRUE(throttler().call(
+      FunctionTag::renderPause, [&] { runs.push_back(4); }, 100, true));
   clock->advance(100);
   EXPECT_EQ(runs, (std::vector<int>{2, 3}));
   throttler().cancel();

@@ -26,7 +26,9 @@ namespace {
 using test::runTask;
 
 // Lets what was started run to its next wait.
-void settle() { test::spinUntil([] { return false; }, 20); }
+void settle() {
+  test::spinUntil([] { return false; }, 20);
+}
 
 constexpr std::int64_t kNow = 1735689600000;  // the virtual clock's start, in ms
 constexpr std::int64_t kHour = 3600000;
@@ -78,7 +80,7 @@ TEST(SubscriptionFacts, DaysLeftTheExpiryTileAndTheRenewButton) {
     std::int64_t endOffsetMs;
     std::int64_t daysLeft;
     bool soon, expired;
-    const char* tile;  // a key, or the date
+    const char* tile;    // a key, or the date
     const char* button;  // "" for none
     bool emphasize;
     bool resetLine;
@@ -140,9 +142,36 @@ TEST(SubscriptionActions, WhichButtonsAndHowTheyStand) {
   const Row rows[] = {
       {"healthy", 30 * kDay, 10 * kGiB, true, true, 400, {}, false, true, false},
       {"used up", 30 * kDay, 95 * kGiB, false, true, 400, {B::resetTraffic}, false, true, false},
-      {"used up, early start allowed", 30 * kDay, 95 * kGiB, true, true, 400, {B::resetTraffic, B::nextPeriod}, true, false, true},
-      {"the same in a narrow card", 30 * kDay, 95 * kGiB, true, true, 359, {B::resetTraffic, B::nextPeriod}, true, true, false},
-      {"ending and used up", 3 * kDay, 95 * kGiB, true, true, 800, {B::renewOrBuy, B::resetTraffic, B::nextPeriod}, true, true, false},
+      {"used up, early start allowed",
+       30 * kDay,
+       95 * kGiB,
+       true,
+       true,
+       400,
+       {B::resetTraffic, B::nextPeriod},
+       true,
+       false,
+       true},
+      {"the same in a narrow card",
+       30 * kDay,
+       95 * kGiB,
+       true,
+       true,
+       359,
+       {B::resetTraffic, B::nextPeriod},
+       true,
+       true,
+       false},
+      {"ending and used up",
+       3 * kDay,
+       95 * kGiB,
+       true,
+       true,
+       800,
+       {B::renewOrBuy, B::resetTraffic, B::nextPeriod},
+       true,
+       true,
+       false},
       {"no store: reset only", 3 * kDay, 95 * kGiB, true, false, 800, {B::resetTraffic}, false, true, false},
       {"expired: no reset", -2 * kDay, 95 * kGiB, true, true, 800, {B::renewOrBuy}, false, true, false},
   };
@@ -180,7 +209,8 @@ TEST(SubscriptionActions, TheNextPeriodFailureText) {
       {"  plain  ", "plain"},
   };
   for (const auto& [in, out] : rows)
-    EXPECT_EQ(nextPeriodFailureText(QString::fromUtf8(in), QStringLiteral("Failed to start next period"), timeout, connection),
+    EXPECT_EQ(nextPeriodFailureText(QString::fromUtf8(in), QStringLiteral("Failed to start next period"), timeout,
+                                    connection),
               QString::fromUtf8(out))
         << in;
 }
@@ -297,7 +327,7 @@ TEST_F(CardModel, TheNextPeriodAsksFirstAndZeroesTheTraffic) {
 TEST_F(CardModel, RenewOpensThePlanDetailWithinItsLimit) {
   struct Row {
     const char* what;
-    bool hangs;          // else the panel says the plan is gone
+    bool hangs;  // else the panel says the plan is gone
     QString notice;
     PageLabel page;
   };
@@ -324,7 +354,9 @@ TEST_F(CardModel, RenewOpensThePlanDetailWithinItsLimit) {
       throw panel::PanelFailure(QStringLiteral("订阅计划不存在"));
     });
     auto s = sources();
-    s.openPlanDetail = [](QObject* from, qint64 id) { view::ViewContext::instance().actions()->openPlanDetail(from, id); };
+    s.openPlanDetail = [](QObject* from, qint64 id) {
+      view::ViewContext::instance().actions()->openPlanDetail(from, id);
+    };
     QObject host;
     auto* card = new SubscriptionCardModel(&c, s, &host);
     card->press(QStringLiteral("renewOrBuy"));
@@ -366,7 +398,8 @@ TEST(NoticeBar, TheNewestNoticeAsOneLine) {
 }
 
 TEST(NoticeBar, TheCycleLastsThirtyFiveMillisecondsAUnitWithinItsBounds) {
-  const std::pair<double, std::int64_t> rows[] = {{500, 45000}, {2000, 70000}, {10000, 180000}, {1500, 52500}, {0, 45000}};
+  const std::pair<double, std::int64_t> rows[] = {
+      {500, 45000}, {2000, 70000}, {10000, 180000}, {1500, 52500}, {0, 45000}};
   for (const auto& [width, ms] : rows) EXPECT_EQ(marqueeCycleMs(width), ms) << width;
 }
 
@@ -445,10 +478,15 @@ TEST(Banner, EntriesAndTaps) {
 
 TEST(NetworkCards, CountryFlags) {
   const std::pair<const char*, const char*> rows[] = {
-      {"us", "\U0001F1FA\U0001F1F8"}, {"US", "\U0001F1FA\U0001F1F8"}, {"de", "\U0001F1E9\U0001F1EA"},
-      {"", ""},                       {"usa", "usa"},                 {"u", "u"},
+      {"us", "\U0001F1FA\U0001F1F8"},
+      {"US", "\U0001F1FA\U0001F1F8"},
+      {"de", "\U0001F1E9\U0001F1EA"},
+      {"", ""},
+      {"usa", "usa"},
+      {"u", "u"},
   };
-  for (const auto& [code, flag] : rows) EXPECT_EQ(countryFlag(QString::fromUtf8(code)), QString::fromUtf8(flag)) << code;
+  for (const auto& [code, flag] : rows)
+    EXPECT_EQ(countryFlag(QString::fromUtf8(code)), QString::fromUtf8(flag)) << code;
 }
 
 TEST(NetworkCards, TheCardsFollowTheirCells) {
@@ -456,7 +494,8 @@ TEST(NetworkCards, TheCardsFollowTheirCells) {
   NetworkCardsModel cards(&c);
   c.set(actions::networkDetectionProvider, NetworkDetectionState{true, std::nullopt});
   EXPECT_EQ(cards.detection(), QStringLiteral("loading"));
-  c.set(actions::networkDetectionProvider, NetworkDetectionState{false, IpInfo{QStringLiteral("203.0.113.9"), QStringLiteral("jp")}});
+  c.set(actions::networkDetectionProvider,
+        NetworkDetectionState{false, IpInfo{QStringLiteral("203.0.113.9"), QStringLiteral("jp")}});
   EXPECT_EQ(cards.detection(), QStringLiteral("ip"));
   EXPECT_EQ(cards.ip(), QStringLiteral("203.0.113.9"));
   EXPECT_EQ(cards.flag(), QString::fromUtf8("\U0001F1EF\U0001F1F5"));
@@ -543,8 +582,8 @@ TEST_F(CheckinFlow, ASuccessStoresTodayUnderTheKeyAndEndsInDone) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(model.phase(), CheckinPhase::done);
   EXPECT_EQ(model.message(), QStringLiteral("签到成功，获得 100 MB 流量"));
-  EXPECT_EQ(written, (std::vector<std::pair<QString, QString>>{{QStringLiteral("checkin_last_shown_date_a@b.test"),
-                                                                QStringLiteral("2025-01-01")}}));
+  EXPECT_EQ(written, (std::vector<std::pair<QString, QString>>{
+                         {QStringLiteral("checkin_last_shown_date_a@b.test"), QStringLiteral("2025-01-01")}}));
   model.checkIn();  // done: nothing more
   EXPECT_EQ(calls, 1);
 }

@@ -108,8 +108,10 @@ TEST_P(CardsScene, ACheckInStoresTheDayAndShowsItsAnswer) {
 }
 
 TEST_P(CardsScene, ANoticeLinkOpensThroughTheOpener) {
-  panel.control("POST", QStringLiteral("/_control/notices"),
-                QByteArrayLiteral(R"({"title": "Status", "popup": true, "content": "<p>See <a href=\"https://status.qor.test/today\">the status page</a>.</p>"})"));
+  panel.control(
+      "POST", QStringLiteral("/_control/notices"),
+      QByteArrayLiteral(
+          R"({"title": "Status", "popup": true, "content": "<p>See <a href=\"https://status.qor.test/today\">the status page</a>.</p>"})"));
   runTask(panel::ClientNotices::refresh(c));
   const auto cell = c.read(panel::clientNoticesProvider);
   ASSERT_TRUE(cell.hasData() && cell.value && !cell.value->empty());
@@ -118,7 +120,8 @@ TEST_P(CardsScene, ANoticeLinkOpensThroughTheOpener) {
 
   test::PageHost bar(kDialog + QStringLiteral("NoticeBar.qml"), 420, 100);
   ASSERT_TRUE(bar.page()) << bar.error().toStdString();
-  EXPECT_EQ(bar.page()->property("model").value<QObject*>()->property("text").toString(), QStringLiteral("See the status page ."));
+  EXPECT_EQ(bar.page()->property("model").value<QObject*>()->property("text").toString(),
+            QStringLiteral("See the status page ."));
 
   test::PageHost dialog(kDialog + QStringLiteral("NoticeOfferDialog.qml"), 1000, 700);
   ASSERT_TRUE(dialog.page()) << dialog.error().toStdString();
@@ -129,7 +132,8 @@ TEST_P(CardsScene, ANoticeLinkOpensThroughTheOpener) {
   // The opener of the process keeps what earlier tests opened.
   const QStringList before = view::ViewContext::instance().links()->opened();
   ASSERT_TRUE(pressByAccessibility(link));
-  EXPECT_EQ(view::ViewContext::instance().links()->opened(), before + QStringList{QStringLiteral("https://status.qor.test/today")});
+  EXPECT_EQ(view::ViewContext::instance().links()->opened(),
+            before + QStringList{QStringLiteral("https://status.qor.test/today")});
 }
 
 TEST_P(CardsScene, AnEndedSessionDuringACardsRequestReturnsToSignIn) {

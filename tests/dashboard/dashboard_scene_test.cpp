@@ -38,7 +38,8 @@ bool routedThroughGlobal(app::AppRoot& root, quint16 mixedPort, quint16 originPo
   const QByteArray got = fetchThroughProxy(browser, mixedPort, originPort);
   if (got != QByteArray("hello")) return false;
   for (const auto& connection : runTask(root.actions().manager().controller().getConnections()))
-    if (std::find(connection.chains.begin(), connection.chains.end(), kGlobalGroup) != connection.chains.end()) return true;
+    if (std::find(connection.chains.begin(), connection.chains.end(), kGlobalGroup) != connection.chains.end())
+      return true;
   return false;
 }
 
@@ -47,11 +48,12 @@ using DashboardScene = MainRoad;
 TEST_F(DashboardScene, TheButtonStartsTheEngineAndTheStripSwitchesItsMode) {
   // The first node of GLOBAL speaks a protocol the stand-in engine does not, so it goes
   // out directly: a request in global mode reaches the origin through it.
-  panelProcess.control("PUT", QStringLiteral("/_control/subscription"),
-                       QByteArrayLiteral("mixed-port: 7890\nmode: rule\nproxies:\n"
-                                         "  - {name: relay, type: ss, server: 127.0.0.1, port: 9, cipher: aes-128-gcm, password: x}\n"
-                                         "proxy-groups:\n  - {name: PROXY, type: select, proxies: [DIRECT, relay]}\n"
-                                         "rules:\n  - MATCH,PROXY\n"));
+  panelProcess.control(
+      "PUT", QStringLiteral("/_control/subscription"),
+      QByteArrayLiteral("mixed-port: 7890\nmode: rule\nproxies:\n"
+                        "  - {name: relay, type: ss, server: 127.0.0.1, port: 9, cipher: aes-128-gcm, password: x}\n"
+                        "proxy-groups:\n  - {name: PROXY, type: select, proxies: [DIRECT, relay]}\n"
+                        "rules:\n  - MATCH,PROXY\n"));
   startApp();
   signInWithProfile();
   c().set(state::initProvider, true);

@@ -38,20 +38,83 @@ TEST(ConnectFace, FollowsTheStateTable) {
     std::int64_t period;
   };
   const Row rows[] = {
-      {"still starting", {false, false, true, true, true}, false, false, false, false, 0.62, "", "openConnect",
-       ConnectLook::unavailable, 3000},
-      {"not allowed", {true, false, true, false, true}, false, false, false, false, 0.75, "", "openConnect",
-       ConnectLook::unavailable, 3000},
-      {"not allowed while running", {true, true, true, false, true}, false, false, false, false, 0.75, "", "disconnecting",
-       ConnectLook::unavailable, 3000},
-      {"engine connecting", {true, false, false, true, true}, true, false, false, true, 0.78, "openConnect", "openConnect",
-       ConnectLook::ready, 3000},
-      {"ready", {true, false, true, true, true}, true, true, false, true, 1.0, "openConnect", "openConnect",
-       ConnectLook::ready, 3000},
-      {"running", {true, true, true, true, true}, true, true, true, true, 1.0, "disconnecting", "disconnecting",
-       ConnectLook::running, 2400},
-      {"running, window unfocused", {true, true, true, true, false}, true, true, true, false, 1.0, "disconnecting",
-       "disconnecting", ConnectLook::running, 2400},
+      {"still starting",
+       {false, false, true, true, true},
+       false,
+       false,
+       false,
+       false,
+       0.62,
+       "",
+       "openConnect",
+       ConnectLook::unavailable,
+       3000},
+      {"not allowed",
+       {true, false, true, false, true},
+       false,
+       false,
+       false,
+       false,
+       0.75,
+       "",
+       "openConnect",
+       ConnectLook::unavailable,
+       3000},
+      {"not allowed while running",
+       {true, true, true, false, true},
+       false,
+       false,
+       false,
+       false,
+       0.75,
+       "",
+       "disconnecting",
+       ConnectLook::unavailable,
+       3000},
+      {"engine connecting",
+       {true, false, false, true, true},
+       true,
+       false,
+       false,
+       true,
+       0.78,
+       "openConnect",
+       "openConnect",
+       ConnectLook::ready,
+       3000},
+      {"ready",
+       {true, false, true, true, true},
+       true,
+       true,
+       false,
+       true,
+       1.0,
+       "openConnect",
+       "openConnect",
+       ConnectLook::ready,
+       3000},
+      {"running",
+       {true, true, true, true, true},
+       true,
+       true,
+       true,
+       true,
+       1.0,
+       "disconnecting",
+       "disconnecting",
+       ConnectLook::running,
+       2400},
+      {"running, window unfocused",
+       {true, true, true, true, false},
+       true,
+       true,
+       true,
+       false,
+       1.0,
+       "disconnecting",
+       "disconnecting",
+       ConnectLook::running,
+       2400},
   };
   for (const Row& r : rows) {
     const ConnectFace f = connectFace(r.in);
@@ -146,8 +209,9 @@ TEST_F(Presses, TheSystemProxyIsSwitchedOnFirstOnlyWhenItIsOff) {
     ConnectButtonModel button(&c, sink);
     button.press();
     clock->advance(300);
-    const std::vector<QString> expected = on ? std::vector<QString>{QStringLiteral("start")}
-                                             : std::vector<QString>{QStringLiteral("systemProxy"), QStringLiteral("start")};
+    const std::vector<QString> expected =
+        on ? std::vector<QString>{QStringLiteral("start")}
+           : std::vector<QString>{QStringLiteral("systemProxy"), QStringLiteral("start")};
     EXPECT_EQ(rec.calls, expected) << on;
   }
 }
@@ -179,7 +243,8 @@ TEST_F(Presses, APressThatFindsConnectingNotAllowedExplains) {
   c.set(panel::subscriptionStatusProvider, panel::SubscriptionStatus{false, QString()});
   pressConnect(c, sink);
   clock->advance(1000);
-  EXPECT_EQ(rec.calls, (std::vector<QString>{QStringLiteral("notify:Plan expired"), QStringLiteral("notify:") + l10n().noPlan()}));
+  EXPECT_EQ(rec.calls,
+            (std::vector<QString>{QStringLiteral("notify:Plan expired"), QStringLiteral("notify:") + l10n().noPlan()}));
 }
 
 TEST_F(Presses, TheStatusPillAsksBeforeARestart) {
@@ -262,13 +327,13 @@ TEST(QuickOptions, EachSwitchWritesOnlyItsFieldAndFollowsChangesMadeElsewhere) {
 
 TEST(FeatureSheet, OffersEachPlatformItsCardsInOrder) {
   using W = DashboardWidget;
-  const std::vector<W> desktop{W::tunButton,          W::systemProxyButton, W::intranetIp,
-                               W::campusNetwork,      W::landingProxyButton, W::networkDetection,
-                               W::addedRulesButton,   W::overrideScriptsButton};
+  const std::vector<W> desktop{W::tunButton,        W::systemProxyButton,    W::intranetIp,
+                               W::campusNetwork,    W::landingProxyButton,   W::networkDetection,
+                               W::addedRulesButton, W::overrideScriptsButton};
   EXPECT_EQ(featureWidgets(SupportPlatform::MacOS), desktop);
   EXPECT_EQ(featureWidgets(SupportPlatform::Linux), desktop);
-  const std::vector<W> android{W::vpnButton,         W::intranetIp,       W::campusNetwork,        W::landingProxyButton,
-                               W::networkDetection,  W::addedRulesButton, W::overrideScriptsButton};
+  const std::vector<W> android{W::vpnButton,        W::intranetIp,       W::campusNetwork,        W::landingProxyButton,
+                               W::networkDetection, W::addedRulesButton, W::overrideScriptsButton};
   EXPECT_EQ(featureWidgets(SupportPlatform::Android), android);
   // The VPN card is called the same in every language.
   EXPECT_EQ(featureCard(W::vpnButton)->fixedTitle, QStringLiteral("VPN"));
@@ -367,8 +432,8 @@ class Offers : public ::testing::Test {
 
 TEST_F(Offers, TheNewestNoticeShowsOncePerSessionAndItsDayIsRecordedWhenItCloses) {
   signIn(QStringLiteral(" a@b.test "));
-  c.set(panel::clientNoticesProvider,
-        state::AsyncValue<std::vector<Json>>::data({Json{{"title", "New"}, {"content", "<p>hi</p>"}}, Json{{"title", "Old"}}}));
+  c.set(panel::clientNoticesProvider, state::AsyncValue<std::vector<Json>>::data(
+                                          {Json{{"title", "New"}, {"content", "<p>hi</p>"}}, Json{{"title", "Old"}}}));
   SessionOffers first(c, sources());
   runTask(first.runNotice());
   EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("read?a@b.test"), QStringLiteral("notice:New|<p>hi</p>"),

@@ -46,8 +46,8 @@ TEST(DashboardWindow, ConnectBrowseAndDisconnectFromTheDashboard) {
   ASSERT_TRUE(connect) << "no connect button by name";
   ASSERT_TRUE(app.waitFor([&] { return connect->isEnabled(); }, 30000)) << "the connect button never became enabled";
   // Nothing heavy came with the dashboard: no controls style, no web engine, no blur.
-  for (const char* library : {"qtquickcontrols2basicstyleplugin", "QtQuickControls2Basic", "WebEngine",
-                              "qtgraphicaleffects", "Core5Compat"})
+  for (const char* library :
+       {"qtquickcontrols2basicstyleplugin", "QtQuickControls2Basic", "WebEngine", "qtgraphicaleffects", "Core5Compat"})
     EXPECT_FALSE(loaded(library)) << library << " was loaded with the dashboard";
   ASSERT_TRUE(WindowFixture::press(connect));
   ASSERT_TRUE(app.waitFor([&] { return c.read(state::isStartProvider); }, 15000));
@@ -59,7 +59,8 @@ TEST(DashboardWindow, ConnectBrowseAndDisconnectFromTheDashboard) {
 
   QQuickItem* disconnect = app.waitForControl(l10n().disconnecting());
   ASSERT_TRUE(disconnect) << "the button is not named for disconnecting while running";
-  EXPECT_TRUE(app.waitFor([&] { return proxyCalls(app.commands(), "manual") > 0; }, 5000)) << "the system proxy was not set";
+  EXPECT_TRUE(app.waitFor([&] { return proxyCalls(app.commands(), "manual") > 0; }, 5000))
+      << "the system proxy was not set";
   const int clearedBefore = proxyCalls(app.commands(), "none");
   ASSERT_TRUE(WindowFixture::press(disconnect));
   EXPECT_TRUE(app.waitFor([&] { return !c.read(state::isStartProvider); }, 15000));
@@ -99,7 +100,6 @@ TEST(DashboardWindow, TheTunCardSwitchesAndOpensTheTunRows) {
   EXPECT_TRUE(row->property("checkedValue").toBool());
   EXPECT_TRUE(app.find(QStringLiteral("autoSetSystemDnsItem")) && app.find(QStringLiteral("tunStackItem")));
 }
-
 
 // The node row opens the node-selection sheet; a node pressed in its grid, as a
 // screen reader presses it, becomes the engine's choice for the group.

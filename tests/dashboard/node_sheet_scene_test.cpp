@@ -19,10 +19,11 @@ QByteArray subscription() {
   for (const char* n : {"n1", "n2", "n3", "s1", "s2"})
     yaml += QByteArray("  - {name: ") + n +
             ", type: ss, server: 127.0.0.1, port: 9, cipher: aes-128-gcm, password: x, x-stand-in-delay: 300}\n";
-  yaml += "proxy-groups:\n"
-          "  - {name: PROXY, type: select, proxies: [n1, n2, n3]}\n"
-          "  - {name: SECOND, type: select, proxies: [s1, s2]}\n"
-          "rules:\n  - MATCH,PROXY\n";
+  yaml +=
+      "proxy-groups:\n"
+      "  - {name: PROXY, type: select, proxies: [n1, n2, n3]}\n"
+      "  - {name: SECOND, type: select, proxies: [s1, s2]}\n"
+      "rules:\n  - MATCH,PROXY\n";
   return yaml;
 }
 

@@ -54,9 +54,14 @@ TEST(ProxySelectorRules, WhatTheRowShowsOfItsGroup) {
     SelectorSelection selection;
   } cases[] = {
       // A select group whose choice is a url-test group showing another member.
-      {"SEL", {{u"SEL"_qs, u"AUTO"_qs}}, u"AUTO - n2"_qs, {u"AUTO"_qs, u"n2"_qs, u"http://sel"_qs, u"http://auto"_qs, true}},
+      {"SEL",
+       {{u"SEL"_qs, u"AUTO"_qs}},
+       u"AUTO - n2"_qs,
+       {u"AUTO"_qs, u"n2"_qs, u"http://sel"_qs, u"http://auto"_qs, true}},
       // ... whose fixed member wins over its pick.
-      {"SEL", {{u"SEL"_qs, u"AUTO"_qs}, {u"AUTO"_qs, u"n3"_qs}}, u"AUTO - n3"_qs,
+      {"SEL",
+       {{u"SEL"_qs, u"AUTO"_qs}, {u"AUTO"_qs, u"n3"_qs}},
+       u"AUTO - n3"_qs,
        {u"AUTO"_qs, u"n3"_qs, u"http://sel"_qs, u"http://auto"_qs, true}},
       // A url-test group with and without a fixed member.
       {"FIX", {{u"FIX"_qs, u"n3"_qs}}, u"n3"_qs, {u"n3"_qs, u"n3"_qs, QString(), QString(), false}},
@@ -82,9 +87,8 @@ TEST(ProxySelectorRules, DelayPillAndNarrowForm) {
   struct Case {
     std::optional<int> delay;
     DelayTone tone;
-  } cases[] = {{std::nullopt, DelayTone::None}, {0, DelayTone::None},    {-1, DelayTone::None},
-               {99, DelayTone::Green},          {100, DelayTone::Orange}, {199, DelayTone::Orange},
-               {200, DelayTone::Red}};
+  } cases[] = {{std::nullopt, DelayTone::None}, {0, DelayTone::None},     {-1, DelayTone::None}, {99, DelayTone::Green},
+               {100, DelayTone::Orange},        {199, DelayTone::Orange}, {200, DelayTone::Red}};
   for (const auto& k : cases) EXPECT_EQ(delayTone(k.delay), k.tone) << k.delay.value_or(-99);
   EXPECT_TRUE(isNarrow(399));
   EXPECT_FALSE(isNarrow(400));
@@ -100,7 +104,7 @@ TEST(ProxySelectorModel, FollowsTheCellsAndShowsTheNestedNodesDelay) {
   EXPECT_EQ(row.displayText(), u"Plan expired"_qs);
 
   c.set(state::groupsProvider, std::vector<Group>{group("PROXY", GroupType::Selector, {"AUTO", "n1"}, "AUTO"),
-                                                 group("AUTO", GroupType::URLTest, {"n2"}, "n2", "http://auto")});
+                                                  group("AUTO", GroupType::URLTest, {"n2"}, "n2", "http://auto")});
   EXPECT_TRUE(row.active());
   EXPECT_EQ(row.groupName(), u"PROXY"_qs);
   EXPECT_EQ(row.displayText(), u"AUTO - n2"_qs);

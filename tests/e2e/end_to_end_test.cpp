@@ -72,7 +72,8 @@ QQuickItem* pressableContaining(QQuickItem* root, const QString& part) {
 std::string controls(QQuickItem* root) {
   QStringList out;
   visit(root, [&](QQuickItem* i) {
-    if (WindowFixture::pressable(i)) out << WindowFixture::accessibleName(i) + QStringLiteral(" [") + description(i) + QStringLiteral("]");
+    if (WindowFixture::pressable(i))
+      out << WindowFixture::accessibleName(i) + QStringLiteral(" [") + description(i) + QStringLiteral("]");
   });
   return out.join(u" | ").toStdString();
 }
@@ -137,7 +138,9 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
     // A ppanel row names its subscription on https hosts of its own; this one carries
     // the link to the local subscription server instead.
     if (QLatin1String(GetParam().dialect) == QLatin1String("ppanel")) {
-      const Json row = {{"subscribe_url", (app->panel().origin() + QStringLiteral("/sub/6f1c2a0e-7d3b-4c55-9a10-3e2f4b5c6d70")).toStdString()}};
+      const Json row = {
+          {"subscribe_url",
+           (app->panel().origin() + QStringLiteral("/sub/6f1c2a0e-7d3b-4c55-9a10-3e2f4b5c6d70")).toStdString()}};
       app->panel().control("PUT", QStringLiteral("/_control/subscribe-row"), QByteArray::fromStdString(row.dump()));
     }
     // The remote configuration of a service that takes tickets in the application.
@@ -184,12 +187,15 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
       if (item.label == label) text = l10n().text(actions::Navigation::labelKey(item));
     ASSERT_FALSE(text.isEmpty()) << "no destination " << enumNameText(label).toStdString();
     QQuickItem* entry = nullptr;
-    ASSERT_TRUE(app->waitFor([&] {
-      visit(holder, [&](QQuickItem* i) {
-        if (!entry && WindowFixture::pressable(i) && WindowFixture::accessibleName(i) == text) entry = i;
-      });
-      return entry != nullptr;
-    }, 15000)) << "no destination named " << text.toStdString() << " in " << bar;
+    ASSERT_TRUE(app->waitFor(
+        [&] {
+          visit(holder, [&](QQuickItem* i) {
+            if (!entry && WindowFixture::pressable(i) && WindowFixture::accessibleName(i) == text) entry = i;
+          });
+          return entry != nullptr;
+        },
+        15000))
+        << "no destination named " << text.toStdString() << " in " << bar;
     ASSERT_TRUE(WindowFixture::press(entry));
     ASSERT_TRUE(app->waitFor([&] { return cells().read(state::currentPageLabelProvider) == label; }, 5000));
   }
@@ -249,7 +255,8 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
     QTcpSocket first;
     ASSERT_EQ(fetch(first), QByteArray("hello"));
     ASSERT_FALSE(origin.peers.isEmpty());
-    EXPECT_EQ(origin.peers.last(), socksNode.outgoing()) << "the first request did not go through the group's first node";
+    EXPECT_EQ(origin.peers.last(), socksNode.outgoing())
+        << "the first request did not go through the group's first node";
     first.close();
 
     QQuickItem* selector = app->waitForControl(QStringLiteral("proxySelector"), 15000);
@@ -265,24 +272,31 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
     EXPECT_TRUE(app->waitFor([&] { return WindowFixture::accessibleName(selector).contains(u"http-node"); }, 8000))
         << WindowFixture::accessibleName(selector).toStdString();
     QTcpSocket second;
-    ASSERT_TRUE(app->waitFor([&] {
-      second.abort();
-      return fetch(second) == "hello" && origin.peers.last() == httpNode.outgoing();
-    }, 10000)) << "the chosen node did not carry the next request: " << origin.peers.last().toStdString();
+    ASSERT_TRUE(app->waitFor(
+        [&] {
+          second.abort();
+          return fetch(second) == "hello" && origin.peers.last() == httpNode.outgoing();
+        },
+        10000))
+        << "the chosen node did not carry the next request: " << origin.peers.last().toStdString();
 
     QQuickItem* latency = nullptr;
     visit(sheet, [&](QQuickItem* i) {
-      if (!latency && WindowFixture::pressable(i) && WindowFixture::accessibleName(i) == l10n().latencyTest()) latency = i;
+      if (!latency && WindowFixture::pressable(i) && WindowFixture::accessibleName(i) == l10n().latencyTest())
+        latency = i;
     });
     ASSERT_TRUE(latency) << "no latency test in the sheet";
     ASSERT_TRUE(app->waitFor([&] { return latency->isEnabled(); }, 5000));
     ASSERT_TRUE(WindowFixture::press(latency));
     // Each card tells its measured delay (a live node answers in milliseconds).
     for (const char* node : {"socks-node", "http-node"}) {
-      EXPECT_TRUE(app->waitFor([&] {
-        QQuickItem* c = WindowFixture::findWhere(sheet, QString::fromLatin1(node), WindowFixture::pressable);
-        return c && description(c).endsWith(u" ms");
-      }, 10000)) << node << " shows no delay: " << controls(sheet) << "; " << delays();
+      EXPECT_TRUE(app->waitFor(
+          [&] {
+            QQuickItem* c = WindowFixture::findWhere(sheet, QString::fromLatin1(node), WindowFixture::pressable);
+            return c && description(c).endsWith(u" ms");
+          },
+          10000))
+          << node << " shows no delay: " << controls(sheet) << "; " << delays();
     }
     QQuickItem* close = nullptr;
     visit(sheet, [&](QQuickItem* i) {
@@ -320,12 +334,16 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
       ASSERT_TRUE(WindowFixture::press(logs));
     }
     ASSERT_TRUE(app->waitForItem(QStringLiteral("logsPage")));
-    EXPECT_TRUE(app->waitFor([&] {
-      // The log masks addresses; the origin's port stays. The request made before the
-      // node was changed has a line of its own, through the first node.
-      return pressableContaining(app->find(QStringLiteral("logsPage")),
-                                 QStringLiteral(":%1 match Match using http-node").arg(origin.server.serverPort())) != nullptr;
-    }, 10000)) << "the logs do not show the request's line: " << controls(app->find(QStringLiteral("logsPage")));
+    EXPECT_TRUE(app->waitFor(
+        [&] {
+          // The log masks addresses; the origin's port stays. The request made before the
+          // node was changed has a line of its own, through the first node.
+          return pressableContaining(
+                     app->find(QStringLiteral("logsPage")),
+                     QStringLiteral(":%1 match Match using http-node").arg(origin.server.serverPort())) != nullptr;
+        },
+        10000))
+        << "the logs do not show the request's line: " << controls(app->find(QStringLiteral("logsPage")));
     if (mobile(GetParam())) back(QStringLiteral("logsPage"));
     if (mobile(GetParam())) back(QStringLiteral("toolsMenuPage"));
   }
@@ -372,25 +390,29 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
     QPointer<QQuickItem> web = app->waitForItem(QStringLiteral("paymentWebViewPage"), 20000);
     ASSERT_TRUE(web) << "the in-app payment page did not open";
     QObject* view = nullptr;
-    ASSERT_TRUE(app->waitFor([&] {
-      QObject* host = web ? web->property("web").value<QObject*>() : nullptr;
-      view = host ? host->property("view").value<QObject*>() : nullptr;
-      return view && view->property("loadProgress").toInt() == 100 &&
-             view->property("title").toString().startsWith(QStringLiteral("Payment "));
-    }, 30000)) << "the stand-in payment page did not load";
+    ASSERT_TRUE(app->waitFor(
+        [&] {
+          QObject* host = web ? web->property("web").value<QObject*>() : nullptr;
+          view = host ? host->property("view").value<QObject*>() : nullptr;
+          return view && view->property("loadProgress").toInt() == 100 &&
+                 view->property("title").toString().startsWith(QStringLiteral("Payment "));
+        },
+        30000))
+        << "the stand-in payment page did not load";
     const QString tradeNo = model->effectiveOrderNo();
     ASSERT_FALSE(tradeNo.isEmpty());
     EXPECT_EQ(view->property("title").toString(), QStringLiteral("Payment ") + tradeNo);
-    QMetaObject::invokeMethod(view, "runJavaScript",
-                              Q_ARG(QString, QStringLiteral("document.querySelector('button[aria-label=\"Pay\"]').click()")),
-                              Q_ARG(QJSValue, QJSValue()));
+    QMetaObject::invokeMethod(
+        view, "runJavaScript",
+        Q_ARG(QString, QStringLiteral("document.querySelector('button[aria-label=\"Pay\"]').click()")),
+        Q_ARG(QJSValue, QJSValue()));
 
     ASSERT_TRUE(app->waitFor([&] { return cells().read(panel::panelRefreshSignalProvider).tick > tickBefore; }, 20000))
         << "the payment was not taken as paid";
     EXPECT_EQ(cells().read(panel::panelRefreshSignalProvider).kind, panel::PanelRefreshKind::payment);
     EXPECT_EQ(cells().read(state::currentPageLabelProvider), PageLabel::dashboard);
-    EXPECT_TRUE(app->waitFor([&] { return (web.isNull() || !web->isVisible()) && (payment.isNull() || !payment->isVisible()); },
-                             10000))
+    EXPECT_TRUE(app->waitFor(
+        [&] { return (web.isNull() || !web->isVisible()) && (payment.isNull() || !payment->isVisible()); }, 10000))
         << "the payment pages are still shown";
     EXPECT_TRUE(app->waitFor([&] { return !app->find(QStringLiteral("planDetailPage")); }, 10000))
         << "the plan detail is still open over the home shell";
@@ -398,23 +420,26 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
 
     // The panel opened the subscription on the plan bought; the account page says so.
     goTo(PageLabel::profile);
-    EXPECT_TRUE(app->waitFor([&] {
-      QQuickItem* account = app->find(QStringLiteral("accountPage"));
-      bool shown = false;
-      if (account)
-        visit(account, [&](QQuickItem* i) {
-          if (i->isVisible() && i->property("text").toString() == QLatin1String("Starter")) shown = true;
-        });
-      return shown;
-    }, 20000)) << "the account page does not show the plan bought: " << [&] {
-      std::string texts;
-      if (QQuickItem* account = app->find(QStringLiteral("accountPage")))
-        visit(account, [&](QQuickItem* i) {
-          const QString t = i->property("text").toString();
-          if (i->isVisible() && !t.isEmpty()) texts += t.toStdString() + " | ";
-        });
-      return texts;
-    }();
+    EXPECT_TRUE(app->waitFor(
+        [&] {
+          QQuickItem* account = app->find(QStringLiteral("accountPage"));
+          bool shown = false;
+          if (account)
+            visit(account, [&](QQuickItem* i) {
+              if (i->isVisible() && i->property("text").toString() == QLatin1String("Starter")) shown = true;
+            });
+          return shown;
+        },
+        20000))
+        << "the account page does not show the plan bought: " << [&] {
+             std::string texts;
+             if (QQuickItem* account = app->find(QStringLiteral("accountPage")))
+               visit(account, [&](QQuickItem* i) {
+                 const QString t = i->property("text").toString();
+                 if (i->isVisible() && !t.isEmpty()) texts += t.toStdString() + " | ";
+               });
+             return texts;
+           }();
   }
 
   // The seeded pending ticket closed (a v2board panel takes one open ticket at a time),
@@ -432,12 +457,15 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
 
     // The list takes one create or close per two seconds: a user presses again.
     QQuickItem* subject = nullptr;
-    ASSERT_TRUE(app->waitFor([&] {
-      subject = WindowFixture::findWhere(root(), l10n().ticketTitle(), WindowFixture::editable);
-      if (subject) return true;
-      WindowFixture::press(app->find(QStringLiteral("createTicket")));
-      return false;
-    }, 8000)) << "the new-ticket form never opened";
+    ASSERT_TRUE(app->waitFor(
+        [&] {
+          subject = WindowFixture::findWhere(root(), l10n().ticketTitle(), WindowFixture::editable);
+          if (subject) return true;
+          WindowFixture::press(app->find(QStringLiteral("createTicket")));
+          return false;
+        },
+        8000))
+        << "the new-ticket form never opened";
     QQuickItem* content = app->waitForField(l10n().ticketContent());
     ASSERT_TRUE(content);
     ASSERT_TRUE(app->type(subject, QStringLiteral("Slow at night")));
@@ -448,7 +476,8 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
     qint64 id = 0;
     for (const auto& t : runTask(panel::ApiService::instance().fetchTickets())) id = std::max(id, t.id);
     ASSERT_GT(id, 0);
-    app->panel().control("POST", QStringLiteral("/_control/tickets/%1/reply").arg(id), R"({"message": "We are looking into it."})");
+    app->panel().control("POST", QStringLiteral("/_control/tickets/%1/reply").arg(id),
+                         R"({"message": "We are looking into it."})");
     ASSERT_TRUE(WindowFixture::press(app->waitForControl(QStringLiteral("ticketsRefresh"))));
     ASSERT_TRUE(app->waitFor([&] { return cells().read(actions::ticketUnreadReplyProvider); }, 10000));
     ASSERT_TRUE(WindowFixture::press(app->waitForControl(QStringLiteral("Slow at night"))));
@@ -475,7 +504,8 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
       QQuickItem* option = app->waitForControl(l10n().text(locale));
       ASSERT_TRUE(option) << "no option for " << locale.toStdString();
       ASSERT_TRUE(WindowFixture::press(option));
-      ASSERT_TRUE(app->waitFor([&] { return cells().read(state::appSettingProvider).locale == std::optional(locale); }, 5000));
+      ASSERT_TRUE(
+          app->waitFor([&] { return cells().read(state::appSettingProvider).locale == std::optional(locale); }, 5000));
       ASSERT_TRUE(app->waitFor([&] { return !app->find(QStringLiteral("optionsDialog")); }, 5000));
       QQuickItem* page = app->find(QStringLiteral("toolsMenuPage"));
       ASSERT_TRUE(page);
@@ -516,9 +546,9 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
     ASSERT_TRUE(WindowFixture::press(app->waitForControl(l10n().confirmLogout())));
     ASSERT_TRUE(app->waitForRoute(QStringLiteral("/login")));
     EXPECT_TRUE(app->waitForField(l10n().email()));
-    EXPECT_TRUE(app->waitFor([&] {
-      return app->root().global().navigator().stack() == QStringList{QStringLiteral("/login")};
-    }, 5000)) << app->root().global().navigator().stack().join(u' ').toStdString();
+    EXPECT_TRUE(app->waitFor(
+        [&] { return app->root().global().navigator().stack() == QStringList{QStringLiteral("/login")}; }, 5000))
+        << app->root().global().navigator().stack().join(u' ').toStdString();
   }
 
   LocalNode socksNode{LocalNode::Kind::socks5, QStringLiteral("127.0.0.2")};
@@ -530,11 +560,11 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
 };
 
 // Each step stops the road when it failed: the next would only fail for it.
-#define QOR_STEP(step)                  \
-  do {                                  \
-    SCOPED_TRACE(#step);                \
-    step();                             \
-    if (HasFatalFailure()) return;      \
+#define QOR_STEP(step)             \
+  do {                             \
+    SCOPED_TRACE(#step);           \
+    step();                        \
+    if (HasFatalFailure()) return; \
   } while (false)
 
 TEST_P(EndToEnd, FromSignInToLogout) {

@@ -110,7 +110,8 @@ TEST_F(EditorScene, AnImportFromAFileIsUndoneInOneStep) {
   QObject* model = page()->property("model").value<QObject*>();
   ASSERT_TRUE(model);
   QMetaObject::invokeMethod(model, "importFile");
-  ASSERT_TRUE(spinUntil([&] { return text() == QStringLiteral("imported\nline two\n"); }, 3000)) << text().toStdString();
+  ASSERT_TRUE(spinUntil([&] { return text() == QStringLiteral("imported\nline two\n"); }, 3000))
+      << text().toStdString();
   EXPECT_TRUE(item("saveButton")->isEnabled());
   // Bytes that are not UTF-8 are not imported.
   QMetaObject::invokeMethod(model, "importFile");
@@ -131,21 +132,25 @@ TEST(ScriptsScene, TheEditorOpensWithThePagesHandlersAndSaveClosesIt) {
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   QQmlComponent host(&engine);
-  host.setData("import QtQuick\nimport Qor.Kit\nimport Qor.Views\n"
-               "Window { width: 1000; height: 700; visible: true\n"
-               "  property alias nav: nav\n"
-               "  Navigator { id: nav; anchors.fill: parent }\n"
-               "  Component { id: scripts; OverrideScriptsPage {} }\n"
-               "  Component.onCompleted: nav.push(scripts, {}, null) }\n",
-               QUrl(QStringLiteral("qrc:/tests/ScriptsHost.qml")));
+  host.setData(
+      "import QtQuick\nimport Qor.Kit\nimport Qor.Views\n"
+      "Window { width: 1000; height: 700; visible: true\n"
+      "  property alias nav: nav\n"
+      "  Navigator { id: nav; anchors.fill: parent }\n"
+      "  Component { id: scripts; OverrideScriptsPage {} }\n"
+      "  Component.onCompleted: nav.push(scripts, {}, null) }\n",
+      QUrl(QStringLiteral("qrc:/tests/ScriptsHost.qml")));
   std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(host.create()));
   ASSERT_TRUE(window) << host.errorString().toStdString();
-  const auto find = [&](const char* name) { return test::PageHost::find(window->contentItem(), QString::fromLatin1(name)); };
+  const auto find = [&](const char* name) {
+    return test::PageHost::find(window->contentItem(), QString::fromLatin1(name));
+  };
   ASSERT_TRUE(spinUntil([&] { return find("addButton") != nullptr; }, 3000));
   QMetaObject::invokeMethod(find("addButton"), "clicked");
   ASSERT_TRUE(spinUntil([&] { return find("codeEditorPage") != nullptr; }, 3000));
   QQuickItem* code = nullptr;
-  ASSERT_TRUE(spinUntil([&] { return (code = find("codeText")) && !code->property("text").toString().isEmpty(); }, 3000));
+  ASSERT_TRUE(
+      spinUntil([&] { return (code = find("codeText")) && !code->property("text").toString().isEmpty(); }, 3000));
   EXPECT_EQ(code->property("text").toString(), QStringLiteral("const main = (config) => {\n  return config;\n}"));
   QQuickItem* title = find("titleField");
   title->setProperty("text", QStringLiteral("mine"));
@@ -210,17 +215,18 @@ class LandingScene : public ::testing::Test {
     ASSERT_TRUE(spinUntil([&] { return !model->loading(); }));
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent host(&engine);
-    host.setData("import QtQuick\nimport Qor.Kit\nimport Qor.Views\n"
-                 "Window { width: 1000; height: 700; visible: true\n"
-                 "  property var model: null\n"
-                 "  Navigator { id: nav; anchors.fill: parent\n"
-                 "    Component.onCompleted: nav.resetPages([blank]) }\n"
-                 "  Component { id: blank; Item {} }\n"
-                 "  Component { id: edit; LandingProxyEditPage {} }\n"
-                 "  function openEdit(entry) {\n"
-                 "    nav.showExtend(edit, { model: model, entry: entry }, (r) => {\n"
-                 "      if (r) { if (entry) model.editEntry(r); else model.addEntry(r) } }, 400, true) } }\n",
-                 QUrl(QStringLiteral("qrc:/tests/LandingHost.qml")));
+    host.setData(
+        "import QtQuick\nimport Qor.Kit\nimport Qor.Views\n"
+        "Window { width: 1000; height: 700; visible: true\n"
+        "  property var model: null\n"
+        "  Navigator { id: nav; anchors.fill: parent\n"
+        "    Component.onCompleted: nav.resetPages([blank]) }\n"
+        "  Component { id: blank; Item {} }\n"
+        "  Component { id: edit; LandingProxyEditPage {} }\n"
+        "  function openEdit(entry) {\n"
+        "    nav.showExtend(edit, { model: model, entry: entry }, (r) => {\n"
+        "      if (r) { if (entry) model.editEntry(r); else model.addEntry(r) } }, 400, true) } }\n",
+        QUrl(QStringLiteral("qrc:/tests/LandingHost.qml")));
     window.reset(qobject_cast<QQuickWindow*>(host.create()));
     ASSERT_TRUE(window) << host.errorString().toStdString();
     window->setProperty("model", QVariant::fromValue(static_cast<QObject*>(model.get())));
@@ -272,7 +278,8 @@ TEST_F(LandingScene, TheProtocolIsChosenFromItsDropDownAndSaved) {
     QMetaObject::invokeMethod(window.get(), "openEdit", Q_ARG(QVariant, entry));
     ASSERT_TRUE(press(QStringLiteral("landingProtocol")));
     ASSERT_TRUE(press(QStringLiteral("menuEntry_") + QString::fromLatin1(c.choice)));
-    ASSERT_TRUE(spinUntil([&] { return find(QStringLiteral("menuEntry_") + QString::fromLatin1(c.choice)) == nullptr; }));
+    ASSERT_TRUE(
+        spinUntil([&] { return find(QStringLiteral("menuEntry_") + QString::fromLatin1(c.choice)) == nullptr; }));
     QQuickItem* field = find(QStringLiteral("landingProtocol"));
     ASSERT_TRUE(field);
     EXPECT_EQ(field->property("shown").toString(), QString::fromLatin1(c.choice));

@@ -104,10 +104,31 @@ TEST(CodeColours, JsonSampleTellsKeysFromStrings) {
   const QStringList sample{QStringLiteral(R"({"port": 1080, "name": "a:b", "tls": true,)"),
                            QStringLiteral(R"(  "list": [-1.5e3, null], "esc": "q\"uote"})")};
   const std::vector<Seen> expected{
-      {{"{", P}, {"\"port\"", K}, {":", P}, {"1080", N}, {",", P}, {"\"name\"", K}, {":", P}, {"\"a:b\"", S},
-       {",", P}, {"\"tls\"", K}, {":", P}, {"true", L}, {",", P}},
-      {{"\"list\"", K}, {":", P}, {"[", P}, {"-1.5e3", N}, {",", P}, {"null", L}, {"]", P}, {",", P},
-       {"\"esc\"", K}, {":", P}, {"\"q\\\"uote\"", S}, {"}", P}},
+      {{"{", P},
+       {"\"port\"", K},
+       {":", P},
+       {"1080", N},
+       {",", P},
+       {"\"name\"", K},
+       {":", P},
+       {"\"a:b\"", S},
+       {",", P},
+       {"\"tls\"", K},
+       {":", P},
+       {"true", L},
+       {",", P}},
+      {{"\"list\"", K},
+       {":", P},
+       {"[", P},
+       {"-1.5e3", N},
+       {",", P},
+       {"null", L},
+       {"]", P},
+       {",", P},
+       {"\"esc\"", K},
+       {":", P},
+       {"\"q\\\"uote\"", S},
+       {"}", P}},
   };
   EXPECT_EQ(scanAll(CodeLanguage::json, sample), expected);
 }
@@ -123,8 +144,17 @@ TEST(CodeColours, JavaScriptSampleCarriesCommentsAndTemplatesAcrossLines) {
       {{"const", W}, {"=", P}, {"(", P}, {")", P}, {"=", P}, {">", P}, {"{", P}, {"// entry", C}},
       {{"/* a comment", C}},
       {{"     still */", C}, {"return", W}, {".", P}, {"?", P}, {"?", P}, {"`x", S}},
-      {{"y`", S}, {";", P}, {"main", F}, {"(", P}, {"0x10", N}, {",", P}, {"'it\\'s'", S}, {",", P}, {"undefined", L},
-       {")", P}, {";", P}},
+      {{"y`", S},
+       {";", P},
+       {"main", F},
+       {"(", P},
+       {"0x10", N},
+       {",", P},
+       {"'it\\'s'", S},
+       {",", P},
+       {"undefined", L},
+       {")", P},
+       {";", P}},
   };
   EXPECT_EQ(scanAll(CodeLanguage::javaScript, sample), expected);
 }
@@ -227,21 +257,22 @@ TEST(CodeFolding, EachLineOpensTheBlockItsBracketsOrIndentationGive) {
     int line;
     int end;  // the last hidden line, -1 for none
   } cases[] = {
-      {"const main = (config) => {\n  a();\n  b();\n}\nx", 0, 2},    // braces: the closing line stays
-      {"f({\n  a: [1,\n    2],\n})", 0, 2},                           // nested brackets close together
-      {"a {\n}\n", 0, -1},                                              // nothing between head and close
-      {"s = \"{\"\n  not a block", 0, 1},                              // a brace in quotes opens nothing: indentation
-      {"x // {\ny", 0, -1},                                              // nor one in a comment
+      {"const main = (config) => {\n  a();\n  b();\n}\nx", 0, 2},  // braces: the closing line stays
+      {"f({\n  a: [1,\n    2],\n})", 0, 2},                        // nested brackets close together
+      {"a {\n}\n", 0, -1},                                         // nothing between head and close
+      {"s = \"{\"\n  not a block", 0, 1},                          // a brace in quotes opens nothing: indentation
+      {"x // {\ny", 0, -1},                                        // nor one in a comment
       {"proxies:\n  - name: a\n\n    type: ss\n  - name: b\nrules:", 0, 4},  // blank lines inside count
-      {"proxies:\n  - name: a\n\n\nrules:", 0, 1},                   // trailing blank lines do not
+      {"proxies:\n  - name: a\n\n\nrules:", 0, 1},                           // trailing blank lines do not
       {"proxies:\n  - name: a\n    type: ss\n  - name: b", 1, 2},
       {"rules:\nmode: rule", 0, -1},
-      {"\n  a", 0, -1},                                                  // a blank line opens nothing
-      {"a:\n  b", 5, -1},                                                // out of range
+      {"\n  a", 0, -1},    // a blank line opens nothing
+      {"a:\n  b", 5, -1},  // out of range
   };
   for (const auto& c : cases) {
     const QStringList lines = QString::fromUtf8(c.text).split(u'\n');
-    EXPECT_EQ(foldEnd([&](int n) { return lines.at(n); }, int(lines.size()), c.line), c.end) << c.text << " @" << c.line;
+    EXPECT_EQ(foldEnd([&](int n) { return lines.at(n); }, int(lines.size()), c.line), c.end)
+        << c.text << " @" << c.line;
   }
 }
 
@@ -293,7 +324,8 @@ TEST(CodeEditor, ALargeOpeningTextArrivesInPiecesOutsideTheHistory) {
 TEST(CodeEditor, SelectionMenuAndUrlChecks) {
   EXPECT_EQ(selectionMenuEntries({}, false), QStringList{QStringLiteral("paste")});
   EXPECT_EQ(selectionMenuEntries(QStringLiteral("a"), false),
-            (QStringList{QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("cut"), QStringLiteral("selectAll")}));
+            (QStringList{QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("cut"),
+                         QStringLiteral("selectAll")}));
   EXPECT_EQ(selectionMenuEntries(QStringLiteral("all"), true),
             (QStringList{QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("cut")}));
   EXPECT_EQ(importUrlError(QString()), QStringLiteral("Value cannot be empty"));
@@ -319,13 +351,14 @@ TEST(AddedRules, TargetsAreValidByTheirUpperCaseName) {
   };
   Rule sub = rule(RuleAction::SUB_RULE, QStringLiteral("(DOMAIN,a)"), QStringLiteral("DIRECT"));
   sub.subRule = QStringLiteral("sub");
-  for (const Case& c : std::vector<Case>{{rule(RuleAction::DOMAIN, QStringLiteral("a"), QStringLiteral("DIRECT")), RuleTargetKind::direct},
-                                         {rule(RuleAction::DOMAIN, QStringLiteral("a"), QStringLiteral("direct")), RuleTargetKind::direct},
-                                         {rule(RuleAction::GEOIP, QStringLiteral("CN"), QStringLiteral("Reject")), RuleTargetKind::reject},
-                                         {rule(RuleAction::DOMAIN, QStringLiteral("a"), QStringLiteral("MATCH")), RuleTargetKind::match},
-                                         {rule(RuleAction::DOMAIN, QStringLiteral("a"), QStringLiteral("Proxies")), RuleTargetKind::invalid},
-                                         {rule(RuleAction::DOMAIN, QStringLiteral("a"), std::nullopt), RuleTargetKind::invalid},
-                                         {sub, RuleTargetKind::invalid}})
+  for (const Case& c : std::vector<Case>{
+           {rule(RuleAction::DOMAIN, QStringLiteral("a"), QStringLiteral("DIRECT")), RuleTargetKind::direct},
+           {rule(RuleAction::DOMAIN, QStringLiteral("a"), QStringLiteral("direct")), RuleTargetKind::direct},
+           {rule(RuleAction::GEOIP, QStringLiteral("CN"), QStringLiteral("Reject")), RuleTargetKind::reject},
+           {rule(RuleAction::DOMAIN, QStringLiteral("a"), QStringLiteral("MATCH")), RuleTargetKind::match},
+           {rule(RuleAction::DOMAIN, QStringLiteral("a"), QStringLiteral("Proxies")), RuleTargetKind::invalid},
+           {rule(RuleAction::DOMAIN, QStringLiteral("a"), std::nullopt), RuleTargetKind::invalid},
+           {sub, RuleTargetKind::invalid}})
     EXPECT_EQ(ruleTargetKind(c.rule), c.kind) << c.rule.rawValue().toStdString();
   EXPECT_EQ(invalidRuleText(rule(RuleAction::DOMAIN, QStringLiteral("a"), QStringLiteral("Proxies"))),
             QStringLiteral("Proxies is an invalid policy"));
@@ -358,7 +391,8 @@ TEST(AddedRules, AnEditKeepsItsPlaceAndWhatTheDialogDoesNotShow) {
   EXPECT_EQ(edited.order, stored.order);
   EXPECT_EQ(edited.ruleProvider, stored.ruleProvider);
   EXPECT_EQ(edited.rawValue(), QStringLiteral("RULE-SET,ads,REJECT"));
-  const Rule fresh = ruleFromDialog(std::nullopt, RuleAction::DOMAIN, QStringLiteral("a"), QStringLiteral("DIRECT"), false, false);
+  const Rule fresh =
+      ruleFromDialog(std::nullopt, RuleAction::DOMAIN, QStringLiteral("a"), QStringLiteral("DIRECT"), false, false);
   EXPECT_NE(fresh.id, -1);
   EXPECT_FALSE(fresh.order);
 }
@@ -455,9 +489,12 @@ TEST(LandingStore, WritesKeysInOrderAndReadsBack) {
   second.protocol = QStringLiteral("http");
   store.items.push_back(second);
   const QString text = engine::writeLandingStore(store);
-  EXPECT_EQ(text, QStringLiteral(R"({"activeId":"2","items":[)"
-                                 R"({"id":"1","label":"US","ip":"10.0.0.1","port":1080,"username":"","password":"","protocol":"socks5"},)"
-                                 R"({"id":"2","label":"","ip":"proxy.example","port":8080,"username":"u","password":"p","protocol":"http"}]})"));
+  EXPECT_EQ(
+      text,
+      QStringLiteral(
+          R"({"activeId":"2","items":[)"
+          R"({"id":"1","label":"US","ip":"10.0.0.1","port":1080,"username":"","password":"","protocol":"socks5"},)"
+          R"({"id":"2","label":"","ip":"proxy.example","port":8080,"username":"u","password":"p","protocol":"http"}]})"));
   const auto back = engine::readLandingStore(text);
   EXPECT_EQ(back.activeId, store.activeId);
   EXPECT_EQ(back.items, store.items);
@@ -491,18 +528,18 @@ class LandingPage : public ::testing::Test {
   int applies = 0;
   std::vector<std::optional<QString>> activeAtApply;
   std::unique_ptr<LandingProxiesModel> open() {
-    auto m = std::make_unique<LandingProxiesModel>(
-        [this]() -> QCoro::Task<std::optional<QString>> { co_return stored; },
-        [this](QString text) -> QCoro::Task<bool> {
-          stored = text;
-          ++writes;
-          co_return true;
-        },
-        [this]() -> QCoro::Task<bool> {
-          ++applies;
-          activeAtApply.push_back(engine::readLandingStore(stored).activeId);
-          co_return true;
-        });
+    auto m =
+        std::make_unique<LandingProxiesModel>([this]() -> QCoro::Task<std::optional<QString>> { co_return stored; },
+                                              [this](QString text) -> QCoro::Task<bool> {
+                                                stored = text;
+                                                ++writes;
+                                                co_return true;
+                                              },
+                                              [this]() -> QCoro::Task<bool> {
+                                                ++applies;
+                                                activeAtApply.push_back(engine::readLandingStore(stored).activeId);
+                                                co_return true;
+                                              });
     EXPECT_TRUE(qor::test::spinUntil([&] { return !m->loading(); }));
     return m;
   }
@@ -516,12 +553,13 @@ TEST_F(LandingPage, OnlyChangesOfTheActiveEntryApplyTheProfileAfterSaving) {
   runTask(m->activate(0));
   runTask(m->activate(1));  // the other one stops being active
   runTask(m->activate(1));  // disable
-  EXPECT_EQ(activeAtApply, (std::vector<std::optional<QString>>{QStringLiteral("1"), QStringLiteral("2"), std::nullopt}));
+  EXPECT_EQ(activeAtApply,
+            (std::vector<std::optional<QString>>{QStringLiteral("1"), QStringLiteral("2"), std::nullopt}));
   auto edited = item("1", "A2", "10.0.0.9");
   runTask(m->edit(edited));
   EXPECT_EQ(applies, 3);
   EXPECT_EQ(m->store().items[0].label, QStringLiteral("A2"));  // in its place
-  runTask(m->remove(1));  // inactive: saved, not applied
+  runTask(m->remove(1));                                       // inactive: saved, not applied
   EXPECT_EQ(applies, 3);
   runTask(m->activate(0));
   runTask(m->remove(0));  // active: cleared, then applied
@@ -536,9 +574,9 @@ TEST_F(LandingPage, OnlyChangesOfTheActiveEntryApplyTheProfileAfterSaving) {
 
 TEST_F(LandingPage, TheFormTrimsAndFallsBackOnTheDefaultPort) {
   auto m = open();
-  const QVariantMap entry = m->formEntry(QString(), QStringLiteral(" L "), QStringLiteral("http"),
-                                         QStringLiteral(" h.example "), QStringLiteral(" 0x438 "),
-                                         QStringLiteral(" u "), QStringLiteral(" p "));
+  const QVariantMap entry =
+      m->formEntry(QString(), QStringLiteral(" L "), QStringLiteral("http"), QStringLiteral(" h.example "),
+                   QStringLiteral(" 0x438 "), QStringLiteral(" u "), QStringLiteral(" p "));
   EXPECT_EQ(entry.value("label").toString(), QStringLiteral("L"));
   EXPECT_EQ(entry.value("ip").toString(), QStringLiteral("h.example"));
   EXPECT_EQ(entry.value("port").toInt(), 1080);
@@ -562,7 +600,9 @@ class ScriptsPage : public ::testing::Test {
     QFile f(AppPath::scriptPath(QString::number(id)));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<none>");
   }
-  std::vector<Script> scripts() { return container.read(actions::scriptsProvider).value.value_or(std::vector<Script>()); }
+  std::vector<Script> scripts() {
+    return container.read(actions::scriptsProvider).value.value_or(std::vector<Script>());
+  }
 
   QTemporaryDir home;
   test::DbEnv db;
@@ -578,7 +618,8 @@ TEST_F(ScriptsPage, ANameConflictLeavesTheFileUnwritten) {
   const qint64 two = scripts().at(1).id;
   EXPECT_FALSE(runTask(model.saveTask(QString::number(two), QStringLiteral("one"), QStringLiteral("// changed"))));
   EXPECT_EQ(fileOf(two), QStringLiteral("// two"));
-  EXPECT_EQ(model.labelConflict(QStringLiteral("one"), QString::number(two)), QStringLiteral("Current Name already exists"));
+  EXPECT_EQ(model.labelConflict(QStringLiteral("one"), QString::number(two)),
+            QStringLiteral("Current Name already exists"));
   EXPECT_EQ(model.labelConflict(QStringLiteral("two"), QString::number(two)), QString());  // its own name
   EXPECT_EQ(model.nameError(QString(), QString()), QStringLiteral("Name cannot be empty"));
   // A new script refused for its name leaves no file behind.

@@ -70,21 +70,23 @@ TEST_P(DnsSectionTest, FollowsItsRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DnsSectionTest,
-    ::testing::Values(
-        DnsCase{"ProfileDnsKept", R"({"dns": {"enable": true, "nameserver": ["1.1.1.1"]}})", false, false, false, false,
-                "1.1.1.1", false},
-        DnsCase{"OverrideReplaces", R"({"dns": {"enable": true, "nameserver": ["1.1.1.1"]}})", true, false, false, true,
-                "https://app.example/dns-query", false},
-        DnsCase{"DisabledAddsSystem", R"({"dns": {"enable": false, "nameserver": ["1.1.1.1"]}})", false, false, false,
-                true, "system://", false},
-        DnsCase{"MissingAddsSystem", R"({"proxies": []})", false, false, false, true, "system://", false},
-        DnsCase{"EnableNotBoolAddsSystem", R"({"dns": {"enable": "true"}})", true, false, false, true, "system://", false},
-        DnsCase{"HostsForceUseHosts", R"({"dns": {"enable": true, "nameserver": ["1.1.1.1"], "use-hosts": false}})",
-                false, true, false, false, "1.1.1.1", true},
-        DnsCase{"AppendSystemOnce", R"({"dns": {"enable": true, "nameserver": ["1.1.1.1", "system://"]}})", false,
-                false, true, false, "system://", false},
-        DnsCase{"AppendSystem", R"({"dns": {"enable": true, "nameserver": ["1.1.1.1"]}})", false, false, true, false,
-                "system://", false}),
+    ::testing::Values(DnsCase{"ProfileDnsKept", R"({"dns": {"enable": true, "nameserver": ["1.1.1.1"]}})", false, false,
+                              false, false, "1.1.1.1", false},
+                      DnsCase{"OverrideReplaces", R"({"dns": {"enable": true, "nameserver": ["1.1.1.1"]}})", true,
+                              false, false, true, "https://app.example/dns-query", false},
+                      DnsCase{"DisabledAddsSystem", R"({"dns": {"enable": false, "nameserver": ["1.1.1.1"]}})", false,
+                              false, false, true, "system://", false},
+                      DnsCase{"MissingAddsSystem", R"({"proxies": []})", false, false, false, true, "system://", false},
+                      DnsCase{"EnableNotBoolAddsSystem", R"({"dns": {"enable": "true"}})", true, false, false, true,
+                              "system://", false},
+                      DnsCase{"HostsForceUseHosts",
+                              R"({"dns": {"enable": true, "nameserver": ["1.1.1.1"], "use-hosts": false}})", false,
+                              true, false, false, "1.1.1.1", true},
+                      DnsCase{"AppendSystemOnce",
+                              R"({"dns": {"enable": true, "nameserver": ["1.1.1.1", "system://"]}})", false, false,
+                              true, false, "system://", false},
+                      DnsCase{"AppendSystem", R"({"dns": {"enable": true, "nameserver": ["1.1.1.1"]}})", false, false,
+                              true, false, "system://", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DnsSection, SystemResolverIsAddedOnlyOnce) {
@@ -103,7 +105,8 @@ TEST(DnsSection, PolicyValuesAreSplitOnRunsOfSeparators) {
                         Case{"https://d/q;", R"("https://d/q;")"}})
     EXPECT_EQ(splitPolicyValue(QString::fromUtf8(c.value)), j(c.expected)) << c.value;
 
-  Json raw = j(R"({"dns": {"enable": true, "nameserver-policy": {"+.a": "1.1.1.1;2.2.2.2", "b": "3.3.3.3", "c": ["x"]}}})");
+  Json raw =
+      j(R"({"dns": {"enable": true, "nameserver-policy": {"+.a": "1.1.1.1;2.2.2.2", "b": "3.3.3.3", "c": ["x"]}}})");
   applyDnsSection(raw, Dns{}, {}, false, false);
   EXPECT_EQ(raw["dns"]["nameserver-policy"], j(R"({"+.a": ["1.1.1.1", "2.2.2.2"], "b": "3.3.3.3", "c": ["x"]})"));
 }
@@ -148,24 +151,23 @@ TEST_P(OverrideScriptTest, Outcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OverrideScriptTest,
-    ::testing::Values(
-        ScriptCase{"ReturnsObject",
-                   "function main(c) { return {mode: 'global', seen: c.proxies.length, providers: "
-                   "typeof c['proxy-providers'] === 'object'}; }",
-                   "replaced"},
-        // The new-script template's form: main declared with const, an arrow function.
-        ScriptCase{"ConstArrowReturnsObject",
-                   "const main = (c) => {\n  return {mode: 'global', seen: c.proxies.length, providers: "
-                   "typeof c['proxy-providers'] === 'object'};\n}",
-                   "replaced"},
-        ScriptCase{"LetMainThrows", "let main = (c) => { throw new Error('bad rule'); }", "throws"},
-        ScriptCase{"ReturnsNothing", "function main(c) { c.mode = 'direct'; }", "kept"},
-        ScriptCase{"ReturnsNumber", "function main(c) { return 3; }", "kept"},
-        ScriptCase{"ReturnsArray", "function main(c) { return [c]; }", "kept"},
-        ScriptCase{"Throws", "function main(c) { throw new Error('bad rule'); }", "throws"},
-        ScriptCase{"SyntaxError", "function main(c) { return {", "throws"},
-        ScriptCase{"NoMain", "var x = 1;", "throws"},
-        ScriptCase{"Loops", "function main(c) { for (;;) {} }", "throws"}),
+    ::testing::Values(ScriptCase{"ReturnsObject",
+                                 "function main(c) { return {mode: 'global', seen: c.proxies.length, providers: "
+                                 "typeof c['proxy-providers'] === 'object'}; }",
+                                 "replaced"},
+                      // The new-script template's form: main declared with const, an arrow function.
+                      ScriptCase{"ConstArrowReturnsObject",
+                                 "const main = (c) => {\n  return {mode: 'global', seen: c.proxies.length, providers: "
+                                 "typeof c['proxy-providers'] === 'object'};\n}",
+                                 "replaced"},
+                      ScriptCase{"LetMainThrows", "let main = (c) => { throw new Error('bad rule'); }", "throws"},
+                      ScriptCase{"ReturnsNothing", "function main(c) { c.mode = 'direct'; }", "kept"},
+                      ScriptCase{"ReturnsNumber", "function main(c) { return 3; }", "kept"},
+                      ScriptCase{"ReturnsArray", "function main(c) { return [c]; }", "kept"},
+                      ScriptCase{"Throws", "function main(c) { throw new Error('bad rule'); }", "throws"},
+                      ScriptCase{"SyntaxError", "function main(c) { return {", "throws"},
+                      ScriptCase{"NoMain", "var x = 1;", "throws"},
+                      ScriptCase{"Loops", "function main(c) { for (;;) {} }", "throws"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OverrideScript, HasNoHostObjects) {
@@ -235,7 +237,8 @@ TEST(LandingProxy, AddsGlobalWhenMissingAndNamesAnUnlabelledItem) {
   EXPECT_EQ(copy["type"], "http");
   EXPECT_FALSE(copy.contains("username"));
   EXPECT_FALSE(copy.contains("password"));
-  EXPECT_EQ(raw["proxy-groups"][0], j(R"({"name": "GLOBAL", "type": "select", "proxies": ["hk → 落地代理", "DIRECT"]})"));
+  EXPECT_EQ(raw["proxy-groups"][0],
+            j(R"({"name": "GLOBAL", "type": "select", "proxies": ["hk → 落地代理", "DIRECT"]})"));
 }
 
 TEST(LandingProxy, StoreSkipsABadItemAndFindsTheActiveOne) {
@@ -256,11 +259,11 @@ TEST(LandingProxy, NoActiveEntry) {
     const char* name;
     std::optional<QString> text;
   };
-  for (const Case& c : {Case{"none", std::nullopt}, Case{"not json", QStringLiteral("{")},
-                        Case{"array", QStringLiteral("[]")},
-                        Case{"no active", QStringLiteral(R"({"activeId": null, "items": [{"id": "1", "ip": "1.2.3.4"}]})")},
-                        Case{"unknown id", QStringLiteral(R"({"activeId": "9", "items": [{"id": "1", "ip": "1.2.3.4"}]})")},
-                        Case{"empty ip", QStringLiteral(R"({"activeId": "1", "items": [{"id": "1", "ip": ""}]})")}})
+  for (const Case& c :
+       {Case{"none", std::nullopt}, Case{"not json", QStringLiteral("{")}, Case{"array", QStringLiteral("[]")},
+        Case{"no active", QStringLiteral(R"({"activeId": null, "items": [{"id": "1", "ip": "1.2.3.4"}]})")},
+        Case{"unknown id", QStringLiteral(R"({"activeId": "9", "items": [{"id": "1", "ip": "1.2.3.4"}]})")},
+        Case{"empty ip", QStringLiteral(R"({"activeId": "1", "items": [{"id": "1", "ip": ""}]})")}})
     EXPECT_FALSE(readLandingStore(c.text).active()) << c.name;
 }
 
@@ -340,9 +343,9 @@ TEST_F(GenerationTest, AProfileFileTheEngineCannotReadIsKeptAsideAndNamedAParseE
   };
   // Only a refusal of a file that is there speaks of the file; an engine that is
   // not reached or not ready leaves it where it is, with the engine's failure.
-  for (const Case& c : {Case{"parse_error", true, true}, Case{"parse_error", false, false},
-                        Case{"transport_disconnected", true, false}, Case{"transport_error", true, false},
-                        Case{"not_initialized", true, false}}) {
+  for (const Case& c :
+       {Case{"parse_error", true, true}, Case{"parse_error", false, false}, Case{"transport_disconnected", true, false},
+        Case{"transport_error", true, false}, Case{"not_initialized", true, false}}) {
     SCOPED_TRACE(std::string(c.code) + (c.fileExists ? " with file" : " without file"));
     const QString path = AppPath::getProfilePath(QStringLiteral("7"));
     QDir(QFileInfo(path).path()).removeRecursively();
@@ -376,13 +379,13 @@ TEST_F(GenerationTest, RulesFollowTheOverwriteType) {
     const char* rules;
     const char* groups;
   };
-  for (const Case& c : {Case{OverwriteType::standard,
-                             R"(["DOMAIN-SUFFIX,added.example,DIRECT", "DOMAIN,own.example,Main", "MATCH,Main"])",
-                             R"([{"name": "Main", "type": "select", "proxies": ["hk", "DIRECT"]}])"},
-                        Case{OverwriteType::script, R"(["MATCH,DIRECT"])",
-                             R"([{"name": "Main", "type": "select", "proxies": ["hk", "DIRECT"]}])"},
-                        Case{OverwriteType::custom, R"(["MATCH,Own"])",
-                             R"([{"name": "Own", "type": "select", "proxies": ["hk"]}])"}}) {
+  for (const Case& c :
+       {Case{OverwriteType::standard,
+             R"(["DOMAIN-SUFFIX,added.example,DIRECT", "DOMAIN,own.example,Main", "MATCH,Main"])",
+             R"([{"name": "Main", "type": "select", "proxies": ["hk", "DIRECT"]}])"},
+        Case{OverwriteType::script, R"(["MATCH,DIRECT"])",
+             R"([{"name": "Main", "type": "select", "proxies": ["hk", "DIRECT"]}])"},
+        Case{OverwriteType::custom, R"(["MATCH,Own"])", R"([{"name": "Own", "type": "select", "proxies": ["hk"]}])"}}) {
     const Json out = generate(input(c.type));
     EXPECT_EQ(out["rules"], j(c.rules)) << enumText(c.type).toStdString();
     EXPECT_EQ(out["proxy-groups"], j(c.groups)) << enumText(c.type).toStdString();
@@ -457,7 +460,8 @@ TEST_F(GenerationTest, ApplyWritesTheEncryptedFileAndLoadsIt) {
   ASSERT_TRUE(yaml);
   EXPECT_TRUE(yaml->startsWith(QStringLiteral("mixed-port: 17890")));
   ASSERT_EQ(engine.setups.size(), 1u);
-  EXPECT_EQ(toJson(engine.setups[0]), j(R"({"selected-map": {"Main": "hk"}, "test-url": "http://probe.example/generate_204"})"));
+  EXPECT_EQ(toJson(engine.setups[0]),
+            j(R"({"selected-map": {"Main": "hk"}, "test-url": "http://probe.example/generate_204"})"));
 }
 
 TEST_F(GenerationTest, EngineRefusalIsTheFailure) {
@@ -488,7 +492,9 @@ TEST_F(GenerationTest, RulesWithAnUnknownTargetAreLeftOutAndReported) {
        R"(["DOMAIN,b.example,hk", "DOMAIN,c.example,REJECT-DROP", "DOMAIN,d.example,GLOBAL", "DOMAIN,own.example,Main", "MATCH,Main"])",
        {QStringLiteral("DOMAIN,a.example,Gone: ") + l10n().invalidPolicy(QStringLiteral("Gone"))}},
       // A custom profile's rules may name its own groups, not the profile's.
-      {OverwriteType::custom, {rule("DOMAIN,a.example,Main"), rule("MATCH,Own")}, R"(["MATCH,Own"])",
+      {OverwriteType::custom,
+       {rule("DOMAIN,a.example,Main"), rule("MATCH,Own")},
+       R"(["MATCH,Own"])",
        {QStringLiteral("DOMAIN,a.example,Main: ") + l10n().invalidPolicy(QStringLiteral("Main"))}},
   };
   for (const auto& c : cases) {
@@ -509,7 +515,8 @@ TEST_F(GenerationTest, RulesWithAnUnknownTargetAreLeftOutAndReported) {
 }
 
 TEST(Yaml, TextsThatLookLikeOtherValuesStayTexts) {
-  const Json doc = j(R"({"a": "true", "b": "0123", "c": "null", "yes": 1, "d": ["x: y", "#z"], "e": null, "f": 1.5, "g": false})");
+  const Json doc =
+      j(R"({"a": "true", "b": "0123", "c": "null", "yes": 1, "d": ["x: y", "#z"], "e": null, "f": 1.5, "g": false})");
   const QString yaml = toYaml(doc);
   const YAML::Node back = YAML::Load(yaml.toStdString());
   EXPECT_EQ(back["a"].as<std::string>(), "true");
@@ -542,7 +549,8 @@ TEST(Yaml, KeysOfAnyLengthReadBack) {
 
 QString standInPath() {
   const QByteArray dir = qgetenv("QOR_BIN_DIR");
-  return (dir.isEmpty() ? QCoreApplication::applicationDirPath() : QString::fromLocal8Bit(dir)) + QStringLiteral("/QorCore");
+  return (dir.isEmpty() ? QCoreApplication::applicationDirPath() : QString::fromLocal8Bit(dir)) +
+         QStringLiteral("/QorCore");
 }
 
 TEST_F(GenerationTest, StandInEngineLoadsTheGeneratedYaml) {
@@ -556,7 +564,8 @@ TEST_F(GenerationTest, StandInEngineLoadsTheGeneratedYaml) {
 
   auto in = input(OverwriteType::standard);
   in.patch.mixedPort = port;
-  landingText = QStringLiteral(R"({"activeId": "1", "items": [{"id": "1", "label": "L", "ip": "127.0.0.1", "port": 1}]})");
+  landingText =
+      QStringLiteral(R"({"activeId": "1", "items": [{"id": "1", "label": "L", "ip": "127.0.0.1", "port": 1}]})");
   const QString yaml = toYaml(generate(std::move(in)));
   {
     // The stand-in reads config.yaml as plain text.

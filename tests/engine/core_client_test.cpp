@@ -111,7 +111,9 @@ TEST_F(CallChannel, CallsWrittenWhileConnectedReachTheEngineAsOneFrameEachInOrde
   for (int i = 0; i < 50; ++i) {
     SCOPED_TRACE(i);
     const Json& call = engine->received[std::size_t(i)];
-    EXPECT_EQ(call.dump(), Json({{"id", call["id"]}, {"method", "closeConnection"}, {"arguments", "c-" + std::to_string(i)}}).dump());
+    EXPECT_EQ(
+        call.dump(),
+        Json({{"id", call["id"]}, {"method", "closeConnection"}, {"arguments", "c-" + std::to_string(i)}}).dump());
     if (i > 0) {
       EXPECT_GT(call["id"].get<std::int64_t>(), engine->received[std::size_t(i) - 1]["id"].get<std::int64_t>());
     }
@@ -122,8 +124,8 @@ TEST_F(CallChannel, CallsWrittenWhileConnectedReachTheEngineAsOneFrameEachInOrde
 // shorter); once sent, its whole limit counts from the moment it was made.
 TEST_F(CallChannel, EachCallEndsAtItsOwnLimitCountedFromWhenItWasMade) {
   ScopedVirtualClock vc;
-  auto noEngine = start(CoreMethod::getProxies);           // 180 s, but 10 s to connect
-  auto shortLimit = start(CoreMethod::asyncTestDelay, {}); // 6 s: less than the connect wait
+  auto noEngine = start(CoreMethod::getProxies);            // 180 s, but 10 s to connect
+  auto shortLimit = start(CoreMethod::asyncTestDelay, {});  // 6 s: less than the connect wait
   vc->advance(5'999);
   EXPECT_FALSE(shortLimit->done);
   vc->advance(1);

@@ -88,18 +88,25 @@ TEST_F(TypedCalls, EachMethodSendsItsArgumentsInTheEnginesFormAndReadsItsAnswer)
     Json sent;
     QString result;
   } cases[] = {
-      {"initCore", as<bool>([](auto& c) { return c.initCore(InitParams{"/home/q", 3}); }), true,
-       Json{{"home-dir", "/home/q"}, {"version", 3}}, "true"},
+      {"initCore", as<bool>([](auto& c) {
+         return c.initCore(InitParams{"/home/q", 3});
+       }),
+       true, Json{{"home-dir", "/home/q"}, {"version", 3}}, "true"},
       {"setTestUrl", as<bool>([](auto& c) { return c.setTestUrl("http://t/"); }), true, "http://t/", "true"},
-      {"setupConfig", as<QString>([](auto& c) { return c.setupConfig(SetupParams{{{"G", "p"}}, "http://t/"}); }), "",
-       Json{{"selected-map", {{"G", "p"}}}, {"test-url", "http://t/"}}, ""},
-      {"updateConfig", as<QString>([update](auto& c) { return c.updateConfig(update); }), "port in use",
-       toJson(update), "port in use"},
-      {"changeProxy", as<bool>([](auto& c) { return c.changeProxy(ChangeProxyParams{"G", ""}); }), true,
-       Json{{"group-name", "G"}, {"proxy-name", ""}}, "true"},
+      {"setupConfig", as<QString>([](auto& c) {
+         return c.setupConfig(SetupParams{{{"G", "p"}}, "http://t/"});
+       }),
+       "", Json{{"selected-map", {{"G", "p"}}}, {"test-url", "http://t/"}}, ""},
+      {"updateConfig", as<QString>([update](auto& c) { return c.updateConfig(update); }), "port in use", toJson(update),
+       "port in use"},
+      {"changeProxy", as<bool>([](auto& c) {
+         return c.changeProxy(ChangeProxyParams{"G", ""});
+       }),
+       true, Json{{"group-name", "G"}, {"proxy-name", ""}}, "true"},
       {"asyncTestDelay", as<Delay>([](auto& c) { return c.getDelay("http://t/", "p"); }),
        Json{{"name", "p"}, {"url", "http://t/"}, {"value", 42}},
-       Json{{"proxy-name", "p"}, {"timeout", 5000}, {"test-url", "http://t/"}}, "Delay(name: p, url: http://t/, value: 42)"},
+       Json{{"proxy-name", "p"}, {"timeout", 5000}, {"test-url", "http://t/"}},
+       "Delay(name: p, url: http://t/, value: 42)"},
       {"getTraffic", as<Traffic>([](auto& c) { return c.getTraffic(true); }), Json{{"up", 1.5}, {"down", 2}}, true,
        "Traffic(up: 1.5, down: 2.0)"},
       {"getTotalTraffic", as<Traffic>([](auto& c) { return c.getTotalTraffic(false); }), Json{{"up", 7}, {"down", 9}},
@@ -108,8 +115,8 @@ TEST_F(TypedCalls, EachMethodSendsItsArgumentsInTheEnginesFormAndReadsItsAnswer)
       {"closeConnections", as<bool>([](auto& c) { return c.closeConnections(); }), true, nullptr, "true"},
       {"resetConnections", as<bool>([](auto& c) { return c.resetConnections(); }), false, nullptr, "false"},
       {"updateGeoData", as<QString>([](auto& c) { return c.updateGeoData("GEOIP"); }), "", "GEOIP", ""},
-      {"validateConfigBytes", as<QString>([](auto& c) { return c.validateConfigBytes("mode: rule\n"); }),
-       "line 1: bad", "bW9kZTogcnVsZQo=", "line 1: bad"},
+      {"validateConfigBytes", as<QString>([](auto& c) { return c.validateConfigBytes("mode: rule\n"); }), "line 1: bad",
+       "bW9kZTogcnVsZQo=", "line 1: bad"},
       {"crash", as<bool>([](auto& c) { return c.crash(); }), true, nullptr, "true"},
   };
   for (const auto& c : cases) {
@@ -131,7 +138,10 @@ TEST_F(TypedCalls, AnswersThatDoNotReadGiveTheEmptyResult) {
     QString result;
   } cases[] = {
       {"setTestUrl", as<bool>([](auto& c) { return c.setTestUrl("u"); }), "yes", "false"},
-      {"changeProxy", as<bool>([](auto& c) { return c.changeProxy({"G", "p"}); }), nullptr, "false"},
+      {"changeProxy", as<bool>([](auto& c) {
+         return c.changeProxy({"G", "p"});
+       }),
+       nullptr, "false"},
       // Their empty text means done: an answer that does not read is a failure text.
       {"setupConfig", as<QString>([](auto& c) { return c.setupConfig({}); }), 3, "setupConfig answer unreadable"},
       {"updateGeoData", as<QString>([](auto& c) { return c.updateGeoData("GEOIP"); }), Json::object(),
@@ -150,7 +160,8 @@ TEST_F(TypedCalls, AnswersThatDoNotReadGiveTheEmptyResult) {
     engine->results = {{c.method, c.answer}};
     logged.clear();
     EXPECT_EQ(runTask(c.call(core)), c.result);
-    EXPECT_EQ(logged.filter(QStringLiteral("unreadable answer to %1").arg(c.method)).size(), 1) << logged.join("\n").toStdString();
+    EXPECT_EQ(logged.filter(QStringLiteral("unreadable answer to %1").arg(c.method)).size(), 1)
+        << logged.join("\n").toStdString();
   }
 }
 
@@ -161,7 +172,8 @@ TEST_F(TypedCalls, AValidationAnswerThatIsNotATextIsAFailedCheck) {
     SCOPED_TRACE(answer.dump());
     engine->results = {{"validateConfigBytes", answer}};
     logged.clear();
-    EXPECT_EQ(runTask(core.validateConfigBytes("mode: rule\n")), QString::fromLatin1(CoreController::kValidateUnreadable));
+    EXPECT_EQ(runTask(core.validateConfigBytes("mode: rule\n")),
+              QString::fromLatin1(CoreController::kValidateUnreadable));
     EXPECT_EQ(logged.filter(QStringLiteral("unreadable answer to validateConfigBytes")).size(), 1);
   }
   engine->results = {{"validateConfigBytes", ""}};
@@ -169,9 +181,14 @@ TEST_F(TypedCalls, AValidationAnswerThatIsNotATextIsAFailedCheck) {
 }
 
 TEST_F(TypedCalls, ConnectionsAndProfileMapsReadOrFallBackWhole) {
-  const Json conn = Json{{"id", "c1"},     {"upload", 10},         {"download", 20},   {"start", "2024-01-01T08:00:00Z"},
+  const Json conn = Json{{"id", "c1"},
+                         {"upload", 10},
+                         {"download", 20},
+                         {"start", "2024-01-01T08:00:00Z"},
                          {"metadata", {{"host", "h.test"}, {"destinationPort", "443"}}},
-                         {"chains", {"Main", "open"}}, {"rule", "Match"}, {"rulePayload", ""}};
+                         {"chains", {"Main", "open"}},
+                         {"rule", "Match"},
+                         {"rulePayload", ""}};
   const struct {
     Json answer;
     std::vector<QString> ids;

@@ -39,7 +39,8 @@ using qor::test::Origin;
 class StandInEngine : public ::testing::Test {
  protected:
   void SetUp() override {
-    setLogSink([this](LogLevel level, const QString& line) { logged << QStringLiteral("%1 %2").arg(int(level)).arg(line); });
+    setLogSink(
+        [this](LogLevel level, const QString& line) { logged << QStringLiteral("%1 %2").arg(int(level)).arg(line); });
     mixedPort = freePort();
     openPort = listener.listen(QHostAddress::LocalHost, 0) ? listener.serverPort() : 0;
     closedPort = freePort();
@@ -175,7 +176,8 @@ TEST_F(StandInEngine, LoadsTheConfigurationAndReportsNestedGroupsAndSelections) 
     const char* group;
     const char* proxy;
     const char* nowAfter;
-  } changes[] = {{"Main", "Auto", "Auto"}, {"Auto", "closed", "closed"}, {"Auto", "", "open"}, {"GLOBAL", "Main", "Main"}};
+  } changes[] = {
+      {"Main", "Auto", "Auto"}, {"Auto", "closed", "closed"}, {"Auto", "", "open"}, {"GLOBAL", "Main", "Main"}};
   for (const auto& c : changes) {
     SCOPED_TRACE(std::string(c.group) + "=" + c.proxy);
     EXPECT_TRUE(runTask(core().changeProxy(choose(c.group, c.proxy))));
@@ -328,7 +330,8 @@ TEST_F(StandInEngine, ValidatesConfigurationBytesWithTheReadersErrorText) {
       {"mixed-port: 1\n  bad: : indent\n", "line"},
       {"proxy-groups:\n  - {name: G, type: select, proxies: [ghost]}\n", "proxy ghost not found"},
       {"proxy-groups:\n  - {name: G, type: teleport, proxies: []}\n", "unsupported type"},
-      {"proxies:\n  - {name: a, type: ss, server: h, port: 1}\nproxy-groups:\n  - {name: G, type: select, proxies: [a]}\n",
+      {"proxies:\n  - {name: a, type: ss, server: h, port: 1}\nproxy-groups:\n  - {name: G, type: select, proxies: "
+       "[a]}\n",
        ""},
   };
   for (const auto& c : cases) {
@@ -396,7 +399,9 @@ proxy-groups:
   - {name: Balance, type: load-balance, proxies: [a, b]}
   - {name: Chain, type: relay, proxies: [a, b]}
   - {name: Pick, type: select, proxies: [b, a]}
-)").arg(mixedPort).toUtf8());
+)")
+              .arg(mixedPort)
+              .toUtf8());
   f.close();
   ASSERT_EQ(runTask(core().setupConfig(SetupParams{{}, "http://t/"})), "");
   const ProxiesData p = runTask(core().getProxies());
@@ -470,7 +475,9 @@ TEST_F(StandInEngine, ConnectionsNameTheMatchedRule) {
     QFile f(home.path() + QStringLiteral("/config.yaml"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(QStringLiteral("mixed-port: %1\nmode: %2\nrules:\n  - %3\n  - MATCH,DIRECT\n")
-                .arg(mixedPort).arg(QString::fromUtf8(c.mode), QString::fromUtf8(c.rule)).toUtf8());
+                .arg(mixedPort)
+                .arg(QString::fromUtf8(c.mode), QString::fromUtf8(c.rule))
+                .toUtf8());
     f.close();
     ASSERT_EQ(runTask(core().setupConfig(SetupParams{{}, "http://t/"})), "");
     QTcpSocket client;

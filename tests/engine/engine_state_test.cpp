@@ -20,8 +20,13 @@ namespace {
 Json event(const char* type, const Json& data) { return Json{{"type", type}, {"data", data}}; }
 
 Json connection(const char* id) {
-  return Json{{"id", id},       {"upload", 1},        {"download", 2},          {"start", "2024-01-01T08:00:00Z"},
-              {"metadata", {{"host", "h.test"}}},     {"chains", {"DIRECT"}},  {"rule", "Match"},
+  return Json{{"id", id},
+              {"upload", 1},
+              {"download", 2},
+              {"start", "2024-01-01T08:00:00Z"},
+              {"metadata", {{"host", "h.test"}}},
+              {"chains", {"DIRECT"}},
+              {"rule", "Match"},
               {"rulePayload", ""}};
 }
 
@@ -31,8 +36,8 @@ class EngineState : public ::testing::Test {
     setLogSink([this](LogLevel, const QString& line) { logged << line; });
     manager = std::make_unique<CoreManager>(QStringLiteral("/nonexistent/QorCore"), home.path());
     adapter = std::make_unique<CoreStateAdapter>(
-        container, CoreStateAdapter::Hooks{[this](const QString& t) { notices << t; },
-                                           [this](const QString& p) { loaded << p; }});
+        container,
+        CoreStateAdapter::Hooks{[this](const QString& t) { notices << t; }, [this](const QString& p) { loaded << p; }});
     adapter->attach(*manager);
   }
   void TearDown() override { setLogSink({}); }

@@ -78,9 +78,9 @@ TEST(EngineLifecycle, MergesRequestsThatArriveWhileItWorks) {
   const struct {
     R pending, incoming, merged;
   } cases[] = {
-      {R::none, R::start, R::start},     {R::start, R::start, R::start},     {R::start, R::restart, R::restart},
-      {R::restart, R::start, R::restart}, {R::start, R::stop, R::stop},     {R::stop, R::start, R::restart},
-      {R::restart, R::stop, R::stop},    {R::close, R::start, R::close},     {R::start, R::close, R::close},
+      {R::none, R::start, R::start},      {R::start, R::start, R::start}, {R::start, R::restart, R::restart},
+      {R::restart, R::start, R::restart}, {R::start, R::stop, R::stop},   {R::stop, R::start, R::restart},
+      {R::restart, R::stop, R::stop},     {R::close, R::start, R::close}, {R::start, R::close, R::close},
   };
   for (const auto& c : cases) EXPECT_EQ(CoreProcess::merge(c.pending, c.incoming), c.merged);
 }

@@ -59,7 +59,8 @@ TEST(IpcSockets, AStartRemovesOnlyTheDeadSocketsOfEarlierRuns) {
   ASSERT_TRUE(ipc.initApp(base.path()));
   ASSERT_TRUE(ipc.restartIpcServer());
   const QString own = QFileInfo(ipc.socketPath()).fileName();
-  QStringList expected{own, QStringLiteral("QorSocket_77.sock"), QStringLiteral("QorSocket_88.sock"), QStringLiteral("notes.txt")};
+  QStringList expected{own, QStringLiteral("QorSocket_77.sock"), QStringLiteral("QorSocket_88.sock"),
+                       QStringLiteral("notes.txt")};
   expected.sort();
   QStringList left = QDir(dir).entryList(QDir::System | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
   left.sort();

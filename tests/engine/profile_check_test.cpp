@@ -11,7 +11,9 @@ using namespace qor::engine;
 
 namespace {
 
-QByteArray withProxies(const QByteArray& proxies) { return "mixed-port: 7890\nproxies:\n" + proxies + "rules:\n  - MATCH,DIRECT\n"; }
+QByteArray withProxies(const QByteArray& proxies) {
+  return "mixed-port: 7890\nproxies:\n" + proxies + "rules:\n  - MATCH,DIRECT\n";
+}
 
 QByteArray proxy(const QByteArray& name, const QByteArray& port) {
   return "  - {name: " + name + ", type: http, server: 127.0.0.1, port: " + port + "}\n";
@@ -33,7 +35,8 @@ TEST(ProfileCheck, EachFaultHasItsOwnText) {
       {"not a map", "- just\n- a list\n", l.profileParseErrorDesc()},
       {"a plain text", "this is no profile", l.profileParseErrorDesc()},
       {"proxies not a list", "proxies: 12\n", l.profileParseErrorDesc()},
-      {"two proxies of one name", withProxies(proxy("dup", "80") + proxy("dup", "81")), l.profileDuplicateProxyName("dup")},
+      {"two proxies of one name", withProxies(proxy("dup", "80") + proxy("dup", "81")),
+       l.profileDuplicateProxyName("dup")},
       {"port 0", withProxies(proxy("zero", "0")), l.profileProxyPortInvalid("zero", "0")},
       {"port 70000", withProxies(proxy("high", "70000")), l.profileProxyPortInvalid("high", "70000")},
       {"port 65536", withProxies(proxy("edge", "65536")), l.profileProxyPortInvalid("edge", "65536")},
@@ -44,7 +47,8 @@ TEST(ProfileCheck, EachFaultHasItsOwnText) {
        l.profileProxyPortInvalid("huge", "99999999999999999999")},
       {"a port that is a list", withProxies(proxy("list", "[1, 2]")), l.profileProxyPortInvalid("list", "[1, 2]")},
       // The first fault in the file is the one told.
-      {"the first fault wins", withProxies(proxy("p", "0") + proxy("q", "1") + proxy("q", "2")), l.profileProxyPortInvalid("p", "0")},
+      {"the first fault wins", withProxies(proxy("p", "0") + proxy("q", "1") + proxy("q", "2")),
+       l.profileProxyPortInvalid("p", "0")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

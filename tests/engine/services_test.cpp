@@ -36,7 +36,8 @@ using qor::test::runTask;
 namespace {
 
 Json proxy(const char* name, const char* server = "203.0.113.1") {
-  return {{"name", name}, {"type", "ss"}, {"server", server}, {"port", 8388}, {"cipher", "aes-128-gcm"}, {"password", "x"}};
+  return {{"name", name},   {"type", "ss"}, {"server", server}, {"port", 8388}, {"cipher", "aes-128-gcm"},
+          {"password", "x"}};
 }
 
 RemoteConfig configWith(std::vector<Json> proxies) {
@@ -199,14 +200,44 @@ TEST_F(EmbeddedProxyTest, StartsThroughTheFirstAnsweringProxyAndEveryFailureLeav
       {"first answers", three, true, "", {{"hk", 120}, {"jp", 30}}, {}, {}, true, 1, true, {"hk"}, {"GLOBAL/hk"}},
       {"silent proxy skipped", three, true, "", {{"jp", 80}}, {}, {}, true, 1, true, {"hk", "jp"}, {"GLOBAL/jp"}},
       {"failing test skipped", three, true, "", {{"jp", 80}}, {"hk"}, {}, true, 1, true, {"hk", "jp"}, {"GLOBAL/jp"}},
-      {"refused switch skipped", three, true, "", {{"hk", 50}, {"jp", 60}}, {}, {"hk"}, true, 1, true, {"hk", "jp"},
+      {"refused switch skipped",
+       three,
+       true,
+       "",
+       {{"hk", 50}, {"jp", 60}},
+       {},
+       {"hk"},
+       true,
+       1,
+       true,
+       {"hk", "jp"},
        {"GLOBAL/hk", "GLOBAL/jp"}},
       {"none answers", three, true, "", {{"hk", 0}}, {"us"}, {}, false, 1, true, {"hk", "jp", "us"}, {}},
       {"engine does not start", three, false, "", {{"hk", 50}}, {}, {}, false, 1, false, {}, {}},
-      {"engine refuses the configuration", three, true, "proxy 0: unsupported", {{"hk", 50}}, {}, {}, false, 1, true, {},
+      {"engine refuses the configuration",
+       three,
+       true,
+       "proxy 0: unsupported",
+       {{"hk", 50}},
+       {},
+       {},
+       false,
+       1,
+       true,
+       {},
        {}},
       {"no fall-back proxies", {}, true, "", {}, {}, {}, false, 0, false, {}, {}},
-      {"only nameless proxies", {Json{{"type", "ss"}}, Json("hk"), proxy("")}, true, "", {}, {}, {}, false, 0, false, {},
+      {"only nameless proxies",
+       {Json{{"type", "ss"}}, Json("hk"), proxy("")},
+       true,
+       "",
+       {},
+       {},
+       {},
+       false,
+       0,
+       false,
+       {},
        {}},
   };
   engineState(true, false, false);
@@ -303,10 +334,10 @@ TEST_F(EmbeddedProxyTest, WhileTheUserIsConnectedTheEngineIsNotTaken) {
 TEST_F(EmbeddedProxyTest, TurningOffHandsTheEngineBack) {
   struct C {
     const char* what;
-    bool runningBefore;     // the engine process ran before the start
-    bool attachedAtOff;     // the application had attached to the engine by then
-    bool connectedAtOff;    // the user connected before the turn-off
-    bool userLoadMeanwhile; // the user's configuration was loaded while it was on
+    bool runningBefore;      // the engine process ran before the start
+    bool attachedAtOff;      // the application had attached to the engine by then
+    bool connectedAtOff;     // the user connected before the turn-off
+    bool userLoadMeanwhile;  // the user's configuration was loaded while it was on
     int restores, stops;
   } cases[] = {
       {"running engine: the user's profile again", true, true, false, false, 1, 0},
@@ -490,8 +521,8 @@ class EmbeddedProxyOverEngine : public ::testing::Test {
     return std::nullopt;
   }
   bool enable() {
-    const RemoteConfig config =
-        configWith({Json{{"name", "fallback"}, {"type", "socks5"}, {"server", "127.0.0.1"}, {"port", node.serverPort()}}});
+    const RemoteConfig config = configWith(
+        {Json{{"name", "fallback"}, {"type", "socks5"}, {"server", "127.0.0.1"}, {"port", node.serverPort()}}});
     return runTask(proxyService->enableFromRemoteConfig(QStringLiteral("http://probe.test/"), &config));
   }
   static bool accepts(quint16 port) {
@@ -556,18 +587,14 @@ TEST_F(EmbeddedProxyOverEngine, AnEngineStartedForTheProxyIsStoppedAgain) {
 // Campus mode
 
 TEST(CampusHostLines, AddressAndDomainPairsOnly) {
-  const QStringList lines{"1.2.3.4 a.example",
-                          "  5.6.7.8\t b.example.org  ",
-                          "2001:db8::1 v6.example",
-                          "1.2.3.4",
-                          "1.2.3.4 c.example extra",
-                          "999.1.1.1 d.example",
-                          "1.2.3.4 not_a_domain",
-                          "e.example 1.2.3.4",
-                          "1.2.3.4 localhost",
-                          "",
+  const QStringList lines{"1.2.3.4 a.example",       "  5.6.7.8\t b.example.org  ",
+                          "2001:db8::1 v6.example",  "1.2.3.4",
+                          "1.2.3.4 c.example extra", "999.1.1.1 d.example",
+                          "1.2.3.4 not_a_domain",    "e.example 1.2.3.4",
+                          "1.2.3.4 localhost",       "",
                           "9.9.9.9 a.example"};
-  const OrderedMap<QString> expected{{"a.example", "9.9.9.9"}, {"b.example.org", "5.6.7.8"}, {"v6.example", "2001:db8::1"}};
+  const OrderedMap<QString> expected{
+      {"a.example", "9.9.9.9"}, {"b.example.org", "5.6.7.8"}, {"v6.example", "2001:db8::1"}};
   const OrderedMap<QString> got = parseCampusHostLines(lines);
   EXPECT_EQ(got.keys(), expected.keys());
   EXPECT_EQ(got, expected);
@@ -582,10 +609,9 @@ TEST(CampusHostLines, ServerDomainsOfAProfileOnceEach) {
       {"no proxies", Json::object(), {}},
       {"proxies not a list", Json{{"proxies", "x"}}, {}},
       {"mixed servers",
-       Json{{"proxies",
-             Json::array({proxy("a", "hk.example.com"), proxy("b", "10.0.0.9"), proxy("c", "2001:db8::2"),
-                          proxy("d", "hk.example.com"), proxy("e", "localhost"), Json{{"name", "f"}},
-                          Json{{"name", "g"}, {"server", 5}}, proxy("h", "jp-1.example.net"), Json("i")})}},
+       Json{{"proxies", Json::array({proxy("a", "hk.example.com"), proxy("b", "10.0.0.9"), proxy("c", "2001:db8::2"),
+                                     proxy("d", "hk.example.com"), proxy("e", "localhost"), Json{{"name", "f"}},
+                                     Json{{"name", "g"}, {"server", 5}}, proxy("h", "jp-1.example.net"), Json("i")})}},
        {"hk.example.com", "jp-1.example.net"}},
   };
   for (const auto& c : cases) EXPECT_EQ(proxyServerDomains(c.profile), c.domains) << c.what;
@@ -621,16 +647,38 @@ TEST(CampusHostLines, ManagedEntriesReplacedInPlace) {
     OrderedMap<QString> expected;
     bool expectedUseHosts;
   } cases[] = {
-      {"first enable keeps the user's entries", {{"router.lan", "192.168.1.1"}}, false, {}, {{"a.example", "10.0.0.1"}},
-       true, {{"router.lan", "192.168.1.1"}, {"a.example", "10.0.0.1"}}, true},
+      {"first enable keeps the user's entries",
+       {{"router.lan", "192.168.1.1"}},
+       false,
+       {},
+       {{"a.example", "10.0.0.1"}},
+       true,
+       {{"router.lan", "192.168.1.1"}, {"a.example", "10.0.0.1"}},
+       true},
       {"enable with nothing found still forces use-hosts", {}, false, {}, {}, true, {}, true},
       {"refresh keeps places and drops what is gone",
-       {{"a.example", "10.0.0.1"}, {"b.example", "10.0.0.2"}, {"nas.lan", "192.168.1.5"}}, true,
-       {"a.example", "b.example"}, {{"a.example", "10.0.0.9"}, {"c.example", "10.0.0.3"}}, true,
-       {{"a.example", "10.0.0.9"}, {"nas.lan", "192.168.1.5"}, {"c.example", "10.0.0.3"}}, true},
-      {"disable leaves the user's entries and use-hosts on", {{"a.example", "10.0.0.1"}, {"nas.lan", "192.168.1.5"}},
-       true, {"a.example"}, {}, false, {{"nas.lan", "192.168.1.5"}}, true},
-      {"disable with nothing left turns use-hosts off", {{"a.example", "10.0.0.1"}}, true, {"a.example"}, {}, false, {},
+       {{"a.example", "10.0.0.1"}, {"b.example", "10.0.0.2"}, {"nas.lan", "192.168.1.5"}},
+       true,
+       {"a.example", "b.example"},
+       {{"a.example", "10.0.0.9"}, {"c.example", "10.0.0.3"}},
+       true,
+       {{"a.example", "10.0.0.9"}, {"nas.lan", "192.168.1.5"}, {"c.example", "10.0.0.3"}},
+       true},
+      {"disable leaves the user's entries and use-hosts on",
+       {{"a.example", "10.0.0.1"}, {"nas.lan", "192.168.1.5"}},
+       true,
+       {"a.example"},
+       {},
+       false,
+       {{"nas.lan", "192.168.1.5"}},
+       true},
+      {"disable with nothing left turns use-hosts off",
+       {{"a.example", "10.0.0.1"}},
+       true,
+       {"a.example"},
+       {},
+       false,
+       {},
        false},
   };
   for (const auto& c : cases) {
@@ -742,7 +790,8 @@ TEST_F(CampusTest, EnableResolvesTheProfileServersAndRefreshRestartsOnlyOnChange
   EXPECT_TRUE(runTask(campus.enable()));
   EXPECT_TRUE(runTask(campus.isEnabled()));
   EXPECT_EQ(resolvedNames(), (QStringList{QStringLiteral("hk.example.com"), QStringLiteral("jp.example.com")}));
-  const OrderedMap<QString> on{{"router.lan", "192.168.1.1"}, {"hk.example.com", "10.1.0.1"}, {"jp.example.com", "10.1.0.2"}};
+  const OrderedMap<QString> on{
+      {"router.lan", "192.168.1.1"}, {"hk.example.com", "10.1.0.1"}, {"jp.example.com", "10.1.0.2"}};
   EXPECT_EQ(patch().hosts.keys(), on.keys());
   EXPECT_EQ(patch().hosts, on);
   EXPECT_TRUE(patch().dns.useHosts);
@@ -797,16 +846,30 @@ TEST_F(CampusTest, RefreshFollowsTheRemoteLines) {
     bool changed;
     OrderedMap<QString> hosts;
   } cases[] = {
-      {"same lines", {"10.0.0.1 a.example", "10.0.0.2 b.example"}, {"10.0.0.1 a.example", "10.0.0.2 b.example"}, false,
+      {"same lines",
+       {"10.0.0.1 a.example", "10.0.0.2 b.example"},
+       {"10.0.0.1 a.example", "10.0.0.2 b.example"},
+       false,
        {{"user.lan", "192.168.0.2"}, {"a.example", "10.0.0.1"}, {"b.example", "10.0.0.2"}}},
-      {"same lines in another order", {"10.0.0.1 a.example", "10.0.0.2 b.example"},
-       {"10.0.0.2 b.example", "10.0.0.1 a.example"}, false,
+      {"same lines in another order",
+       {"10.0.0.1 a.example", "10.0.0.2 b.example"},
+       {"10.0.0.2 b.example", "10.0.0.1 a.example"},
+       false,
        {{"user.lan", "192.168.0.2"}, {"a.example", "10.0.0.1"}, {"b.example", "10.0.0.2"}}},
-      {"an address changed", {"10.0.0.1 a.example"}, {"10.0.0.7 a.example"}, true,
+      {"an address changed",
+       {"10.0.0.1 a.example"},
+       {"10.0.0.7 a.example"},
+       true,
        {{"user.lan", "192.168.0.2"}, {"a.example", "10.0.0.7"}}},
-      {"a line dropped", {"10.0.0.1 a.example", "10.0.0.2 b.example"}, {"10.0.0.2 b.example"}, true,
+      {"a line dropped",
+       {"10.0.0.1 a.example", "10.0.0.2 b.example"},
+       {"10.0.0.2 b.example"},
+       true,
        {{"user.lan", "192.168.0.2"}, {"b.example", "10.0.0.2"}}},
-      {"a line added", {"10.0.0.1 a.example"}, {"10.0.0.1 a.example", "10.0.0.3 c.example"}, true,
+      {"a line added",
+       {"10.0.0.1 a.example"},
+       {"10.0.0.1 a.example", "10.0.0.3 c.example"},
+       true,
        {{"user.lan", "192.168.0.2"}, {"a.example", "10.0.0.1"}, {"c.example", "10.0.0.3"}}},
       {"lines gone and nothing to resolve", {"10.0.0.1 a.example"}, {}, true, {{"user.lan", "192.168.0.2"}}},
   };

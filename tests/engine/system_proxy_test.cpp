@@ -31,12 +31,14 @@ Call call(const QString& program, QStringList args) { return Call{program, std::
 CommandResult mac(const Call& c, QStringList* dns) {
   const QStringList& a = c.arguments;
   if (c.program == NS && a == QStringList{"-listallnetworkservices"})
-    return RecordingRunner::success("An asterisk (*) denotes that a network service is disabled.\nWi-Fi\n*Bluetooth PAN\nEthernet\n");
+    return RecordingRunner::success(
+        "An asterisk (*) denotes that a network service is disabled.\nWi-Fi\n*Bluetooth PAN\nEthernet\n");
   if (c.program == MacSystemProxy::kRoute)
     return RecordingRunner::success("   route to: default\n    gateway: 192.168.1.1\n  interface: en0\n");
   if (c.program == NS && a == QStringList{"-listnetworkserviceorder"})
     return RecordingRunner::success(
-        "An asterisk (*) denotes that a network service is disabled.\n(1) Ethernet\n(Hardware Port: Ethernet, Device: en5)\n\n"
+        "An asterisk (*) denotes that a network service is disabled.\n(1) Ethernet\n(Hardware Port: Ethernet, Device: "
+        "en5)\n\n"
         "(2) Wi-Fi\n(Hardware Port: Wi-Fi, Device: en0)\n");
   if (c.program == NS && a.value(0) == "-getdnsservers")
     return RecordingRunner::success(dns->isEmpty() ? "There aren't any DNS Servers set on Wi-Fi.\n" : dns->join('\n'));
@@ -69,7 +71,8 @@ class MacDriverTest : public ::testing::Test {
 };
 
 TEST_F(MacDriverTest, SetsAndClearsTheProxyOnEveryEnabledService) {
-  ASSERT_TRUE(runTask(driver.setProxy(7892, {"localhost", "*.local", "10.0.0.0/8", "-rf", "a b", "$(x)", "192.168.*"})));
+  ASSERT_TRUE(
+      runTask(driver.setProxy(7892, {"localhost", "*.local", "10.0.0.0/8", "-rf", "a b", "$(x)", "192.168.*"})));
   const std::vector<Call> set{
       call(NS, {"-listallnetworkservices"}),
       call(NS, {"-setwebproxy", "Wi-Fi", "127.0.0.1", "7892"}),
@@ -112,10 +115,9 @@ TEST_F(MacDriverTest, DnsIsSetOnTheDefaultServiceAndRestored) {
 
   runner.clear();
   ASSERT_TRUE(runTask(driver.updateDns(true)));
-  const std::vector<Call> restored{call(NS, {"-getdnsservers", "Wi-Fi"}),
-                                   call(NS, {"-setdnsservers", "Wi-Fi", "192.168.1.1", "8.8.8.8"}),
-                                   call(MacSystemProxy::kDscacheutil, {"-flushcache"}),
-                                   call(MacSystemProxy::kKillall, {"-HUP", "mDNSResponder"})};
+  const std::vector<Call> restored{
+      call(NS, {"-getdnsservers", "Wi-Fi"}), call(NS, {"-setdnsservers", "Wi-Fi", "192.168.1.1", "8.8.8.8"}),
+      call(MacSystemProxy::kDscacheutil, {"-flushcache"}), call(MacSystemProxy::kKillall, {"-HUP", "mDNSResponder"})};
   EXPECT_EQ(runner.calls(), restored);
   EXPECT_EQ(dns, (QStringList{"192.168.1.1", "8.8.8.8"}));
   expectNoShell();
@@ -141,12 +143,13 @@ TEST_F(MacDriverTest, DeniedChangeGoesThroughTheAdministratorPromptWithValuesAsA
   const QStringList tail = a.mid(a.indexOf("/usr/sbin/networksetup"));
   EXPECT_EQ(tail, (QStringList{NS, "-setdnsservers", "Wi-Fi", "198.18.0.2", "192.168.1.1", "8.8.8.8"}));
   // The script's own lines never carry a value.
-  for (const QString& line : a.mid(0, a.size() - tail.size())) EXPECT_FALSE(line.contains("Wi-Fi")) << line.toStdString();
+  for (const QString& line : a.mid(0, a.size() - tail.size()))
+    EXPECT_FALSE(line.contains("Wi-Fi")) << line.toStdString();
 }
 
 TEST(BypassEntries, OnlyHostLikeEntriesReachTheTools) {
-  EXPECT_EQ(safeBypassEntries({"localhost", " 127.0.0.1 ", "*.lan", "[::1]", "<local>", "192.168.0.0/16", "-x",
-                               "a;b", "a b", "`id`", "", "x'y"}),
+  EXPECT_EQ(safeBypassEntries({"localhost", " 127.0.0.1 ", "*.lan", "[::1]", "<local>", "192.168.0.0/16", "-x", "a;b",
+                               "a b", "`id`", "", "x'y"}),
             (QStringList{"localhost", "127.0.0.1", "*.lan", "[::1]", "<local>", "192.168.0.0/16"}));
 }
 
@@ -172,14 +175,17 @@ TEST(BypassEntries, PrefixPatternsBecomeTheRangesTheyStandFor) {
     QStringList inside, outside;
   };
   const Case cases[] = {
-      {"172.2*", {"172.20.0.0/14", "172.24.0.0/14", "172.28.0.0/15"},
+      {"172.2*",
+       {"172.20.0.0/14", "172.24.0.0/14", "172.28.0.0/15"},
        {"172.20.0.1", "172.25.3.4", "172.29.255.255"},
        {"172.2.1.1", "172.19.0.1", "172.30.0.1", "172.200.1.1", "172.255.0.1"}},
       {"127.*", {"127.0.0.0/8"}, {"127.0.0.1", "127.255.1.2"}, {"128.0.0.1", "12.7.0.1"}},
       {"172.16.*", {"172.16.0.0/16"}, {"172.16.9.9"}, {"172.17.0.1", "172.1.6.1"}},
       {"192.168.1.*", {"192.168.1.0/24"}, {"192.168.1.77"}, {"192.168.10.1"}},
-      {"192.168.1.2*", {"192.168.1.20/30", "192.168.1.24/30", "192.168.1.28/31"},
-       {"192.168.1.20", "192.168.1.29"}, {"192.168.1.2", "192.168.1.30", "192.168.1.200"}},
+      {"192.168.1.2*",
+       {"192.168.1.20/30", "192.168.1.24/30", "192.168.1.28/31"},
+       {"192.168.1.20", "192.168.1.29"},
+       {"192.168.1.2", "192.168.1.30", "192.168.1.200"}},
       {"10.25*", {"10.250.0.0/15", "10.252.0.0/14"}, {"10.250.0.1", "10.255.255.255"}, {"10.25.0.1", "10.249.0.1"}},
       // No group of that form exists: the entry matches nothing.
       {"10.26*", {}, {}, {"10.26.0.1", "10.0.0.1"}},
@@ -240,7 +246,10 @@ TEST(GnomeDriver, WritesRangesForPrefixPatterns) {
 
 class GnomeManagerTest : public ::testing::Test {
  protected:
-  GnomeManagerTest() : runner([this](const Call& c) { return settings(c); }), driver(runner), manager(driver, SystemProxyMarker(markerPath())) {}
+  GnomeManagerTest()
+      : runner([this](const Call& c) { return settings(c); }),
+        driver(runner),
+        manager(driver, SystemProxyMarker(markerPath())) {}
   QString markerPath() const { return dir.path() + "/" + SystemProxyMarker::kFileName; }
   QString savedPath() const { return dir.path() + "/" + SystemProxyMarker::kSavedFileName; }
   QTemporaryDir dir;
@@ -334,7 +343,8 @@ class MacSettings {
   CommandResult operator()(const Call& c) {
     const QStringList& a = c.arguments;
     // The route and the DNS servers as on the Mac above.
-    if (c.program != NS || a.value(0) == "-listnetworkserviceorder" || a.value(0).endsWith("dnsservers")) return mac(c, &dns);
+    if (c.program != NS || a.value(0) == "-listnetworkserviceorder" || a.value(0).endsWith("dnsservers"))
+      return mac(c, &dns);
     if (a == QStringList{"-listallnetworkservices"}) {
       QString out = "An asterisk (*) denotes that a network service is disabled.\n*Bluetooth PAN\n";
       for (const QString& s : services) out += s + '\n';
@@ -343,7 +353,8 @@ class MacSettings {
     const QString option = a.value(0);
     if (!option.startsWith("-get") && !option.startsWith("-set")) return RecordingRunner::failure();
     if (a.size() < 2 || !values.contains(a[1]))
-      return RecordingRunner::failure(4, a.value(1) + " is not a recognized network service.\n** Error: The parameters were not valid.\n");
+      return RecordingRunner::failure(
+          4, a.value(1) + " is not a recognized network service.\n** Error: The parameters were not valid.\n");
     MacServiceSetting& s = values[a[1]];
     if (option == "-getproxybypassdomains")
       return RecordingRunner::success(s.bypass.isEmpty() ? "There aren't any bypass domains set on " + a[1] + ".\n"
@@ -353,9 +364,9 @@ class MacSettings {
       return RecordingRunner::success();
     }
     if (option == "-getautoproxyurl")
-      return RecordingRunner::success(QString("URL: %1\nEnabled: %2\n")
-                                          .arg(s.autoProxyUrl.isEmpty() ? "(null)" : s.autoProxyUrl,
-                                               s.autoProxyEnabled ? "Yes" : "No"));
+      return RecordingRunner::success(
+          QString("URL: %1\nEnabled: %2\n")
+              .arg(s.autoProxyUrl.isEmpty() ? "(null)" : s.autoProxyUrl, s.autoProxyEnabled ? "Yes" : "No"));
     if (option == "-setautoproxyurl" && a.size() == 3) {
       s.autoProxyUrl = a[2];
       s.autoProxyEnabled = true;
@@ -365,8 +376,8 @@ class MacSettings {
       s.autoProxyEnabled = a[2] == "on";
       return RecordingRunner::success();
     }
-    const std::pair<const char*, MacProxySetting*> kinds[] = {{"webproxy", &s.web}, {"securewebproxy", &s.secureWeb},
-                                                              {"socksfirewallproxy", &s.socks}};
+    const std::pair<const char*, MacProxySetting*> kinds[] = {
+        {"webproxy", &s.web}, {"securewebproxy", &s.secureWeb}, {"socksfirewallproxy", &s.socks}};
     for (const auto& [name, p] : kinds) {
       if (option == QString("-get") + name)
         return RecordingRunner::success(QString("Enabled: %1\nServer: %2\nPort: %3\nAuthenticated Proxy Enabled: 0\n")
@@ -388,12 +399,9 @@ class MacSettings {
   QMap<QString, MacServiceSetting> values{{"Wi-Fi", {}}};
 };
 
-const MacServiceSetting kOfficeWifi{{true, "corp-proxy.example", 3128},
-                                    {true, "corp-proxy.example", 3129},
-                                    {false, "socks.example", 1080},
-                                    {"*.local", "169.254/16"},
-                                    "http://wpad.corp.example/proxy.pac",
-                                    false};
+const MacServiceSetting kOfficeWifi{{true, "corp-proxy.example", 3128},   {true, "corp-proxy.example", 3129},
+                                    {false, "socks.example", 1080},       {"*.local", "169.254/16"},
+                                    "http://wpad.corp.example/proxy.pac", false};
 
 class MacSavedProxyTest : public ::testing::Test {
  protected:
@@ -417,7 +425,12 @@ TEST_F(MacSavedProxyTest, RestoreWritesBackEachSavedState) {
   };
   const Case cases[] = {
       {"web and secure web on, several bypass domains",
-       {{true, "corp-proxy.example", 3128}, {true, "10.0.0.5", 8443}, {}, {"*.local", "169.254/16", "intranet"}, {}, false},
+       {{true, "corp-proxy.example", 3128},
+        {true, "10.0.0.5", 8443},
+        {},
+        {"*.local", "169.254/16", "intranet"},
+        {},
+        false},
        {{"-setwebproxy", "Wi-Fi", "corp-proxy.example", "3128"},
         {"-setwebproxystate", "Wi-Fi", "on"},
         {"-setsecurewebproxy", "Wi-Fi", "10.0.0.5", "8443"},
@@ -463,7 +476,8 @@ TEST_F(MacSavedProxyTest, RestoreWritesBackEachSavedState) {
     EXPECT_EQ(runner.calls(), nsCalls(expected));
     // What is on is the user's; a proxy that had no server keeps ours only while off.
     const MacServiceSetting now = settings.values["Wi-Fi"];
-    for (const auto& [was, is] : {std::pair{c.user.web, now.web}, {c.user.secureWeb, now.secureWeb}, {c.user.socks, now.socks}}) {
+    for (const auto& [was, is] :
+         {std::pair{c.user.web, now.web}, {c.user.secureWeb, now.secureWeb}, {c.user.socks, now.socks}}) {
       EXPECT_EQ(is.enabled, was.enabled);
       if (!was.server.isEmpty()) {
         EXPECT_EQ(is, was);
@@ -497,7 +511,8 @@ TEST_F(MacSavedProxyTest, AReadingThatFailsOrIsNotUnderstoodSavesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.option) + " answered " + c.answer.text().toStdString());
-    runner.setResponder([&](const Call& call) { return call.arguments.value(0) == c.option ? c.answer : settings(call); });
+    runner.setResponder(
+        [&](const Call& call) { return call.arguments.value(0) == c.option ? c.answer : settings(call); });
     EXPECT_FALSE(runTask(driver.saveProxy()).has_value());
   }
 }
@@ -596,9 +611,11 @@ TEST_F(MacManagerTest, TheStartAfterAKillPutsBackTheUserSettings) {
 
 TEST_F(MacManagerTest, ARunThatNeverSetTheProxyRunsNoSetCommand) {
   const auto before = settings.values;
-  for (const ProxyState& state : {ProxyState{false, true, {}, 7892}, ProxyState{true, false, {}, 7892}}) runTask(manager.onProxyState(state));
+  for (const ProxyState& state : {ProxyState{false, true, {}, 7892}, ProxyState{true, false, {}, 7892}})
+    runTask(manager.onProxyState(state));
   runTask(manager.stopProxyAndFlushDns());
-  for (const auto& c : runner.calls()) EXPECT_FALSE(c.arguments.value(0).startsWith("-set")) << c.arguments.join(' ').toStdString();
+  for (const auto& c : runner.calls())
+    EXPECT_FALSE(c.arguments.value(0).startsWith("-set")) << c.arguments.join(' ').toStdString();
   EXPECT_EQ(settings.values, before);
 }
 
@@ -658,9 +675,11 @@ TEST_F(ManagerTest, ProxyStateDecidesSetOrClear) {
 
 TEST_F(ManagerTest, AProxyThisRunDidNotSetIsNeverTouched) {
   // The states that clear, and the quit, on a run that never set a proxy.
-  for (const ProxyState& state : {ProxyState{false, true, {}, 7892}, ProxyState{true, false, {}, 7892}}) runTask(manager.onProxyState(state));
+  for (const ProxyState& state : {ProxyState{false, true, {}, 7892}, ProxyState{true, false, {}, 7892}})
+    runTask(manager.onProxyState(state));
   runTask(manager.stopProxyAndFlushDns());
-  for (const char* option : {"-setwebproxystate", "-setsecurewebproxystate", "-setsocksfirewallproxystate", "-setwebproxy"})
+  for (const char* option :
+       {"-setwebproxystate", "-setsecurewebproxystate", "-setsocksfirewallproxystate", "-setwebproxy"})
     EXPECT_EQ(count(option), 0) << option;
   EXPECT_FALSE(QFile::exists(markerPath()));
 
@@ -768,7 +787,8 @@ TEST_F(ManagerTest, SigtermClearsTheProxyBeforeTheProcessQuits) {
     callsAtQuit = runner.calls().size();
     quit = true;
   });
-  coordinator.setSteps({{}, [this] { return manager.stopProxyAndFlushDns(); }, [this] { return manager.restoreDns(); }, {}});
+  coordinator.setSteps(
+      {{}, [this] { return manager.stopProxyAndFlushDns(); }, [this] { return manager.restoreDns(); }, {}});
   shell::installExitSignalHandlers(coordinator);
   std::raise(SIGTERM);
   ASSERT_TRUE(spinUntil([&] { return quit; }, 5000));
@@ -791,7 +811,8 @@ class AuthorizeTest : public ::testing::Test {
   }
   AuthorizeCode authorize(const QString& expected, const QString& coreStat, const QString& folderStat) {
     runner.setResponder([&](const Call& c) {
-      if (c.program == CoreAuthorizer::kStat) return RecordingRunner::success(c.arguments.last() == core ? coreStat : folderStat);
+      if (c.program == CoreAuthorizer::kStat)
+        return RecordingRunner::success(c.arguments.last() == core ? coreStat : folderStat);
       return RecordingRunner::success();
     });
     CoreAuthorizer a(runner, core, expected);

@@ -38,8 +38,10 @@ Json read(const YAML::Node& n) {
       if (YAML::convert<bool>::decode(n, b)) return b;
       return "<plain " + s + ">";
     }
-    case YAML::NodeType::Null: return nullptr;
-    default: return "<undefined>";
+    case YAML::NodeType::Null:
+      return nullptr;
+    default:
+      return "<undefined>";
   }
 }
 
@@ -81,15 +83,16 @@ TEST(YamlWriter, TextsThatAreNotUtf8AreWrittenAsReplacementCharacters) {
   EXPECT_EQ(QString::fromUtf8(yaml.data(), qsizetype(yaml.size())).toStdString(), yaml);
   std::string replaced;
   for (int i = 0; i < 400; ++i) replaced += "\xef\xbf\xbd";
-  const Json expected = {{"hosts", {{replaced + "a.test", "\xef\xbf\xbd\xef\xbf\xbd ok \xc3\xa9 \xef\xbf\xbd\xef\xbf\xbd"}}}};
+  const Json expected = {
+      {"hosts", {{replaced + "a.test", "\xef\xbf\xbd\xef\xbf\xbd ok \xc3\xa9 \xef\xbf\xbd\xef\xbf\xbd"}}}};
   EXPECT_EQ(roundTrip(doc), expected);
 }
 
 // Random documents of every shape, with texts drawn from the characters that need care.
 Json randomValue(std::mt19937& rng, int depth) {
-  static const std::vector<std::string> pieces{"a", "Z", "0", "-", "_", ":", " ", "#", "'", "\"", "\\", "\n", "\t",
-                                               "\x01", "~", "{", "}", "[", "]", ",", "&", "*", "!", "|", ">", "%",
-                                               "@", "`", "?", "é", "日", "\u2028", "true", "null", "0x1F", ".5"};
+  static const std::vector<std::string> pieces{
+      "a", "Z", "0", "-", "_", ":", " ", "#", "'", "\"", "\\", "\n", "\t", "\x01",   "~",    "{",    "}",    "[",
+      "]", ",", "&", "*", "!", "|", ">", "%", "@", "`",  "?",  "é",  "日", "\u2028", "true", "null", "0x1F", ".5"};
   auto text = [&] {
     std::string s;
     const int n = int(rng() % 6);
@@ -98,11 +101,16 @@ Json randomValue(std::mt19937& rng, int depth) {
   };
   const unsigned kind = rng() % (depth > 3 ? 5 : 7);
   switch (kind) {
-    case 0: return text();
-    case 1: return std::int64_t(rng()) - std::int64_t(rng());
-    case 2: return double(int(rng() % 20000) - 10000) / 64.0;
-    case 3: return bool(rng() % 2);
-    case 4: return nullptr;
+    case 0:
+      return text();
+    case 1:
+      return std::int64_t(rng()) - std::int64_t(rng());
+    case 2:
+      return double(int(rng() % 20000) - 10000) / 64.0;
+    case 3:
+      return bool(rng() % 2);
+    case 4:
+      return nullptr;
     case 5: {
       Json m = Json::object();
       const int n = int(rng() % 5);

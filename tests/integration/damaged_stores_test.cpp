@@ -62,7 +62,8 @@ TEST_F(DamagedStores, AStoreDamagedBeforeTheStartIsKeptAsideAndTheUserTold) {
     QString (*path)(const QTemporaryDir& dbDir);
   };
   const Store stores[] = {
-      {"preferences", [](const QTemporaryDir&) { return QDir(AppPath::home()).filePath(QStringLiteral("shared_preferences.json")); }},
+      {"preferences",
+       [](const QTemporaryDir&) { return QDir(AppPath::home()).filePath(QStringLiteral("shared_preferences.json")); }},
       {"database", [](const QTemporaryDir& d) { return d.filePath(QStringLiteral("database.sqlite")); }},
   };
   startApp();

@@ -21,17 +21,23 @@ QByteArray subscription(int count) {
   QByteArray members;
   for (int i = 0; i < count; ++i) {
     const QByteArray name = "n" + QByteArray::number(i);
-    yaml += "  - {name: " + name + ", type: ss, server: 127.0.0.1, port: 9, cipher: aes-128-gcm, password: x, "
-            "x-stand-in-delay: " + QByteArray::number(kHoldMs) + "}\n";
+    yaml += "  - {name: " + name +
+            ", type: ss, server: 127.0.0.1, port: 9, cipher: aes-128-gcm, password: x, "
+            "x-stand-in-delay: " +
+            QByteArray::number(kHoldMs) + "}\n";
     members += ", " + name;
   }
-  yaml += "  - {name: broken, type: ss, server: 127.0.0.1, port: 9, cipher: aes-128-gcm, password: x, "
-          "x-stand-in-delay: error}\n";
-  yaml += "proxy-groups:\n"
-          "  - {name: PROXY, type: select, proxies: [AUTO, INNER" + members + ", broken]}\n"
-          "  - {name: AUTO, type: url-test, url: 'http://127.0.0.1:1/auto', proxies: [n1, n2]}\n"
-          "  - {name: INNER, type: select, url: 'http://127.0.0.1:1/inner', proxies: [n3, n2]}\n"
-          "rules:\n  - MATCH,PROXY\n";
+  yaml +=
+      "  - {name: broken, type: ss, server: 127.0.0.1, port: 9, cipher: aes-128-gcm, password: x, "
+      "x-stand-in-delay: error}\n";
+  yaml +=
+      "proxy-groups:\n"
+      "  - {name: PROXY, type: select, proxies: [AUTO, INNER" +
+      members +
+      ", broken]}\n"
+      "  - {name: AUTO, type: url-test, url: 'http://127.0.0.1:1/auto', proxies: [n1, n2]}\n"
+      "  - {name: INNER, type: select, url: 'http://127.0.0.1:1/inner', proxies: [n3, n2]}\n"
+      "rules:\n  - MATCH,PROXY\n";
   return yaml;
 }
 
@@ -90,7 +96,8 @@ class DelayRoad : public MainRoad {
   }
   std::vector<Proxy> nodes(int from, int to) {
     std::vector<Proxy> out;
-    for (int i = from; i < to; ++i) out.push_back(Proxy{QStringLiteral("n%1").arg(i), QStringLiteral("Shadowsocks"), {}});
+    for (int i = from; i < to; ++i)
+      out.push_back(Proxy{QStringLiteral("n%1").arg(i), QStringLiteral("Shadowsocks"), {}});
     return out;
   }
 
@@ -114,8 +121,7 @@ TEST_F(DelayRoad, ManyProxiesAreTestedInBatchesOfFiftyOneBatchAtATime) {
   EXPECT_EQ(maxInFlight, 50);
   EXPECT_EQ(overlappingRuns(record), (std::vector<int>{50, 50, 20}));
   // Every result is stored (0.3 of the measured value) and the groups are sorted again.
-  for (int i : {0, 49, 50, 119})
-    EXPECT_EQ(stored(url, QStringLiteral("n%1").arg(i)), qRound(0.3 * kHoldMs)) << i;
+  for (int i : {0, 49, 50, 119}) EXPECT_EQ(stored(url, QStringLiteral("n%1").arg(i)), qRound(0.3 * kHoldMs)) << i;
   EXPECT_EQ(c().read(state::sortNumProvider), sortBefore + 1);
 
   // No proxies: nothing is tested and the groups are still sorted again.
@@ -134,16 +140,24 @@ TEST_F(DelayRoad, AGroupMemberIsTestedAsTheNodeItSelectsWithItsTestUrl) {
     QString testedUrl;
   } cases[] = {
       // The url-test group stands for the node it shows, with its own test URL.
-      {{QStringLiteral("AUTO"), QStringLiteral("URLTest"), {}}, QStringLiteral("http://127.0.0.1:1/given"),
-       QStringLiteral("n1"), QStringLiteral("http://127.0.0.1:1/auto")},
+      {{QStringLiteral("AUTO"), QStringLiteral("URLTest"), {}},
+       QStringLiteral("http://127.0.0.1:1/given"),
+       QStringLiteral("n1"),
+       QStringLiteral("http://127.0.0.1:1/auto")},
       // A select group likewise: its choice, its test URL.
-      {{QStringLiteral("INNER"), QStringLiteral("Selector"), {}}, std::nullopt, QStringLiteral("n3"),
+      {{QStringLiteral("INNER"), QStringLiteral("Selector"), {}},
+       std::nullopt,
+       QStringLiteral("n3"),
        QStringLiteral("http://127.0.0.1:1/inner")},
       // A plain node keeps the URL given.
-      {{QStringLiteral("n2"), QStringLiteral("Shadowsocks"), {}}, QStringLiteral("  http://127.0.0.1:1/given  "),
-       QStringLiteral("n2"), QStringLiteral("http://127.0.0.1:1/given")},
+      {{QStringLiteral("n2"), QStringLiteral("Shadowsocks"), {}},
+       QStringLiteral("  http://127.0.0.1:1/given  "),
+       QStringLiteral("n2"),
+       QStringLiteral("http://127.0.0.1:1/given")},
       // No URL given: the effective test URL.
-      {{QStringLiteral("n0"), QStringLiteral("Shadowsocks"), {}}, std::nullopt, QStringLiteral("n0"),
+      {{QStringLiteral("n0"), QStringLiteral("Shadowsocks"), {}},
+       std::nullopt,
+       QStringLiteral("n0"),
        c().read(effectiveTestUrlProvider)},
   };
   for (const auto& k : cases) {

@@ -214,10 +214,12 @@ TEST_F(MainRoad, TheExternalControllerOpenedFromSettingsRefusesARequestWithoutTh
     if (!authorization.isEmpty()) request += "Authorization: " + authorization + "\r\n";
     s.write(request + "\r\n");
     QByteArray answer;
-    spinUntil([&] {
-      answer += s.readAll();
-      return answer.contains("\r\n\r\n");
-    }, 3000);
+    spinUntil(
+        [&] {
+          answer += s.readAll();
+          return answer.contains("\r\n\r\n");
+        },
+        3000);
     return answer.mid(9, 3).toInt();
   };
   EXPECT_EQ(status({}), 401);

@@ -85,13 +85,17 @@ class NodesRoad : public ::testing::Test {
   // The subscription profile the panel serves: the three nodes in one group.
   void serveProfile(const QString& extraRules = {}) {
     auto node = [](const char* name, const LocalNode& n) {
-      return QStringLiteral("  - {name: %1, type: %2, server: 127.0.0.1, port: %3}\n").arg(QString::fromUtf8(name), n.type()).arg(n.port());
+      return QStringLiteral("  - {name: %1, type: %2, server: 127.0.0.1, port: %3}\n")
+          .arg(QString::fromUtf8(name), n.type())
+          .arg(n.port());
     };
-    const QString yaml = QStringLiteral("mixed-port: 7890\nmode: rule\nproxies:\n") + node("socks-node", socksNode) +
-                         node("http-node", httpNode) + node("stopped-node", stoppedNode) +
-                         QStringLiteral("proxy-groups:\n  - {name: PROXY, type: select, proxies: [socks-node, http-node, stopped-node]}\n"
-                                        "rules:\n") +
-                         extraRules + QStringLiteral("  - MATCH,PROXY\n");
+    const QString yaml =
+        QStringLiteral("mixed-port: 7890\nmode: rule\nproxies:\n") + node("socks-node", socksNode) +
+        node("http-node", httpNode) + node("stopped-node", stoppedNode) +
+        QStringLiteral(
+            "proxy-groups:\n  - {name: PROXY, type: select, proxies: [socks-node, http-node, stopped-node]}\n"
+            "rules:\n") +
+        extraRules + QStringLiteral("  - MATCH,PROXY\n");
     panelProcess.control("PUT", QStringLiteral("/_control/subscription"), yaml.toUtf8());
   }
 
@@ -139,10 +143,12 @@ class NodesRoad : public ::testing::Test {
     const quint16 o = origin.server.serverPort();
     s.write(QStringLiteral("GET http://127.0.0.1:%1/ HTTP/1.1\r\nHost: 127.0.0.1:%1\r\n\r\n").arg(o).toUtf8());
     QByteArray answer;
-    spinUntil([&] {
-      answer += s.readAll();
-      return answer.endsWith("hello") || s.state() != QAbstractSocket::ConnectedState;
-    }, 5000);
+    spinUntil(
+        [&] {
+          answer += s.readAll();
+          return answer.endsWith("hello") || s.state() != QAbstractSocket::ConnectedState;
+        },
+        5000);
     if (!answer.startsWith("HTTP/1.1 200")) return {};
     return answer.mid(answer.indexOf("\r\n\r\n") + 4);
   }
@@ -211,7 +217,8 @@ TEST_F(NodesRoad, AnAddedRuleWithAnUnknownTargetIsLeftOutAndShown) {
   startApp();
   ASSERT_GT(runTask(RulesDao(*database).putGlobalRule(Rule::parse(QStringLiteral("DOMAIN,gone.example,Vanished")))), 0);
   signInAndImport();
-  EXPECT_EQ(notices, QStringList{QStringLiteral("DOMAIN,gone.example,Vanished: ") + l10n().invalidPolicy(QStringLiteral("Vanished"))});
+  EXPECT_EQ(notices, QStringList{QStringLiteral("DOMAIN,gone.example,Vanished: ") +
+                                 l10n().invalidPolicy(QStringLiteral("Vanished"))});
   ASSERT_FALSE(container.read(state::groupsProvider).empty());
   connectProxy();
   EXPECT_EQ(fetch(), QByteArray("hello"));

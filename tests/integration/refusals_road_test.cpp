@@ -34,7 +34,9 @@ class Refusals : public MainRoad {
     FileExt::setWriteHookForTests({});
     MainRoad::TearDown();
   }
-  void serve(const QByteArray& profile) { panelProcess.control("PUT", QStringLiteral("/_control/subscription"), profile); }
+  void serve(const QByteArray& profile) {
+    panelProcess.control("PUT", QStringLiteral("/_control/subscription"), profile);
+  }
   QString profileFile() const { return AppPath::getProfilePath(QString::number(kSubscriptionProfileId)); }
   test::FakePresenter presenter;
 };
@@ -62,7 +64,8 @@ TEST_F(Refusals, AConnectWhoseConfigurationCannotBeWrittenStaysDisconnectedAndSa
   EXPECT_FALSE(root->actions().setup().startTime().has_value());
   EXPECT_FALSE(accepts(mixedPort));
   EXPECT_FALSE(proxySetRecorded());
-  const QString told = AppLocalizations::current().startFailedWithCause(AppLocalizations::current().engineConfigWriteFailed());
+  const QString told =
+      AppLocalizations::current().startFailedWithCause(AppLocalizations::current().engineConfigWriteFailed());
   EXPECT_NE(std::find(presenter.notices.begin(), presenter.notices.end(), told), presenter.notices.end())
       << (presenter.notices.empty() ? std::string("no notice") : presenter.notices.back().toStdString());
   EXPECT_FALSE(accepts(mixedPort)) << "the engine opened its port after the failed start";
@@ -90,7 +93,8 @@ TEST_F(Refusals, AnOversizedSubscriptionIsRefusedAndTheRunningConnectionSurvives
   big += QByteArray(kMaxProfileBytes, '#') + "\n";
   serve(big);
   const panel::ImportResult result = runTask(panel::SubscriptionProfileSync::importOrUpdateNodesWithFallback());
-  EXPECT_EQ(result.errorMessage, l10n().updateProfileFailed(l10n().profileTooLarge(int(kMaxProfileBytes / (1024 * 1024)))));
+  EXPECT_EQ(result.errorMessage,
+            l10n().updateProfileFailed(l10n().profileTooLarge(int(kMaxProfileBytes / (1024 * 1024)))));
   EXPECT_EQ(readAll(profileFile()), before);
   spinUntil([] { return false; }, 300);
   EXPECT_EQ(crashes, 0);

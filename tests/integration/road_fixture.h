@@ -33,10 +33,10 @@
 
 namespace qor::actions::road_test {
 
-using qor::test::runTask;
-using qor::test::spinUntil;
 using qor::test::freePort;
 using qor::test::Origin;
+using qor::test::runTask;
+using qor::test::spinUntil;
 
 // A plain HTTP request sent through the engine's mixed port; the answer's body. Each
 // wait ends on what happens (connected or refused; the whole answer, or the
@@ -44,15 +44,18 @@ using qor::test::Origin;
 // The bound only stops a road that hangs.
 inline QByteArray fetchThroughProxy(QTcpSocket& s, quint16 proxyPort, quint16 originPort, int hangMs = 30000) {
   s.connectToHost(QHostAddress::LocalHost, proxyPort);
-  spinUntil([&] { return s.state() == QAbstractSocket::ConnectedState || s.state() == QAbstractSocket::UnconnectedState; },
-            hangMs);
+  spinUntil(
+      [&] { return s.state() == QAbstractSocket::ConnectedState || s.state() == QAbstractSocket::UnconnectedState; },
+      hangMs);
   if (s.state() != QAbstractSocket::ConnectedState) return {};
   s.write(QStringLiteral("GET http://127.0.0.1:%1/ HTTP/1.1\r\nHost: 127.0.0.1:%1\r\n\r\n").arg(originPort).toUtf8());
   QByteArray answer;
-  spinUntil([&] {
-    answer += s.readAll();
-    return answer.endsWith("hello") || s.state() != QAbstractSocket::ConnectedState;
-  }, hangMs);
+  spinUntil(
+      [&] {
+        answer += s.readAll();
+        return answer.endsWith("hello") || s.state() != QAbstractSocket::ConnectedState;
+      },
+      hangMs);
   answer += s.readAll();
   return answer.mid(answer.indexOf("\r\n\r\n") + 4);
 }
@@ -71,7 +74,9 @@ inline void startRun(SetupAction& setup) {
 
 inline QString binDir() { return qEnvironmentVariable("QOR_BIN_DIR", QCoreApplication::applicationDirPath()); }
 
-inline std::optional<QString> secure(const QString& key) { return runTask(SecurePreferences::instance().getString(key)); }
+inline std::optional<QString> secure(const QString& key) {
+  return runTask(SecurePreferences::instance().getString(key));
+}
 
 class MainRoad : public ::testing::Test {
  protected:
@@ -152,12 +157,14 @@ class MainRoad : public ::testing::Test {
 
   bool proxySetRecorded() const {
     for (const auto& call : recorder.calls())
-      if (call.arguments.contains(QStringLiteral("mode")) && call.arguments.contains(QStringLiteral("manual"))) return true;
+      if (call.arguments.contains(QStringLiteral("mode")) && call.arguments.contains(QStringLiteral("manual")))
+        return true;
     return false;
   }
   bool proxyClearRecorded() const {
     for (const auto& call : recorder.calls())
-      if (call.arguments.contains(QStringLiteral("mode")) && call.arguments.contains(QStringLiteral("none"))) return true;
+      if (call.arguments.contains(QStringLiteral("mode")) && call.arguments.contains(QStringLiteral("none")))
+        return true;
     return false;
   }
 
@@ -176,6 +183,5 @@ class MainRoad : public ::testing::Test {
   int crashes = 0;
   Origin origin;
 };
-
 
 }  // namespace qor::actions::road_test

@@ -5,10 +5,9 @@
 // recorded instead of changed. It signs in with the seeded account (kept for the next
 // start, as the sign-in page keeps it), downloads the subscription, connects on the
 // default mixed port and, for each node of the seeded subscription: chooses it, sends
-// a request through the mixed port to a loopback origin, and checks that the origin answered, that the node's own log shows the
-// connection to the origin, that the engine lists the open request through the node,
-// and that the node's delay test gives a figure. Then it disconnects and ends the
-// engine as the application does on its way out.
+// a request through the mixed port to a loopback origin, and checks that the origin answered, that the node's own log
+// shows the connection to the origin, that the engine lists the open request through the node, and that the node's
+// delay test gives a figure. Then it disconnects and ends the engine as the application does on its way out.
 //
 // Prints "HOME <dir>" and "MIXED <port>" once started, "CARRIED <node>" for each
 // node and "DONE" at the end; at the first fault "FAILED <why>" and exit status 1.
@@ -69,10 +68,12 @@ QByteArray fetch(QTcpSocket& s, quint16 mixedPort, quint16 originPort) {
   if (!s.waitForConnected(3000)) return {};
   s.write(QStringLiteral("GET http://127.0.0.1:%1/ HTTP/1.1\r\nHost: 127.0.0.1:%1\r\n\r\n").arg(originPort).toUtf8());
   QByteArray answer;
-  spinUntil([&] {
-    answer += s.readAll();
-    return answer.endsWith("hello") || s.state() != QAbstractSocket::ConnectedState;
-  }, 10000);
+  spinUntil(
+      [&] {
+        answer += s.readAll();
+        return answer.endsWith("hello") || s.state() != QAbstractSocket::ConnectedState;
+      },
+      10000);
   return answer;
 }
 
@@ -136,18 +137,21 @@ int main(int argc, char** argv) {
   };
   const Node nodes[] = {
       {QStringLiteral("local-a"), QStringLiteral("Http"), QStringLiteral("CONNECT 127.0.0.1:%1 ").arg(originPort)},
-      {QStringLiteral("local-b"), QStringLiteral("Socks5"), QStringLiteral("connected to 127.0.0.1:%1").arg(originPort)},
+      {QStringLiteral("local-b"), QStringLiteral("Socks5"),
+       QStringLiteral("connected to 127.0.0.1:%1").arg(originPort)},
   };
   for (const Node& node : nodes) {
     runTask(a.proxies().updateCurrentSelectedMap(QStringLiteral("PROXY"), node.name));
     runTask(a.proxies().changeProxy(QStringLiteral("PROXY"), node.name));
     const QString logPath = QDir(logs).filePath(node.name + QStringLiteral(".log"));
-    if (fileText(logPath).contains(node.logLine)) fail(node.name + QStringLiteral(": its log shows the request before it"));
+    if (fileText(logPath).contains(node.logLine))
+      fail(node.name + QStringLiteral(": its log shows the request before it"));
 
     QTcpSocket held;  // left open, so that the engine still lists the connection
     const QByteArray answer = fetch(held, mixedPort, originPort);
     if (!answer.startsWith("HTTP/1.1 200") || !answer.endsWith("hello"))
-      fail(node.name + QStringLiteral(": the request through the mixed port got: ") + QString::fromUtf8(answer.left(200)));
+      fail(node.name + QStringLiteral(": the request through the mixed port got: ") +
+           QString::fromUtf8(answer.left(200)));
     if (!spinUntil([&] { return fileText(logPath).contains(node.logLine); }, 3000))
       fail(node.name + QStringLiteral(": its log does not show the request: ") + fileText(logPath).right(400));
     const std::vector<TrackerInfo> open = runTask(a.manager().controller().getConnections());

@@ -86,7 +86,8 @@ class RunServices : public ::testing::Test {
     tags << tag;
     script.setProcessEnvironment(env);
     script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(QStringLiteral("bash"), QStringList{QStringLiteral(QOR_SOURCE_DIR "/scripts/local_services.sh")} + command);
+    script.start(QStringLiteral("bash"),
+                 QStringList{QStringLiteral(QOR_SOURCE_DIR "/scripts/local_services.sh")} + command);
     ASSERT_TRUE(script.waitForStarted(5000));
   }
   // What the script and its command printed so far.
@@ -142,7 +143,8 @@ TEST_F(RunServices, BothSeededNodesCarryARequestAndNothingIsLeftAfterTheApplicat
   EXPECT_EQ(script.exitCode(), 0) << output().toStdString();
   const QString out = output();
   // The application's home is the platform's one below the temporary $HOME.
-  EXPECT_TRUE(out.contains(QStringLiteral("HOME ") + home() + QStringLiteral("/.local/share/qor/qor\n"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("HOME ") + home() + QStringLiteral("/.local/share/qor/qor\n")))
+      << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("CARRIED local-a\n"))) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("CARRIED local-b\n"))) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("DONE\n"))) << out.toStdString();

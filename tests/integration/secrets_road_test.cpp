@@ -110,7 +110,8 @@ TEST_F(SecretsRoad, NoSecretReachesALogAFileOrAnOutsideService) {
   spinUntil([] { return false; }, int(CommonPrint::kWindowMs) + 200);
   ASSERT_FALSE(printed.isEmpty());
   for (const auto& line : printed) expectNoSecretIn(QStringLiteral("the printed line: ") + line, line.toUtf8());
-  for (const auto& line : engineLines) expectNoSecretIn(QStringLiteral("the engine layer's line: ") + line, line.toUtf8());
+  for (const auto& line : engineLines)
+    expectNoSecretIn(QStringLiteral("the engine layer's line: ") + line, line.toUtf8());
 
   // The home folder: the preference file holds the sensitive keys only encrypted.
   const QString prefsPath = QDir(AppPath::home()).filePath(Preferences::kFileName);

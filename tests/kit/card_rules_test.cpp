@@ -13,12 +13,21 @@ int alpha(const QVariantMap& m) { return m.value("alpha").toInt(); }
 
 TEST(CardRules, BorderPerState) {
   CardRules r;
-  struct Case { bool filled, selected, error, active; const char* role; int alpha; } cases[] = {
-      {false, false, false, false, "surfaceContainerHighest", 255}, {false, false, false, true, "primary", 153},
-      {false, true, false, false, "primary", 255},  {false, true, false, true, "primary", 204},
-      {true, false, false, true, "", 0},             {true, true, true, false, "error", 255},
-      {false, true, true, true, "error", 204},       {false, true, true, false, "error", 153},
-      {false, false, true, true, "error", 97},       {false, false, true, false, "error", 77},
+  struct Case {
+    bool filled, selected, error, active;
+    const char* role;
+    int alpha;
+  } cases[] = {
+      {false, false, false, false, "surfaceContainerHighest", 255},
+      {false, false, false, true, "primary", 153},
+      {false, true, false, false, "primary", 255},
+      {false, true, false, true, "primary", 204},
+      {true, false, false, true, "", 0},
+      {true, true, true, false, "error", 255},
+      {false, true, true, true, "error", 204},
+      {false, true, true, false, "error", 153},
+      {false, false, true, true, "error", 97},
+      {false, false, true, false, "error", 77},
   };
   for (const auto& c : cases) {
     const auto b = r.border(c.filled, c.selected, c.error, c.active);

@@ -45,11 +45,12 @@ TEST(GridRules, KeysMoveWithinTheGridAndLeaveAtItsEdges) {
     int expected;  // -1: the key leaves the grid
   };
   const Case cases[] = {
-      {5, GridKey::left, 4},  {4, GridKey::left, -1},     {5, GridKey::right, 6},       {7, GridKey::right, -1},
-      {9, GridKey::right, -1}, {5, GridKey::up, 1},       {2, GridKey::up, -1},         {1, GridKey::down, 5},
-      {6, GridKey::down, 9},   {8, GridKey::down, -1},    {2, GridKey::nextRow, 4},     {7, GridKey::nextRow, 8},
-      {9, GridKey::nextRow, -1}, {6, GridKey::previousRow, 0}, {9, GridKey::previousRow, 4}, {3, GridKey::previousRow, -1},
-      {-1, GridKey::down, 0},  {42, GridKey::up, 0},
+      {5, GridKey::left, 4},         {4, GridKey::left, -1},       {5, GridKey::right, 6},
+      {7, GridKey::right, -1},       {9, GridKey::right, -1},      {5, GridKey::up, 1},
+      {2, GridKey::up, -1},          {1, GridKey::down, 5},        {6, GridKey::down, 9},
+      {8, GridKey::down, -1},        {2, GridKey::nextRow, 4},     {7, GridKey::nextRow, 8},
+      {9, GridKey::nextRow, -1},     {6, GridKey::previousRow, 0}, {9, GridKey::previousRow, 4},
+      {3, GridKey::previousRow, -1}, {-1, GridKey::down, 0},       {42, GridKey::up, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(gridMove(c.index, 10, 4, c.key).value_or(-1), c.expected)
@@ -94,8 +95,8 @@ TEST(BarScale, NiceStepsAreOneTwoOrFiveTimesAPowerOfTen) {
   struct Case {
     double rough, step;
   };
-  for (const Case& c : {Case{0.7, 1}, Case{1, 1}, Case{1.01, 2}, Case{2, 2}, Case{3.2, 5}, Case{7, 10}, Case{0.03, 0.05},
-                        Case{240, 500}, Case{0, 1}, Case{-3, 1}})
+  for (const Case& c : {Case{0.7, 1}, Case{1, 1}, Case{1.01, 2}, Case{2, 2}, Case{3.2, 5}, Case{7, 10},
+                        Case{0.03, 0.05}, Case{240, 500}, Case{0, 1}, Case{-3, 1}})
     EXPECT_DOUBLE_EQ(niceStep(c.rough), c.step) << c.rough;
 }
 

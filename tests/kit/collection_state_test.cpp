@@ -57,8 +57,8 @@ TEST_F(CarouselStateTest, StepsWrapAround) {
   struct Case {
     int index, count, delta, expected;
   };
-  for (const Case& c : {Case{0, 3, 1, 1}, Case{2, 3, 1, 0}, Case{0, 3, -1, 2}, Case{1, 3, -7, 0}, Case{0, 1, 1, 0},
-                        Case{4, 0, 1, 0}})
+  for (const Case& c :
+       {Case{0, 3, 1, 1}, Case{2, 3, 1, 0}, Case{0, 3, -1, 2}, Case{1, 3, -7, 0}, Case{0, 1, 1, 0}, Case{4, 0, 1, 0}})
     EXPECT_EQ(CarouselState::stepIndex(c.index, c.count, c.delta), c.expected) << c.index << "+" << c.delta;
 }
 
@@ -84,8 +84,9 @@ TEST_F(CarouselStateTest, PausesWhileHoveredFocusedOrHiddenAndThenWaitsAWholeInt
     Setter set;
     bool pausedWhen;
   };
-  for (const Case& c : {Case{"hovered", &CarouselState::setHovered, true}, Case{"focused", &CarouselState::setFocused, true},
-                        Case{"hidden", &CarouselState::setShown, false}}) {
+  for (const Case& c :
+       {Case{"hovered", &CarouselState::setHovered, true}, Case{"focused", &CarouselState::setFocused, true},
+        Case{"hidden", &CarouselState::setShown, false}}) {
     CarouselState s;
     s.setInterval(1000);
     s.setCount(3);

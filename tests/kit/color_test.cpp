@@ -13,8 +13,8 @@ namespace cs = qor::kit::colorspace;
 
 namespace {
 int channelGap(Argb a, Argb b) {
-  return std::max({std::abs(cs::red(a) - cs::red(b)), std::abs(cs::green(a) - cs::green(b)),
-                   std::abs(cs::blue(a) - cs::blue(b))});
+  return std::max(
+      {std::abs(cs::red(a) - cs::red(b)), std::abs(cs::green(a) - cs::green(b)), std::abs(cs::blue(a) - cs::blue(b))});
 }
 }  // namespace
 

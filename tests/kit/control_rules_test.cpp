@@ -12,9 +12,10 @@ TEST(Badge, FormAndTextFollowTheCount) {
     const char* text;
   };
   const Case cases[] = {
-      {0, false, BadgeForm::none, ""},    {-4, false, BadgeForm::none, ""}, {0, true, BadgeForm::dot, ""},
-      {-1, true, BadgeForm::dot, ""},     {1, false, BadgeForm::count, "1"}, {7, true, BadgeForm::count, "7"},
-      {99, false, BadgeForm::count, "99"}, {100, false, BadgeForm::count, "99+"},
+      {0, false, BadgeForm::none, ""},         {-4, false, BadgeForm::none, ""},
+      {0, true, BadgeForm::dot, ""},           {-1, true, BadgeForm::dot, ""},
+      {1, false, BadgeForm::count, "1"},       {7, true, BadgeForm::count, "7"},
+      {99, false, BadgeForm::count, "99"},     {100, false, BadgeForm::count, "99+"},
       {123456, true, BadgeForm::count, "99+"},
   };
   for (const auto& c : cases) {
@@ -44,10 +45,9 @@ TEST(TabRow, KeysMoveTheSelectionWithoutWrapping) {
     int expected;
   };
   const Case cases[] = {
-      {2, 5, TabMove::next, 3},     {4, 5, TabMove::next, 4},      {0, 5, TabMove::previous, 0},
-      {3, 5, TabMove::previous, 2}, {3, 5, TabMove::first, 0},     {1, 5, TabMove::last, 4},
-      {9, 5, TabMove::previous, 3},  // clamped to 4 first
-      {-2, 5, TabMove::next, 1},    {0, 0, TabMove::next, -1},     {0, 1, TabMove::next, 0},
+      {2, 5, TabMove::next, 3},  {4, 5, TabMove::next, 4},  {0, 5, TabMove::previous, 0}, {3, 5, TabMove::previous, 2},
+      {3, 5, TabMove::first, 0}, {1, 5, TabMove::last, 4},  {9, 5, TabMove::previous, 3},  // clamped to 4 first
+      {-2, 5, TabMove::next, 1}, {0, 0, TabMove::next, -1}, {0, 1, TabMove::next, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.index << " of " << c.count << " move " << static_cast<int>(c.move));
@@ -80,7 +80,7 @@ TEST(TabRow, RevealScrollsTheLeastThatShowsTheTabWithItsMargin) {
 
 TEST(Marquee, MovesOnlyWhenTooWideShownAndAllowed) {
   EXPECT_TRUE(marqueeScrolls(301, 300, true, true));
-  EXPECT_FALSE(marqueeScrolls(300, 300, true, true));  // fits exactly
+  EXPECT_FALSE(marqueeScrolls(300, 300, true, true));   // fits exactly
   EXPECT_FALSE(marqueeScrolls(500, 300, false, true));  // hidden
   EXPECT_FALSE(marqueeScrolls(500, 300, true, false));  // movement turned off
   EXPECT_FALSE(marqueeScrolls(500, 0, true, true));     // no box yet

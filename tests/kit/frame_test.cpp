@@ -520,13 +520,15 @@ TEST(SafeUpdate, DeferredChangeOfAGoneOwnerDoesNothing) {
   settle();
   EXPECT_EQ(applied, 0);
   QObject alive;
-  safeUpdate(&alive, [&] { ++applied; }, /*immediate=*/true);
+  safeUpdate(
+      &alive, [&] { ++applied; }, /*immediate=*/true);
   EXPECT_EQ(applied, 1);
   safeUpdate(&alive, [&] { ++applied; });
   EXPECT_EQ(applied, 1);
   settle();
   EXPECT_EQ(applied, 2);
-  safeUpdate(nullptr, [&] { ++applied; }, true);
+  safeUpdate(
+      nullptr, [&] { ++applied; }, true);
   EXPECT_EQ(applied, 2);
 }
 
@@ -559,15 +561,16 @@ TEST(Render, StateTable) {
        {{pause, 0, false, 0}, {wait, 4000, false, 0}, {resume, 0, false, 0}, {wait, 10000, false, 0}},
        {}},
       {"many pauses pause once, 5 s after the first",
-       {{pause, 0, false, 0}, {wait, 3000, false, 0}, {pause, 0, false, 0}, {wait, 1999, false, 0},
-        {wait, 1, true, 0}, {pause, 0, true, 0}, {wait, 6000, true, 0}},
+       {{pause, 0, false, 0},
+        {wait, 3000, false, 0},
+        {pause, 0, false, 0},
+        {wait, 1999, false, 0},
+        {wait, 1, true, 0},
+        {pause, 0, true, 0},
+        {wait, 6000, true, 0}},
        {"[APP] pause"}},
-      {"resume while running only cancels",
-       {{resume, 0, false, 0}, {resume, 0, false, 0}},
-       {}},
-      {"force resume while running asks for one frame",
-       {{forceResume, 0, false, 1}},
-       {}},
+      {"resume while running only cancels", {{resume, 0, false, 0}, {resume, 0, false, 0}}, {}},
+      {"force resume while running asks for one frame", {{forceResume, 0, false, 1}}, {}},
       {"resume brings back frames and logs once",
        {{pause, 0, false, 0}, {wait, 5000, true, 0}, {resume, 0, false, 1}, {resume, 0, false, 1}},
        {"[APP] pause", "[APP] resume"}},
@@ -575,8 +578,7 @@ TEST(Render, StateTable) {
        {{pause, 0, false, 0}, {wait, 5000, true, 0}, {forceResume, 0, false, 1}},
        {"[APP] pause", "[APP] resume"}},
       {"active while paused renders and pauses again 5 s later",
-       {{pause, 0, false, 0}, {wait, 5000, true, 0}, {active, 0, false, 1}, {wait, 4999, false, 1},
-        {wait, 1, true, 1}},
+       {{pause, 0, false, 0}, {wait, 5000, true, 0}, {active, 0, false, 1}, {wait, 4999, false, 1}, {wait, 1, true, 1}},
        {"[APP] pause", "[APP] resume", "[APP] pause"}},
       {"active keeps the deadline of a pending pause",
        {{pause, 0, false, 0}, {wait, 3000, false, 0}, {active, 0, false, 0}, {wait, 2000, true, 0}},
@@ -590,11 +592,21 @@ TEST(Render, StateTable) {
     Render render(gate, throttler);
     for (const auto& row : c.rows) {
       switch (row.op) {
-        case pause: render.pause(); break;
-        case resume: render.resume(); break;
-        case forceResume: render.forceResume(); break;
-        case active: render.active(); break;
-        case wait: clock->advance(row.ms); break;
+        case pause:
+          render.pause();
+          break;
+        case resume:
+          render.resume();
+          break;
+        case forceResume:
+          render.forceResume();
+          break;
+        case active:
+          render.active();
+          break;
+        case wait:
+          clock->advance(row.ms);
+          break;
       }
       EXPECT_EQ(render.isPaused(), row.paused) << c.name;
       EXPECT_EQ(gate.enabled, !row.paused) << c.name;

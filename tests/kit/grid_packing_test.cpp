@@ -131,7 +131,7 @@ TEST(GridSpring, OvershootsThenSettlesWithinItsTolerance) {
     peak = std::max(peak, spring.x(t));
     if (settled < 0 && spring.isDone(t)) settled = t;
   }
-  EXPECT_GT(peak, 1.0);   // damping ratio about 0.67
+  EXPECT_GT(peak, 1.0);  // damping ratio about 0.67
   EXPECT_LT(peak, 1.1);
   ASSERT_GT(settled, 0.3);
   EXPECT_LT(settled, 1.0);

@@ -71,7 +71,8 @@ TEST(HiddenWindow, RendersNoFrameAndRunsNoAnimationUntilShownAgain) {
   std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
   ASSERT_TRUE(window) << component.errorString().toStdString();
   std::atomic<int> frames{0};
-  QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [&] { ++frames; }, Qt::DirectConnection);
+  QObject::connect(
+      window.get(), &QQuickWindow::frameSwapped, window.get(), [&] { ++frames; }, Qt::DirectConnection);
   const auto ticks = [&] { return window->property("ticks").toInt(); };
 
   WindowFrameGate gate(window.get());

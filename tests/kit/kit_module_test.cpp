@@ -13,8 +13,7 @@ TEST(KitModule, HoldsNoGalleryPage) {
   QDirIterator it(QStringLiteral(":/qt/qml/Qor/Kit"), QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
-    if (path.contains(QLatin1String("gallery"), Qt::CaseInsensitive))
-      galleries << path;
+    if (path.contains(QLatin1String("gallery"), Qt::CaseInsensitive)) galleries << path;
   }
   EXPECT_TRUE(galleries.isEmpty()) << galleries.join(QLatin1Char(' ')).toStdString();
 }

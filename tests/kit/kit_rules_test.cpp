@@ -14,8 +14,8 @@ TEST(Curves, EndpointsOvershootAndFirst30) {
     EXPECT_DOUBLE_EQ(curveAt(c, 0.0), 0.0);
     EXPECT_DOUBLE_EQ(curveAt(c, 1.0), 1.0);
   }
-  EXPECT_LT(curveAt(Curve::easeInBack, 0.15), 0.0);   // dips below 0 at the start
-  EXPECT_GT(curveAt(Curve::easeOutBack, 0.8), 1.0);   // overshoots before the end
+  EXPECT_LT(curveAt(Curve::easeInBack, 0.15), 0.0);  // dips below 0 at the start
+  EXPECT_GT(curveAt(Curve::easeOutBack, 0.8), 1.0);  // overshoots before the end
   EXPECT_NEAR(curveAt(Curve::easeInOut, 0.5), 0.5, 1e-6);
   EXPECT_DOUBLE_EQ(curveAt(Curve::first30, 0.15), 0.5);
   EXPECT_DOUBLE_EQ(curveAt(Curve::first30, 0.3), 1.0);
@@ -84,12 +84,20 @@ TEST(PageTraversalPolicy, DirectionalMoves) {
     D direction;
     std::optional<int> to;
   } table[] = {
-      {4, D::right, 5},  {5, D::left, 4},  {4, D::down, 6},  {6, D::up, 4},  {5, D::down, 7},
+      {4, D::right, 5},
+      {5, D::left, 4},
+      {4, D::down, 6},
+      {6, D::up, 4},
+      {5, D::down, 7},
       {7, D::left, 6},
       // Nothing further inside the page: on to the target after or before the page.
-      {7, D::down, 8},   {7, D::right, 8}, {4, D::up, 2},    {4, D::left, 2},
+      {7, D::down, 8},
+      {7, D::right, 8},
+      {4, D::up, 2},
+      {4, D::left, 2},
       // The shell sits directly in the root: its own edges keep focus.
-      {8, D::down, std::nullopt}, {2, D::up, std::nullopt},
+      {8, D::down, std::nullopt},
+      {2, D::up, std::nullopt},
   };
   for (const auto& row : table)
     EXPECT_EQ(policy.directionalMove(row.from, row.direction), row.to) << row.from << " " << int(row.direction);
@@ -100,7 +108,8 @@ TEST(PageTraversalPolicy, AScopeIsItsOwnStartAndTheRootRefuses) {
   // Focus on the page scope itself: its own targets are searched from its rect.
   EXPECT_TRUE(policy.directionalMove(3, TraversalDirection::down).has_value());
   // A page directly in the root: nothing around it to move to.
-  const PageTraversalPolicy flat({{-1, true, {0, 0, 100, 100}}, {0, true, {0, 0, 100, 100}}, {1, false, {0, 0, 50, 20}}});
+  const PageTraversalPolicy flat(
+      {{-1, true, {0, 0, 100, 100}}, {0, true, {0, 0, 100, 100}}, {1, false, {0, 0, 50, 20}}});
   EXPECT_EQ(flat.directionalMove(2, TraversalDirection::down), std::nullopt);
 }
 
@@ -117,9 +126,9 @@ TEST(ClampingRelease, Table) {
   ASSERT_TRUE(s);
   EXPECT_DOUBLE_EQ(s->start, 0);
   EXPECT_DOUBLE_EQ(s->velocity, -50);
-  EXPECT_FALSE(clampingRelease({100, 0, 300}, 0.1));   // resting
-  EXPECT_FALSE(clampingRelease({300, 0, 300}, 500));   // at the end, pushing on
-  EXPECT_FALSE(clampingRelease({0, 0, 300}, -500));    // at the start, pushing back
+  EXPECT_FALSE(clampingRelease({100, 0, 300}, 0.1));  // resting
+  EXPECT_FALSE(clampingRelease({300, 0, 300}, 500));  // at the end, pushing on
+  EXPECT_FALSE(clampingRelease({0, 0, 300}, -500));   // at the start, pushing back
   s = clampingRelease({100, 0, 300}, 500);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->kind, K::fling);

@@ -16,11 +16,17 @@ TEST(PaletteWheel, GeometryOfA250Area) {
 }
 
 TEST(PaletteWheel, HueGrowsClockwiseFromTheRight) {
-  struct Case { QPointF v; double hue; } cases[] = {{{1, 0}, 0}, {{0, 1}, 90}, {{-1, 0}, 180}, {{0, -1}, 270}, {{1, 1}, 45}};
+  struct Case {
+    QPointF v;
+    double hue;
+  } cases[] = {{{1, 0}, 0}, {{0, 1}, 90}, {{-1, 0}, 180}, {{0, -1}, 270}, {{1, 1}, 45}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(vectorToHue(c.v), c.hue);
   PaletteGesture g;
   const double onRing = 115;
-  const QPointF presses[] = {{kCentre.x() + onRing, 125}, {125, kCentre.y() + onRing}, {kCentre.x() - onRing, 125}, {125, kCentre.y() - onRing}};
+  const QPointF presses[] = {{kCentre.x() + onRing, 125},
+                             {125, kCentre.y() + onRing},
+                             {kCentre.x() - onRing, 125},
+                             {125, kCentre.y() - onRing}};
   const double hues[] = {0, 90, 180, 270};
   for (int i = 0; i < 4; ++i) {
     g.start(kArea, presses[i]);

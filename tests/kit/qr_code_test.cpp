@@ -65,12 +65,9 @@ TEST(QrCodePlacement, ModulesCoverWholeDevicePixelsAndTheCodeStaysCentredInside)
     int modulePixels;
   };
   const Case cases[] = {
-      {{200, 200}, {0, 0}, 1.0, 33, 6},
-      {{200, 200}, {10.3, 7.75}, 1.0, 33, 6},
-      {{200, 200}, {15.45, 11.6}, 1.5, 33, 9},
-      {{232, 180}, {3, 3}, 1.25, 41, 5},
-      {{200, 200}, {0.5, 0.5}, 1.37, 29, 9},
-      {{100, 100}, {0, 0}, 2.0, 25, 8},
+      {{200, 200}, {0, 0}, 1.0, 33, 6},        {{200, 200}, {10.3, 7.75}, 1.0, 33, 6},
+      {{200, 200}, {15.45, 11.6}, 1.5, 33, 9}, {{232, 180}, {3, 3}, 1.25, 41, 5},
+      {{200, 200}, {0.5, 0.5}, 1.37, 29, 9},   {{100, 100}, {0, 0}, 2.0, 25, 8},
       {{33, 33}, {0.4, 0.4}, 1.0, 33, 0},  // one pixel a module does not fit between whole pixels
       {{20, 20}, {0, 0}, 1.0, 33, 0},      // too small
   };
@@ -135,7 +132,8 @@ TEST(QrCodeFileName, IsSafeToOfferToASaveDialog) {
   const QString emoji = sanitizedPngFileName(QString(300, u'x') + QStringLiteral("🎉🎉🎉"));
   EXPECT_LE(emoji.toUtf8().size(), 255);
   EXPECT_TRUE(emoji.endsWith(QLatin1String(".png")));
-  const QString cut = sanitizedPngFileName(QString(150, u'x') + QString(60, QChar(0xD83C)).replace(QChar(0xD83C), QStringLiteral("🎉")));
+  const QString cut =
+      sanitizedPngFileName(QString(150, u'x') + QString(60, QChar(0xD83C)).replace(QChar(0xD83C), QStringLiteral("🎉")));
   EXPECT_LE(cut.toUtf8().size(), 255);
   EXPECT_FALSE(cut.chopped(4).back().isHighSurrogate());
   EXPECT_TRUE(QString::fromUtf8(cut.toUtf8()) == cut) << "a character was cut in half";

@@ -125,7 +125,8 @@ TEST(Temperature, RawTemperatureOfKnownColours) {
     double temperature;
   } table[] = {{0xFF0000FF, -1.393}, {0xFFFF0000, 2.351}, {0xFF00FF00, -0.267}, {0xFFFFFFFF, -0.5}, {0xFF000000, -0.5}};
   for (const auto& row : table)
-    EXPECT_NEAR(TemperatureCache::rawTemperature(Hct::fromArgb(row.argb)), row.temperature, 0.01) << std::hex << row.argb;
+    EXPECT_NEAR(TemperatureCache::rawTemperature(Hct::fromArgb(row.argb)), row.temperature, 0.01)
+        << std::hex << row.argb;
 }
 
 TEST(Temperature, ComplementAndAnalogousOfBlue) {
@@ -168,6 +169,8 @@ TEST(ColorScheme, FidelityAndContentContainersKeepTheSeedTone) {
     for (auto b : {Brightness::light, Brightness::dark}) {
       const auto s = generateColorScheme(seed, v, b);
       EXPECT_NEAR(Hct::fromArgb(s.primaryContainer).tone(), Hct::fromArgb(seed).tone(), 1.0);
-      EXPECT_GE(contrast::ratioOfTones(Hct::fromArgb(s.onPrimaryContainer).tone(), Hct::fromArgb(s.primaryContainer).tone()), 4.4);
+      EXPECT_GE(
+          contrast::ratioOfTones(Hct::fromArgb(s.onPrimaryContainer).tone(), Hct::fromArgb(s.primaryContainer).tone()),
+          4.4);
     }
 }

@@ -42,7 +42,8 @@ TEST(L10nQml, LabelsChangeLanguageWhenTheLocaleChanges) {
        "Request failed, retried 3 times"},
       {"ja_JP", "再試行 (2/5)", "ログイン状態が期限切れです。再度ログインしてください", "中文简体",
        "リクエスト失敗、3回再試行しました"},
-      {"ko_KR", "재시도 (2/5)", "로그인 상태가 만료되었습니다. 다시 로그인하세요", "中文简体", "요청 실패, 3회 재시도했습니다"},
+      {"ko_KR", "재시도 (2/5)", "로그인 상태가 만료되었습니다. 다시 로그인하세요", "中文简体",
+       "요청 실패, 3회 재시도했습니다"},
       {"fr_FR", "Retry (2/5)", "Login status has expired, please log in again", "zh_CN",
        "Request failed, retried 3 times"},
   };

@@ -118,7 +118,8 @@ TEST(KeyTable, EveryPresentTextHasTheArityOfItsKeyInEveryLocale) {
       const char16_t* text = lang::catalogueText(c, i);
       if (!text) continue;
       QSet<int> expected;
-      const bool fixed = fixedTexts.contains(lang::catalogueName(c).toString() + u' ' + lang::messageKeyName(i).toString());
+      const bool fixed =
+          fixedTexts.contains(lang::catalogueName(c).toString() + u' ' + lang::messageKeyName(i).toString());
       for (int a = 0; a < lang::messageArity(i) && !fixed; ++a) expected.insert(a);
       EXPECT_EQ(placeholders(QStringView(text)), expected)
           << lang::catalogueName(c).toString().toStdString() << " " << lang::messageKeyName(i).toString().toStdString();
@@ -159,12 +160,18 @@ TEST(LocaleNames, CanonicalAndShortForms) {
     const char* shortForm;
   };
   const Case cases[] = {
-      {"zh-cn", "zh_CN", "zh"},           {"zh_cn", "zh_CN", "zh"},
-      {"zh_Hant_TW", "zh_Hant_TW", "zh"}, {"ZH_cn", "ZH_CN", "zh"},
-      {"C", "en_ISO", "C"},               {"en", "en", "en"},
-      {"EN", "EN", "en"},                 {"ja_JP", "ja_JP", "ja"},
-      {"ast-es", "ast_ES", "ast"},        {"english", "english", "english"},
-      {"x", "x", "x"},                    {"zh_TW", "zh_TW", "zh"},
+      {"zh-cn", "zh_CN", "zh"},
+      {"zh_cn", "zh_CN", "zh"},
+      {"zh_Hant_TW", "zh_Hant_TW", "zh"},
+      {"ZH_cn", "ZH_CN", "zh"},
+      {"C", "en_ISO", "C"},
+      {"en", "en", "en"},
+      {"EN", "EN", "en"},
+      {"ja_JP", "ja_JP", "ja"},
+      {"ast-es", "ast_ES", "ast"},
+      {"english", "english", "english"},
+      {"x", "x", "x"},
+      {"zh_TW", "zh_TW", "zh"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(lang::canonicalLocaleName(QString::fromUtf8(c.name)), QString::fromUtf8(c.canonical)) << c.name;
@@ -181,7 +188,7 @@ TEST(LocaleNames, LocaleNameAndSupport) {
     const char* country;
     bool supported;
   };
-  const Case cases[] = {{"zh", "HK", true}, {"en", "AU", true}, {"ko", "KR", true}, {"ko", "US", true},
+  const Case cases[] = {{"zh", "HK", true}, {"en", "AU", true},  {"ko", "KR", true}, {"ko", "US", true},
                         {"fr", "", false},  {"fr", "FR", false}, {"ja", "", true}};
   for (const Case& c : cases) {
     EXPECT_EQ(lang::isSupported({QString::fromUtf8(c.language), std::nullopt, QString::fromUtf8(c.country)}),
@@ -220,12 +227,23 @@ TEST_F(Fresh, ResolutionOfLoadedLocales) {
     const char* catalogue;  // "" for none
   };
   const Case cases[] = {
-      {"en", "en", "en"},          {"en_US", "en_US", "en"},   {"en_GB", "en_GB", "en"},
-      {"ja_JP", "ja_JP", "ja"},    {"ko", "ko", "ko"},         {"ko_KR", "ko_KR", "ko"},
-      {"ru_RU", "ru_RU", "ru"},    {"vi_VN", "vi_VN", "vi"},   {"zh_cn", "zh_CN", "zh_CN"},
-      {"zh-TW", "zh_TW", "zh_TW"}, {"zh_tw", "zh_TW", "zh_TW"}, {"zh_HK", "zh_HK", ""},
-      {"zh", "zh", ""},            {"zh_Hant_TW", "zh_Hant_TW", ""}, {"zh_SG", "zh_SG", ""},
-      {"fr_FR", "fr_FR", ""},      {"ZH_CN", "ZH_CN", ""},
+      {"en", "en", "en"},
+      {"en_US", "en_US", "en"},
+      {"en_GB", "en_GB", "en"},
+      {"ja_JP", "ja_JP", "ja"},
+      {"ko", "ko", "ko"},
+      {"ko_KR", "ko_KR", "ko"},
+      {"ru_RU", "ru_RU", "ru"},
+      {"vi_VN", "vi_VN", "vi"},
+      {"zh_cn", "zh_CN", "zh_CN"},
+      {"zh-TW", "zh_TW", "zh_TW"},
+      {"zh_tw", "zh_TW", "zh_TW"},
+      {"zh_HK", "zh_HK", ""},
+      {"zh", "zh", ""},
+      {"zh_Hant_TW", "zh_Hant_TW", ""},
+      {"zh_SG", "zh_SG", ""},
+      {"fr_FR", "fr_FR", ""},
+      {"ZH_CN", "ZH_CN", ""},
   };
   for (const Case& c : cases) {
     AppLocalizations::load(QString::fromUtf8(c.given));
@@ -321,7 +339,8 @@ TEST_F(Fresh, ParameterisedMessagesInEveryLanguageThatWordsThem) {
       {"en", [&] { return t.daysAgo(-3); }, "-3 days ago"},
       {"en", [&] { return t.captchaLoadFailedWithStatus(404); }, "Failed to load captcha (404)"},
       {"en", [&] { return t.requestFailedRetries(); }, "Request failed, retried 3 times"},
-      {"en", [&] { return t.updateApiNoDownloadLink(); }, "Update API did not provide download link for macOS platform"},
+      {"en", [&] { return t.updateApiNoDownloadLink(); },
+       "Update API did not provide download link for macOS platform"},
       {"en", [&] { return t.landingProxyDeleteConfirm(u"Home"_qs); }, "Are you sure you want to delete \"Home\"?"},
       {"en", [&] { return t.getSubscribeFailedWithLocalUpdateFailed(u"E1"_qs, u"E2"_qs); },
        "Failed to get subscription info: E1. Local profile update also failed: E2"},
@@ -492,8 +511,10 @@ TEST_F(Fresh, PlatformChineseLocalesShowTheirCatalogues) {
     const char* catalogue;
     const char* dashboard;
   };
-  const Case cases[] = {{"zh_Hant_TW", "zh_TW", "主頁"}, {"zh_HK", "zh_TW", "主頁"},
-                        {"zh_Hans_CN", "zh_CN", "主页"}, {"zh_CN", "zh_CN", "主页"}};
+  const Case cases[] = {{"zh_Hant_TW", "zh_TW", "主頁"},
+                        {"zh_HK", "zh_TW", "主頁"},
+                        {"zh_Hans_CN", "zh_CN", "主页"},
+                        {"zh_CN", "zh_CN", "主页"}};
   for (const Case& c : cases) {
     AppLocalizations::load(lang::platformLocale(QLocale(QString::fromUtf8(c.platform))));
     EXPECT_EQ(lang::currentCatalogue().value_or(QString()), QString::fromUtf8(c.catalogue)) << c.platform;

@@ -46,43 +46,69 @@ TEST(DelayTable, AWriteOnACopyIsToldAsItselfAndLeavesTheOriginal) {
   struct Case {
     const char* what;
     std::function<void(DelayMap&)> write;
-    bool equal;                                 // to the original afterwards
-    std::optional<std::vector<Write>> told;     // none: read everything again
+    bool equal;                              // to the original afterwards
+    std::optional<std::vector<Write>> told;  // none: read everything again
     QStringList after;
   } cases[] = {
-      {"the value a node has", [](DelayMap& m) { m.insert(u"u1"_qs, u"a"_qs, 30); }, true, std::vector<Write>{},
+      {"the value a node has",
+       [](DelayMap& m) { m.insert(u"u1"_qs, u"a"_qs, 30); },
+       true,
+       std::vector<Write>{},
        {u"u1 a 30"_qs, u"u1 b 0"_qs, u"u2 a -1"_qs}},
-      {"a result for a node under test", [](DelayMap& m) { m.insert(u"u1"_qs, u"b"_qs, 45); }, false,
-       std::vector<Write>{{u"u1"_qs, u"b"_qs}}, {u"u1 a 30"_qs, u"u1 b 45"_qs, u"u2 a -1"_qs}},
-      {"a measured node back to testing", [](DelayMap& m) { m.insert(u"u1"_qs, u"a"_qs, 0); }, false,
-       std::vector<Write>{{u"u1"_qs, u"a"_qs}}, {u"u1 a 0"_qs, u"u1 b 0"_qs, u"u2 a -1"_qs}},
-      {"no value is a value", [](DelayMap& m) { m.insert(u"u1"_qs, u"a"_qs, std::nullopt); }, false,
-       std::vector<Write>{{u"u1"_qs, u"a"_qs}}, {u"u1 a -99"_qs, u"u1 b 0"_qs, u"u2 a -1"_qs}},
-      {"a new node goes last", [](DelayMap& m) { m.insert(u"u1"_qs, u"c"_qs, 7); }, false,
-       std::vector<Write>{{u"u1"_qs, u"c"_qs}}, {u"u1 a 30"_qs, u"u1 b 0"_qs, u"u1 c 7"_qs, u"u2 a -1"_qs}},
-      {"a new URL goes last", [](DelayMap& m) { m.insert(u"u3"_qs, u"a"_qs, 5); }, false,
-       std::vector<Write>{{u"u3"_qs, u"a"_qs}}, {u"u1 a 30"_qs, u"u1 b 0"_qs, u"u2 a -1"_qs, u"u3 a 5"_qs}},
-      {"a name in two URLs: only the one written", [](DelayMap& m) { m.insert(u"u2"_qs, u"a"_qs, 12); }, false,
-       std::vector<Write>{{u"u2"_qs, u"a"_qs}}, {u"u1 a 30"_qs, u"u1 b 0"_qs, u"u2 a 12"_qs}},
+      {"a result for a node under test",
+       [](DelayMap& m) { m.insert(u"u1"_qs, u"b"_qs, 45); },
+       false,
+       std::vector<Write>{{u"u1"_qs, u"b"_qs}},
+       {u"u1 a 30"_qs, u"u1 b 45"_qs, u"u2 a -1"_qs}},
+      {"a measured node back to testing",
+       [](DelayMap& m) { m.insert(u"u1"_qs, u"a"_qs, 0); },
+       false,
+       std::vector<Write>{{u"u1"_qs, u"a"_qs}},
+       {u"u1 a 0"_qs, u"u1 b 0"_qs, u"u2 a -1"_qs}},
+      {"no value is a value",
+       [](DelayMap& m) { m.insert(u"u1"_qs, u"a"_qs, std::nullopt); },
+       false,
+       std::vector<Write>{{u"u1"_qs, u"a"_qs}},
+       {u"u1 a -99"_qs, u"u1 b 0"_qs, u"u2 a -1"_qs}},
+      {"a new node goes last",
+       [](DelayMap& m) { m.insert(u"u1"_qs, u"c"_qs, 7); },
+       false,
+       std::vector<Write>{{u"u1"_qs, u"c"_qs}},
+       {u"u1 a 30"_qs, u"u1 b 0"_qs, u"u1 c 7"_qs, u"u2 a -1"_qs}},
+      {"a new URL goes last",
+       [](DelayMap& m) { m.insert(u"u3"_qs, u"a"_qs, 5); },
+       false,
+       std::vector<Write>{{u"u3"_qs, u"a"_qs}},
+       {u"u1 a 30"_qs, u"u1 b 0"_qs, u"u2 a -1"_qs, u"u3 a 5"_qs}},
+      {"a name in two URLs: only the one written",
+       [](DelayMap& m) { m.insert(u"u2"_qs, u"a"_qs, 12); },
+       false,
+       std::vector<Write>{{u"u2"_qs, u"a"_qs}},
+       {u"u1 a 30"_qs, u"u1 b 0"_qs, u"u2 a 12"_qs}},
       {"one write in each of two URLs",
        [](DelayMap& m) {
          m.insert(u"u1"_qs, u"a"_qs, 31);
          m.insert(u"u2"_qs, u"a"_qs, 12);
        },
-       false, std::vector<Write>{{u"u1"_qs, u"a"_qs}, {u"u2"_qs, u"a"_qs}},
+       false,
+       std::vector<Write>{{u"u1"_qs, u"a"_qs}, {u"u2"_qs, u"a"_qs}},
        {u"u1 a 31"_qs, u"u1 b 0"_qs, u"u2 a 12"_qs}},
       {"two writes in one URL cannot be told",
        [](DelayMap& m) {
          m.insert(u"u1"_qs, u"a"_qs, 31);
          m.insert(u"u1"_qs, u"b"_qs, 32);
        },
-       false, std::nullopt, {u"u1 a 31"_qs, u"u1 b 32"_qs, u"u2 a -1"_qs}},
+       false,
+       std::nullopt,
+       {u"u1 a 31"_qs, u"u1 b 32"_qs, u"u2 a -1"_qs}},
       {"a value written and written back is no change",
        [](DelayMap& m) {
          m.insert(u"u1"_qs, u"a"_qs, 31);
          m.insert(u"u1"_qs, u"a"_qs, 30);
        },
-       true, std::nullopt, {u"u1 a 30"_qs, u"u1 b 0"_qs, u"u2 a -1"_qs}},
+       true,
+       std::nullopt,
+       {u"u1 a 30"_qs, u"u1 b 0"_qs, u"u2 a -1"_qs}},
       {"a cleared table cannot be told", [](DelayMap& m) { m = DelayMap{}; }, false, std::nullopt, {}},
   };
   for (const auto& k : cases) {

@@ -100,9 +100,9 @@ TEST(PanelValues, IntegerReadersByJsonKind) {
   const N none = std::nullopt;
   const struct {
     const char* json;
-    N lenient;     // numbers and whole-number texts
-    N orBool;      // ... and booleans
-    qint64 flag;   // numbers and booleans, texts 0
+    N lenient;         // numbers and whole-number texts
+    N orBool;          // ... and booleans
+    qint64 flag;       // numbers and booleans, texts 0
     qint64 boolToInt;  // reals 0, whole-number texts
     qint64 strict;     // numbers only
   } cases[] = {

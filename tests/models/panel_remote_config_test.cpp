@@ -37,8 +37,8 @@ TEST(RemoteConfigRecord, FlagsAsIntegers) {
     qint64 store;
     qint64 exchange;
   } cases[] = {
-      {nullptr, 1, 0}, {"null", 1, 0}, {"false", 0, 0}, {"true", 1, 1}, {R"("0")", 0, 0},
-      {R"("abc")", 0, 0}, {R"(" 5 ")", 5, 5}, {"3", 3, 3}, {"2.5", 0, 0}, {"[]", 0, 0},
+      {nullptr, 1, 0},    {"null", 1, 0},     {"false", 0, 0}, {"true", 1, 1}, {R"("0")", 0, 0},
+      {R"("abc")", 0, 0}, {R"(" 5 ")", 5, 5}, {"3", 3, 3},     {"2.5", 0, 0},  {"[]", 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value ? c.value : "absent");
@@ -183,7 +183,8 @@ TEST(MoreLinkRecords, ReadAndWrite) {
   ASSERT_EQ(c.groups[0].list.size(), 2u);
   EXPECT_FALSE(c.groups[0].list[0].needConnected);
   EXPECT_TRUE(c.groups[0].list[1].needConnected);
-  EXPECT_EQ(c.groups[0].list[0].toJson().dump(), R"({"text":"Docs","icon":"book","link":"https://d","needConnected":false})");
+  EXPECT_EQ(c.groups[0].list[0].toJson().dump(),
+            R"({"text":"Docs","icon":"book","link":"https://d","needConnected":false})");
   EXPECT_EQ(MoreLinkConfig::fromJson(c.toJson()).toJson(), c.toJson());
 
   const struct {

@@ -116,7 +116,8 @@ TEST(PanelOrder, StrictKinds) {
 }
 
 TEST(PanelOrder, OneBadOrderFailsTheList) {
-  EXPECT_TRUE(fails([] { OrderResponse::fromJson(parse(R"({"data":[{"total_amount":1},{"total_amount":"1990"}]})")); }));
+  EXPECT_TRUE(
+      fails([] { OrderResponse::fromJson(parse(R"({"data":[{"total_amount":1},{"total_amount":"1990"}]})")); }));
   EXPECT_TRUE(fails([] { OrderResponse::fromJson(parse(R"({"data":[{"total_amount":1},"x"]})")); }));
   EXPECT_TRUE(fails([] { OrderResponse::fromJson(parse(R"({})")); }));
   EXPECT_EQ(OrderResponse::fromJson(parse(R"({"data":[{"trade_no":"a"},{"trade_no":"b"}]})")).data.at(1).tradeNo, "b");
@@ -320,8 +321,8 @@ TEST(PanelBillingOption, FillsDefaultsFromQuantityAndPrices) {
 }
 
 TEST(PanelPaymentMethod, FeesAsTextsAndStrictNames) {
-  const PaymentMethod m = PaymentMethod::fromJson(
-      parse(R"({"id":"7","name":"Card","payment":"Stripe","icon":null,"handling_fee_fixed":100,"handling_fee_percent":2.5})"));
+  const PaymentMethod m = PaymentMethod::fromJson(parse(
+      R"({"id":"7","name":"Card","payment":"Stripe","icon":null,"handling_fee_fixed":100,"handling_fee_percent":2.5})"));
   EXPECT_EQ(m, (PaymentMethod{7, "Card", "Stripe", std::nullopt, QString("100"), QString("2.5")}));
   EXPECT_EQ(PaymentMethod::fromJson(m.toJson()), m);
   EXPECT_EQ(PaymentMethod::fromJson(parse(R"({"name":null,"payment":null})")).name, "");

@@ -124,11 +124,8 @@ TEST(PanelCommission, AmountsThroughTheIntegerConverter) {
     const char* json;
     qint64 amount;
   } cases[] = {
-      {R"({"order_amount":12.5})", 0},
-      {R"({"order_amount":"1250"})", 1250},
-      {R"({"order_amount":true})", 1},
-      {R"({"order_amount":null})", 0},
-      {R"({"order_amount":[]})", 0},
+      {R"({"order_amount":12.5})", 0}, {R"({"order_amount":"1250"})", 1250}, {R"({"order_amount":true})", 1},
+      {R"({"order_amount":null})", 0}, {R"({"order_amount":[]})", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
@@ -219,7 +216,8 @@ TEST(PanelTrafficLog, ReadsBothPanelsKeys) {
   } cases[] = {
       {R"({"record_at":1717200000,"u":10,"d":20,"server_rate":"1.5"})", {10, 20, 1717200000, "1.5"}},
       {R"({"timestamp":1717200000,"upload":10,"download":20,"traffic_ratio":1.5})", {10, 20, 1717200000, "1.5"}},
-      {R"({"record_at":null,"timestamp":"1717200000","u":null,"upload":"10","traffic_ratio":2})", {10, 0, 1717200000, "2"}},
+      {R"({"record_at":null,"timestamp":"1717200000","u":null,"upload":"10","traffic_ratio":2})",
+       {10, 0, 1717200000, "2"}},
       {R"({"record_at":"x","u":1.9,"d":true,"server_rate":1.0})", {1, 0, 0, "1.0"}},
       {R"({"date":"2024-06-01T00:00:00Z"})", {0, 0, june1Tokyo, "1.0"}},
       {R"({"record_at":0,"date":"2024-06-01"})", {0, 0, june1Tokyo, "1.0"}},

@@ -167,11 +167,8 @@ TEST(PanelSubscription, TrafficRules) {
     double usage;
   } cases[] = {
       {100, 50, 40, false, 10, true, 90.0},  // exactly 10 % left
-      {100, 89, 0, false, 11, false, 89.0},
-      {100, 0, 0, false, 100, false, 0.0},
-      {100, 100, 0, true, 0, true, 100.0},
-      {100, 100, 20, true, -20, true, 120.0},
-      {0, 30, 0, false, -30, false, 0.0},  // no quota
+      {100, 89, 0, false, 11, false, 89.0},   {100, 0, 0, false, 100, false, 0.0}, {100, 100, 0, true, 0, true, 100.0},
+      {100, 100, 20, true, -20, true, 120.0}, {0, 30, 0, false, -30, false, 0.0},  // no quota
       {-1, 0, 0, false, -1, false, 0.0},
   };
   for (const auto& c : cases) {
@@ -235,9 +232,10 @@ TEST(PanelSubscription, CachedCopyReadsBackEqual) {
     ASSERT_EQ(cached.size(), 10u);
     EXPECT_EQ(SubscribeInfo::fromJson(Json::parse(cached.dump())), s);
   }
-  EXPECT_EQ(toJson(SubscribeInfo::empty()).dump(),
-            R"({"expired_at":null,"u":0,"d":0,"transfer_enable":0,"plan":{"id":0,"name":"Unknown plan","month_price":null},)"
-            R"("subscribe_url":null,"reset_day":null,"device_limit":null,"alive_ip":null,"allow_new_period":false})");
+  EXPECT_EQ(
+      toJson(SubscribeInfo::empty()).dump(),
+      R"({"expired_at":null,"u":0,"d":0,"transfer_enable":0,"plan":{"id":0,"name":"Unknown plan","month_price":null},)"
+      R"("subscribe_url":null,"reset_day":null,"device_limit":null,"alive_ip":null,"allow_new_period":false})");
 }
 
 TEST(PanelSubscription, TextForm) {

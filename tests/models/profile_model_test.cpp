@@ -23,7 +23,8 @@ TEST(SubscriptionHeader, FormHStringCases) {
   };
   for (const auto& c : cases) {
     const auto info = SubscriptionInfo::formHString(c.header);
-    EXPECT_EQ(info, (SubscriptionInfo{c.upload, c.download, c.total, c.expire})) << c.header.value_or("<none>").toStdString();
+    EXPECT_EQ(info, (SubscriptionInfo{c.upload, c.download, c.total, c.expire}))
+        << c.header.value_or("<none>").toStdString();
   }
 }
 
@@ -34,8 +35,11 @@ Profile labelled(qint64 id, const QString& label) {
 }
 
 TEST(ProfileList, UniqueLabels) {
-  const std::vector<Profile> list{labelled(1, "Home"), labelled(2, "Home(1)"), labelled(3, "Net(99)"),
-                                  labelled(4, "(5)"), labelled(5, "Plan(999999999999999999999999999999)"),
+  const std::vector<Profile> list{labelled(1, "Home"),
+                                  labelled(2, "Home(1)"),
+                                  labelled(3, "Net(99)"),
+                                  labelled(4, "(5)"),
+                                  labelled(5, "Plan(999999999999999999999999999999)"),
                                   labelled(6, "")};
   struct Case {
     const char* label;
@@ -90,20 +94,21 @@ TEST(ProfileModel, JsonFormAndReader) {
   EXPECT_EQ(Profile::normal(1).type(), ProfileType::file);
   EXPECT_EQ(p.updatingKey(), "profile_4611686018427387909");
 
-  const auto minimal = fromJson<Profile>(Json::parse(R"({"id":3.5,"autoUpdateDuration":1000000,"overwriteType":"odd"})"));
+  const auto minimal =
+      fromJson<Profile>(Json::parse(R"({"id":3.5,"autoUpdateDuration":1000000,"overwriteType":"odd"})"));
   EXPECT_EQ(minimal.id, 3);
   EXPECT_TRUE(minimal.autoUpdate);
   EXPECT_EQ(minimal.overwriteType, OverwriteType::standard);
-  for (const char* bad : {R"({"autoUpdateDuration":1})", R"({"id":1})", R"({"id":"1","autoUpdateDuration":1})",
-                          R"({"id":1,"autoUpdateDuration":1,"label":2})",
-                          R"({"id":1,"autoUpdateDuration":1,"unfoldSet":[1]})",
-                          R"({"id":1,"autoUpdateDuration":1,"subscriptionInfo":{"upload":"1"}})"})
+  for (const char* bad :
+       {R"({"autoUpdateDuration":1})", R"({"id":1})", R"({"id":"1","autoUpdateDuration":1})",
+        R"({"id":1,"autoUpdateDuration":1,"label":2})", R"({"id":1,"autoUpdateDuration":1,"unfoldSet":[1]})",
+        R"({"id":1,"autoUpdateDuration":1,"subscriptionInfo":{"upload":"1"}})"})
     EXPECT_FALSE(tryFromJson<Profile>(Json::parse(bad))) << bad;
 }
 
 TEST(ProfileModel, UnfoldSetKeepsTheStoredOrderAndComparesByContent) {
-  const auto p = fromJson<Profile>(
-      Json::parse(R"({"id":1,"autoUpdateDuration":1,"unfoldSet":["Zeta","Alpha","Mid","Alpha"]})"));
+  const auto p =
+      fromJson<Profile>(Json::parse(R"({"id":1,"autoUpdateDuration":1,"unfoldSet":["Zeta","Alpha","Mid","Alpha"]})"));
   EXPECT_EQ(p.unfoldSet.values(), (std::vector<QString>{"Zeta", "Alpha", "Mid"}));
   EXPECT_EQ(toJson(p)["unfoldSet"].dump(), R"(["Zeta","Alpha","Mid"])");
   Profile reordered = p;
@@ -120,10 +125,8 @@ TEST(ProfileModel, RuleLinkKeys) {
     const char* key;
   };
   const std::vector<Case> cases = {
-      {{12, 34, RuleScene::added, {}}, "12_34_added"},
-      {{12, 34, {}, {}}, "12_34"},
-      {{{}, 34, RuleScene::custom, {}}, "34_custom"},
-      {{{}, 7, {}, "a0"}, "7"},
+      {{12, 34, RuleScene::added, {}}, "12_34_added"},   {{12, 34, {}, {}}, "12_34"},
+      {{{}, 34, RuleScene::custom, {}}, "34_custom"},    {{{}, 7, {}, "a0"}, "7"},
       {{3, 7, RuleScene::disabled, {}}, "3_7_disabled"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.link.key(), c.key);

@@ -45,12 +45,30 @@ TEST(RuleParse, ReadsLinesIntoFields) {
       {"match,Proxy", RuleAction::MATCH, {}, "Proxy", {}, {}, false, false},
       {"unknown,x.com,DIRECT", RuleAction::DOMAIN, "x.com", "DIRECT", {}, {}, false, false},
       // Regex payloads keep their commas; the last part is the target.
-      {"DOMAIN-REGEX,^[a-z]{2,5}\\.example$,DIRECT", RuleAction::DOMAIN_REGEX, "^[a-z]{2,5}\\.example$", "DIRECT", {},
-       {}, false, false},
-      {"process-name-regex,(?i)^(a,b|c)$ , Proxy ,", RuleAction::PROCESS_NAME_REGEX, "(?i)^(a,b|c)$", "Proxy", {}, {},
-       false, false},
-      {"PROCESS-PATH-REGEX,.*/bin/(x|y){1,2},REJECT", RuleAction::PROCESS_PATH_REGEX, ".*/bin/(x|y){1,2}", "REJECT", {},
-       {}, false, false},
+      {"DOMAIN-REGEX,^[a-z]{2,5}\\.example$,DIRECT",
+       RuleAction::DOMAIN_REGEX,
+       "^[a-z]{2,5}\\.example$",
+       "DIRECT",
+       {},
+       {},
+       false,
+       false},
+      {"process-name-regex,(?i)^(a,b|c)$ , Proxy ,",
+       RuleAction::PROCESS_NAME_REGEX,
+       "(?i)^(a,b|c)$",
+       "Proxy",
+       {},
+       {},
+       false,
+       false},
+      {"PROCESS-PATH-REGEX,.*/bin/(x|y){1,2},REJECT",
+       RuleAction::PROCESS_PATH_REGEX,
+       ".*/bin/(x|y){1,2}",
+       "REJECT",
+       {},
+       {},
+       false,
+       false},
       {"DOMAIN-REGEX,,DIRECT", RuleAction::DOMAIN_REGEX, {}, "DIRECT", {}, {}, false, false},
       {"DOMAIN-REGEX,DIRECT", RuleAction::DOMAIN_REGEX, {}, "DIRECT", {}, {}, false, false},
       {"GEOIP,CN,DIRECT,src,no-resolve", RuleAction::GEOIP, "CN", "DIRECT", {}, {}, true, true},
@@ -59,11 +77,29 @@ TEST(RuleParse, ReadsLinesIntoFields) {
       {"RULE-SET,ads", RuleAction::RULE_SET, {}, {}, "ads", {}, false, false},
       {"SUB-RULE,(NETWORK,tcp),inner", RuleAction::SUB_RULE, "(NETWORK,tcp)", {}, {}, "inner", false, false},
       {"SUB-RULE,inner", RuleAction::SUB_RULE, {}, {}, {}, "inner", false, false},
-      {"OR,((DOMAIN,a.com),(DST-PORT,53)),Proxy", RuleAction::OR, "((DOMAIN,a.com),(DST-PORT,53))", "Proxy", {}, {},
-       false, false},
-      {"AND,((DOMAIN,a.com),(NETWORK,UDP)),DIRECT", RuleAction::AND, "((DOMAIN,a.com),(NETWORK,UDP))", "DIRECT", {}, {},
-       false, false},
-      {"NOT,((SRC-IP-CIDR,10.0.0.0/8)),REJECT", RuleAction::NOT, "((SRC-IP-CIDR,10.0.0.0/8))", "REJECT", {}, {}, false,
+      {"OR,((DOMAIN,a.com),(DST-PORT,53)),Proxy",
+       RuleAction::OR,
+       "((DOMAIN,a.com),(DST-PORT,53))",
+       "Proxy",
+       {},
+       {},
+       false,
+       false},
+      {"AND,((DOMAIN,a.com),(NETWORK,UDP)),DIRECT",
+       RuleAction::AND,
+       "((DOMAIN,a.com),(NETWORK,UDP))",
+       "DIRECT",
+       {},
+       {},
+       false,
+       false},
+      {"NOT,((SRC-IP-CIDR,10.0.0.0/8)),REJECT",
+       RuleAction::NOT,
+       "((SRC-IP-CIDR,10.0.0.0/8))",
+       "REJECT",
+       {},
+       {},
+       false,
        false},
       {"DOMAIN,x.com", RuleAction::DOMAIN, {}, "x.com", {}, {}, false, false},
       {"domain,x.com,DIRECT", RuleAction::DOMAIN, "x.com", "DIRECT", {}, {}, false, false},
@@ -92,8 +128,8 @@ TEST(RuleParse, FailsWhenNothingIsLeftAndDrawsIdsWhenNoneGiven) {
 
 TEST(RuleParse, InjectableOnlyWithPayloadAndTargetInTheirPlaces) {
   const std::vector<std::pair<const char*, bool>> cases = {
-      {"GEOIP,CN,no-resolve", false},      {"GEOIP,CN,DIRECT,no-resolve", true}, {"PROCESS-NAME,srcds,DIRECT", true},
-      {"DOMAIN-SUFFIX,a.com", false},      {"domain-keyword,ads,REJECT", true},  {"RULE-SET,ads,no-resolve", false},
+      {"GEOIP,CN,no-resolve", false}, {"GEOIP,CN,DIRECT,no-resolve", true}, {"PROCESS-NAME,srcds,DIRECT", true},
+      {"DOMAIN-SUFFIX,a.com", false}, {"domain-keyword,ads,REJECT", true},  {"RULE-SET,ads,no-resolve", false},
   };
   for (const auto& [line, injectable] : cases)
     EXPECT_EQ(Rule::parse(QString::fromUtf8(line), 1).isInjectable(), injectable) << line;
@@ -110,7 +146,8 @@ TEST(RuleLine, WritesKeywordPayloadTargetAndOptionsOnlyWhereTaken) {
       {{1, RuleAction::DOMAIN_KEYWORD, "CN", "DIRECT", {}, {}, true, true, {}}, "DOMAIN-KEYWORD,CN,DIRECT"},
       {{1, RuleAction::MATCH, "ignored", " Proxy ", {}, {}, true, true, {}}, "MATCH,Proxy"},
       {{1, RuleAction::RULE_SET, "ignored", "REJECT", "ads", {}, true, false, {}}, "RULE-SET,ads,REJECT,no-resolve"},
-      {{1, RuleAction::SUB_RULE, "(NETWORK,tcp)", "ignored", {}, "inner", false, false, {}}, "SUB-RULE,(NETWORK,tcp),inner"},
+      {{1, RuleAction::SUB_RULE, "(NETWORK,tcp)", "ignored", {}, "inner", false, false, {}},
+       "SUB-RULE,(NETWORK,tcp),inner"},
       {{1, RuleAction::DOMAIN, {}, {}, {}, {}, false, false, {}}, "DOMAIN,,"},
   };
   for (const auto& c : cases) {
@@ -119,10 +156,14 @@ TEST(RuleLine, WritesKeywordPayloadTargetAndOptionsOnlyWhereTaken) {
 }
 
 TEST(RuleLine, InjectableLinesReadBackToTheSameRule) {
-  const std::vector<const char*> lines = {"PROCESS-NAME,srcds,DIRECT", "AND,((DOMAIN,a),(NETWORK,UDP)),DIRECT",
-                                          "IP-CIDR6,::1/128,REJECT,src", "RULE-SET,ads,REJECT,no-resolve",
-                                          "SUB-RULE,(AND,((NETWORK,tcp),(DST-PORT,443))),inner", "MATCH,Proxy",
-                                          "DOMAIN-REGEX,^[a-z]{2,5}\\.example$,DIRECT", "GEOIP,CN,DIRECT,no-resolve"};
+  const std::vector<const char*> lines = {"PROCESS-NAME,srcds,DIRECT",
+                                          "AND,((DOMAIN,a),(NETWORK,UDP)),DIRECT",
+                                          "IP-CIDR6,::1/128,REJECT,src",
+                                          "RULE-SET,ads,REJECT,no-resolve",
+                                          "SUB-RULE,(AND,((NETWORK,tcp),(DST-PORT,443))),inner",
+                                          "MATCH,Proxy",
+                                          "DOMAIN-REGEX,^[a-z]{2,5}\\.example$,DIRECT",
+                                          "GEOIP,CN,DIRECT,no-resolve"};
   for (const char* line : lines) {
     const Rule r = Rule::parse(QString::fromUtf8(line), 1);
     EXPECT_TRUE(r.isInjectable()) << line;

@@ -51,10 +51,11 @@ TEST(RuntimeModel, ConnectionReader) {
   EXPECT_EQ(t.downloadSpeed, std::nullopt);
   EXPECT_EQ(t.start.timeSpec(), Qt::UTC);
   EXPECT_EQ(fromJson<TrackerInfo>(toJson(t)), t);
-  for (const char* bad :
-       {R"({"id":"c1","start":"2024-01-01T00:00:00Z","metadata":{},"rule":"","rulePayload":""})",
-        R"({"id":"c1","start":"2024-01-01T00:00:00Z","metadata":{"sourcePort":5000},"chains":[],"rule":"","rulePayload":""})",
-        R"({"id":"c1","start":"soon","metadata":{},"chains":[],"rule":"","rulePayload":""})"})
+  for (
+      const char* bad :
+      {R"({"id":"c1","start":"2024-01-01T00:00:00Z","metadata":{},"rule":"","rulePayload":""})",
+       R"({"id":"c1","start":"2024-01-01T00:00:00Z","metadata":{"sourcePort":5000},"chains":[],"rule":"","rulePayload":""})",
+       R"({"id":"c1","start":"soon","metadata":{},"chains":[],"rule":"","rulePayload":""})"})
     EXPECT_FALSE(tryFromJson<TrackerInfo>(Json::parse(bad))) << bad;
 }
 
@@ -66,9 +67,8 @@ TEST(RuntimeModel, SelectedNameAndTakeFirstValid) {
     QString shown;
   };
   const std::vector<Case> cases = {
-      {GroupType::Selector, "A", "B", "B"}, {GroupType::Selector, "A", "", "A"},
-      {GroupType::Selector, {}, "", ""},    {GroupType::URLTest, "A", "B", "A"},
-      {GroupType::URLTest, "", "B", "B"},   {GroupType::Fallback, {}, "B", "B"},
+      {GroupType::Selector, "A", "B", "B"}, {GroupType::Selector, "A", "", "A"}, {GroupType::Selector, {}, "", ""},
+      {GroupType::URLTest, "A", "B", "A"},  {GroupType::URLTest, "", "B", "B"},  {GroupType::Fallback, {}, "B", "B"},
   };
   for (const auto& c : cases) {
     Group g;
@@ -82,23 +82,26 @@ TEST(RuntimeModel, SelectedNameAndTakeFirstValid) {
 }
 
 TEST(RuntimeModel, DelayOrder) {
-  std::vector<DelayState> states{{120, false}, {0, false}, {-1, false}, {35, false}, {-5, false}, {80, false}, {80, true}};
-  std::stable_sort(states.begin(), states.end(), [](const DelayState& a, const DelayState& b) { return a.compareTo(b) < 0; });
-  const std::vector<DelayState> expected{{35, false}, {80, true}, {80, false}, {120, false},
+  std::vector<DelayState> states{{120, false}, {0, false},  {-1, false}, {35, false},
+                                 {-5, false},  {80, false}, {80, true}};
+  std::stable_sort(states.begin(), states.end(),
+                   [](const DelayState& a, const DelayState& b) { return a.compareTo(b) < 0; });
+  const std::vector<DelayState> expected{{35, false}, {80, true},  {80, false}, {120, false},
                                          {0, false},  {-5, false}, {-1, false}};
   EXPECT_EQ(states, expected);
   EXPECT_EQ((DelayState{80, true}.compareTo({80, true})), 0);
 }
 
 TEST(ListFilters, LogAndConnectionQueries) {
-  const std::vector<Log> logs{{LogLevel::warning, "disk", ""}, {LogLevel::error, "warn me", ""}, {LogLevel::info, "x", ""}};
+  const std::vector<Log> logs{
+      {LogLevel::warning, "disk", ""}, {LogLevel::error, "warn me", ""}, {LogLevel::info, "x", ""}};
   struct Case {
     std::vector<QString> keywords;
     QString query;
     std::size_t count;
   };
-  for (const Case& c : std::vector<Case>{{{}, "", 3}, {{"warning"}, "", 1}, {{"warning", "error"}, "", 0},
-                                         {{}, "WARN", 2}, {{"error"}, "DISK", 0}}) {
+  for (const Case& c : std::vector<Case>{
+           {{}, "", 3}, {{"warning"}, "", 1}, {{"warning", "error"}, "", 0}, {{}, "WARN", 2}, {{"error"}, "DISK", 0}}) {
     LogsState s{logs, c.keywords, c.query};
     EXPECT_EQ(s.list().size(), c.count) << c.query.toStdString();
   }
@@ -198,7 +201,11 @@ TEST(SetupStateRule, NeedSetupCases) {
          (void)f;
        },
        false},
-      {"overwrite type changed alone", [](SetupState& f, SetupState& l) { l.overwriteType = OverwriteType::custom; (void)f; },
+      {"overwrite type changed alone",
+       [](SetupState& f, SetupState& l) {
+         l.overwriteType = OverwriteType::custom;
+         (void)f;
+       },
        true},
       {"dns changed, override off", [](SetupState& f, SetupState&) { f.dns.listen = "127.0.0.1:53"; }, false},
       {"dns changed, override on",
@@ -295,7 +302,8 @@ TEST(ViewStateRecords, TuplesNavigationAndMessages) {
   EXPECT_EQ(m1.duration, std::chrono::seconds(3));
   const Callback<void(const QString&)> cb([](const QString&) {});
   EXPECT_EQ((AppBarSearchState{cb, true, {}}), (AppBarSearchState{cb, true, {}}));
-  EXPECT_NE((AppBarSearchState{cb, true, {}}), (AppBarSearchState{Callback<void(const QString&)>([](const QString&) {}), true, {}}));
+  EXPECT_NE((AppBarSearchState{cb, true, {}}),
+            (AppBarSearchState{Callback<void(const QString&)>([](const QString&) {}), true, {}}));
 }
 
 }  // namespace

@@ -13,11 +13,13 @@ TEST(ClashConfigModel, WritesTwentyFourEngineKeysInOrder) {
   const Json j = toJson(ClashConfig{});
   std::vector<std::string> keys;
   for (const auto& [k, v] : j.items()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"mixed-port", "socks-port", "port", "redir-port", "tproxy-port", "mode",
-                                            "allow-lan", "log-level", "ipv6", "find-process-mode",
-                                            "keep-alive-interval", "unified-delay", "tcp-concurrent", "tun", "dns",
-                                            "geox-url", "geodata-loader", "geo-auto-update", "geo-update-interval",
-                                            "proxy-groups", "rule", "global-ua", "external-controller", "hosts"}));
+  EXPECT_EQ(
+      keys,
+      (std::vector<std::string>{
+          "mixed-port",          "socks-port",   "port", "redir-port",        "tproxy-port",         "mode",
+          "allow-lan",           "log-level",    "ipv6", "find-process-mode", "keep-alive-interval", "unified-delay",
+          "tcp-concurrent",      "tun",          "dns",  "geox-url",          "geodata-loader",      "geo-auto-update",
+          "geo-update-interval", "proxy-groups", "rule", "global-ua",         "external-controller", "hosts"}));
   EXPECT_TRUE(j["global-ua"].is_null());
   EXPECT_EQ(j["external-controller"], "");
   EXPECT_EQ(j["dns"]["enhanced-mode"], "fake-ip");
@@ -186,11 +188,17 @@ TEST(ConfigModel, SettingsReaderFallBackTable) {
       {R"({"themeProps":"dark"})", false, {}, {}},
       {R"({"appSettingProps":{"dashboardWidgets":["outboundMode","nope"]}})", true, {}, six},
       {R"({"appSettingProps":{"dashboardWidgets":["outboundMode","trafficUsage","systemProxyButton","tunButton","landingProxyButton"]}})",
-       true, {}, six},
+       true,
+       {},
+       six},
       {R"({"appSettingProps":{"dashboardWidgets":["trafficUsage","outboundMode","systemProxyButton","tunButton","landingProxyButton"]}})",
-       true, {}, fiveOtherOrder},
+       true,
+       {},
+       fiveOtherOrder},
       {R"({"appSettingProps":{"dashboardWidgets":["outboundMode","trafficUsage","systemProxyButton","tunButton"]}})",
-       true, {}, std::vector<W>{W::outboundMode, W::trafficUsage, W::systemProxyButton, W::tunButton}},
+       true,
+       {},
+       std::vector<W>{W::outboundMode, W::trafficUsage, W::systemProxyButton, W::tunButton}},
       {R"({"appSettingProps":{"dashboardWidgets":"outboundMode"}})", false, {}, {}},
       {R"({"patchClashConfig":{"tun":{"enable":"yes"}}})", true, {}, {}},
       {R"({"patchClashConfig":{"mixed-port":"7890"}})", false, {}, {}},
@@ -214,7 +222,8 @@ TEST(ConfigModel, SettingsReaderFallBackTable) {
       EXPECT_FALSE(c.ok);
     }
   }
-  EXPECT_EQ(Config::realFromJson(parse(R"({"patchClashConfig":{"tun":{"enable":"yes"}}})")).patchClashConfig.tun, Tun{});
+  EXPECT_EQ(Config::realFromJson(parse(R"({"patchClashConfig":{"tun":{"enable":"yes"}}})")).patchClashConfig.tun,
+            Tun{});
 }
 
 TEST(ConfigModel, DeveloperModeAndControllerNeverSurviveAReadButTheRestDoes) {
@@ -247,11 +256,12 @@ TEST(ColorModel, DarkenAndLogColours) {
     Argb out;
   };
   const std::vector<Case> cases = {
-      {0xFFFFAB40, 0, 0xFFFFAB40},  {0x80FFAB40, -5, 0x80FFAB40}, {0xFFFFFFFF, 20, 0xFFCCCCCC},
-      {0xFF808080, 20, 0xFF4D4D4D}, {0xFFFF0000, 10, 0xFFCC0000}, {0xFFFFAB40, 150, 0xFF000000}, {0xFF1976D2, 100, 0xFF000000},
-      {0x80FF0000, 20, 0x80990000},
+      {0xFFFFAB40, 0, 0xFFFFAB40},   {0x80FFAB40, -5, 0x80FFAB40}, {0xFFFFFFFF, 20, 0xFFCCCCCC},
+      {0xFF808080, 20, 0xFF4D4D4D},  {0xFFFF0000, 10, 0xFFCC0000}, {0xFFFFAB40, 150, 0xFF000000},
+      {0xFF1976D2, 100, 0xFF000000}, {0x80FF0000, 20, 0x80990000},
   };
-  for (const auto& c : cases) EXPECT_EQ(darken(c.in, c.amount), c.out) << std::hex << c.in << " " << std::dec << c.amount;
+  for (const auto& c : cases)
+    EXPECT_EQ(darken(c.in, c.amount), c.out) << std::hex << c.in << " " << std::dec << c.amount;
   EXPECT_EQ(logLevelColor(LogLevel::info), std::nullopt);
   EXPECT_EQ(logLevelColor(LogLevel::debug), 0xFFBDBDBDu);
   EXPECT_EQ(logLevelColor(LogLevel::warning), darken(0xFFFFAB40));

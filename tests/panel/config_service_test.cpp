@@ -31,7 +31,8 @@ struct SourceRace : ::testing::Test {
   QString oss(const char* name) { return panel.origin() + QStringLiteral("/oss/") + QString::fromUtf8(name); }
   std::vector<QString> applied;
   void watch() {
-    QObject::connect(&ConfigService::instance(), &ConfigService::configNotifier, [this](ConfigPtr c) { applied.push_back(sourceOf(c)); });
+    QObject::connect(&ConfigService::instance(), &ConfigService::configNotifier,
+                     [this](ConfigPtr c) { applied.push_back(sourceOf(c)); });
   }
 };
 
@@ -63,20 +64,23 @@ TEST_F(SourceRace, HangingSourceZeroLosesAfterFourSecondsAndABrokenSourceIsSkipp
   ASSERT_TRUE(testing::pumpUntil([&] { return fetch.done(); }));
   EXPECT_EQ(sourceOf(fetch.value()), QStringLiteral("s2"));
   EXPECT_EQ(panel.requests(QStringLiteral("/oss/")).size(), 3u);
-  for (const auto& r : panel.requests(QStringLiteral("/oss/"))) EXPECT_NE(r["query"].get<std::string>().find("_oss="), std::string::npos);
+  for (const auto& r : panel.requests(QStringLiteral("/oss/")))
+    EXPECT_NE(r["query"].get<std::string>().find("_oss="), std::string::npos);
 }
 
 TEST_F(SourceRace, TxtRecordChunksAreJoined) {
   PanelEnvironment env({QStringLiteral("config.qor.local.test")}, panel.origin());
   const Json doc = namedDocument("txt", panel.origin());
-  panel.control("PUT", QStringLiteral("/_control/txt/config.qor.local.test?form=base64&chunk=50"), QByteArray::fromStdString(doc.dump()));
+  panel.control("PUT", QStringLiteral("/_control/txt/config.qor.local.test?form=base64&chunk=50"),
+                QByteArray::fromStdString(doc.dump()));
   auto fetch = testing::start(ConfigService::instance().fetchConfig());
   ASSERT_TRUE(testing::pumpUntil([&] { return fetch.done(); }));
   EXPECT_EQ(sourceOf(fetch.value()), QStringLiteral("txt"));
   // Two quoted strings in one record, a blank between them: joined without either.
   const std::string text = QByteArray::fromStdString(doc.dump()).toBase64().toStdString();
   const Json records = {"\"" + text.substr(0, 30) + "\" \"" + text.substr(30) + "\""};
-  panel.control("PUT", QStringLiteral("/_control/txt/config.qor.local.test?form=records"), QByteArray::fromStdString(records.dump()));
+  panel.control("PUT", QStringLiteral("/_control/txt/config.qor.local.test?form=records"),
+                QByteArray::fromStdString(records.dump()));
   auto again = testing::start(ConfigService::instance().fetchConfig(true));
   ASSERT_TRUE(testing::pumpUntil([&] { return again.done(); }));
   EXPECT_EQ(sourceOf(again.value()), QStringLiteral("txt"));

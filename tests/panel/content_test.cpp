@@ -41,7 +41,8 @@ class Content : public ::testing::TestWithParam<const char*> {
     return r.error() ? testing::failureMessage(r.error()) : QStringLiteral("<no failure>");
   }
   void staffReply(qint64 id, const char* message) {
-    panel.control("POST", QStringLiteral("/_control/tickets/%1/reply").arg(id), QByteArray::fromStdString(Json{{"message", message}}.dump()));
+    panel.control("POST", QStringLiteral("/_control/tickets/%1/reply").arg(id),
+                  QByteArray::fromStdString(Json{{"message", message}}.dump()));
   }
 };
 
@@ -79,7 +80,8 @@ TEST_P(Content, ATicketIsCreatedAnsweredRepliedAndClosed) {
   ASSERT_TRUE(open);
   EXPECT_TRUE(testing::await(api.closeTicket(open->id)));
 
-  EXPECT_TRUE(testing::await(api.createTicket(QStringLiteral("Slow at night"), 2, QStringLiteral("Speed drops after 22:00 & later."))));
+  EXPECT_TRUE(testing::await(
+      api.createTicket(QStringLiteral("Slow at night"), 2, QStringLiteral("Speed drops after 22:00 & later."))));
   const Ticket* created = nullptr;
   const auto listed = testing::await(api.fetchTickets());
   created = findTicket(listed, QStringLiteral("Slow at night"));
@@ -111,11 +113,14 @@ TEST_P(Content, ATicketIsCreatedAnsweredRepliedAndClosed) {
 TEST_P(Content, TicketRefusalsCarryThePanelsText) {
   if (!ppanel()) {
     // A validation error (422) and a business error (500) both give the panel's message.
-    EXPECT_EQ(failureOf(api.createTicket(QStringLiteral(" "), 0, QStringLiteral("text"))), QStringLiteral("工单主题不能为空"));
-    EXPECT_EQ(failureOf(api.createTicket(QStringLiteral("Second"), 0, QStringLiteral("text"))), QStringLiteral("存在其他工单尚未处理"));
+    EXPECT_EQ(failureOf(api.createTicket(QStringLiteral(" "), 0, QStringLiteral("text"))),
+              QStringLiteral("工单主题不能为空"));
+    EXPECT_EQ(failureOf(api.createTicket(QStringLiteral("Second"), 0, QStringLiteral("text"))),
+              QStringLiteral("存在其他工单尚未处理"));
   } else {
     // An envelope that refuses is a failure even though the status is 200.
-    EXPECT_EQ(failureOf(api.createTicket(QStringLiteral(" "), 0, QStringLiteral("text"))), QStringLiteral("Invalid Params"));
+    EXPECT_EQ(failureOf(api.createTicket(QStringLiteral(" "), 0, QStringLiteral("text"))),
+              QStringLiteral("Invalid Params"));
   }
   panel.control("POST", QStringLiteral("/_control/expire-tokens"));
   // Both dialects' refusals of an ended session read as the one expiry text.
@@ -126,7 +131,8 @@ TEST_P(Content, WithoutASessionNothingIsSent) {
   testing::await(api.clearSavedToken());
   panel.control("DELETE", QStringLiteral("/_control/requests"));
   EXPECT_EQ(failureOf(api.fetchTickets()), l10n().notLoggedInCannotGetTicketList());
-  EXPECT_EQ(failureOf(api.createTicket(QStringLiteral("a"), 0, QStringLiteral("b"))), l10n().notLoggedInCannotCreateTicket());
+  EXPECT_EQ(failureOf(api.createTicket(QStringLiteral("a"), 0, QStringLiteral("b"))),
+            l10n().notLoggedInCannotCreateTicket());
   EXPECT_EQ(failureOf(api.closeTicket(1)), l10n().notLoggedInCannotCloseTicket());
   EXPECT_EQ(failureOf(api.fetchNotices()), l10n().notLoggedInCannotGetNotice());
   EXPECT_EQ(failureOf(api.fetchTrafficLogs()), l10n().notLoggedInCannotGetTrafficLog());
@@ -155,10 +161,12 @@ TEST_P(Content, KnowledgeCategoriesKeepTheirDocumentOrderInEachLanguage) {
   const std::vector<QString> names = en.data.keys();
   if (ppanel()) {
     // One list for every language; a document without tags goes to the default category.
-    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("Getting started"), QStringLiteral("Troubleshooting"), QStringLiteral("Billing"),
-                                           QStringLiteral("故障排除"), QStringLiteral("入门"), QStringLiteral("默认")}));
+    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("Getting started"), QStringLiteral("Troubleshooting"),
+                                           QStringLiteral("Billing"), QStringLiteral("故障排除"),
+                                           QStringLiteral("入门"), QStringLiteral("默认")}));
   } else {
-    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("Getting started"), QStringLiteral("Troubleshooting"), QStringLiteral("Billing")}));
+    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("Getting started"), QStringLiteral("Troubleshooting"),
+                                           QStringLiteral("Billing")}));
     const KnowledgeListResponse zh = testing::await(api.fetchKnowledgeList(QStringLiteral("zh-CN")));
     EXPECT_EQ(zh.data.keys(), (std::vector<QString>{QStringLiteral("故障排除"), QStringLiteral("入门")}));
   }
@@ -252,7 +260,8 @@ TEST_P(Content, TrafficLogsAreDatedAtLocalMidnight) {
     EXPECT_EQ(logs.front().recordAt, midnight * 1000);
     EXPECT_EQ(logs.back().recordAt, today.addDays(-29).startOfDay().toMSecsSinceEpoch());
     EXPECT_EQ(logs.front().serverRate, QStringLiteral("1.0"));
-    EXPECT_EQ(panel.requests(QStringLiteral("/v1/public/user/traffic_stats")).back()["query"], "user_subscribe_id=11&days=30");
+    EXPECT_EQ(panel.requests(QStringLiteral("/v1/public/user/traffic_stats")).back()["query"],
+              "user_subscribe_id=11&days=30");
   } else {
     EXPECT_EQ(logs.front().recordAt, midnight);
     EXPECT_EQ(logs.front().serverRate, QStringLiteral("1.00"));
@@ -269,7 +278,8 @@ TEST_P(Content, TrafficWithoutRowsFails) {
   };
   const Case cases[] = {
       {R"({"code": 200, "msg": "success", "data": {"list": []}})", l10n().getTrafficLogFailed()},
-      {R"({"code": 200, "msg": "success", "data": {"records": [{"upload": 1, "download": 2, "record_at": 1700000000}]}})", QString()},
+      {R"({"code": 200, "msg": "success", "data": {"records": [{"upload": 1, "download": 2, "record_at": 1700000000}]}})",
+       QString()},
       {R"({"code": 20001, "msg": "no subscription"})", QStringLiteral("no subscription")},
   };
   for (const auto& c : cases) {
@@ -333,7 +343,10 @@ TEST_F(ContentV2board, ACloseAnswerOfFalseOrZeroIsAFailedClose) {
     const char* body;
     bool closed;
   };
-  const Case cases[] = {{R"({"data": 0})", false}, {R"({"data": "0"})", true}, {R"({"data": false})", false}, {R"({"data": true})", true}};
+  const Case cases[] = {{R"({"data": 0})", false},
+                        {R"({"data": "0"})", true},
+                        {R"({"data": false})", false},
+                        {R"({"data": true})", true}};
   for (const auto& c : cases) {
     panel.control("DELETE", QStringLiteral("/_control/faults"));
     panel.fault({{"path", "/api/v1/user/ticket/close"}, {"body", c.body}});
@@ -342,7 +355,8 @@ TEST_F(ContentV2board, ACloseAnswerOfFalseOrZeroIsAFailedClose) {
 }
 
 TEST_F(ContentV2board, TrafficAnswersWithAMessageAndNoDataFailWithIt) {
-  panel.fault({{"path", "/api/v1/user/stat/getTrafficLog"}, {"status", 403}, {"body", R"({"message": "流量记录不可用"})"}});
+  panel.fault(
+      {{"path", "/api/v1/user/stat/getTrafficLog"}, {"status", 403}, {"body", R"({"message": "流量记录不可用"})"}});
   auto r = testing::start(api.fetchTrafficLogs());
   ASSERT_TRUE(testing::pumpUntil([&] { return r.done(); }));
   EXPECT_EQ(testing::failureMessage(r.error()), QStringLiteral("流量记录不可用"));
@@ -389,9 +403,11 @@ TEST(ContentAdapters, DocumentCategoriesAndNoticeTags) {
   EXPECT_EQ(PpanelAdapters::documentCategory({{"tags", {{{"name", nullptr}, {"title", " T "}}}}}), QStringLiteral("T"));
   EXPECT_EQ(PpanelAdapters::documentCategory({{"tags", {" Setup "}}}), QStringLiteral("Setup"));
 
-  const Json popup = PpanelAdapters::announcementRowToLegacyNoticeJson({{"show", true}, {"popup", true}, {"tags", "news"}});
+  const Json popup =
+      PpanelAdapters::announcementRowToLegacyNoticeJson({{"show", true}, {"popup", true}, {"tags", "news"}});
   EXPECT_EQ(popup["tags"], Json::array({"news", "Orvex"}));
-  const Json pinned = PpanelAdapters::announcementRowToLegacyNoticeJson({{"show", 1}, {"pinned", "yes"}, {"tags", {"pinned", "Orvex"}}});
+  const Json pinned = PpanelAdapters::announcementRowToLegacyNoticeJson(
+      {{"show", 1}, {"pinned", "yes"}, {"tags", {"pinned", "Orvex"}}});
   EXPECT_EQ(pinned["tags"], Json::array({"pinned", "Orvex", "pinned"}));
   const Json plain = PpanelAdapters::announcementRowToLegacyNoticeJson({{"title", "t"}});
   EXPECT_EQ(plain["show"], 0);
@@ -399,18 +415,22 @@ TEST(ContentAdapters, DocumentCategoriesAndNoticeTags) {
   EXPECT_FALSE(noticeHasClientTag(Json::array({"orvex", " Orvex"})));
   EXPECT_TRUE(noticeHasClientTag(Json::array({"x", "OpenClash"})));
   EXPECT_FALSE(noticeHasClientTag(Json()));
-  EXPECT_EQ(filterShownNotices({{{"show", true}}, {{"show", 1}}, {{"show", 0}}, {{"show", false}}, Json::object()}).size(), 2u);
+  EXPECT_EQ(
+      filterShownNotices({{{"show", true}}, {{"show", 1}}, {{"show", 0}}, {{"show", false}}, Json::object()}).size(),
+      2u);
 }
 
 TEST(ContentAdapters, TrafficRowsAndStatisticLists) {
   ScopedTimeZone zone("America/St_Johns");
-  const Json fromDate = PpanelAdapters::trafficLogMapFromRow({{"record_at", 0}, {"date", "2026-03-04T10:00:00Z"}, {"traffic_ratio", 1.5}});
+  const Json fromDate = PpanelAdapters::trafficLogMapFromRow(
+      {{"record_at", 0}, {"date", "2026-03-04T10:00:00Z"}, {"traffic_ratio", 1.5}});
   EXPECT_EQ(fromDate["record_at"], QDate(2026, 3, 4).startOfDay().toMSecsSinceEpoch());
   EXPECT_EQ(fromDate["server_rate"], "1.5");
   EXPECT_EQ(PpanelAdapters::trafficLogMapFromRow({{"date", "2026-03-04 10:00"}})["record_at"], 0);
   EXPECT_EQ(PpanelAdapters::trafficLogMapFromRow({{"date", "2026-3-4"}})["record_at"], 0);
   EXPECT_EQ(PpanelAdapters::trafficLogMapFromRow({{"u", 5}})["server_rate"], "1.0");
-  const auto rows = PpanelAdapters::trafficLogMapsFromTrafficStatsResponse({{"data", {{"records", {{{"upload", 3}}, 7}}}}});
+  const auto rows =
+      PpanelAdapters::trafficLogMapsFromTrafficStatsResponse({{"data", {{"records", {{{"upload", 3}}, 7}}}}});
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["u"], 3);
 
@@ -421,7 +441,8 @@ TEST(ContentAdapters, TrafficRowsAndStatisticLists) {
 }
 
 TEST(NoticePopup, KeyAndDateFollowTheScopeAndTheLocalDay) {
-  EXPECT_EQ(noticePopupLastReadPrefsKey(QStringLiteral(" demo@qor.test ")), QStringLiteral("notice_popup_last_read_date_demo@qor.test"));
+  EXPECT_EQ(noticePopupLastReadPrefsKey(QStringLiteral(" demo@qor.test ")),
+            QStringLiteral("notice_popup_last_read_date_demo@qor.test"));
   EXPECT_EQ(noticePopupLastReadPrefsKey(QStringLiteral("  ")), QStringLiteral("notice_popup_last_read_date"));
   QTemporaryDir home;
   AppPath::setHomeForTests(home.path());

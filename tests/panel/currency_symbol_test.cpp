@@ -49,7 +49,9 @@ class CurrencySymbol : public ::testing::Test {
     Preferences::resetInstanceForTests();
   }
   QString symbol() { return c.read(currencySymbolProvider); }
-  std::optional<QString> stored() { return test::runTask(Preferences::instance().getString(QString(kCachedCurrencySymbolKey))); }
+  std::optional<QString> stored() {
+    return test::runTask(Preferences::instance().getString(QString(kCachedCurrencySymbolKey)));
+  }
   void refresh(bool force = false) { test::runTask(CurrencySymbolState::refresh(c, force)); }
 };
 

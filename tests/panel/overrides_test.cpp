@@ -37,7 +37,11 @@ class OverridesTest : public ::testing::Test {
 };
 
 TEST_F(OverridesTest, ProxyAnswerByAddressAndEngineState) {
-  struct C { const char* url; EngineState engine; const char* answer; } cases[] = {
+  struct C {
+    const char* url;
+    EngineState engine;
+    const char* answer;
+  } cases[] = {
       {"https://127.0.0.1:9000/api", {true, false}, "DIRECT"},
       {"https://localhost:9000/api", {true, false}, "PROXY localhost:7899"},
       {"https://panel.test/logo.PNG", {true, false}, "DIRECT"},
@@ -49,12 +53,18 @@ TEST_F(OverridesTest, ProxyAnswerByAddressAndEngineState) {
   };
   for (const auto& c : cases) {
     engine(c.engine);
-    EXPECT_EQ(KorvelHttpOverrides::handleFindProxy(QUrl(QString::fromUtf8(c.url))), QString::fromUtf8(c.answer)) << c.url;
+    EXPECT_EQ(KorvelHttpOverrides::handleFindProxy(QUrl(QString::fromUtf8(c.url))), QString::fromUtf8(c.answer))
+        << c.url;
   }
 }
 
 TEST_F(OverridesTest, CertificateRuleByHostScopeAndSetting) {
-  struct C { const char* host; CertificateScope scope; bool allowInsecure; bool accepted; } cases[] = {
+  struct C {
+    const char* host;
+    CertificateScope scope;
+    bool allowInsecure;
+    bool accepted;
+  } cases[] = {
       {"::1", CertificateScope::panel, false, true},
       {"127.0.0.1", CertificateScope::panel, false, true},
       {"localhost", CertificateScope::userContent, false, true},
@@ -165,8 +175,8 @@ struct SelfSigned {
   SelfSigned() {
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=outside.test", "-days", "1", "-keyout",
-                   dir.filePath("k.pem"), "-out", dir.filePath("c.pem")});
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=outside.test", "-days", "1",
+                   "-keyout", dir.filePath("k.pem"), "-out", dir.filePath("c.pem")});
     openssl.waitForFinished(20000);
     QFile c(dir.filePath("c.pem")), k(dir.filePath("k.pem"));
     if (c.open(QIODevice::ReadOnly)) certificate = QSslCertificate(c.readAll());

@@ -71,7 +71,8 @@ class TestPanelProcess {
       return j.is_discarded() ? Json() : j;
     }
   };
-  Answer raw(const QByteArray& method, const QString& path, const QByteArray& body = {}, const QByteArray& authorization = {}) {
+  Answer raw(const QByteArray& method, const QString& path, const QByteArray& body = {},
+             const QByteArray& authorization = {}) {
     QNetworkRequest r(QUrl(origin() + path));
     r.setRawHeader("content-type", "application/json");
     if (!authorization.isEmpty()) r.setRawHeader("authorization", authorization);
@@ -81,9 +82,12 @@ class TestPanelProcess {
     reply->deleteLater();
     return a;
   }
-  void fault(const Json& f) { control("POST", QStringLiteral("/_control/faults"), QByteArray::fromStdString(f.dump())); }
+  void fault(const Json& f) {
+    control("POST", QStringLiteral("/_control/faults"), QByteArray::fromStdString(f.dump()));
+  }
   void putObject(const QString& name, const Json& doc, const QString& form = QStringLiteral("plain")) {
-    control("PUT", QStringLiteral("/_control/objects/%1?form=%2").arg(name, form), QByteArray::fromStdString(doc.dump()));
+    control("PUT", QStringLiteral("/_control/objects/%1?form=%2").arg(name, form),
+            QByteArray::fromStdString(doc.dump()));
   }
   // The requests received whose path starts with prefix.
   Json requests(const QString& prefix = QString()) {
@@ -112,8 +116,15 @@ struct Dialect {
 inline Json remoteDocument(const std::vector<QString>& hosts, const QString& type = QStringLiteral("v2board")) {
   Json h = Json::array();
   for (const auto& e : hosts) h.push_back(toStd(e));
-  return {{"host_source", "local"}, {"Customer", ""}, {"crisp", ""}, {"InviteLink", ""}, {"UpdateUrl", ""},
-          {"Carousel", Json::array()}, {"hosts", h}, {"type", toStd(type)}, {"SubscribeUa", "QorTest"}};
+  return {{"host_source", "local"},
+          {"Customer", ""},
+          {"crisp", ""},
+          {"InviteLink", ""},
+          {"UpdateUrl", ""},
+          {"Carousel", Json::array()},
+          {"hosts", h},
+          {"type", toStd(type)},
+          {"SubscribeUa", "QorTest"}};
 }
 
 // A fresh home folder, preference store, configuration service and API service,
@@ -127,7 +138,8 @@ class PanelEnvironment {
     Json s = Json::array();
     for (const auto& e : sources) s.push_back(toStd(e));
     doc["panel"]["configSources"] = s;
-    doc["panel"]["dohResolvers"] = {{"aliDns", toStd(resolverOrigin)}, {"dohPub", toStd(resolverOrigin)}, {"cloudflare", toStd(resolverOrigin)}};
+    doc["panel"]["dohResolvers"] = {
+        {"aliDns", toStd(resolverOrigin)}, {"dohPub", toStd(resolverOrigin)}, {"cloudflare", toStd(resolverOrigin)}};
     setDeploymentForTests(doc);
     ConfigService::resetInstanceForTests();
     ApiService::resetInstanceForTests();

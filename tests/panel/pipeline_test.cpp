@@ -41,8 +41,10 @@ TEST(Pipeline, RequestsThatMayNotBeReplayedFailAtOnce) {
   PanelEnvironment env({}, panel.origin());
   ApiService::instance().updateBaseUrl(panel.origin() + QStringLiteral("/api/v1"));
   panel.fault({{"path", "/api/v1/user/info"}, {"close", true}});
-  struct C { QByteArray method; Json extras; } cases[] = {
-      {"POST", Json::object()}, {"GET", {{"noRetry", true}, {"allowRetry", true}}}};
+  struct C {
+    QByteArray method;
+    Json extras;
+  } cases[] = {{"POST", Json::object()}, {"GET", {{"noRetry", true}, {"allowRetry", true}}}};
   for (const auto& c : cases) {
     HttpRequest r;
     r.method = c.method;
@@ -121,7 +123,8 @@ TEST_P(Login, StoresTheTokenEncryptedAndSendsItToThePanel) {
 
   // The next panel request carries the token as it was issued.
   HttpRequest info;
-  info.path = QString::fromUtf8(c.dialect) == QLatin1String("ppanel") ? QStringLiteral("public/user/info") : QStringLiteral("/user/info");
+  info.path = QString::fromUtf8(c.dialect) == QLatin1String("ppanel") ? QStringLiteral("public/user/info")
+                                                                      : QStringLiteral("/user/info");
   info.acceptAnyStatus = true;
   const HttpResponse resp = testing::await(api.send(info));
   EXPECT_EQ(resp.status, 200);
@@ -138,7 +141,8 @@ TEST_P(Login, APanelThatNeverAnswersEndsTheSignInAtItsReceiveTimeOut) {
   ASSERT_TRUE(testing::await(ConfigService::instance().checkAvailability()));
   panel.control("DELETE", QStringLiteral("/_control/requests"));
   panel.fault({{"path", c.loginPath}, {"hang", true}});
-  auto login = testing::start(ApiService::instance().login(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456")));
+  auto login =
+      testing::start(ApiService::instance().login(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456")));
   const auto logins = [&] { return panel.requests(QString::fromUtf8(c.loginPath)).size(); };
   ASSERT_TRUE(testing::pumpUntil([&] { return logins() == 1; }));
   // The client learns that its request went out a moment after the panel has it.
@@ -159,7 +163,8 @@ TEST_P(Login, APanelThatNeverAnswersEndsTheSignInAtItsReceiveTimeOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, Login,
-                         ::testing::Values(LoginCase{"v2board", "/api/v1/passport/auth/login", "Incorrect email or password"},
+                         ::testing::Values(LoginCase{"v2board", "/api/v1/passport/auth/login",
+                                                     "Incorrect email or password"},
                                            LoginCase{"ppanel", "/v1/auth/login", "User password error"}),
                          [](const auto& info) { return std::string(info.param.dialect); });
 
@@ -171,11 +176,15 @@ TEST(HandleError, MessagesByAnswer) {
     r.body = Json::parse(body);
     return std::make_exception_ptr(HttpError(HttpErrorKind::badResponse, QStringLiteral("boom"), r));
   };
-  struct C { std::exception_ptr failure; QString expected; } cases[] = {
+  struct C {
+    std::exception_ptr failure;
+    QString expected;
+  } cases[] = {
       {failed(403, R"({"message":"nope"})"), l10n().loginStatusExpired()},
       {failed(500, R"({"message":"  ","msg":"used?"})"), fallback + QStringLiteral(": boom")},
       {failed(500, R"({"msg":"from msg"})"), QStringLiteral("from msg")},
-      {std::make_exception_ptr(HttpError(HttpErrorKind::unknown, QString())), fallback + QStringLiteral(": ") + l10n().networkRequestFailed()},
+      {std::make_exception_ptr(HttpError(HttpErrorKind::unknown, QString())),
+       fallback + QStringLiteral(": ") + l10n().networkRequestFailed()},
       {std::make_exception_ptr(PanelFailure(QStringLiteral("  "))), fallback},
   };
   ApiService api;

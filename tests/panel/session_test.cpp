@@ -12,7 +12,10 @@ namespace qor::panel {
 namespace {
 
 TEST(SessionInvalid, ByFailureText) {
-  struct C { QString text; bool invalid; } cases[] = {
+  struct C {
+    QString text;
+    bool invalid;
+  } cases[] = {
       {QStringLiteral("HttpError: HTTP 401"), true},
       {QStringLiteral("request unauthorized"), false},
       {QStringLiteral("Token   Expired"), true},
@@ -29,7 +32,10 @@ TEST(SessionInvalid, ByFailureText) {
 
 // The ppanel panel refuses a session in its envelope, with HTTP 200.
 TEST(SessionInvalid, PpanelRefusalsInTheEnvelope) {
-  struct C { Json body; bool refusal; } cases[] = {
+  struct C {
+    Json body;
+    bool refusal;
+  } cases[] = {
       {{{"code", 40002}, {"msg", "User token is empty"}}, true},
       {{{"code", 40004}, {"msg", "User token is invalid"}}, true},
       {{{"code", 40005}, {"msg", "Invalid access"}}, true},
@@ -78,9 +84,10 @@ TEST_F(SessionExpiry, ClearsEveryRecordEvenWhenOneStepFails) {
   auto first = testing::start(navigateToLoginAfterSessionExpired());
   auto second = testing::start(navigateToLoginAfterSessionExpired());  // dropped while the first runs
   ASSERT_TRUE(testing::pumpUntil([&] { return first.done() && second.done(); }));
-  EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("currency"), QStringLiteral("user"), QStringLiteral("subscribe"),
-                                         QStringLiteral("notices"), QStringLiteral("throttle"), QStringLiteral("flags"),
-                                         QStringLiteral("told ") + l10n().loginStatusExpired(), QStringLiteral("login")}));
+  EXPECT_EQ(calls,
+            (std::vector<QString>{QStringLiteral("currency"), QStringLiteral("user"), QStringLiteral("subscribe"),
+                                  QStringLiteral("notices"), QStringLiteral("throttle"), QStringLiteral("flags"),
+                                  QStringLiteral("told ") + l10n().loginStatusExpired(), QStringLiteral("login")}));
   EXPECT_FALSE(ApiService::instance().token().has_value());
 }
 
@@ -119,8 +126,10 @@ struct StoredSecrets : ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(testing::await(ConfigService::instance().checkAvailability()));
     testing::await(api.login(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456")));
-    ASSERT_TRUE(testing::await(SecurePreferences::instance().setString(QStringLiteral("password"), QStringLiteral("demo123456"))));
-    ASSERT_TRUE(testing::await(SecurePreferences::instance().setString(QStringLiteral("cached_subscribe_info"), QStringLiteral("{}"))));
+    ASSERT_TRUE(testing::await(
+        SecurePreferences::instance().setString(QStringLiteral("password"), QStringLiteral("demo123456"))));
+    ASSERT_TRUE(testing::await(
+        SecurePreferences::instance().setString(QStringLiteral("cached_subscribe_info"), QStringLiteral("{}"))));
     auto& h = sessionHooks();
     h.clearUserInfo = [this] { calls.push_back(QStringLiteral("user")); };
     h.clearSubscribeInfo = [this] { calls.push_back(QStringLiteral("subscribe")); };
@@ -155,8 +164,10 @@ TEST_F(StoredSecrets, ASignOutThatCannotRemoveTheTokenSaysSoAfterEveryStep) {
   testing::WarningCapture warnings;
   const auto failure = failureOf(clearLocalPanelSession());
   ASSERT_TRUE(failure) << "the sign-out reported success";
-  EXPECT_TRUE(testing::failureMessage(failure).contains(QStringLiteral("auth_token"))) << testing::failureMessage(failure).toStdString();
-  EXPECT_TRUE(testing::failureMessage(failure).contains(QStringLiteral("password"))) << testing::failureMessage(failure).toStdString();
+  EXPECT_TRUE(testing::failureMessage(failure).contains(QStringLiteral("auth_token")))
+      << testing::failureMessage(failure).toStdString();
+  EXPECT_TRUE(testing::failureMessage(failure).contains(QStringLiteral("password")))
+      << testing::failureMessage(failure).toStdString();
   EXPECT_FALSE(warnings.containing(QStringLiteral("auth_token")).isEmpty());
   EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("user"), QStringLiteral("subscribe"), QStringLiteral("notices"),
                                          QStringLiteral("throttle"), QStringLiteral("flags")}));
@@ -200,9 +211,11 @@ TEST_F(StoredSecrets, CacheWritesOfThePanelRecordsThatFailAreLogged) {
   UserInfo user;
   user.email = QStringLiteral("demo@qor.test");
   UserInfoState::updateUserInfo(cells, user);
-  EXPECT_TRUE(testing::pumpUntil([&] { return !warnings.containing(QStringLiteral("cached_user_info")).isEmpty(); }, 2000));
+  EXPECT_TRUE(
+      testing::pumpUntil([&] { return !warnings.containing(QStringLiteral("cached_user_info")).isEmpty(); }, 2000));
   SubscribeInfoState::clearSubscribeInfo(cells);
-  EXPECT_TRUE(testing::pumpUntil([&] { return !warnings.containing(QStringLiteral("cached_subscribe_info")).isEmpty(); }, 2000));
+  EXPECT_TRUE(testing::pumpUntil(
+      [&] { return !warnings.containing(QStringLiteral("cached_subscribe_info")).isEmpty(); }, 2000));
 }
 
 // A session the panel no longer knows (expired, or ended elsewhere) sends the user
@@ -236,7 +249,8 @@ TEST_P(EndedSession, ReturnsToSignIn) {
 
 TEST_P(EndedSession, AnOperationThatReadsTheBodyItselfStillSeesAnExpiredSession) {
   panel.control("POST", QStringLiteral("/_control/expire-tokens"));
-  auto r = testing::start(ApiService::instance().changePassword(QStringLiteral("demo123456"), QStringLiteral("another123")));
+  auto r =
+      testing::start(ApiService::instance().changePassword(QStringLiteral("demo123456"), QStringLiteral("another123")));
   ASSERT_TRUE(testing::pumpUntil([&] { return r.done(); }));
   EXPECT_TRUE(isSessionInvalidApiError(r.error())) << testing::failureMessage(r.error()).toStdString();
 }

@@ -15,12 +15,14 @@ namespace {
 namespace A = PpanelAdapters;
 
 Json row(qint64 unitPrice, const char* unit, Json discount) {
-  return {{"id", 7}, {"name", "P"}, {"unit_price", unitPrice}, {"unit_time", unit}, {"discount", discount}, {"show", true}};
+  return {{"id", 7},           {"name", "P"},          {"unit_price", unitPrice},
+          {"unit_time", unit}, {"discount", discount}, {"show", true}};
 }
 
 std::vector<std::optional<qint64>> periodPrices(const Json& plan) {
   std::vector<std::optional<qint64>> out;
-  for (const char* k : {"month_price", "quarter_price", "half_year_price", "year_price", "two_year_price", "three_year_price"})
+  for (const char* k :
+       {"month_price", "quarter_price", "half_year_price", "year_price", "two_year_price", "three_year_price"})
     out.push_back(plan[k].is_null() ? std::nullopt : std::optional<qint64>(plan[k].get<qint64>()));
   return out;
 }
@@ -32,14 +34,18 @@ TEST(ShopPricing, PeriodPricesCountMonthsAndApplyTheTierOfThatManyMonths) {
     Json row;
     P prices;
   } cases[] = {
-      {"monthly tiers", row(1000, "Month", {{{"quantity", 3}, {"discount", 90}}, {{"quantity", 12}, {"discount", 80}}}),
+      {"monthly tiers",
+       row(1000, "Month", {{{"quantity", 3}, {"discount", 90}}, {{"quantity", 12}, {"discount", 80}}}),
        {1000, 2700, 6000, 9600, 24000, 36000}},
       // Twelve months match the one-unit yearly tier; every period counts months.
       {"yearly unit", row(1000, "Year", {{"quantity", 1}, {"discount", 90}}), {1000, 3000, 6000, 10800, 24000, 36000}},
       {"weekly unit", row(1000, "Week", {{"quantity", 4}, {"discount", 50}}), {1000, 3000, 6000, 12000, 24000, 36000}},
       {"free row", row(0, "Month", nullptr), {0, 0, 0, 0, 0, 0}},
-      {"text pay percent", row(1000, "Month", {{{"quantity", 3}, {"discount", "85"}}}), {1000, 2550, 6000, 12000, 24000, 36000}},
-      {"half cent rounds away from zero", row(333, "Month", {{{"quantity", 3}, {"discount", 50}}}),
+      {"text pay percent",
+       row(1000, "Month", {{{"quantity", 3}, {"discount", "85"}}}),
+       {1000, 2550, 6000, 12000, 24000, 36000}},
+      {"half cent rounds away from zero",
+       row(333, "Month", {{{"quantity", 3}, {"discount", 50}}}),
        {333, 500, 1998, 3996, 7992, 11988}},
   };
   for (const auto& c : cases) EXPECT_EQ(periodPrices(A::subscribeRowToLegacyPlanJson(c.row)), c.prices) << c.name;
@@ -47,7 +53,8 @@ TEST(ShopPricing, PeriodPricesCountMonthsAndApplyTheTierOfThatManyMonths) {
 
 TEST(ShopPricing, BillingOptionsPerTier) {
   const Json plan = A::subscribeRowToLegacyPlanJson(
-      row(1000, "Month", {{{"quantity", 12}, {"discount", 80}}, {{"quantity", 3}, {"discount", 90}}, "junk", {{"quantity", 0}}}));
+      row(1000, "Month",
+          {{{"quantity", 12}, {"discount", 80}}, {{"quantity", 3}, {"discount", 90}}, "junk", {{"quantity", 0}}}));
   const Json expected = Json::parse(R"([
     {"quantity":1,"unit_time":"Month","price":1000,"months":1,"type":"ppanel_q_1"},
     {"quantity":3,"unit_time":"Month","price":2700,"list_price":3000,"discount_percent":90.0,"tier_discount_off_percent":10.0,"months":3,"type":"ppanel_q_3"},
@@ -68,8 +75,10 @@ TEST(ShopPricing, BillingOptionsPerTier) {
        Json::parse(R"([{"quantity":1,"unit_time":"Week","price":300,"months":1,"type":"ppanel_q_1"},
                       {"quantity":4,"unit_time":"Week","price":600,"list_price":1200,"discount_percent":50.0,"tier_discount_off_percent":50.0,"months":4,"type":"ppanel_q_4"}])")},
       {"minute unit has no base option", row(10, "Minute", {{{"quantity", 1}, {"discount", 100}}}),
-       Json::parse(R"([{"quantity":1,"unit_time":"Minute","price":10,"discount_percent":100.0,"months":1,"type":"ppanel_q_1"}])")},
-      {"pay percent 100 and above", row(100, "Month", {{{"quantity", 2}, {"discount", 100}}, {{"quantity", 3}, {"discount", 150}}}),
+       Json::parse(
+           R"([{"quantity":1,"unit_time":"Minute","price":10,"discount_percent":100.0,"months":1,"type":"ppanel_q_1"}])")},
+      {"pay percent 100 and above",
+       row(100, "Month", {{{"quantity", 2}, {"discount", 100}}, {{"quantity", 3}, {"discount", 150}}}),
        Json::parse(R"([{"quantity":1,"unit_time":"Month","price":100,"months":1,"type":"ppanel_q_1"},
                       {"quantity":2,"unit_time":"Month","price":200,"discount_percent":100.0,"months":2,"type":"ppanel_q_2"},
                       {"quantity":3,"unit_time":"Month","price":450,"discount_percent":150.0,"months":3,"type":"ppanel_q_3"}])")},
@@ -114,8 +123,12 @@ TEST(ShopPeriods, KeysQuantitiesAndOrderTypes) {
   EXPECT_EQ(A::periodTypeToQuantity(QStringLiteral("ppanel_q_7")), 7);
   EXPECT_EQ(A::resolvePurchaseQuantity(std::nullopt, QStringLiteral("quarter_price")), 3);
   EXPECT_EQ(A::resolvePurchaseQuantity(2, QStringLiteral("quarter_price")), 2);
-  struct C { qint64 type; std::optional<qint64> q; const char* period; } cases[] = {
-      {1, std::nullopt, "ppanel_new"}, {1, 3, "ppanel_q_3"},  {2, 0, "ppanel_renew"}, {3, 2, "reset_price"},
+  struct C {
+    qint64 type;
+    std::optional<qint64> q;
+    const char* period;
+  } cases[] = {
+      {1, std::nullopt, "ppanel_new"},      {1, 3, "ppanel_q_3"}, {2, 0, "ppanel_renew"}, {3, 2, "reset_price"},
       {4, std::nullopt, "ppanel_recharge"}, {7, 2, "ppanel_q_2"}, {7, std::nullopt, ""}};
   for (const auto& c : cases) EXPECT_EQ(A::orderTypeToPeriod(c.type, c.q), QString::fromLatin1(c.period)) << c.type;
   EXPECT_EQ(A::monthsPerBillingUnit(std::nullopt), 1);
@@ -139,8 +152,8 @@ TEST(ShopOrders, PpanelRowsInTheV2boardShape) {
   EXPECT_EQ(detail.tradeNo, QStringLiteral("T1"));
   EXPECT_EQ(detail.handlingAmount, 20);
 
-  const Json bare = A::orderRowToLegacyOrderJson(
-      Json::parse(R"({"order_no":"N2","trade_no":"","type":4,"payment_id":5,"method":"alipay","subscribe":"x","subscribe_id":9})"));
+  const Json bare = A::orderRowToLegacyOrderJson(Json::parse(
+      R"({"order_no":"N2","trade_no":"","type":4,"payment_id":5,"method":"alipay","subscribe":"x","subscribe_id":9})"));
   EXPECT_EQ(bare["trade_no"], "N2");
   EXPECT_TRUE(bare["callback_no"].is_null());
   EXPECT_EQ(bare["period"], "ppanel_recharge");
@@ -170,7 +183,8 @@ TEST(ShopCheckout, AnswerKindsOfThePpanelEnvelope) {
       {R"({"code":200,"data":true})", 1, "true"},
       {R"({"code":200,"data":"SUCCESS"})", 1, "SUCCESS"},
       {R"({"code":200,"data":{"type":"stripe","stripe":{"url":"https://stripe.test/c"}}})", 1, "https://stripe.test/c"},
-      {R"({"code":200,"data":{"checkout_url":"","stripe":{"checkout_url":"https://stripe.test/d"}}})", 1, "https://stripe.test/d"},
+      {R"({"code":200,"data":{"checkout_url":"","stripe":{"checkout_url":"https://stripe.test/d"}}})", 1,
+       "https://stripe.test/d"},
       {R"({"code":200,"data":null})", std::nullopt, ""},
       {R"({"code":200,"data":"null"})", std::nullopt, ""},
       {R"("text")", std::nullopt, ""},
@@ -200,23 +214,27 @@ TEST(ShopCheckout, ReturnAddressOfThePaymentPage) {
 }
 
 TEST(ShopCheckout, PaymentMethodRows) {
-  const Json row = A::normalizePaymentMethodRow(
-      Json::parse(R"({"id":1,"name":"Card","platform":"Stripe","payment":"","icon":"  ","fee_percent":2.5,"fee_amount":30})"));
+  const Json row = A::normalizePaymentMethodRow(Json::parse(
+      R"({"id":1,"name":"Card","platform":"Stripe","payment":"","icon":"  ","fee_percent":2.5,"fee_amount":30})"));
   const PaymentMethod m = PaymentMethod::fromJson(row);
   EXPECT_EQ(m.payment, QStringLiteral("Stripe"));
   EXPECT_FALSE(row.contains("icon"));
   EXPECT_EQ(m.handlingFeePercent, QStringLiteral("2.5"));
   EXPECT_EQ(m.handlingFeeFixed, QStringLiteral("30"));
-  const Json kept = A::normalizePaymentMethodRow(Json::parse(R"({"payment":"own","platform":"P","handling_fee_percent":"1"})"));
+  const Json kept =
+      A::normalizePaymentMethodRow(Json::parse(R"({"payment":"own","platform":"P","handling_fee_percent":"1"})"));
   EXPECT_EQ(kept["payment"], "own");
   EXPECT_EQ(kept["handling_fee_percent"], "1");
 }
 
 TEST(ShopInvite, ReferralStatisticsAndCommissionRecords) {
-  const Json user = Json::parse(R"({"id":5,"refer_code":" R5 ","commission":null,"commission_balance":700,"created_at":11})");
+  const Json user =
+      Json::parse(R"({"id":5,"refer_code":" R5 ","commission":null,"commission_balance":700,"created_at":11})");
   const Json site = Json::parse(R"({"invite":{"referral_percentage":20}})");
-  const Json legacy = A::inviteCodeResponseToLegacyJson(Json::parse(R"({"registers":4,"total_commission":900})"), site, user);
-  EXPECT_EQ(legacy, Json::parse(R"({"codes":[{"id":5,"user_id":5,"code":"R5","status":0,"pv":0,"created_at":11,"updated_at":0}],
+  const Json legacy =
+      A::inviteCodeResponseToLegacyJson(Json::parse(R"({"registers":4,"total_commission":900})"), site, user);
+  EXPECT_EQ(legacy,
+            Json::parse(R"({"codes":[{"id":5,"user_id":5,"code":"R5","status":0,"pv":0,"created_at":11,"updated_at":0}],
                                    "stat":[4,900,700,20]})"));
   EXPECT_EQ(A::resolveReferralPercentage(site, {{"referral_percentage", 15}}), 15);
   EXPECT_EQ(A::resolveReferralPercentage(std::nullopt, {{"referral_percentage", 0}}), 0);
@@ -233,21 +251,30 @@ TEST(ShopInvite, ReferralStatisticsAndCommissionRecords) {
 }
 
 TEST(ShopInvite, WithdrawMethodsFromTheSiteData) {
-  struct C { const char* site; const char* expected; } cases[] = {
+  struct C {
+    const char* site;
+    const char* expected;
+  } cases[] = {
       {R"({"withdraw_methods":["A"],"withdraw":{"methods":["B","C"]},"currency":{"currency_symbol":"$"}})",
        R"({"currency_symbol":"$","withdraw_methods":["B","C"]})"},
-      {R"({"withdraw":{"methods":{"Zed":1,"Alpha":2}}})", R"({"currency_symbol":"","withdraw_methods":["Zed","Alpha"]})"},
-      {R"({"invite":{"withdraw_methods":["I"]},"commission":{"withdraw_methods":[]}})", R"({"currency_symbol":"","withdraw_methods":["I"]})"},
+      {R"({"withdraw":{"methods":{"Zed":1,"Alpha":2}}})",
+       R"({"currency_symbol":"","withdraw_methods":["Zed","Alpha"]})"},
+      {R"({"invite":{"withdraw_methods":["I"]},"commission":{"withdraw_methods":[]}})",
+       R"({"currency_symbol":"","withdraw_methods":["I"]})"},
       {R"({"withdraw":{"methods":null,"list":["L"]}})", R"({"currency_symbol":"","withdraw_methods":["L"]})"},
       {R"({"currency":"CNY"})", R"({"currency_symbol":"","withdraw_methods":[]})"},
   };
-  for (const auto& c : cases) EXPECT_EQ(A::withdrawCompatFromSiteConfig(Json::parse(c.site)), Json::parse(c.expected)) << c.site;
+  for (const auto& c : cases)
+    EXPECT_EQ(A::withdrawCompatFromSiteConfig(Json::parse(c.site)), Json::parse(c.expected)) << c.site;
 }
 
 TEST(ShopAmounts, EnteredAmountsInHundredths) {
-  struct C { const char* text; std::optional<qint64> cents; } cases[] = {
-      {"12.34", 1234}, {"12", 1200}, {" 0.5 ", 50}, {"0.015", 2}, {"0.014", 1}, {"12.345", 1235}, {"7.", 700},
-      {"", std::nullopt}, {"-1", std::nullopt}, {"1e3", std::nullopt}, {"1,5", std::nullopt}};
+  struct C {
+    const char* text;
+    std::optional<qint64> cents;
+  } cases[] = {{"12.34", 1234},      {"12", 1200},          {" 0.5 ", 50},        {"0.015", 2},
+               {"0.014", 1},         {"12.345", 1235},      {"7.", 700},          {"", std::nullopt},
+               {"-1", std::nullopt}, {"1e3", std::nullopt}, {"1,5", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(centsFromAmountText(QString::fromLatin1(c.text)), c.cents) << c.text;
 }
 

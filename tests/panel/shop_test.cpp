@@ -32,8 +32,8 @@ class Shop : public ::testing::TestWithParam<Dialect> {
     doc.update(extraDocument);
     panel.putObject(QStringLiteral("config/shop.json"), doc);
     env.reset();
-    env = std::make_unique<PanelEnvironment>(std::vector<QString>{panel.origin() + QStringLiteral("/oss/config/shop.json")},
-                                             panel.origin());
+    env = std::make_unique<PanelEnvironment>(
+        std::vector<QString>{panel.origin() + QStringLiteral("/oss/config/shop.json")}, panel.origin());
     ASSERT_TRUE(testing::await(ConfigService::instance().checkAvailability()));
     testing::await(ApiService::instance().login(email, password));
     token = ApiService::instance().token().value_or(QString());
@@ -69,8 +69,7 @@ class Shop : public ::testing::TestWithParam<Dialect> {
   QString token;
 };
 
-INSTANTIATE_TEST_SUITE_P(Dialects, Shop,
-                         ::testing::Values(Dialect{"v2board", "/api/v1/"}, Dialect{"ppanel", "/v1/"}),
+INSTANTIATE_TEST_SUITE_P(Dialects, Shop, ::testing::Values(Dialect{"v2board", "/api/v1/"}, Dialect{"ppanel", "/v1/"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<qint64> idsOf(const PlanResponse& r) {
@@ -100,8 +99,8 @@ TEST_P(Shop, PlanListAndPrices) {
   const Plan& annual = plans.data[0];
   const Plan& starter = plans.data[1];
   EXPECT_EQ(starter.name, QStringLiteral("Starter"));
-  EXPECT_EQ((std::vector<std::optional<qint64>>{starter.monthPrice, starter.quarterPrice, starter.halfYearPrice, starter.yearPrice,
-                                                starter.twoYearPrice, starter.threeYearPrice}),
+  EXPECT_EQ((std::vector<std::optional<qint64>>{starter.monthPrice, starter.quarterPrice, starter.halfYearPrice,
+                                                starter.yearPrice, starter.twoYearPrice, starter.threeYearPrice}),
             (std::vector<std::optional<qint64>>{1000, 2700, 6000, 9600, 24000, 36000}));
   EXPECT_EQ(starter.resetPrice, 500);
   EXPECT_EQ(starter.capacityLimit, std::nullopt);
@@ -193,7 +192,8 @@ TEST_P(Shop, OrderCreatedFetchedCheckedAndCancelled) {
   }
   EXPECT_EQ(testing::await(api().checkOrderStatus(orderNo)), 2);
   // A second cancel is refused by the panel, with its own words.
-  EXPECT_EQ(failureOf(api().cancelOrder(orderNo)), ppanel() ? QStringLiteral("只可以关闭待支付订单") : QStringLiteral("只可以取消待支付订单"));
+  EXPECT_EQ(failureOf(api().cancelOrder(orderNo)),
+            ppanel() ? QStringLiteral("只可以关闭待支付订单") : QStringLiteral("只可以取消待支付订单"));
 }
 
 TEST_P(Shop, PendingOrderRefusalsReadAsPending) {
@@ -222,7 +222,8 @@ TEST_P(Shop, SoldOutAndUnsellablePeriods) {
     EXPECT_EQ(failureOf(api().createOrder(1, QStringLiteral("reset_price"))), l10n().createOrderFailed());
     EXPECT_TRUE(panel.requests(path("public/order/")).empty());
   } else {
-    EXPECT_EQ(failureOf(api().createOrder(1, QStringLiteral("two_year_price"))), QStringLiteral("该订阅周期无法进行购买，请选择其他周期"));
+    EXPECT_EQ(failureOf(api().createOrder(1, QStringLiteral("two_year_price"))),
+              QStringLiteral("该订阅周期无法进行购买，请选择其他周期"));
     // A field the panel's validation refuses: its 422 text.
     EXPECT_EQ(failureOf(api().createOrder(1, QString())), QStringLiteral("The period field is required."));
   }
@@ -239,7 +240,8 @@ TEST_P(Shop, PaymentMethodsWithFees) {
   EXPECT_EQ(methods[1].icon, ppanel() ? std::nullopt : std::optional<QString>(QStringLiteral(" ")));
   if (!ppanel()) return;
   // The first path failing in transport, the second one answers.
-  panel.fault({{"path", "/v1/public/portal/payment-method"}, {"status", 502}, {"body", R"({"code":502,"msg":"busy"})"}});
+  panel.fault(
+      {{"path", "/v1/public/portal/payment-method"}, {"status", 502}, {"body", R"({"code":502,"msg":"busy"})"}});
   panel.control("DELETE", QStringLiteral("/_control/requests"));
   EXPECT_EQ(testing::await(api().fetchPaymentMethods()).size(), methods.size());
   EXPECT_EQ(panel.requests(path("public/user/order/getPaymentMethod")).size(), 1u);
@@ -251,17 +253,21 @@ TEST_P(Shop, CheckoutByQrCodeLinkAndHtml) {
     qint64 type;
     const char* starts;
   };
-  const std::vector<C> cases = ppanel() ? std::vector<C>{{1, 0, "weixin://wxpay/"}, {2, 1, "http://127.0.0.1:"}, {4, 1, "http://127.0.0.1:"}}
-                                        : std::vector<C>{{1, 0, "weixin://wxpay/"}, {4, 1, "http://127.0.0.1:"}, {3, 1, "<form id=\"pay\""}};
+  const std::vector<C> cases =
+      ppanel() ? std::vector<C>{{1, 0, "weixin://wxpay/"}, {2, 1, "http://127.0.0.1:"}, {4, 1, "http://127.0.0.1:"}}
+               : std::vector<C>{{1, 0, "weixin://wxpay/"}, {4, 1, "http://127.0.0.1:"}, {3, 1, "<form id=\"pay\""}};
   for (const auto& c : cases) {
     panel.control("DELETE", QStringLiteral("/_control/requests"));
     QString orderNo;
     if (ppanel()) {
-      const OrderCheckout created = testing::await(api().createPpanelPlanOrderWithPayment(std::nullopt, c.method, QStringLiteral("ppanel_q_1"), 1));
+      const OrderCheckout created = testing::await(
+          api().createPpanelPlanOrderWithPayment(std::nullopt, c.method, QStringLiteral("ppanel_q_1"), 1));
       EXPECT_FALSE(created.checkout);
       orderNo = created.orderNo;
-      EXPECT_EQ(jsonBody(only("public/order/purchase")),
-                (Json{{"subscribe_id", "1"}, {"quantity", 1}, {"payment", toStd(QString::number(c.method))}, {"coupon", ""}}));
+      EXPECT_EQ(
+          jsonBody(only("public/order/purchase")),
+          (Json{
+              {"subscribe_id", "1"}, {"quantity", 1}, {"payment", toStd(QString::number(c.method))}, {"coupon", ""}}));
     } else {
       orderNo = testing::await(api().createOrder(1, QStringLiteral("month_price")));
     }
@@ -271,7 +277,8 @@ TEST_P(Shop, CheckoutByQrCodeLinkAndHtml) {
     const Json sent = only(ppanel() ? "public/portal/order/checkout" : "user/order/checkout");
     if (ppanel()) {
       EXPECT_EQ(jsonBody(sent), (Json{{"orderNo", toStd(orderNo)},
-                                      {"returnUrl", toStd(panel.origin() + QStringLiteral("/#/payment?order_no=%22") + orderNo + QStringLiteral("%22"))}}));
+                                      {"returnUrl", toStd(panel.origin() + QStringLiteral("/#/payment?order_no=%22") +
+                                                          orderNo + QStringLiteral("%22"))}}));
     } else {
       EXPECT_EQ(formBody(sent), QStringLiteral("trade_no=%1&method=%2").arg(orderNo).arg(c.method));
       EXPECT_EQ(sent["headers"]["origin"], toStd(panel.origin()));
@@ -300,17 +307,22 @@ TEST_P(Shop, TopUpOrders) {
     EXPECT_EQ(jsonBody(only("public/order/recharge")), (Json{{"amount", 1000}, {"payment", "4"}}));
     testing::await(api().cancelOrder(created.orderNo));
     // An answer that names the payment page gives it at once; a bare number gives none.
-    panel.fault({{"path", "/v1/public/order/recharge"}, {"times", 1},
-                 {"body", R"({"code":200,"msg":"success","data":{"order_no":"R1","checkout_url":"https://pay.test/r1"}})"}});
+    panel.fault(
+        {{"path", "/v1/public/order/recharge"},
+         {"times", 1},
+         {"body", R"({"code":200,"msg":"success","data":{"order_no":"R1","checkout_url":"https://pay.test/r1"}})"}});
     const OrderCheckout linked = testing::await(api().createPpanelBalanceRechargeOrder(500, 4));
     EXPECT_EQ(linked.orderNo, QStringLiteral("R1"));
     ASSERT_TRUE(linked.checkout);
     EXPECT_EQ(*linked.checkout, (Checkout{1, QStringLiteral("https://pay.test/r1")}));
-    panel.fault({{"path", "/v1/public/order/recharge"}, {"times", 1}, {"body", R"({"code":200,"msg":"success","data":"R2"})"}});
+    panel.fault(
+        {{"path", "/v1/public/order/recharge"}, {"times", 1}, {"body", R"({"code":200,"msg":"success","data":"R2"})"}});
     const OrderCheckout bare = testing::await(api().createPpanelBalanceRechargeOrder(500, 4));
     EXPECT_EQ(bare.orderNo, QStringLiteral("R2"));
     EXPECT_FALSE(bare.checkout);
-    panel.fault({{"path", "/v1/public/order/recharge"}, {"times", 1}, {"body", R"({"code":200,"msg":"success","data":{"id":3}})"}});
+    panel.fault({{"path", "/v1/public/order/recharge"},
+                 {"times", 1},
+                 {"body", R"({"code":200,"msg":"success","data":{"id":3}})"}});
     EXPECT_EQ(failureOf(api().createBalanceRechargeOrder(500, 4)), l10n().createOrderFailedServerError());
     return;
   }
@@ -319,26 +331,32 @@ TEST_P(Shop, TopUpOrders) {
   const OrderDetail detail = testing::await(api().fetchOrderDetail(orderNo));
   EXPECT_EQ(detail.period, QStringLiteral("deposit"));
   EXPECT_EQ(detail.totalAmount, 1000);
-  EXPECT_EQ(failureOf(api().createBalanceRechargeOrder(0, 1)), QStringLiteral("The deposit amount must be at least 1."));
+  EXPECT_EQ(failureOf(api().createBalanceRechargeOrder(0, 1)),
+            QStringLiteral("The deposit amount must be at least 1."));
   EXPECT_TRUE(messageIndicatesPendingOrder(failureOf(api().createBalanceRechargeOrder(500, 1))));
 }
 
 TEST_P(Shop, GiftCardEndpointChosenByTheRemoteConfiguration) {
   const qint64 before = state()["accounts"]["demo@qor.test"]["balance"].get<qint64>();
   EXPECT_TRUE(testing::await(api().redeemGiftCardAsConfigured(QStringLiteral("GIFT-1000"))));
-  EXPECT_EQ(jsonBody(only(ppanel() ? "public/user/redeemgiftcard" : "user/redeemgiftcard")), (Json{{"giftcard", "GIFT-1000"}}));
+  EXPECT_EQ(jsonBody(only(ppanel() ? "public/user/redeemgiftcard" : "user/redeemgiftcard")),
+            (Json{{"giftcard", "GIFT-1000"}}));
   EXPECT_EQ(state()["accounts"]["demo@qor.test"]["balance"], before + 1000);
-  // A used card: v2board's refusal text; the ppanel envelope carries its text as `msg`, which this reader does not take.
+  // A used card: v2board's refusal text; the ppanel envelope carries its text as `msg`, which this reader does not
+  // take.
   EXPECT_EQ(failureOf(api().redeemGiftCardAsConfigured(QStringLiteral("GIFT-1000"))),
             ppanel() ? l10n().redeemGiftCardFailed() : QStringLiteral("礼品卡无效或已被使用"));
 
   signIn(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456"), {{"exchange", 2}});
   EXPECT_TRUE(testing::await(api().redeemGiftCardAsConfigured(QStringLiteral("GIFT-2500"))));
-  EXPECT_EQ(jsonBody(only(ppanel() ? "public/user/gift-card/redeem" : "user/gift-card/redeem")), (Json{{"code", "GIFT-2500"}}));
+  EXPECT_EQ(jsonBody(only(ppanel() ? "public/user/gift-card/redeem" : "user/gift-card/redeem")),
+            (Json{{"code", "GIFT-2500"}}));
   EXPECT_EQ(state()["accounts"]["demo@qor.test"]["balance"], before + 3500);
   // "fail" without a message gives the operation's own text.
   panel.fault({{"path", toStd(path(ppanel() ? "public/user/gift-card/redeem" : "user/gift-card/redeem"))},
-               {"times", 1}, {"status", 200}, {"body", R"({"status":"fail"})"}});
+               {"times", 1},
+               {"status", 200},
+               {"body", R"({"status":"fail"})"}});
   EXPECT_EQ(failureOf(api().redeemXboardGiftCard(QStringLiteral("X"))), l10n().redeemGiftCardFailed());
 }
 
@@ -471,7 +489,9 @@ TEST_P(Shop, CheckInIsASuccessOnlyWithDataTrue) {
   };
   for (const Case& k : cases) {
     panel.control("DELETE", QStringLiteral("/_control/faults"));
-    panel.fault({{"path", toStd(path(ppanel() ? "public/user/checkin" : "user/checkin"))}, {"status", 200}, {"body", k.body.dump()}});
+    panel.fault({{"path", toStd(path(ppanel() ? "public/user/checkin" : "user/checkin"))},
+                 {"status", 200},
+                 {"body", k.body.dump()}});
     if (k.answer)
       EXPECT_EQ(testing::await(api().checkIn()), *k.answer) << k.body.dump();
     else
@@ -545,7 +565,8 @@ TEST_P(Shop, WithoutATokenNothingIsSent) {
       {failureOf(api().createInviteCode()), l10n().notLoggedInCannotCreateInviteCode()},
       {failureOf(api().fetchCommissionDetails()), l10n().notLoggedInCannotGetCommission()},
       {failureOf(api().fetchWithdrawConfig()), l10n().notLoggedInCannotGetWithdrawConfig()},
-      {failureOf(api().submitWithdraw(QStringLiteral("a"), QStringLiteral("b"))), l10n().notLoggedInCannotSubmitWithdraw()},
+      {failureOf(api().submitWithdraw(QStringLiteral("a"), QStringLiteral("b"))),
+       l10n().notLoggedInCannotSubmitWithdraw()},
       {failureOf(api().transferCommission(100)), l10n().notLoggedInCannotTransfer()},
       {failureOf(api().checkIn()), l10n().pleaseLogin()},
   };

@@ -107,10 +107,13 @@ TEST_F(StartUp, NothingIsRenewedWithoutASessionOrCredentials) {
     std::size_t logins;
   } cases[] = {
       {"no token held", QString(), QStringLiteral("demo@qor.test"), QStringLiteral("demo123456"), false, 0},
-      {"no API base", QStringLiteral("old-token"), QStringLiteral("demo@qor.test"), QStringLiteral("demo123456"), true, 0},
+      {"no API base", QStringLiteral("old-token"), QStringLiteral("demo@qor.test"), QStringLiteral("demo123456"), true,
+       0},
       {"no stored password", QStringLiteral("old-token"), QStringLiteral("demo@qor.test"), QString(), false, 0},
-      {"blank stored e-mail", QStringLiteral("old-token"), QStringLiteral("   "), QStringLiteral("demo123456"), false, 0},
-      {"refused sign-in", QStringLiteral("old-token"), QStringLiteral("demo@qor.test"), QStringLiteral("wrong-password"), false, 1},
+      {"blank stored e-mail", QStringLiteral("old-token"), QStringLiteral("   "), QStringLiteral("demo123456"), false,
+       0},
+      {"refused sign-in", QStringLiteral("old-token"), QStringLiteral("demo@qor.test"),
+       QStringLiteral("wrong-password"), false, 1},
   };
   for (const auto& c : cases) {
     SetUp();

@@ -22,13 +22,21 @@ using testing::PanelEnvironment;
 using testing::TestPanelProcess;
 
 TEST(SubscribePath, FromSubPath) {
-  struct C { const char* subPath; const char* path; } cases[] = {
-      {"", "/user/getSubscribe"},          {"  ", "/user/getSubscribe"},       {"getSub", "/user/getSub"},
-      {"/getSub", "/user/getSub"},         {"client/sub/info", "/client/sub/info"}, {"/user/x/y", "/user/x/y"},
+  struct C {
+    const char* subPath;
+    const char* path;
+  } cases[] = {
+      {"", "/user/getSubscribe"},
+      {"  ", "/user/getSubscribe"},
+      {"getSub", "/user/getSub"},
+      {"/getSub", "/user/getSub"},
+      {"client/sub/info", "/client/sub/info"},
+      {"/user/x/y", "/user/x/y"},
       {"user/getSubscribe", "/user/getSubscribe"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ApiService::resolveV2SubscribeApiPath(QString::fromUtf8(c.subPath)), QString::fromUtf8(c.path)) << c.subPath;
+    EXPECT_EQ(ApiService::resolveV2SubscribeApiPath(QString::fromUtf8(c.subPath)), QString::fromUtf8(c.path))
+        << c.subPath;
 }
 
 class SignedIn : public ::testing::Test {
@@ -38,7 +46,8 @@ class SignedIn : public ::testing::Test {
     doc.update(extraDocument);
     panel.putObject(QStringLiteral("config/test.json"), doc);
     env.reset();
-    env = std::make_unique<PanelEnvironment>(std::vector<QString>{panel.origin() + QStringLiteral("/oss/config/test.json")}, panel.origin());
+    env = std::make_unique<PanelEnvironment>(
+        std::vector<QString>{panel.origin() + QStringLiteral("/oss/config/test.json")}, panel.origin());
     ASSERT_TRUE(testing::await(ConfigService::instance().checkAvailability()));
     testing::await(ApiService::instance().login(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456")));
     panel.control("DELETE", QStringLiteral("/_control/requests"));
@@ -48,8 +57,10 @@ class SignedIn : public ::testing::Test {
 };
 
 TEST_F(SignedIn, SubPathOfOneAndOfSeveralSegments) {
-  struct C { const char* subPath; const char* requested; } cases[] = {{"getSubscribe2", "/api/v1/user/getSubscribe2"},
-                                                                      {"client/sub/info", "/api/v1/client/sub/info"}};
+  struct C {
+    const char* subPath;
+    const char* requested;
+  } cases[] = {{"getSubscribe2", "/api/v1/user/getSubscribe2"}, {"client/sub/info", "/api/v1/client/sub/info"}};
   for (const auto& c : cases) {
     signIn({{"SubPath", c.subPath}});
     const auto r = testing::await(ApiService::instance().fetchSubscribeInfo(true));
@@ -78,7 +89,11 @@ TEST_F(SignedIn, ConcurrentFetchesShareOneRequestAndAForcedOneStartsAnother) {
 TEST_F(SignedIn, ExpiredSessionAndServerErrorsGiveTheirTexts) {
   signIn();
   auto& api = ApiService::instance();
-  panel.fault({{"path", "/api/v1/user/info"}, {"status", 502}, {"body", "gateway"}, {"contentType", "text/plain"}, {"times", 1}});
+  panel.fault({{"path", "/api/v1/user/info"},
+               {"status", 502},
+               {"body", "gateway"},
+               {"contentType", "text/plain"},
+               {"times", 1}});
   auto broken = testing::start(api.fetchUserInfo());
   ASSERT_TRUE(testing::pumpUntil([&] { return broken.done(); }));
   EXPECT_TRUE(testing::failureMessage(broken.error()).startsWith(l10n().getUserInfoFailed() + QStringLiteral(": ")));
@@ -136,18 +151,53 @@ TEST(SubscribeLinks, RetriedOnTheClockUntilOneArrives) {
 
 TEST(PpanelSubscription, RowChoiceFieldsAndLinks) {
   PpanelAdapters::forgetLastUserSubscribe();
-  const Json site = {{"subscribe", {{"subscribe_domain", "sub-a.test\nsub-b.test:8443, sub-a.test"}, {"subscribe_path", "s/path"}}}};
-  struct C { Json body; qint64 planId; std::optional<QString> link; std::optional<qint64> expiry; qint64 u; } cases[] = {
-      {{{"data", {{"token", "tk"}, {"plan_id", 3}, {"expired_at", 0}}}}, 3, QStringLiteral("https://sub-a.test/s/path?token=tk&type=clash"), std::nullopt, 0},
-      {{{"data", {{"list", {{{"status", 2}, {"id", 1}, {"token", "a"}}, {{"status", 1}, {"id", 2}, {"token", "b"}, {"subscribe", {{"plan_id", 9}}}}}}}}},
-       9, QStringLiteral("https://sub-a.test/s/path?token=b&type=clash"), std::nullopt, 0},
-      {{{"data", {{{"id", 5}, {"status", 2}, {"sub_url", " https://given.test/x "}, {"u", "abc"}, {"upload", 7}, {"expire_time", -4}}}}},
-       0, QStringLiteral("https://given.test/x"), std::nullopt, 0},
-      {{{"data", {{{"id", 6}, {"plan", {{"name", "P"}}}, {"subscribe_id", 4}, {"token", "a b&c"}, {"expired_at", 1893456000}}}}},
-       4, QStringLiteral("https://sub-a.test/s/path?token=a%20b%26c&type=clash"), 1893456000, 0},
+  const Json site = {
+      {"subscribe", {{"subscribe_domain", "sub-a.test\nsub-b.test:8443, sub-a.test"}, {"subscribe_path", "s/path"}}}};
+  struct C {
+    Json body;
+    qint64 planId;
+    std::optional<QString> link;
+    std::optional<qint64> expiry;
+    qint64 u;
+  } cases[] = {
+      {{{"data", {{"token", "tk"}, {"plan_id", 3}, {"expired_at", 0}}}},
+       3,
+       QStringLiteral("https://sub-a.test/s/path?token=tk&type=clash"),
+       std::nullopt,
+       0},
+      {{{"data",
+         {{"list",
+           {{{"status", 2}, {"id", 1}, {"token", "a"}},
+            {{"status", 1}, {"id", 2}, {"token", "b"}, {"subscribe", {{"plan_id", 9}}}}}}}}},
+       9,
+       QStringLiteral("https://sub-a.test/s/path?token=b&type=clash"),
+       std::nullopt,
+       0},
+      {{{"data",
+         {{{"id", 5},
+           {"status", 2},
+           {"sub_url", " https://given.test/x "},
+           {"u", "abc"},
+           {"upload", 7},
+           {"expire_time", -4}}}}},
+       0,
+       QStringLiteral("https://given.test/x"),
+       std::nullopt,
+       0},
+      {{{"data",
+         {{{"id", 6},
+           {"plan", {{"name", "P"}}},
+           {"subscribe_id", 4},
+           {"token", "a b&c"},
+           {"expired_at", 1893456000}}}}},
+       4,
+       QStringLiteral("https://sub-a.test/s/path?token=a%20b%26c&type=clash"),
+       1893456000,
+       0},
   };
   for (const auto& c : cases) {
-    const auto r = PpanelAdapters::userSubscribeListToSubscribeResponse(c.body, QStringLiteral("https://api.test:8443/v1/"), site);
+    const auto r =
+        PpanelAdapters::userSubscribeListToSubscribeResponse(c.body, QStringLiteral("https://api.test:8443/v1/"), site);
     EXPECT_EQ(r.data.plan.id, c.planId) << c.body.dump();
     EXPECT_EQ(r.data.subscribeUrl, c.link) << c.body.dump();
     EXPECT_EQ(r.data.expiredAt, c.expiry) << c.body.dump();
@@ -155,25 +205,36 @@ TEST(PpanelSubscription, RowChoiceFieldsAndLinks) {
   }
   EXPECT_EQ(PpanelAdapters::lastUserSubscribeId(), 6);
   // No row: the empty record, and the remembered row stays.
-  const auto empty = PpanelAdapters::userSubscribeListToSubscribeResponse(Json{{"data", Json::array()}}, QString(), std::nullopt);
+  const auto empty =
+      PpanelAdapters::userSubscribeListToSubscribeResponse(Json{{"data", Json::array()}}, QString(), std::nullopt);
   EXPECT_EQ(empty.data.plan.name, l10n().unknownPlanName());
   EXPECT_EQ(PpanelAdapters::lastUserSubscribeId(), 6);
 
   // Every candidate: site domains (ports kept), the API host (no port), extra hosts; no type on alternates.
-  const auto all = PpanelAdapters::resolveSubscribeUrlCandidates(QStringLiteral("https://api.test:8443/v1/"), {QStringLiteral("https://extra.test/p")},
+  const auto all = PpanelAdapters::resolveSubscribeUrlCandidates(QStringLiteral("https://api.test:8443/v1/"),
+                                                                 {QStringLiteral("https://extra.test/p")},
                                                                  Json{{"token", "tk"}}, site);
-  EXPECT_EQ(all, (std::vector<QString>{QStringLiteral("https://sub-a.test/s/path?token=tk"), QStringLiteral("https://sub-b.test:8443/s/path?token=tk"),
-                                       QStringLiteral("https://api.test/s/path?token=tk"), QStringLiteral("https://extra.test/s/path?token=tk")}));
+  EXPECT_EQ(all, (std::vector<QString>{QStringLiteral("https://sub-a.test/s/path?token=tk"),
+                                       QStringLiteral("https://sub-b.test:8443/s/path?token=tk"),
+                                       QStringLiteral("https://api.test/s/path?token=tk"),
+                                       QStringLiteral("https://extra.test/s/path?token=tk")}));
   // Token as host label, only for label-shaped tokens; default client path without site settings.
   const Json pan = {{"subscribe", {{"pan_domain", true}, {"subscribe_domain", "d.test"}}}};
-  EXPECT_EQ(PpanelAdapters::resolveSubscribeUrl(QStringLiteral("https://api.test/v1/"), Json{{"token", "tk"}}, pan), QStringLiteral("https://tk.clash.d.test"));
-  EXPECT_EQ(PpanelAdapters::resolveSubscribeUrl(QStringLiteral("https://api.test/v1/"), Json{{"token", "evil.test/x"}}, pan), std::nullopt);
-  EXPECT_EQ(PpanelAdapters::resolveSubscribeUrl(QStringLiteral("https://api.test/"), Json{{"token", "tk"}}, std::nullopt),
-            QStringLiteral("https://api.test/v1/client/subscribe?token=tk&type=clash"));
+  EXPECT_EQ(PpanelAdapters::resolveSubscribeUrl(QStringLiteral("https://api.test/v1/"), Json{{"token", "tk"}}, pan),
+            QStringLiteral("https://tk.clash.d.test"));
+  EXPECT_EQ(
+      PpanelAdapters::resolveSubscribeUrl(QStringLiteral("https://api.test/v1/"), Json{{"token", "evil.test/x"}}, pan),
+      std::nullopt);
+  EXPECT_EQ(
+      PpanelAdapters::resolveSubscribeUrl(QStringLiteral("https://api.test/"), Json{{"token", "tk"}}, std::nullopt),
+      QStringLiteral("https://api.test/v1/client/subscribe?token=tk&type=clash"));
 }
 
 TEST(PpanelUser, Conversion) {
-  const Json body = {{"data", {{"auth_methods", {{{"auth_type", "email"}, {"auth_identifier", "u@x.test"}}}}, {"balance", "125"}, {"commission", 9}}}};
+  const Json body = {{"data",
+                      {{"auth_methods", {{{"auth_type", "email"}, {"auth_identifier", "u@x.test"}}}},
+                       {"balance", "125"},
+                       {"commission", 9}}}};
   const auto r = PpanelAdapters::userToUserInfoResponse(body);
   EXPECT_EQ(r.data.email, QStringLiteral("u@x.test"));
   EXPECT_EQ(r.data.balance, 125);
@@ -181,7 +242,12 @@ TEST(PpanelUser, Conversion) {
 }
 
 TEST(SubscriptionUserAgent, Rule) {
-  struct C { const char* version; const char* remote; const char* tag; const char* agent; } cases[] = {
+  struct C {
+    const char* version;
+    const char* remote;
+    const char* tag;
+    const char* agent;
+  } cases[] = {
       {"2.4.0", "", "", "pellowave/v2.4.0 clash-verge Platform/macos"},
       {"", "  ", "", "pellowave clash-verge Platform/macos"},
       {"2.4.0", "ClashMeta", "", "ClashMeta/v2.4.0"},
@@ -191,7 +257,8 @@ TEST(SubscriptionUserAgent, Rule) {
       {"2.4.0", "Agent tag", "tag", "Agent tag/v2.4.0"},  // the tag is not added twice
   };
   for (const auto& c : cases)
-    EXPECT_EQ(resolveSubscriptionUserAgent(QString::fromUtf8(c.version), QString::fromUtf8(c.remote), QString::fromUtf8(c.tag)),
+    EXPECT_EQ(resolveSubscriptionUserAgent(QString::fromUtf8(c.version), QString::fromUtf8(c.remote),
+                                           QString::fromUtf8(c.tag)),
               QString::fromUtf8(c.agent))
         << c.remote;
 }
@@ -205,7 +272,11 @@ struct Downloads : ::testing::Test {
 };
 
 TEST_F(Downloads, UserAgentTheFileServerReceived) {
-  struct C { const char* remote; const char* version; const char* expected; } cases[] = {
+  struct C {
+    const char* remote;
+    const char* version;
+    const char* expected;
+  } cases[] = {
       {nullptr, "3.1.0", "pellowave/v3.1.0 clash-verge Platform/macos"},
       {"Meta", "3.1.0", "Meta/v3.1.0"},
       {"clash.meta/v1.19", "3.1.0", "clash.meta/v1.19"},
@@ -324,7 +395,8 @@ TEST_F(Downloads, AConnectTimeOutIsTriedOnceMore) {
   ScopedVirtualClock clock;
   FullListener full;
   testing::pumpUntil([] { return false; }, 100);
-  auto r = testing::start(Request::instance().getFileResponseForUrl(QStringLiteral("http://127.0.0.1:%1/sub/x").arg(full.port)));
+  auto r = testing::start(
+      Request::instance().getFileResponseForUrl(QStringLiteral("http://127.0.0.1:%1/sub/x").arg(full.port)));
   testing::pumpUntil([] { return false; }, 200);
   // Each attempt may take 8 s to connect.
   clock->advance(8000);

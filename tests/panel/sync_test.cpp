@@ -149,15 +149,20 @@ TEST_F(PanelSync, ALinkThatWorksSecondIsStored) {
 }
 
 TEST_F(PanelSync, CandidatesAndTheApiDomain) {
-  EXPECT_EQ(Sync::candidateSubscribeUrls({QStringLiteral(" b "), QStringLiteral("a")}, QStringLiteral("a"), QStringLiteral("c")),
+  EXPECT_EQ(Sync::candidateSubscribeUrls({QStringLiteral(" b "), QStringLiteral("a")}, QStringLiteral("a"),
+                                         QStringLiteral("c")),
             (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
   ApiService::instance().updateBaseUrl(QStringLiteral("https://api.test:8443/api/v1"));
-  struct C { const char* link; const char* moved; } cases[] = {
+  struct C {
+    const char* link;
+    const char* moved;
+  } cases[] = {
       {"http://sub.test:9000/s/x?token=t#f", "https://api.test:8443/s/x?token=t#f"},
       {"https://api.test:8443/s", "https://api.test:8443/s"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(replaceSubscribeUrlDomain(QString::fromUtf8(c.link)), QString::fromUtf8(c.moved)) << c.link;
+  for (const auto& c : cases)
+    EXPECT_EQ(replaceSubscribeUrlDomain(QString::fromUtf8(c.link)), QString::fromUtf8(c.moved)) << c.link;
 }
 
 TEST_F(PanelSync, RefreshThrottleOnTheClock) {
@@ -170,7 +175,12 @@ TEST_F(PanelSync, RefreshThrottleOnTheClock) {
     co_return;
   };
   auto userFetches = [&] { return panel.requests(QStringLiteral("/api/v1/user/info")).size(); };
-  struct Step { qint64 advance; bool force; size_t fetches; int statistics; } steps[] = {
+  struct Step {
+    qint64 advance;
+    bool force;
+    size_t fetches;
+    int statistics;
+  } steps[] = {
       {0, false, 1, 1},       // first run
       {10000, false, 1, 1},   // within 30 s: nothing
       {21000, false, 2, 1},   // past 30 s: runs; statistics wait for 300 s
@@ -195,7 +205,8 @@ struct HomeLoader : PanelSync {
   std::unique_ptr<HomeSubscriptionLoader> loader;
   void SetUp() override {
     PanelSync::SetUp();
-    loader = std::make_unique<HomeSubscriptionLoader>(cells, [this] { return shown; }, [this](bool m) { masks.push_back(m); });
+    loader = std::make_unique<HomeSubscriptionLoader>(
+        cells, [this] { return shown; }, [this](bool m) { masks.push_back(m); });
   }
   void TearDown() override {
     loader.reset();
@@ -290,11 +301,11 @@ TEST_F(HomeLoader, TheMaskIsHiddenAfterNinetySeconds) {
   EXPECT_FALSE(loader->isChecking());
 }
 
-
 TEST_F(HomeLoader, TheHomePageChecksOnItsOwnSixSecondsAfterAColdStartWithoutASignal) {
   ScopedVirtualClock clock;
   loader.reset();
-  HomePageLoader page(cells, [this] { return shown; }, [this](bool m) { masks.push_back(m); });
+  HomePageLoader page(
+      cells, [this] { return shown; }, [this](bool m) { masks.push_back(m); });
   page.firstFrame();
   clock->advance(HomePageLoader::kColdStartCheckMs - 1);
   testing::pumpUntil([] { return false; }, 100);
@@ -312,7 +323,8 @@ TEST_F(HomeLoader, ASignInBeforeTheHomePageIsMadeSyncsOnce) {
   loader.reset();
   PanelRefreshSignals::notifyLoginSuccess(cells);
   panel.control("DELETE", QStringLiteral("/_control/requests"));
-  HomePageLoader page(cells, [this] { return shown; }, [this](bool m) { masks.push_back(m); });
+  HomePageLoader page(
+      cells, [this] { return shown; }, [this](bool m) { masks.push_back(m); });
   page.firstFrame();
   ASSERT_TRUE(testing::pumpUntil([&] { return sink->downloads >= 1 && !page.loader().isChecking(); }, 20000));
   testing::pumpUntil([] { return false; }, 300);
@@ -336,7 +348,8 @@ TEST_F(HomeLoader, ALoaderGoneWithItsPageWhileTheNodesDownloadTouchesNothingWhen
   // Both roads to the nodes: the first profile made, and a stored one updated.
   for (const bool stored : {false, true}) {
     SCOPED_TRACE(stored ? "update" : "create");
-    loader = std::make_unique<HomeSubscriptionLoader>(cells, [this] { return shown; }, [this](bool m) { masks.push_back(m); });
+    loader = std::make_unique<HomeSubscriptionLoader>(
+        cells, [this] { return shown; }, [this](bool m) { masks.push_back(m); });
     if (stored) sink->stored = {storedSubscription(panel.origin() + kDemoSub)};
     panel.fault({{"path", "/sub/*"}, {"delayMs", 300}});
     const int downloadsBefore = sink->downloads;

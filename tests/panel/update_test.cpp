@@ -37,7 +37,8 @@ class Lookups : public ::testing::Test {
   void useIpServices() {
     Json doc = deployment();
     Json list = Json::array();
-    for (const char* path : {"/ipinfo/a/", "/ipinfo/b/", "/ipinfo/c/json", "/ipinfo/d/json", "/ipinfo/e/json", "/ipinfo/f/geoip", "/ipinfo/g/json"})
+    for (const char* path : {"/ipinfo/a/", "/ipinfo/b/", "/ipinfo/c/json", "/ipinfo/d/json", "/ipinfo/e/json",
+                             "/ipinfo/f/geoip", "/ipinfo/g/json"})
       list.push_back(toStd(panel.origin() + QString::fromLatin1(path)));
     doc["panel"]["ipInfoServices"] = list;
     setDeploymentForTests(doc);
@@ -54,24 +55,53 @@ TEST_F(Lookups, UpdateCheckComparesThePlatformVersionWithTheApplication) {
   const QString dmg = panel.origin() + QStringLiteral("/d/qor.dmg");
   const Case cases[] = {
       {"newer platform entry",
-       {{"version", "2.0.0"}, {"forceUpdate", "1"}, {"body", "Notes"}, {"platforms", {{"macos", {{"version", "1.5.0"}, {"download_url", toStd(dmg)}}}}}},
-       Json{{"tag_name", "1.5.0"}, {"name", "1.5.0"}, {"body", "Notes"}, {"html_url", toStd(dmg)}, {"download_url", toStd(dmg)},
-            {"version", "1.5.0"}, {"forceUpdate", 1}}},
+       {{"version", "2.0.0"},
+        {"forceUpdate", "1"},
+        {"body", "Notes"},
+        {"platforms", {{"macos", {{"version", "1.5.0"}, {"download_url", toStd(dmg)}}}}}},
+       Json{{"tag_name", "1.5.0"},
+            {"name", "1.5.0"},
+            {"body", "Notes"},
+            {"html_url", toStd(dmg)},
+            {"download_url", toStd(dmg)},
+            {"version", "1.5.0"},
+            {"forceUpdate", 1}}},
       {"equal platform entry wins over a newer top level",
        {{"version", "2.0.0"}, {"platforms", {{"macos", {{"version", "1.4.9"}}}}}},
        std::nullopt},
       {"older", {{"version", "1.4.0"}, {"platforms", {{"macos", {{"version", "1.3.2"}}}}}}, std::nullopt},
       {"missing platform entry: the top level counts",
-       {{"version", "v1.5.0"}, {"forceUpdate", true}, {"body", ""}, {"download_url", " "}, {"platforms", {{"windows", {{"version", "9.0.0"}}}}}},
-       Json{{"tag_name", "v1.5.0"}, {"name", "v1.5.0"}, {"body", toStd(l10n().newVersionReleased())}, {"html_url", ""},
-            {"download_url", nullptr}, {"version", "v1.5.0"}, {"forceUpdate", 0}}},
-      {"build number decides a tie", {{"version", "1.4.9+3"}, {"forceUpdate", 2}},
-       Json{{"tag_name", "1.4.9+3"}, {"name", "1.4.9+3"}, {"body", toStd(l10n().newVersionReleased())}, {"html_url", ""},
-            {"download_url", nullptr}, {"version", "1.4.9+3"}, {"forceUpdate", 0}}},
+       {{"version", "v1.5.0"},
+        {"forceUpdate", true},
+        {"body", ""},
+        {"download_url", " "},
+        {"platforms", {{"windows", {{"version", "9.0.0"}}}}}},
+       Json{{"tag_name", "v1.5.0"},
+            {"name", "v1.5.0"},
+            {"body", toStd(l10n().newVersionReleased())},
+            {"html_url", ""},
+            {"download_url", nullptr},
+            {"version", "v1.5.0"},
+            {"forceUpdate", 0}}},
+      {"build number decides a tie",
+       {{"version", "1.4.9+3"}, {"forceUpdate", 2}},
+       Json{{"tag_name", "1.4.9+3"},
+            {"name", "1.4.9+3"},
+            {"body", toStd(l10n().newVersionReleased())},
+            {"html_url", ""},
+            {"download_url", nullptr},
+            {"version", "1.4.9+3"},
+            {"forceUpdate", 0}}},
       {"a part that is not a number", {{"version", "1.4.9-rc1"}}, std::nullopt},
-      {"a pre-release decided before its tag", {{"version", "1.5.0-rc1"}},
-       Json{{"tag_name", "1.5.0-rc1"}, {"name", "1.5.0-rc1"}, {"body", toStd(l10n().newVersionReleased())}, {"html_url", ""},
-            {"download_url", nullptr}, {"version", "1.5.0-rc1"}, {"forceUpdate", 0}}},
+      {"a pre-release decided before its tag",
+       {{"version", "1.5.0-rc1"}},
+       Json{{"tag_name", "1.5.0-rc1"},
+            {"name", "1.5.0-rc1"},
+            {"body", toStd(l10n().newVersionReleased())},
+            {"html_url", ""},
+            {"download_url", nullptr},
+            {"version", "1.5.0-rc1"},
+            {"forceUpdate", 0}}},
   };
   for (const auto& c : cases) {
     panel.putObject(QStringLiteral("update/test.json"), c.document, QStringLiteral("base64"));
@@ -110,14 +140,16 @@ TEST_F(Lookups, InlineUpdateServesWhenTheAddressGivesNoDocumentButNotWhenItFails
 TEST_F(Lookups, AnUpdateNameWithoutSchemeIsReadFromTxtRecordsOfTheResolverThatHasThem) {
   publishConfig({{"UpdateUrl", "update.qor.local.test"}});
   const Json doc = {{"version", "1.5.1"}, {"body", "Two words"}};
-  panel.control("PUT", QStringLiteral("/_control/txt/update.qor.local.test?form=base64&chunk=7"), QByteArray::fromStdString(doc.dump()));
+  panel.control("PUT", QStringLiteral("/_control/txt/update.qor.local.test?form=base64&chunk=7"),
+                QByteArray::fromStdString(doc.dump()));
   // Resolver A knows nothing of the name; resolver B has the records.
   panel.fault({{"path", "/resolve"}, {"body", R"({"Status": 3})"}});
   const auto info = testing::await(api.checkAppUpdate());
   ASSERT_TRUE(info.has_value());
   EXPECT_EQ((*info)["version"], "1.5.1");
   EXPECT_EQ((*info)["body"], "Two words");
-  for (const auto& r : panel.requests(QStringLiteral("/dns-query"))) EXPECT_FALSE(r["headers"].contains("authorization"));
+  for (const auto& r : panel.requests(QStringLiteral("/dns-query")))
+    EXPECT_FALSE(r["headers"].contains("authorization"));
 }
 
 TEST_F(Lookups, MoreLinksFromAnAddressOrTxtRecords) {
@@ -133,12 +165,17 @@ TEST_F(Lookups, MoreLinksFromAnAddressOrTxtRecords) {
   EXPECT_FALSE(testing::await(api.fetchMoreLinkConfig(QString())).has_value());
   EXPECT_EQ(panel.requests().size(), 0u);
 
-  panel.putObject(QStringLiteral("more/bad.json"), {{"groups", {{{"name", "g"}, {"list", {{{"text", "t"}, {"link", "https://x.test"}}}}}}}});
-  EXPECT_FALSE(testing::await(api.fetchMoreLinkConfig(panel.origin() + QStringLiteral("/oss/more/bad.json"))).has_value());
-  EXPECT_FALSE(testing::await(api.fetchMoreLinkConfig(panel.origin() + QStringLiteral("/oss/more/missing.json"))).has_value());
+  panel.putObject(QStringLiteral("more/bad.json"),
+                  {{"groups", {{{"name", "g"}, {"list", {{{"text", "t"}, {"link", "https://x.test"}}}}}}}});
+  EXPECT_FALSE(
+      testing::await(api.fetchMoreLinkConfig(panel.origin() + QStringLiteral("/oss/more/bad.json"))).has_value());
+  EXPECT_FALSE(
+      testing::await(api.fetchMoreLinkConfig(panel.origin() + QStringLiteral("/oss/more/missing.json"))).has_value());
 
-  const Json doc = {{"groups", {{{"name", "g"}, {"list", {{{"text", "t"}, {"icon", "i"}, {"link", "https://x.test"}}}}}}}};
-  panel.control("PUT", QStringLiteral("/_control/txt/more.qor.local.test?form=aes&chunk=30"), QByteArray::fromStdString(doc.dump()));
+  const Json doc = {
+      {"groups", {{{"name", "g"}, {"list", {{{"text", "t"}, {"icon", "i"}, {"link", "https://x.test"}}}}}}}};
+  panel.control("PUT", QStringLiteral("/_control/txt/more.qor.local.test?form=aes&chunk=30"),
+                QByteArray::fromStdString(doc.dump()));
   const auto fromTxt = testing::await(api.fetchMoreLinkConfig(QStringLiteral("more.qor.local.test")));
   ASSERT_TRUE(fromTxt.has_value());
   EXPECT_EQ(fromTxt->groups[0].list[0].link, QStringLiteral("https://x.test"));
@@ -153,10 +190,12 @@ TEST_F(Lookups, MoreLinksFromAnAddressOrTxtRecords) {
 
 TEST_F(Lookups, TheIpCheckTakesTheFirstUsableAnswerAndCancelsTheRest) {
   useIpServices();
-  for (const char* path : {"/ipinfo/a/", "/ipinfo/b/", "/ipinfo/c/json", "/ipinfo/d/json", "/ipinfo/f/geoip", "/ipinfo/g/json"})
+  for (const char* path :
+       {"/ipinfo/a/", "/ipinfo/b/", "/ipinfo/c/json", "/ipinfo/d/json", "/ipinfo/f/geoip", "/ipinfo/g/json"})
     panel.fault({{"path", path}, {"hang", true}});
   // Late enough that every service has been asked, even on a loaded machine.
-  panel.fault({{"path", "/ipinfo/e/json"}, {"delayMs", 1000}, {"body", R"({"query": "203.0.113.5", "countryCode": "EE"})"}});
+  panel.fault(
+      {{"path", "/ipinfo/e/json"}, {"delayMs", 1000}, {"body", R"({"query": "203.0.113.5", "countryCode": "EE"})"}});
   auto cancel = std::make_shared<CancelToken>();
   QElapsedTimer t;
   t.start();
@@ -192,10 +231,12 @@ TEST_F(Lookups, TheIpCheckWithoutUsableAnswersOrCancelledByTheCaller) {
 }
 
 TEST_F(Lookups, TextDownloadsGiveTheBodyAndPassFailuresOn) {
-  const HttpResponse resp = testing::await(Request::instance().getTextResponseForUrl(panel.origin() + QStringLiteral("/oss/more/links.json")));
+  const HttpResponse resp = testing::await(
+      Request::instance().getTextResponseForUrl(panel.origin() + QStringLiteral("/oss/more/links.json")));
   ASSERT_TRUE(resp.body.is_string());
   EXPECT_TRUE(toQString(resp.body.get<std::string>()).contains(QStringLiteral("\"groups\"")));
-  auto missing = testing::start(Request::instance().getTextResponseForUrl(panel.origin() + QStringLiteral("/oss/nothing")));
+  auto missing =
+      testing::start(Request::instance().getTextResponseForUrl(panel.origin() + QStringLiteral("/oss/nothing")));
   ASSERT_TRUE(testing::pumpUntil([&] { return missing.done(); }));
   EXPECT_TRUE(missing.error());
 }
@@ -213,8 +254,8 @@ TEST(TextDownloads, ASilentServerEndsInATimeOut) {
     QTcpSocket* s = silent.nextPendingConnection();
     QObject::connect(s, &QTcpSocket::readyRead, s, [&received, s] { received += s->readAll(); });
   });
-  auto download = testing::start(
-      Request::instance().getTextResponseForUrl(QStringLiteral("http://127.0.0.1:%1/rules.js").arg(silent.serverPort())));
+  auto download = testing::start(Request::instance().getTextResponseForUrl(
+      QStringLiteral("http://127.0.0.1:%1/rules.js").arg(silent.serverPort())));
   ASSERT_TRUE(testing::pumpUntil([&] { return received.contains("\r\n\r\n"); }));
   testing::pumpUntil([] { return false; }, 100);  // whatever the client hears of the request going out
   clock->advance(Request::kSubscriptionConnectTimeoutMs - 1);
@@ -226,7 +267,8 @@ TEST(TextDownloads, ASilentServerEndsInATimeOut) {
   try {
     std::rethrow_exception(download.error());
   } catch (const HttpError& e) {
-    EXPECT_TRUE(e.kind == HttpErrorKind::connectTimeout || e.kind == HttpErrorKind::receiveTimeout) << e.text().toStdString();
+    EXPECT_TRUE(e.kind == HttpErrorKind::connectTimeout || e.kind == HttpErrorKind::receiveTimeout)
+        << e.text().toStdString();
     EXPECT_TRUE(e.message.contains(QStringLiteral("took longer than"))) << e.text().toStdString();
   } catch (...) {
     ADD_FAILURE() << "not the client's time-out";
@@ -248,7 +290,8 @@ TEST_F(Lookups, PanelAssetPathsBecomeAbsoluteAgainstTheApiOrigin) {
       {QStringLiteral("   "), std::nullopt},
       {std::nullopt, std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(resolvePanelStaticAssetUrl(c.in), c.out) << c.in.value_or(QStringLiteral("<none>")).toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(resolvePanelStaticAssetUrl(c.in), c.out) << c.in.value_or(QStringLiteral("<none>")).toStdString();
   api.updateBaseUrl(QStringLiteral("https://panel.test:443/api/v1"));
   EXPECT_EQ(resolvePanelStaticAssetUrl(QStringLiteral("a.png")), QStringLiteral("https://panel.test/a.png"));
 }

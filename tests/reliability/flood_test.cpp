@@ -108,14 +108,16 @@ TEST_F(Floods, AHundredThousandLogEventsKeepTheNewestThousand) {
   QElapsedTimer t;
   t.start();
   for (int i = 0; i < 100000; ++i) {
-    const Json e{{"type", "log"},
-                 {"data", {{"LogLevel", "info"}, {"Payload", "[TCP] 127.0.0.1:5000 --> h" + std::to_string(i) + ".test:443"}}}};
+    const Json e{
+        {"type", "log"},
+        {"data", {{"LogLevel", "info"}, {"Payload", "[TCP] 127.0.0.1:5000 --> h" + std::to_string(i) + ".test:443"}}}};
     manager->events().dispatch(e);
   }
   const qint64 ms = t.elapsed();
   const auto logs = container.read(state::logsProvider)->list();
   ASSERT_EQ(logs.size(), 1000u);
-  EXPECT_TRUE(logs.back().payload.contains(QLatin1String("h99999.test")) || logs.back().payload.contains(QLatin1String("****")));
+  EXPECT_TRUE(logs.back().payload.contains(QLatin1String("h99999.test")) ||
+              logs.back().payload.contains(QLatin1String("****")));
   EXPECT_EQ(notified, 100000);
   EXPECT_LT(ms, 20000) << "100,000 log events took " << ms << " ms";
   EXPECT_LT(residentBytes() - before, qint64(64) << 20) << "memory grew with the flood";
@@ -128,9 +130,14 @@ TEST_F(Floods, TenThousandConnectionsKeepTheNewestThousand) {
   for (int i = 0; i < 10000; ++i) {
     const Json e{{"type", "request"},
                  {"data",
-                  {{"id", "c" + std::to_string(i)}, {"upload", i}, {"download", 2 * i}, {"start", "2026-01-01T08:00:00Z"},
-                   {"metadata", {{"host", "h.test"}, {"destinationPort", "443"}}}, {"chains", {"DIRECT"}},
-                   {"rule", "Match"}, {"rulePayload", ""}}}};
+                  {{"id", "c" + std::to_string(i)},
+                   {"upload", i},
+                   {"download", 2 * i},
+                   {"start", "2026-01-01T08:00:00Z"},
+                   {"metadata", {{"host", "h.test"}, {"destinationPort", "443"}}},
+                   {"chains", {"DIRECT"}},
+                   {"rule", "Match"},
+                   {"rulePayload", ""}}}};
     manager->events().dispatch(e);
   }
   const qint64 ms = t.elapsed();
@@ -155,8 +162,12 @@ TEST(Scale, TwentyThousandProxiesAreGeneratedLoadedListedAndTested) {
   Json names = Json::array();
   for (int i = 0; i < kProxies; ++i) {
     const std::string name = "node-" + std::to_string(i);
-    proxies.push_back({{"name", name}, {"type", "ss"}, {"server", "127.0.0.1"}, {"port", open.port()},
-                       {"cipher", "aes-128-gcm"}, {"password", "p"}});
+    proxies.push_back({{"name", name},
+                       {"type", "ss"},
+                       {"server", "127.0.0.1"},
+                       {"port", open.port()},
+                       {"cipher", "aes-128-gcm"},
+                       {"password", "p"}});
     names.push_back(name);
   }
   Json raw = {{"mixed-port", test::freePort()},
@@ -202,7 +213,8 @@ TEST(Scale, TwentyThousandProxiesAreGeneratedLoadedListedAndTested) {
   const auto delays = runTask([&]() -> QCoro::Task<std::vector<Delay>> {
     std::vector<QCoro::Task<Delay>> running;
     running.reserve(1000);
-    for (int i = 0; i < 1000; ++i) running.push_back(core.getDelay(QStringLiteral("http://t/"), QStringLiteral("node-%1").arg(i)));
+    for (int i = 0; i < 1000; ++i)
+      running.push_back(core.getDelay(QStringLiteral("http://t/"), QStringLiteral("node-%1").arg(i)));
     std::vector<Delay> out;
     for (auto& task : running) out.push_back(co_await task);
     co_return out;

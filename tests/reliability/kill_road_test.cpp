@@ -64,7 +64,8 @@ class Child {
   Child(const QProcessEnvironment& env, const QString& killAt) {
     QProcessEnvironment e = env;
     if (!killAt.isEmpty()) e.insert(QStringLiteral("QOR_KILL_AT"), killAt);
-    if (killAt.startsWith(QLatin1String("setup-config"))) e.insert(QStringLiteral("QOR_STANDIN_SETUP_HOLD_MS"), QStringLiteral("1500"));
+    if (killAt.startsWith(QLatin1String("setup-config")))
+      e.insert(QStringLiteral("QOR_STANDIN_SETUP_HOLD_MS"), QStringLiteral("1500"));
     proc_.setProcessEnvironment(e);
     proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proc_.start(qEnvironmentVariable("QOR_BIN_DIR") + QStringLiteral("/qor_road_child"), QStringList());
@@ -77,10 +78,12 @@ class Child {
   }
   // The rest of the first line that starts with prefix, waiting for it.
   std::optional<QString> waitFor(const QString& prefix, int ms = 60000) {
-    spinUntil([&] {
-      readLines();
-      return find(prefix).has_value() || proc_.state() == QProcess::NotRunning;
-    }, ms);
+    spinUntil(
+        [&] {
+          readLines();
+          return find(prefix).has_value() || proc_.state() == QProcess::NotRunning;
+        },
+        ms);
     readLines();
     return find(prefix);
   }
@@ -118,8 +121,12 @@ class KillRoad : public ::testing::Test {
     systemPath = work.filePath(QStringLiteral("network.json"));
     // One enabled service with the user's own DNS server and no proxy.
     const Json off{{"on", false}, {"host", ""}, {"port", 0}};
-    const Json settings{{"Wi-Fi", {{"web", off}, {"secureweb", off}, {"socks", off}, {"bypass", Json::array()},
-                                   {"dns", Json::array({toStd(kUserDns)})}}}};
+    const Json settings{{"Wi-Fi",
+                         {{"web", off},
+                          {"secureweb", off},
+                          {"socks", off},
+                          {"bypass", Json::array()},
+                          {"dns", Json::array({toStd(kUserDns)})}}}};
     QFile f(systemPath);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray::fromStdString(settings.dump()));

@@ -103,7 +103,8 @@ class NetworkSettings final : public engine::CommandRunner {
  private:
   engine::CommandResult apply(const QString& program, const QStringList& args) {
     using R = engine::RecordingRunner;
-    if (program == engine::MacSystemProxy::kRoute) return R::success(QStringLiteral("   route to: default\n  interface: en0\n"));
+    if (program == engine::MacSystemProxy::kRoute)
+      return R::success(QStringLiteral("   route to: default\n  interface: en0\n"));
     if (program != engine::MacSystemProxy::kNetworkSetup) return R::success();
     const QString option = args.value(0);
     const QString header = QStringLiteral("An asterisk (*) denotes that a network service is disabled.\n");
@@ -117,7 +118,10 @@ class NetworkSettings final : public engine::CommandRunner {
       QString out = header;
       int n = 0;
       for (const auto& [name, _] : state.items()) {
-        out += QStringLiteral("(%1) %2\n(Hardware Port: %2, Device: en%3)\n").arg(n + 1).arg(QString::fromStdString(name)).arg(n);
+        out += QStringLiteral("(%1) %2\n(Hardware Port: %2, Device: en%3)\n")
+                   .arg(n + 1)
+                   .arg(QString::fromStdString(name))
+                   .arg(n);
         ++n;
       }
       return R::success(out);
@@ -125,17 +129,18 @@ class NetworkSettings final : public engine::CommandRunner {
     const std::string service = args.value(1).toStdString();
     if (!state.contains(service)) return R::failure(4, QStringLiteral("** Error: The parameters were not valid."));
     Json& s = state[service];
-    static const std::map<QString, std::string> kinds{
-        {QStringLiteral("-setwebproxy"), "web"}, {QStringLiteral("-setsecurewebproxy"), "secureweb"},
-        {QStringLiteral("-setsocksfirewallproxy"), "socks"}};
-    static const std::map<QString, std::string> states{
-        {QStringLiteral("-setwebproxystate"), "web"}, {QStringLiteral("-setsecurewebproxystate"), "secureweb"},
-        {QStringLiteral("-setsocksfirewallproxystate"), "socks"}};
+    static const std::map<QString, std::string> kinds{{QStringLiteral("-setwebproxy"), "web"},
+                                                      {QStringLiteral("-setsecurewebproxy"), "secureweb"},
+                                                      {QStringLiteral("-setsocksfirewallproxy"), "socks"}};
+    static const std::map<QString, std::string> states{{QStringLiteral("-setwebproxystate"), "web"},
+                                                       {QStringLiteral("-setsecurewebproxystate"), "secureweb"},
+                                                       {QStringLiteral("-setsocksfirewallproxystate"), "socks"}};
     const Phase phase = gPhase;
     if (option == QLatin1String("-getdnsservers")) {
       QString out;
       for (const auto& d : s["dns"]) out += QString::fromStdString(d.get<std::string>()) + u'\n';
-      return R::success(out.isEmpty() ? QStringLiteral("There aren't any DNS Servers set on %1.\n").arg(args.value(1)) : out);
+      return R::success(out.isEmpty() ? QStringLiteral("There aren't any DNS Servers set on %1.\n").arg(args.value(1))
+                                      : out);
     }
     if (option == QLatin1String("-setwebproxy")) holdAt(QStringLiteral("marker"), Phase::connecting);
     if (option == QLatin1String("-setwebproxystate")) holdAt(QStringLiteral("disconnect"), Phase::disconnecting);
@@ -165,7 +170,8 @@ class NetworkSettings final : public engine::CommandRunner {
 // The desktop's proxy as gsettings shows it: {"<schema> <key>": "<value>"}.
 Json desktopProxy() {
   Json out = Json::object();
-  for (const char* key : {"org.gnome.system.proxy mode", "org.gnome.system.proxy.http host", "org.gnome.system.proxy.http port"}) {
+  for (const char* key :
+       {"org.gnome.system.proxy mode", "org.gnome.system.proxy.http host", "org.gnome.system.proxy.http port"}) {
     QProcess p;
     p.start(QStringLiteral("gsettings"), QStringList{QStringLiteral("get")} + QString::fromLatin1(key).split(u' '));
     p.waitForFinished(10000);
@@ -199,7 +205,8 @@ int main(int argc, char** argv) {
   const bool gnome = qEnvironmentVariable("QOR_ROAD_DRIVER") == QLatin1String("gnome");
   gGnome = gnome;
   gCold = qEnvironmentVariable("QOR_ROAD_COLD") == QLatin1String("1");
-  if (home.isEmpty() || panel.isEmpty() || (systemPath.isEmpty() && !gnome)) fail(QStringLiteral("environment incomplete"));
+  if (home.isEmpty() || panel.isEmpty() || (systemPath.isEmpty() && !gnome))
+    fail(QStringLiteral("environment incomplete"));
 
   shell::SingleInstance instance(home);
   if (instance.tryAcquire() == shell::SingleInstance::Outcome::alreadyRunning) {
@@ -294,7 +301,8 @@ int main(int argc, char** argv) {
       const Json dns = readJsonFile(systemPath)["Wi-Fi"]["dns"];
       return !dns.empty() && dns.front() == deploymentValue("engineSystem.tunDnsResolver");
     };
-    if (!spinUntil([&] { return c.read(state::isStartProvider) && settled(); }, 10000)) fail(QStringLiteral("not connected"));
+    if (!spinUntil([&] { return c.read(state::isStartProvider) && settled(); }, 10000))
+      fail(QStringLiteral("not connected"));
     // The profile load that follows the listener (after its debounce) settles too;
     // a run that is to be killed in that load waits for it however late it comes.
     spinUntil([] { return false; }, gKillAt == QLatin1String("setup-config") ? 20000 : 1500);

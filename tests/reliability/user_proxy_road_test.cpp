@@ -31,11 +31,9 @@ using qor::test::spinUntil;
 namespace {
 
 const QStringList kKeys{
-    "org.gnome.system.proxy mode",       "org.gnome.system.proxy autoconfig-url",
-    "org.gnome.system.proxy ignore-hosts", "org.gnome.system.proxy.http host",
-    "org.gnome.system.proxy.http port",  "org.gnome.system.proxy.https host",
-    "org.gnome.system.proxy.https port", "org.gnome.system.proxy.socks host",
-    "org.gnome.system.proxy.socks port"};
+    "org.gnome.system.proxy mode",       "org.gnome.system.proxy autoconfig-url", "org.gnome.system.proxy ignore-hosts",
+    "org.gnome.system.proxy.http host",  "org.gnome.system.proxy.http port",      "org.gnome.system.proxy.https host",
+    "org.gnome.system.proxy.https port", "org.gnome.system.proxy.socks host",     "org.gnome.system.proxy.socks port"};
 
 // One run of the application's process, its printed lines as they come.
 class Child {
@@ -49,10 +47,12 @@ class Child {
     if (proc_.state() != QProcess::NotRunning) killHard();
   }
   bool waitFor(const QString& prefix, int ms = 60000) {
-    spinUntil([&] {
-      read();
-      return has(prefix) || proc_.state() == QProcess::NotRunning;
-    }, ms);
+    spinUntil(
+        [&] {
+          read();
+          return has(prefix) || proc_.state() == QProcess::NotRunning;
+        },
+        ms);
     read();
     return has(prefix);
   }
@@ -91,7 +91,8 @@ class Child {
 class UserProxyRoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (QStandardPaths::findExecutable("gsettings").isEmpty() || QStandardPaths::findExecutable("dbus-daemon").isEmpty())
+    if (QStandardPaths::findExecutable("gsettings").isEmpty() ||
+        QStandardPaths::findExecutable("dbus-daemon").isEmpty())
       GTEST_SKIP() << "gsettings or dbus-daemon missing";
     const QString user = work.filePath("user");
     for (const char* d : {"config", "cache", "data", "runtime", "runtime2"}) ASSERT_TRUE(QDir().mkpath(user + "/" + d));
@@ -147,7 +148,9 @@ class UserProxyRoad : public ::testing::Test {
     return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()).trimmed() : QString();
   }
   QString get(const QString& key) const { return gsettings(QStringList{"get"} + key.split(' ')); }
-  void set(const QString& key, const QString& value) const { gsettings(QStringList{"set"} + key.split(' ') + QStringList{value}); }
+  void set(const QString& key, const QString& value) const {
+    gsettings(QStringList{"set"} + key.split(' ') + QStringList{value});
+  }
   QMap<QString, QString> settings() const {
     QMap<QString, QString> out;
     for (const QString& k : kKeys) out[k] = get(k);
@@ -160,7 +163,8 @@ class UserProxyRoad : public ::testing::Test {
            child.system(line, "org.gnome.system.proxy.http port") == QString::number(port);
   }
   bool ours() const {
-    return get("org.gnome.system.proxy mode") == "'manual'" && get("org.gnome.system.proxy.http host") == "'127.0.0.1'" &&
+    return get("org.gnome.system.proxy mode") == "'manual'" &&
+           get("org.gnome.system.proxy.http host") == "'127.0.0.1'" &&
            get("org.gnome.system.proxy.http port") == QString::number(port);
   }
   QProcessEnvironment withMode(const QString& mode, const QString& killAt = {}) const {
@@ -221,7 +225,8 @@ TEST_F(UserProxyRoad, TheUsersProxyIsKeptThroughQuitConnectAndKill) {
   }
   EXPECT_TRUE(ours()) << shown(settings());
   EXPECT_TRUE(QFile::exists(marker()));
-  EXPECT_EQ(QFile::permissions(saved()) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+  EXPECT_EQ(QFile::permissions(saved()) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            0);
   Child again(withMode("road"));
   ASSERT_TRUE(again.waitFor("STARTED ")) << again.output();
   EXPECT_EQ(settings(), users);

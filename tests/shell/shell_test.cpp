@@ -81,13 +81,14 @@ QByteArray storedConfig(const QString& windowJson) {
 
 TEST(Startup, RunsItsStepsInOrderFromTheStoredSettings) {
   Home home;
-  home.writePrefs(storedConfig(QStringLiteral(R"({\"width\": 900.0, \"height\": 700.0, \"top\": 10.0, \"left\": 20.0})")));
+  home.writePrefs(
+      storedConfig(QStringLiteral(R"({\"width\": 900.0, \"height\": 700.0, \"top\": 10.0, \"left\": 20.0})")));
   home.open();
   std::vector<QString> locales;
   GlobalState gs;
   ASSERT_FALSE(runTask(startUp(gs, home.env(&locales))).has_value());
-  EXPECT_EQ(gs.startupSteps(), (QStringList{"accentColor", "appState", "packageInfo", "config", "container",
-                                            "profiles", "locale", "window"}));
+  EXPECT_EQ(gs.startupSteps(), (QStringList{"accentColor", "appState", "packageInfo", "config", "container", "profiles",
+                                            "locale", "window"}));
   EXPECT_EQ(gs.accentColor(), Argb(0xFF00AA00));
   EXPECT_EQ(gs.packageInfo().version, QStringLiteral("1.2.3"));
   auto& c = gs.container();
@@ -157,8 +158,8 @@ TEST(Startup, OneUndecryptableProfileLinkLeavesTheOtherProfilesAndStarts) {
     runTask(home.db->profilesDao().put(p));
   }
   // Written under another installation's key.
-  const QString foreign = QStringLiteral("enc1:") +
-                          QString::fromLatin1(QByteArray(40, '\x11').toBase64(QByteArray::Base64UrlEncoding));
+  const QString foreign =
+      QStringLiteral("enc1:") + QString::fromLatin1(QByteArray(40, '\x11').toBase64(QByteArray::Base64UrlEncoding));
   runTask(home.db->select(QStringLiteral("UPDATE profiles SET url = ? WHERE id = 2 RETURNING id"), {foreign}));
   GlobalState gs;
   ASSERT_FALSE(runTask(startUp(gs, home.env())).has_value());
@@ -185,7 +186,8 @@ struct AttachRecord {
 };
 
 TEST(Attach, AStoreThatCannotOpenGivesTheCacheCorruptMessageThenExits) {
-  for (const std::optional<bool> answer : {std::optional<bool>(true), std::optional<bool>(false), std::optional<bool>()}) {
+  for (const std::optional<bool> answer :
+       {std::optional<bool>(true), std::optional<bool>(false), std::optional<bool>()}) {
     Home home;
     home.writePrefs("{damaged");
     home.open([](const QString&) { return std::shared_ptr<PreferenceFile>(); });

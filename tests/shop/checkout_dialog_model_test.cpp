@@ -102,7 +102,7 @@ TEST_F(CheckoutDialog, FirstPressLocksPayForTenSecondsOnceThenNeverAgain) {
 
 TEST_F(CheckoutDialog, EachStatusAfterIHavePaid) {
   struct Case {
-    qint64 status;  // -100: the query fails
+    qint64 status;       // -100: the query fails
     const char* closed;  // "" stays open
     const char* notice;  // "" none
     const char* message;
@@ -156,8 +156,8 @@ TEST_F(CheckoutDialog, ThinkAgainAsksToCancelAndOnlyConfirmCloses) {
     std::optional<bool> answer;
     const char* closed;
   };
-  for (const Case c : {Case{0, true, "cancelled"}, Case{0, false, ""}, Case{0, std::nullopt, ""}, Case{2, true, "cancelled"},
-                       Case{-100, true, "cancelled"}, Case{4, std::nullopt, ""}}) {
+  for (const Case c : {Case{0, true, "cancelled"}, Case{0, false, ""}, Case{0, std::nullopt, ""},
+                       Case{2, true, "cancelled"}, Case{-100, true, "cancelled"}, Case{4, std::nullopt, ""}}) {
     SCOPED_TRACE(c.status);
     asks.clear();
     notices.clear();

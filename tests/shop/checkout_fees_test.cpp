@@ -46,30 +46,30 @@ TEST_P(CheckoutFees, FeeLabelAndPayAmount) {
   EXPECT_EQ(calculateHandlingFeeCents(c.amount, m), c.fee);
   EXPECT_EQ(calculatePayAmountWithHandlingFee(c.amount, &m), c.amount + c.fee);
   EXPECT_EQ(paymentMethodHasHandlingFee(m), c.hasFee);
-  EXPECT_EQ(formatPaymentHandlingFeeLabel(m, cents), QStringLiteral("Handling amount:") + QString::fromUtf8(c.labelParts));
+  EXPECT_EQ(formatPaymentHandlingFeeLabel(m, cents),
+            QStringLiteral("Handling amount:") + QString::fromUtf8(c.labelParts));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CheckoutFees,
-    ::testing::Values(
-        // 1999 × 2.5 = 4997.5, ÷ 100 = 49.975, rounded 50.
-        FeeCase{"percentRoundsToNearest", "2.5", nullptr, 1999, 50, true, "2.5%"},
-        FeeCase{"percentAndFixedAdd", "2.5", "30", 1999, 80, true, "2.5% + <30>"},
-        FeeCase{"zeroTextsHaveNoFee", "0", "0", 1999, 0, false, "Not available"},
-        FeeCase{"absentTextsHaveNoFee", nullptr, nullptr, 1999, 0, false, "Not available"},
-        FeeCase{"emptyTextsHaveNoFee", "", "", 1999, 0, false, "Not available"},
-        FeeCase{"percentAlone", "1.5", nullptr, 1000, 15, true, "1.5%"},
-        FeeCase{"fixedAloneOnAnyAmount", nullptr, "100", 1234, 100, true, "<100>"},
-        FeeCase{"fixedAloneOnNothing", nullptr, "100", 0, 100, true, "<100>"},
-        // The percentage text is shown as the panel wrote it, even when it counts 0.
-        FeeCase{"zeroPointZeroPercentWithFixed", "0.00", "100", 1000, 100, true, "0.00% + <100>"},
-        FeeCase{"unreadablePercentCountsZero", "abc", "50", 1000, 50, true, "abc% + <50>"},
-        // A negative fixed fee lowers the amount and carries no label.
-        FeeCase{"negativeFixedLowersTheAmount", nullptr, "-50", 1000, -50, false, "Not available"},
-        FeeCase{"halfCentRoundsAwayFromZero", "50", nullptr, 1, 1, true, "50%"},
-        FeeCase{"fractionalFixedAddsNothing", nullptr, "1.5", 1000, 0, false, "Not available"},
-        FeeCase{"negativePercentAddsNothing", "-5", nullptr, 1000, 0, false, "-5%"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CheckoutFees,
+                         ::testing::Values(
+                             // 1999 × 2.5 = 4997.5, ÷ 100 = 49.975, rounded 50.
+                             FeeCase{"percentRoundsToNearest", "2.5", nullptr, 1999, 50, true, "2.5%"},
+                             FeeCase{"percentAndFixedAdd", "2.5", "30", 1999, 80, true, "2.5% + <30>"},
+                             FeeCase{"zeroTextsHaveNoFee", "0", "0", 1999, 0, false, "Not available"},
+                             FeeCase{"absentTextsHaveNoFee", nullptr, nullptr, 1999, 0, false, "Not available"},
+                             FeeCase{"emptyTextsHaveNoFee", "", "", 1999, 0, false, "Not available"},
+                             FeeCase{"percentAlone", "1.5", nullptr, 1000, 15, true, "1.5%"},
+                             FeeCase{"fixedAloneOnAnyAmount", nullptr, "100", 1234, 100, true, "<100>"},
+                             FeeCase{"fixedAloneOnNothing", nullptr, "100", 0, 100, true, "<100>"},
+                             // The percentage text is shown as the panel wrote it, even when it counts 0.
+                             FeeCase{"zeroPointZeroPercentWithFixed", "0.00", "100", 1000, 100, true, "0.00% + <100>"},
+                             FeeCase{"unreadablePercentCountsZero", "abc", "50", 1000, 50, true, "abc% + <50>"},
+                             // A negative fixed fee lowers the amount and carries no label.
+                             FeeCase{"negativeFixedLowersTheAmount", nullptr, "-50", 1000, -50, false, "Not available"},
+                             FeeCase{"halfCentRoundsAwayFromZero", "50", nullptr, 1, 1, true, "50%"},
+                             FeeCase{"fractionalFixedAddsNothing", nullptr, "1.5", 1000, 0, false, "Not available"},
+                             FeeCase{"negativePercentAddsNothing", "-5", nullptr, 1000, 0, false, "-5%"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckoutMethods, WithoutAMethodTheAmountIsUnchanged) {
   EXPECT_EQ(calculatePayAmountWithHandlingFee(1999, nullptr), 1999);
@@ -92,7 +92,8 @@ TEST(CheckoutMethods, BalanceIsFoundByKindInAnyCaseOrById) {
 
 TEST(CheckoutMethods, TopUpOffersEveryMethodButTheBalanceInOrder) {
   std::vector<PaymentMethod> all;
-  for (auto [id, kind] : {std::pair{3, "alipay"}, std::pair{5, "Balance"}, std::pair{1, "stripe"}, std::pair{-1, "wallet"}}) {
+  for (auto [id, kind] :
+       {std::pair{3, "alipay"}, std::pair{5, "Balance"}, std::pair{1, "stripe"}, std::pair{-1, "wallet"}}) {
     PaymentMethod m;
     m.id = id;
     m.payment = QString::fromUtf8(kind);
@@ -148,10 +149,22 @@ TEST(CheckoutAnswer, PaymentTypesFollowThePanelsSpellings) {
     qint64 read;
   };
   const Case cases[] = {
-      {Json(0), 0},           {Json(1), 1},          {Json(2), 2},          {Json("0"), 0},
-      {Json("2"), 2},         {Json("link"), 1},     {Json("url"), 1},      {Json("qrcode"), 0},
-      {Json("qr"), 0},        {Json("QR"), 1},       {Json(" qr"), 1},      {Json("stripe"), 1},
-      {Json(""), 1},          {Json(true), 1},       {Json(1.5), 1},        {Json(nullptr), 1},
+      {Json(0), 0},
+      {Json(1), 1},
+      {Json(2), 2},
+      {Json("0"), 0},
+      {Json("2"), 2},
+      {Json("link"), 1},
+      {Json("url"), 1},
+      {Json("qrcode"), 0},
+      {Json("qr"), 0},
+      {Json("QR"), 1},
+      {Json(" qr"), 1},
+      {Json("stripe"), 1},
+      {Json(""), 1},
+      {Json(true), 1},
+      {Json(1.5), 1},
+      {Json(nullptr), 1},
       {Json(Json::value_t::discarded), 1},
   };
   for (const Case& c : cases) {

@@ -29,11 +29,11 @@ struct Scenario {
   // What should happen.
   bool paid = false;
   int submits = 0;
-  QStringList opened;       // links handed to the browser
-  QStringList webPages;     // links pushed as the in-app page
-  QStringList dialogs;      // "qr:<payload>" or "confirm"
+  QStringList opened;    // links handed to the browser
+  QStringList webPages;  // links pushed as the in-app page
+  QStringList dialogs;   // "qr:<payload>" or "confirm"
   QStringList notices;
-  QStringList statusChecks; // by the runner itself, not the dialog
+  QStringList statusChecks;  // by the runner itself, not the dialog
   QStringList cancels;
 };
 
@@ -54,7 +54,8 @@ class Runner : public ::testing::TestWithParam<Scenario> {
       ++submits;
       EXPECT_EQ(tradeNo, QStringLiteral("T-9"));
       EXPECT_EQ(methodId, 4);
-      if (s.submitFails) throw panel::PanelFailure(QStringLiteral("Exception: Not logged in, unable to submit payment"));
+      if (s.submitFails)
+        throw panel::PanelFailure(QStringLiteral("Exception: Not logged in, unable to submit payment"));
       co_return s.submitted;
     };
     e.checkOrderStatus = [this, &s](QString tradeNo) -> QCoro::Task<qint64> {
@@ -79,7 +80,8 @@ class Runner : public ::testing::TestWithParam<Scenario> {
       co_return s.webPageSaysPaid;
     };
     e.showDialog = [this, &s](QObject*, CheckoutDialogRequest r) -> QCoro::Task<CheckoutDialogOutcome> {
-      dialogs << (r.isQrCode ? QStringLiteral("qr:") + r.qrCodeUrl.value_or(QStringLiteral("(none)")) : QStringLiteral("confirm"));
+      dialogs << (r.isQrCode ? QStringLiteral("qr:") + r.qrCodeUrl.value_or(QStringLiteral("(none)"))
+                             : QStringLiteral("confirm"));
       EXPECT_EQ(r.tradeNo, QStringLiteral("T-9"));
       // The dialog calls its cancel callback after a confirmed cancel.
       if (s.dialog == CheckoutDialogOutcome::cancelled) co_await r.onCancelOrder();
@@ -256,7 +258,8 @@ std::vector<Scenario> scenarios() {
     s.dialogs = {QStringLiteral("confirm")};
     out.push_back(s);
   }
-  for (const char* bad : {"file:///etc/passwd", "alipays://platformapi/startapp", "javascript:alert(1)", "http://exa mple.com/%zz"}) {
+  for (const char* bad :
+       {"file:///etc/passwd", "alipays://platformapi/startapp", "javascript:alert(1)", "http://exa mple.com/%zz"}) {
     // Anything but a web address is refused before the system sees it.
     Scenario s{bad};
     s.submitted = answer(1, bad);
@@ -339,7 +342,8 @@ TEST(RunnerPageGone, WhileTheInAppPageIsOpen) {
     ++dialogs;
     co_return CheckoutDialogOutcome::paid;
   };
-  auto run = async::share(PaymentCheckoutRunner::run(page.get(), QStringLiteral("T-9"), 4, answer(1, "https://pay.example/x"), e));
+  auto run = async::share(
+      PaymentCheckoutRunner::run(page.get(), QStringLiteral("T-9"), 4, answer(1, "https://pay.example/x"), e));
   EXPECT_EQ(notices.size(), 1);
   page.reset();
   webPage.resolve(true);

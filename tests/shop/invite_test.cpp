@@ -45,31 +45,30 @@ TEST_P(InviteLinkTable, BuildsTheLinkOfACode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, InviteLinkTable,
-    ::testing::Values(
-        LinkCase{"base with a path: the path goes", true, false, "", "https://panel.example.com/api/v1",
-                 "https://panel.example.com/#/register?code=AB12"},
-        LinkCase{"ppanel: auth page, invite parameter", true, true, "", "https://panel.example.com/v1",
-                 "https://panel.example.com/#/auth?invite=AB12"},
-        LinkCase{"explicit port kept", true, false, "", "http://127.0.0.1:8443/api/v1",
-                 "http://127.0.0.1:8443/#/register?code=AB12"},
-        LinkCase{"default https port dropped", true, false, "", "https://panel.example.com:443/api",
-                 "https://panel.example.com/#/register?code=AB12"},
-        LinkCase{"default http port dropped", true, false, "", "http://panel.example.com:80/api",
-                 "http://panel.example.com/#/register?code=AB12"},
-        LinkCase{"link ending with =", true, false, "https://x.example/r?ref=", "https://p.example/api",
-                 "https://x.example/r?ref=AB12"},
-        LinkCase{"link with code=", true, false, "https://x.example/?code=&a=1", std::nullopt,
-                 "https://x.example/?code=&a=1AB12"},
-        LinkCase{"link with a query of its own", true, false, "https://x.example/join?src=app", std::nullopt,
-                 "https://x.example/join?src=app&code=AB12"},
-        LinkCase{"link without a query", true, true, "https://x.example/join", std::nullopt,
-                 "https://x.example/join?invite=AB12"},
-        LinkCase{"no configuration, no base: the bare code", false, false, "", std::nullopt, "AB12"},
-        LinkCase{"no configuration: register page even on ppanel", false, true, "", "https://p.example/v1",
-                 "https://p.example/#/register?code=AB12"},
-        LinkCase{"empty base: the bare code", true, false, "", "", "AB12"},
-        LinkCase{"no host: the first pieces", true, false, "", "file:///srv/panel/api",
-                 "file://#/register?code=AB12"}));
+    ::testing::Values(LinkCase{"base with a path: the path goes", true, false, "", "https://panel.example.com/api/v1",
+                               "https://panel.example.com/#/register?code=AB12"},
+                      LinkCase{"ppanel: auth page, invite parameter", true, true, "", "https://panel.example.com/v1",
+                               "https://panel.example.com/#/auth?invite=AB12"},
+                      LinkCase{"explicit port kept", true, false, "", "http://127.0.0.1:8443/api/v1",
+                               "http://127.0.0.1:8443/#/register?code=AB12"},
+                      LinkCase{"default https port dropped", true, false, "", "https://panel.example.com:443/api",
+                               "https://panel.example.com/#/register?code=AB12"},
+                      LinkCase{"default http port dropped", true, false, "", "http://panel.example.com:80/api",
+                               "http://panel.example.com/#/register?code=AB12"},
+                      LinkCase{"link ending with =", true, false, "https://x.example/r?ref=", "https://p.example/api",
+                               "https://x.example/r?ref=AB12"},
+                      LinkCase{"link with code=", true, false, "https://x.example/?code=&a=1", std::nullopt,
+                               "https://x.example/?code=&a=1AB12"},
+                      LinkCase{"link with a query of its own", true, false, "https://x.example/join?src=app",
+                               std::nullopt, "https://x.example/join?src=app&code=AB12"},
+                      LinkCase{"link without a query", true, true, "https://x.example/join", std::nullopt,
+                               "https://x.example/join?invite=AB12"},
+                      LinkCase{"no configuration, no base: the bare code", false, false, "", std::nullopt, "AB12"},
+                      LinkCase{"no configuration: register page even on ppanel", false, true, "",
+                               "https://p.example/v1", "https://p.example/#/register?code=AB12"},
+                      LinkCase{"empty base: the bare code", true, false, "", "", "AB12"},
+                      LinkCase{"no host: the first pieces", true, false, "", "file:///srv/panel/api",
+                               "file://#/register?code=AB12"}));
 
 TEST(InviteCopy, CopiesTheBareCodeWithoutALinkBaseAndNothingWithoutAConfiguration) {
   const InviteLinkSource plain{true, false, QString(), u("https://panel.example.com/api/v1")};
@@ -106,7 +105,9 @@ TEST(InviteFileName, KeepsOnlySafeCharactersAndCapsTheLength) {
       {u("QORDEMO1"), u("invite_code_QORDEMO1.png")},
       {u("ab-c_9"), u("invite_code_ab-c_9.png")},
       {u("../../etc/passwd"), u("invite_code_______etc_passwd.png")},
-      {u("a\nb\x01" "c\x7f"), u("invite_code_a_b_c_.png")},
+      {u("a\nb\x01"
+         "c\x7f"),
+       u("invite_code_a_b_c_.png")},
       {u("C:\\x y"), u("invite_code_C__x_y.png")},
       {u("码"), u("invite_code__.png")},
       {QString(), u("invite_code_.png")},
@@ -315,8 +316,10 @@ TEST_F(InviteModelTest, NoCollectionMethodsOrABadConfigurationEndTheFlowWithANot
     Json config;
     QString notice;
   };
-  const std::vector<Case> cases{{{{"withdraw_methods", Json::array()}}, l10n().disableWithdraw()},
-                                {{{"withdraw_methods", "Alipay"}}, l10n().getWithdrawConfigFailed() + u(":") + l10n().getWithdrawConfigFailedFormatError()}};
+  const std::vector<Case> cases{
+      {{{"withdraw_methods", Json::array()}}, l10n().disableWithdraw()},
+      {{{"withdraw_methods", "Alipay"}},
+       l10n().getWithdrawConfigFailed() + u(":") + l10n().getWithdrawConfigFailedFormatError()}};
   for (const auto& c : cases) {
     panel.withdrawConfig = c.config;
     InviteModel model(panel.env());

@@ -36,7 +36,9 @@ class InviteWindow : public ::testing::TestWithParam<const char*> {
   void TearDown() override { app.reset(); }
 
   bool ppanel() const { return QLatin1String(GetParam()) == QLatin1String("ppanel"); }
-  Json account() { return app->panel().control("GET", QStringLiteral("/_control/shop/state"))["accounts"]["demo@qor.test"]; }
+  Json account() {
+    return app->panel().control("GET", QStringLiteral("/_control/shop/state"))["accounts"]["demo@qor.test"];
+  }
   Json state() { return app->panel().control("GET", QStringLiteral("/_control/shop/state")); }
   void openAccountEntry(const QString& name) {
     ASSERT_TRUE(WindowFixture::press(app->waitForControl(QStringLiteral("sideItem_profile"), 20000)));

@@ -279,7 +279,8 @@ TEST_F(OrdersTest, CancelPressedTwiceSendsOneRequestThenReloads) {
 
   panel.list = {order("a", 2), order("b", 2)};
   panel.cancelGate.resolve();
-  ASSERT_TRUE(test::spinUntil([&] { return !model.cancelling(QStringLiteral("a")) && !model.cancelling(QStringLiteral("b")); }));
+  ASSERT_TRUE(test::spinUntil(
+      [&] { return !model.cancelling(QStringLiteral("a")) && !model.cancelling(QStringLiteral("b")); }));
   ASSERT_TRUE(test::spinUntil([&] { return panel.fetches == 3; }));
   ASSERT_FALSE(panel.notices.empty());
   EXPECT_EQ(panel.notices.front().text, l10n().orderCancelSuccess());
@@ -560,7 +561,8 @@ TEST_F(OrdersTest, NoPlanOrNoConfirmationAsksThePanelNothing) {
 }
 
 TEST_F(OrdersTest, AMissingOrTooLowResetPriceIsToldWithoutAnOrder) {
-  for (const std::optional<qint64> price : {std::optional<qint64>(), std::optional<qint64>(0), std::optional<qint64>(-5)}) {
+  for (const std::optional<qint64> price :
+       {std::optional<qint64>(), std::optional<qint64>(0), std::optional<qint64>(-5)}) {
     FakeReset world;
     world.detail = detailWithReset(price);
     QObject from;
@@ -606,7 +608,8 @@ TEST_F(OrdersTest, APendingOrderRefusalOffersTheOrdersListAndStays) {
     QString shown;
   };
   const Case cases[] = {
-      {QStringLiteral("Exception: 您有未付款的订单，请先支付或取消"), true, QStringLiteral("您有未付款的订单，请先支付或取消")},
+      {QStringLiteral("Exception: 您有未付款的订单，请先支付或取消"), true,
+       QStringLiteral("您有未付款的订单，请先支付或取消")},
       {QStringLiteral("您有开通中的订单"), true, QStringLiteral("您有开通中的订单")},
       {QStringLiteral("Exception: 当前商品已售罄"), false, QStringLiteral("当前商品已售罄")},
   };

@@ -2,8 +2,8 @@
 // window against the test panel, in both panel dialects: the list opened from the
 // account page with its unpaid badge, Cancel pressed twice, Pay, the reset bought from
 // the account page, and a second reset refused for the first one's unpaid order whose
-// notice opens the list; and the reset from the dashboard's subscription card. Controls are found by name and pressed through their
-// accessibility action.
+// notice opens the list; and the reset from the dashboard's subscription card. Controls are found by name and pressed
+// through their accessibility action.
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -85,7 +85,8 @@ class OrdersWindow : public ::testing::TestWithParam<const char*> {
     QQuickItem* page = app->waitForItem(QStringLiteral("paymentPage"), 20000);
     if (!page) {
       QQuickItem* notice = app->find(QStringLiteral("noticeText"));
-      ADD_FAILURE() << "no payment page; notice: " << (notice ? notice->property("text").toString().toStdString() : "none");
+      ADD_FAILURE() << "no payment page; notice: "
+                    << (notice ? notice->property("text").toString().toStdString() : "none");
     }
     return page;
   }
@@ -128,7 +129,8 @@ TEST_P(OrdersWindow, TheListShowsThePanelsOrdersAndSetsTheUnpaidBadge) {
   QQuickItem* status = WindowFixture::find(waiting, QStringLiteral("orderStatus"));
   ASSERT_TRUE(status);
   EXPECT_EQ(WindowFixture::accessibleName(status), l10n().waitingPayment());
-  EXPECT_EQ(WindowFixture::accessibleName(WindowFixture::find(opening, QStringLiteral("orderStatus"))), l10n().openingService());
+  EXPECT_EQ(WindowFixture::accessibleName(WindowFixture::find(opening, QStringLiteral("orderStatus"))),
+            l10n().openingService());
   // The trade number row is a control that names the number.
   QQuickItem* trade = WindowFixture::find(waiting, QStringLiteral("orderTradeNo"));
   ASSERT_TRUE(trade && WindowFixture::pressable(trade));
@@ -138,7 +140,8 @@ TEST_P(OrdersWindow, TheListShowsThePanelsOrdersAndSetsTheUnpaidBadge) {
   app->panel().control("DELETE", QStringLiteral("/_control/requests"));
   QQuickItem* refresh = app->waitForControl(QStringLiteral("ordersRefresh"));
   ASSERT_TRUE(refresh && WindowFixture::press(refresh));
-  const QString listPath = ppanel() ? QStringLiteral("/v1/public/order/list") : QStringLiteral("/api/v1/user/order/fetch");
+  const QString listPath =
+      ppanel() ? QStringLiteral("/v1/public/order/list") : QStringLiteral("/api/v1/user/order/fetch");
   EXPECT_TRUE(app->waitFor([&] { return requestsTo(listPath) == 1; }));
   EXPECT_FALSE(orders->loading());
 }
@@ -158,7 +161,9 @@ TEST_P(OrdersWindow, CancelPressedTwiceSendsOneRequest) {
   // nothing, and neither would the list.
   WindowFixture::press(cancel);
   orders->cancel(tradeNo);
-  ASSERT_TRUE(app->waitFor([&] { return text(panelOrders(kSecond)[0], "trade_no") == tradeNo && panelOrders(kSecond)[0].value("status", -1) == 2; }));
+  ASSERT_TRUE(app->waitFor([&] {
+    return text(panelOrders(kSecond)[0], "trade_no") == tradeNo && panelOrders(kSecond)[0].value("status", -1) == 2;
+  }));
   ASSERT_TRUE(app->waitFor([&] { return !orders->cancelling(tradeNo) && !orders->loading(); }));
   spinUntil([] { return false; }, 300);
   EXPECT_EQ(requestsTo(cancelPath()), 1);

@@ -19,7 +19,8 @@ namespace {
 
 using test::runTask;
 
-PaymentMethod method(qint64 id, const QString& name, std::optional<QString> fixed = {}, std::optional<QString> percent = {}) {
+PaymentMethod method(qint64 id, const QString& name, std::optional<QString> fixed = {},
+                     std::optional<QString> percent = {}) {
   PaymentMethod m;
   m.id = id;
   m.name = name;
@@ -206,8 +207,7 @@ TEST_F(PaymentModelTest, AV2boardPageWithoutOrderShowsNoNumberNorStatusAndPaysTh
     std::vector<QString> rows;
   };
   const Case cases[] = {
-      {1500, 1200,
-       {"Order information= [heading]", "Original price=¥15.00 [struck]", "Amount to pay:=¥12.00 [total]"}},
+      {1500, 1200, {"Order information= [heading]", "Original price=¥15.00 [struck]", "Amount to pay:=¥12.00 [total]"}},
       {1200, 1200, {"Order information= [heading]", "Original price=¥12.00 [bold]"}},
   };
   for (const auto& c : cases) {
@@ -314,7 +314,8 @@ TEST_F(PaymentModelTest, ChoosingAMethodWithoutAnOrderAsksForItAgain) {
 TEST_F(PaymentModelTest, PricesAreAbsoluteWithTwoDecimals) {
   const std::pair<std::optional<qint64>, const char*> cases[] = {
       {-150, "¥1.50"}, {0, "¥0.00"}, {5, "¥0.05"}, {123456, "¥1234.56"}, {std::nullopt, "Not available"}};
-  for (const auto& [cents, text] : cases) EXPECT_EQ(formatPaymentPrice(cents, QStringLiteral("¥")), QString::fromUtf8(text));
+  for (const auto& [cents, text] : cases)
+    EXPECT_EQ(formatPaymentPrice(cents, QStringLiteral("¥")), QString::fromUtf8(text));
 }
 
 // --- Loading and refreshing -------------------------------------------------------
@@ -543,10 +544,8 @@ TEST_F(PaymentModelTest, ALinkTheBrowserCannotTakeGoesToTheWebViewWhoseWordThePa
     bool paid;
   };
   const Case cases[] = {
-      {"completed and paid", true, 3, true},
-      {"completed and opening", true, 1, true},
-      {"completed but still waiting", true, 0, false},
-      {"completed but the query fails", true, std::nullopt, false},
+      {"completed and paid", true, 3, true},           {"completed and opening", true, 1, true},
+      {"completed but still waiting", true, 0, false}, {"completed but the query fails", true, std::nullopt, false},
       {"closed without paying", false, 3, false},
   };
   for (const auto& c : cases) {

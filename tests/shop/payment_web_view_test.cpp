@@ -32,8 +32,8 @@ class FakeLoadingInfo {
   QString errorString;
 };
 
-QVariant info(FakeLoadingInfo::Status status, const QString& url, FakeLoadingInfo::Domain domain = FakeLoadingInfo::NoErrorDomain,
-              int code = 0, const QString& text = {}) {
+QVariant info(FakeLoadingInfo::Status status, const QString& url,
+              FakeLoadingInfo::Domain domain = FakeLoadingInfo::NoErrorDomain, int code = 0, const QString& text = {}) {
   FakeLoadingInfo i;
   i.status = status;
   i.url = QUrl(url);
@@ -65,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SuccessCase{"https://shop.example/payment/success", true},
                       SuccessCase{"https://shop.example/order/success/42", true},
                       SuccessCase{"https://shop.example/back?Status=Success", true},
-                      SuccessCase{"https://shop.example/back?resultCode=SUCCESS", true},
-                      SuccessCase{"", false},
+                      SuccessCase{"https://shop.example/back?resultCode=SUCCESS", true}, SuccessCase{"", false},
                       SuccessCase{"http://127.0.0.1:8080/pay/2026000000000001", false},
                       SuccessCase{"https://shop.example/back?success=0", false},
                       SuccessCase{"https://shop.example/back?status=failed&trade_status=WAIT_BUYER_PAY", false},
@@ -140,13 +139,14 @@ TEST(PaymentWebModel, ALoadErrorTextIsTheKindAndTheDescription) {
     const char* description;
     const char* text;
   };
-  for (const Case c : {Case{"ConnectionErrorDomain", "net::ERR_CONNECTION_REFUSED", "ConnectionErrorDomain: net::ERR_CONNECTION_REFUSED"},
-                       Case{"WebResourceErrorType.connect", "Connection refused", "connect: Connection refused"},
-                       Case{"a.b.hostLookup", " no such host ", "hostLookup: no such host"},
-                       Case{"", "timed out", "timed out"},
-                       Case{"InternalErrorDomain", "", "InternalErrorDomain"},
-                       Case{"Kind.", "x", "x"}}) {
-    EXPECT_EQ(paymentLoadErrorText(QString::fromUtf8(c.kind), QString::fromUtf8(c.description)), QString::fromUtf8(c.text))
+  for (const Case c :
+       {Case{"ConnectionErrorDomain", "net::ERR_CONNECTION_REFUSED",
+             "ConnectionErrorDomain: net::ERR_CONNECTION_REFUSED"},
+        Case{"WebResourceErrorType.connect", "Connection refused", "connect: Connection refused"},
+        Case{"a.b.hostLookup", " no such host ", "hostLookup: no such host"}, Case{"", "timed out", "timed out"},
+        Case{"InternalErrorDomain", "", "InternalErrorDomain"}, Case{"Kind.", "x", "x"}}) {
+    EXPECT_EQ(paymentLoadErrorText(QString::fromUtf8(c.kind), QString::fromUtf8(c.description)),
+              QString::fromUtf8(c.text))
         << c.kind;
   }
 }
@@ -155,8 +155,10 @@ TEST(PaymentWebModel, OnlyAFailedMainFrameLoadSetsTheErrorAndAStartClearsIt) {
   PaymentWebModel model;
   const QString page = u"http://127.0.0.1:1/pay/2026000000000001/unreachable"_s;
   // A replaced load and an HTTP error status (the server's page shows) are no failure.
-  model.handleLoading(info(FakeLoadingInfo::LoadFailedStatus, page, FakeLoadingInfo::InternalErrorDomain, -3, u"aborted"_s));
-  model.handleLoading(info(FakeLoadingInfo::LoadFailedStatus, page, FakeLoadingInfo::HttpStatusCodeDomain, 404, u"Not Found"_s));
+  model.handleLoading(
+      info(FakeLoadingInfo::LoadFailedStatus, page, FakeLoadingInfo::InternalErrorDomain, -3, u"aborted"_s));
+  model.handleLoading(
+      info(FakeLoadingInfo::LoadFailedStatus, page, FakeLoadingInfo::HttpStatusCodeDomain, 404, u"Not Found"_s));
   EXPECT_EQ(model.errorText(), QString());
 
   model.handleLoading(info(FakeLoadingInfo::LoadFailedStatus, page, FakeLoadingInfo::ConnectionErrorDomain, -102,

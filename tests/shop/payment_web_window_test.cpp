@@ -48,7 +48,8 @@ class PaymentWebWindow : public ::testing::TestWithParam<const char*> {
     app->window()->resize(1000, 700);
     app->signIn();
     view::ViewContext::instance().links()->record();
-    const Json made = app->panel().control("POST", u"/_control/pay/order"_s, R"({"email": "demo@qor.test", "amount": 2500})");
+    const Json made =
+        app->panel().control("POST", u"/_control/pay/order"_s, R"({"email": "demo@qor.test", "amount": 2500})");
     ASSERT_TRUE(made.value("ok", false)) << made.dump();
     tradeNo = QString::fromStdString(made["trade_no"].get<std::string>());
   }
@@ -81,7 +82,9 @@ class PaymentWebWindow : public ::testing::TestWithParam<const char*> {
     ASSERT_TRUE(app->waitFor([&] { return web() != nullptr && view() != nullptr; }, 20000)) << "no web view";
   }
   QObject* web() const { return page ? page->property("web").value<QObject*>() : nullptr; }
-  web::WebHost* host() const { return web() ? qobject_cast<web::WebHost*>(web()->property("host").value<QObject*>()) : nullptr; }
+  web::WebHost* host() const {
+    return web() ? qobject_cast<web::WebHost*>(web()->property("host").value<QObject*>()) : nullptr;
+  }
   QObject* view() const { return web() ? web()->property("view").value<QObject*>() : nullptr; }
   QString shown() const { return web() ? web()->property("currentUrl").toUrl().toString() : QString(); }
   QString title() const { return view() ? view()->property("title").toString() : QString(); }
@@ -91,8 +94,8 @@ class PaymentWebWindow : public ::testing::TestWithParam<const char*> {
     const QString document = url.endsWith(u"/details"_s) ? u"Details "_s + tradeNo : u"Payment "_s + tradeNo;
     return app->waitFor(
         [&] {
-          return shown() == url && !web()->property("loading").toBool() && view()->property("loadProgress").toInt() == 100 &&
-                 title() == document;
+          return shown() == url && !web()->property("loading").toBool() &&
+                 view()->property("loadProgress").toInt() == 100 && title() == document;
         },
         ms);
   }
@@ -103,8 +106,10 @@ class PaymentWebWindow : public ::testing::TestWithParam<const char*> {
   // gesture, and the browser skips the history entries such clicks make).
   bool clickInPage(const QString& id) {
     const QString before = title();
-    runScript(u"(function () { var r = document.getElementById('%1').getBoundingClientRect();"
-              " document.title = 'at:' + Math.round(r.x + r.width / 2) + ',' + Math.round(r.y + r.height / 2); })()"_s.arg(id));
+    runScript(
+        u"(function () { var r = document.getElementById('%1').getBoundingClientRect();"
+        " document.title = 'at:' + Math.round(r.x + r.width / 2) + ',' + Math.round(r.y + r.height / 2); })()"_s.arg(
+            id));
     if (!app->waitFor([&] { return title().startsWith(u"at:"_s); }, 5000)) return false;
     const QStringList xy = title().mid(3).split(u',');
     runScript(u"document.title = '%1'"_s.arg(before));
@@ -237,7 +242,8 @@ TEST_P(PaymentWebWindow, ALoadErrorShowsItsKindAndRetryLoadsAgain) {
   bool loadingAgain = false;
   web::WebHost* h = host();
   ASSERT_NE(h, nullptr);
-  QObject::connect(h, &web::WebHost::stateChanged, h, [&] { loadingAgain = loadingAgain || (h->loading() && !h->failed()); });
+  QObject::connect(h, &web::WebHost::stateChanged, h,
+                   [&] { loadingAgain = loadingAgain || (h->loading() && !h->failed()); });
   QQuickItem* retry = app->waitForControl(u"Retry"_s);
   ASSERT_NE(retry, nullptr);
   ASSERT_TRUE(WindowFixture::press(retry));

@@ -40,7 +40,8 @@ class PaymentRoads : public ::testing::Test {
     QQuickItem* plans = app->waitForControl(QStringLiteral("sideItem_plans"), 20000);
     if (!plans || !WindowFixture::press(plans)) return nullptr;
     QQuickItem* plansPage = app->waitForItem(QStringLiteral("plansPage"), 20000);
-    if (!plansPage || !view::ViewContext::instance().open(plansPage, int(shell::PageId::Payment), props)) return nullptr;
+    if (!plansPage || !view::ViewContext::instance().open(plansPage, int(shell::PageId::Payment), props))
+      return nullptr;
     page = app->waitForItem(QStringLiteral("paymentPage"), 15000);
     auto* model = page ? page->findChild<shop::PaymentModel*>() : nullptr;
     if (!model || !app->waitFor([&] { return !model->loading(); }, 15000)) return nullptr;
@@ -64,7 +65,8 @@ class PaymentRoads : public ::testing::Test {
     std::vector<QString> out;
     const Json state = app->panel().control("GET", QStringLiteral("/_control/shop/state"));
     for (const auto& o : state.value("orders", Json::array()))
-      if (o.value("email", std::string()) == email.toStdString()) out.push_back(QString::fromStdString(o["trade_no"].get<std::string>()));
+      if (o.value("email", std::string()) == email.toStdString())
+        out.push_back(QString::fromStdString(o["trade_no"].get<std::string>()));
     return out;
   }
   // Signed in, Buy on plan 1's card, then Buy now on its detail: the payment page as
@@ -162,7 +164,8 @@ TEST_P(PaymentWindow, ALinkGoesToTheBrowserAndIHavePaidReachesTheDashboard) {
   ASSERT_TRUE(pay(model, QStringLiteral("Card")));
 
   // The browser took the link; the confirmation dialog asks over the page.
-  ASSERT_TRUE(app->waitFor([&] { return view::ViewContext::instance().links()->opened().size() > openedBefore; }, 15000));
+  ASSERT_TRUE(
+      app->waitFor([&] { return view::ViewContext::instance().links()->opened().size() > openedBefore; }, 15000));
   const QString link = view::ViewContext::instance().links()->opened().last();
   EXPECT_TRUE(link.startsWith(QStringLiteral("http"))) << link.toStdString();
   QQuickItem* paid = app->waitForControl(QStringLiteral("checkoutPaid"), 15000);
@@ -188,8 +191,8 @@ TEST_P(PaymentWindow, BackOnAWaitingOrderAsksAndContinueCancelCancelsIt) {
   // The second account's order that waits for payment.
   const QString tradeNo = QStringLiteral("2026000000000005");
   ASSERT_EQ(orderOf(tradeNo).value("status", -1), 0);
-  shop::PaymentModel* model = openPayment(params(tradeNo, 1000, 1000), QStringLiteral("second@qor.test"),
-                                          QStringLiteral("second123456"));
+  shop::PaymentModel* model =
+      openPayment(params(tradeNo, 1000, 1000), QStringLiteral("second@qor.test"), QStringLiteral("second123456"));
   ASSERT_TRUE(model);
   ASSERT_TRUE(model->orderDetail().has_value());
   QQuickItem* back = app->waitForControl(QStringLiteral("backButton"));
@@ -239,8 +242,8 @@ TEST_F(PaymentPpanel, EachPressMakesANewOrderAndChecksItOut) {
 
 TEST_P(PaymentWindow, TheKeyboardChoosesAMethodAndPays) {
   const QString tradeNo = QStringLiteral("2026000000000005");
-  shop::PaymentModel* model = openPayment(params(tradeNo, 1000, 1000), QStringLiteral("second@qor.test"),
-                                          QStringLiteral("second123456"));
+  shop::PaymentModel* model =
+      openPayment(params(tradeNo, 1000, 1000), QStringLiteral("second@qor.test"), QStringLiteral("second123456"));
   ASSERT_TRUE(model);
   const int card = methodIndex(model, QStringLiteral("Card"));
   ASSERT_GE(card, 0);
@@ -256,11 +259,13 @@ TEST_P(PaymentWindow, TheKeyboardChoosesAMethodAndPays) {
   };
   ASSERT_TRUE(tabTo(QStringLiteral("methodCard_%1").arg(card)));
   QTest::keyClick(app->window(), Qt::Key_Return);
-  ASSERT_TRUE(app->waitFor([&] { return model->selectedMethod() && model->selectedMethod()->name == QStringLiteral("Card"); }));
+  ASSERT_TRUE(
+      app->waitFor([&] { return model->selectedMethod() && model->selectedMethod()->name == QStringLiteral("Card"); }));
   ASSERT_TRUE(tabTo(QStringLiteral("payButton")));
   const auto openedBefore = view::ViewContext::instance().links()->opened().size();
   QTest::keyClick(app->window(), Qt::Key_Return);
-  ASSERT_TRUE(app->waitFor([&] { return view::ViewContext::instance().links()->opened().size() > openedBefore; }, 15000));
+  ASSERT_TRUE(
+      app->waitFor([&] { return view::ViewContext::instance().links()->opened().size() > openedBefore; }, 15000));
   EXPECT_TRUE(app->waitForControl(QStringLiteral("checkoutPaid"), 15000));
 }
 

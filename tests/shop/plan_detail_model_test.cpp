@@ -22,7 +22,7 @@ using test::runTask;
 // The panel as the page sees it: answers held until the test releases them.
 struct FakePanel {
   std::vector<QString> couponChecks;
-  std::optional<Json> couponAnswer;  // none: refused
+  std::optional<Json> couponAnswer;                                 // none: refused
   std::map<qint64, std::optional<panel::PpanelOrderPre>> previews;  // by quantity; none: refused
   std::vector<std::pair<std::optional<QString>, qint64>> previewAsks;
   std::vector<std::tuple<qint64, QString, std::optional<QString>>> orders;
@@ -42,7 +42,8 @@ struct FakePanel {
       if (!couponAnswer) throw panel::PanelFailure(QStringLiteral("优惠券无效"));
       co_return *couponAnswer;
     };
-    e.previewOrder = [this](std::optional<QString> code, qint64 quantity, qint64) -> QCoro::Task<panel::PpanelOrderPre> {
+    e.previewOrder = [this](std::optional<QString> code, qint64 quantity,
+                            qint64) -> QCoro::Task<panel::PpanelOrderPre> {
       previewAsks.emplace_back(code, quantity);
       const auto it = previews.find(quantity);
       if (it == previews.end() || !it->second) throw panel::PanelFailure(QStringLiteral("refused"));
@@ -194,7 +195,8 @@ TEST_F(PlanDetailModelTest, BuyCreatesTheOrderAndHandsPlanPeriodAndCouponToThePa
   EXPECT_EQ(panelFake.orders.size(), 1u);
   panelFake.orderGate.resolve();
   ASSERT_TRUE(test::spinUntil([&] { return payment.count() == 1; }, 2000));
-  EXPECT_EQ(panelFake.orders[0], std::make_tuple(qint64(1), QStringLiteral("year_price"), std::optional<QString>(QStringLiteral("SAVE10"))));
+  EXPECT_EQ(panelFake.orders[0],
+            std::make_tuple(qint64(1), QStringLiteral("year_price"), std::optional<QString>(QStringLiteral("SAVE10"))));
   const QVariantMap props = payment.at(0).at(0).toMap();
   EXPECT_EQ(props.value(QStringLiteral("orderNo")).toString(), QStringLiteral("2026000000000042"));
   EXPECT_EQ(props.value(QStringLiteral("planId")).toLongLong(), 1);

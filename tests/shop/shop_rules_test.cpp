@@ -26,19 +26,28 @@ struct ContentCase {
   const char* name;
   const char* content;
   PlanContent::Kind kind;
-  QStringList lines;     // features
+  QStringList lines;        // features
   const char* description;  // features; nullptr for none
-  const char* html;      // rich text
+  const char* html;         // rich text
 };
 
 TEST_F(ShopRules, PlanContentTakesTheKindItsTextHolds) {
   using K = PlanContent::Kind;
   const ContentCase cases[] = {
       {"spaces only", "   ", K::Html, {}, nullptr, ""},
-      {"a feature list", R"([{"feature":"Fast"},{"feature":" ","label":"Label"},"skipped",3,{"label":7}])", K::Features,
-       {"Fast", "Label", "7"}, nullptr, ""},
+      {"a feature list",
+       R"([{"feature":"Fast"},{"feature":" ","label":"Label"},"skipped",3,{"label":7}])",
+       K::Features,
+       {"Fast", "Label", "7"},
+       nullptr,
+       ""},
       {"an empty list", "[]", K::Features, {}, nullptr, ""},
-      {"features and a description", R"({"description":"  Best  ","features":[{"feature":"A"}]})", K::Features, {"A"}, "Best", ""},
+      {"features and a description",
+       R"({"description":"  Best  ","features":[{"feature":"A"}]})",
+       K::Features,
+       {"A"},
+       "Best",
+       ""},
       {"a blank description", R"({"description":"  ","features":[{"feature":"A"}]})", K::Features, {"A"}, nullptr, ""},
       {"a description without features", R"({"description":" Text ","features":[]})", K::Html, {}, nullptr, "Text"},
       {"a numeric description", R"({"description":12.5})", K::Html, {}, nullptr, "12.5"},
@@ -60,7 +69,8 @@ TEST_F(ShopRules, PlanContentTakesTheKindItsTextHolds) {
 
 // --- The plans tab ------------------------------------------------------------------
 
-Plan planWith(std::initializer_list<std::pair<std::optional<qint64> Plan::*, qint64>> prices, std::optional<qint64> capacity = {}) {
+Plan planWith(std::initializer_list<std::pair<std::optional<qint64> Plan::*, qint64>> prices,
+              std::optional<qint64> capacity = {}) {
   Plan p;
   p.id = 7;
   p.name = QStringLiteral("P");
@@ -70,7 +80,8 @@ Plan planWith(std::initializer_list<std::pair<std::optional<qint64> Plan::*, qin
 }
 
 TEST_F(ShopRules, PeriodsAreListedInOrderAndPlansUnderTheirFilters) {
-  const Plan both = planWith({{&Plan::onetimePrice, 30000}, {&Plan::yearPrice, 9600}, {&Plan::monthPrice, 0}, {&Plan::resetPrice, 500}});
+  const Plan both = planWith(
+      {{&Plan::onetimePrice, 30000}, {&Plan::yearPrice, 9600}, {&Plan::monthPrice, 0}, {&Plan::resetPrice, 500}});
   const auto options = planPriceOptions(both);
   ASSERT_EQ(options.size(), 3u);  // a price of 0 sells; the reset price never does
   EXPECT_EQ(options[0], (PlanPriceOption{QStringLiteral("month"), 0, 1, QStringLiteral("month_price")}));
@@ -187,7 +198,8 @@ PlanBillingOption tier(qint64 quantity, qint64 price, std::optional<qint64> list
 }
 
 std::vector<PriceOption> optionsOf(const PlanDetail& d, std::optional<SubscribeInfo> info = SubscribeInfo::empty(),
-                                   std::map<qint64, panel::PpanelOrderPre> previews = {}, std::set<qint64> loading = {}) {
+                                   std::map<qint64, panel::PpanelOrderPre> previews = {},
+                                   std::set<qint64> loading = {}) {
   return detailOptions({&d, &info, &previews, &loading});
 }
 
@@ -221,7 +233,8 @@ TEST_F(ShopRules, PeriodPricesGiveOptionsWithListPricesFromTheUnitPrice) {
 
 TEST_F(ShopRules, TiersTakeTheirPreviewsAndAFailedPreviewLeavesThePanelsPrices) {
   PlanDetail d = detailWith({});
-  d.billingOptions = std::vector{tier(1, 1000, std::nullopt), tier(3, 2700, 3000, "season"), tier(12, 9600, 12000, "Fortnight")};
+  d.billingOptions =
+      std::vector{tier(1, 1000, std::nullopt), tier(3, 2700, 3000, "season"), tier(12, 9600, 12000, "Fortnight")};
   panel::PpanelOrderPre pre;
   pre.price = 1200;
   pre.amount = 900;
@@ -314,14 +327,17 @@ TEST_F(ShopRules, TheDefaultIsTheOpenedPeriodElseItsMonthsElseTheFirstAndIsTaken
 
 TEST_F(ShopRules, TheSelectionFollowsTheOptionList) {
   const qint64 gb = 1LL << 30;
-  PlanDetail d = detailWith({{&PlanDetail::monthPrice, 1000}, {&PlanDetail::yearPrice, 9600}, {&PlanDetail::resetPrice, 500}});
+  PlanDetail d =
+      detailWith({{&PlanDetail::monthPrice, 1000}, {&PlanDetail::yearPrice, 9600}, {&PlanDetail::resetPrice, 500}});
   const auto eligible = optionsOf(d, subscription(2, 95 * gb, 100 * gb));
   const PriceOption reset = eligible.back();
   bool applied = true;
   // The reset option vanished: nothing selected, and no default again.
-  const auto afterReset = syncSelection(optionsOf(d, subscription(2, 0, 100 * gb)), reset, applied, std::nullopt, std::nullopt);
+  const auto afterReset =
+      syncSelection(optionsOf(d, subscription(2, 0, 100 * gb)), reset, applied, std::nullopt, std::nullopt);
   EXPECT_FALSE(afterReset);
-  EXPECT_FALSE(syncSelection(optionsOf(d, subscription(2, 0, 100 * gb)), afterReset, applied, std::nullopt, std::nullopt));
+  EXPECT_FALSE(
+      syncSelection(optionsOf(d, subscription(2, 0, 100 * gb)), afterReset, applied, std::nullopt, std::nullopt));
 
   // Another option vanished: the first is selected.
   PriceOption gone = eligible[0];
@@ -335,12 +351,14 @@ TEST_F(ShopRules, TheSelectionFollowsTheOptionList) {
   panel::PpanelOrderPre pre;
   pre.price = 3000;
   pre.amount = 2500;
-  const auto after = syncSelection(optionsOf(tiers, SubscribeInfo::empty(), {{3, pre}}), before, applied, std::nullopt, std::nullopt);
+  const auto after =
+      syncSelection(optionsOf(tiers, SubscribeInfo::empty(), {{3, pre}}), before, applied, std::nullopt, std::nullopt);
   EXPECT_EQ(after->price, 2500);
   // The same price and loading flag: the record is kept as it is.
   PriceOption sameButLabel = before;
   sameButLabel.period = QStringLiteral("old label");
-  EXPECT_EQ(syncSelection(optionsOf(tiers), sameButLabel, applied, std::nullopt, std::nullopt)->period, QStringLiteral("old label"));
+  EXPECT_EQ(syncSelection(optionsOf(tiers), sameButLabel, applied, std::nullopt, std::nullopt)->period,
+            QStringLiteral("old label"));
 }
 
 // --- Price cards, notices and the summary ------------------------------------------------
@@ -422,16 +440,37 @@ TEST_F(ShopRules, PaymentSummaryRows) {
     QStringList rows;
   };
   const Case cases[] = {
-      {"a list price, no coupon", listed, std::nullopt, std::nullopt, false,
+      {"a list price, no coupon",
+       listed,
+       std::nullopt,
+       std::nullopt,
+       false,
        {"packagePeriod=Yearly", "originalPrice=¥120.00", "discountAmount=-¥30.00", "amountToPay=¥90.00"}},
-      {"a fixed coupon above the price", plain, std::nullopt, fixed, false,
-       {"packagePeriod=Monthly", "originalPrice=¥30.00", "sale=-¥50.00", "discountAmount=-¥30.00", "amountToPay=¥0.00"}},
-      {"a percent coupon", plain, std::nullopt, percent, false,
+      {"a fixed coupon above the price",
+       plain,
+       std::nullopt,
+       fixed,
+       false,
+       {"packagePeriod=Monthly", "originalPrice=¥30.00", "sale=-¥50.00", "discountAmount=-¥30.00",
+        "amountToPay=¥0.00"}},
+      {"a percent coupon",
+       plain,
+       std::nullopt,
+       percent,
+       false,
        {"packagePeriod=Monthly", "originalPrice=¥30.00", "sale=9折", "discountAmount=-¥3.00", "amountToPay=¥27.00"}},
-      {"a preview with coupon and fee", listed, pre, percent, true,
+      {"a preview with coupon and fee",
+       listed,
+       pre,
+       percent,
+       true,
        {"packagePeriod=Yearly", "originalPrice=¥120.00", "discountAmount=-¥24.00", "discountAmount=-¥9.60",
         "handlingAmount=+¥5.60", "amountToPay=¥82.00"}},
-      {"a preview outside preview mode is not used", plain, pre, std::nullopt, false,
+      {"a preview outside preview mode is not used",
+       plain,
+       pre,
+       std::nullopt,
+       false,
        {"packagePeriod=Monthly", "originalPrice=¥30.00", "amountToPay=¥30.00"}},
   };
   for (const auto& c : cases) {

@@ -51,7 +51,8 @@ class ShopWindow : public ::testing::TestWithParam<const char*> {
     if (!buy || !app->waitFor([&] { return buy->isEnabled(); }) || !WindowFixture::press(buy)) return nullptr;
     QQuickItem* detailPage = app->waitForItem(QStringLiteral("planDetailPage"), 15000);
     auto* detail = detailPage ? detailPage->findChild<shop::PlanDetailModel*>() : nullptr;
-    if (!detail || !app->waitFor([&] { return detail->hasSelection() && !detail->options().empty(); }, 15000)) return nullptr;
+    if (!detail || !app->waitFor([&] { return detail->hasSelection() && !detail->options().empty(); }, 15000))
+      return nullptr;
     return detail;
   }
   void typeCoupon(shop::PlanDetailModel* detail, const QString& code) {
@@ -66,7 +67,8 @@ class ShopWindow : public ::testing::TestWithParam<const char*> {
     QQuickItem* button = app->waitForControl(QStringLiteral("couponCheck"));
     ASSERT_TRUE(button && app->waitFor([&] { return button->isEnabled(); }));
     ASSERT_TRUE(WindowFixture::press(button));
-    ASSERT_TRUE(app->waitFor([&] { return detail->checking(); }, 2000) || !detail->couponError().isEmpty() || detail->couponApplied());
+    ASSERT_TRUE(app->waitFor([&] { return detail->checking(); }, 2000) || !detail->couponError().isEmpty() ||
+                detail->couponApplied());
     ASSERT_TRUE(app->waitFor([&] { return !detail->checking(); }, 15000));
   }
 
@@ -105,10 +107,13 @@ TEST_P(ShopWindow, ChipsStandFourARowFromAnInnerWidthOf280AndSoldOutCannotBeBoug
     SCOPED_TRACE(w.window);
     app->window()->resize(w.window, 700);
     QQuickItem* starter = nullptr;
-    ASSERT_TRUE(app->waitFor([&] {
-      starter = card(1);
-      return starter && starter->property("perRow").toInt() == w.perRow;
-    }, 5000)) << (starter ? starter->property("innerWidth").toDouble() : -1);
+    ASSERT_TRUE(app->waitFor(
+        [&] {
+          starter = card(1);
+          return starter && starter->property("perRow").toInt() == w.perRow;
+        },
+        5000))
+        << (starter ? starter->property("innerWidth").toDouble() : -1);
     QQuickItem* chips = WindowFixture::find(starter, QStringLiteral("periodChips"));
     ASSERT_TRUE(chips);
     EXPECT_EQ(chips->property("columns").toInt(), w.perRow);
@@ -203,7 +208,10 @@ TEST(ShopPreviews, AFailedPreviewLeavesTheOtherTiersShown) {
   QQuickItem* starter = app.waitForItem(QStringLiteral("planCard_1"), 20000);
   ASSERT_TRUE(starter);
   // A refusal, not a transient failure the client would send again.
-  app.panel().fault({{"method", "POST"}, {"path", "/v1/public/order/pre"}, {"times", 1}, {"status", 200},
+  app.panel().fault({{"method", "POST"},
+                     {"path", "/v1/public/order/pre"},
+                     {"times", 1},
+                     {"status", 200},
                      {"body", R"({"code":61001,"msg":"订阅不存在"})"}});
   QQuickItem* buy = WindowFixture::find(starter, QStringLiteral("buyButton"));
   ASSERT_TRUE(buy && app.waitFor([&] { return buy->isEnabled(); }) && WindowFixture::press(buy));
@@ -212,11 +220,14 @@ TEST(ShopPreviews, AFailedPreviewLeavesTheOtherTiersShown) {
   auto* detail = detailPage->findChild<shop::PlanDetailModel*>();
   ASSERT_TRUE(detail);
   ASSERT_TRUE(detail->inPreviewMode());
-  ASSERT_TRUE(app.waitFor([&] {
-    const auto o = detail->options();
-    return o.size() >= 3 && std::none_of(o.begin(), o.end(), [](const shop::PriceOption& x) { return x.isPreLoading; }) &&
-           app.panel().requests(QStringLiteral("/v1/public/order/pre")).size() >= 3;
-  }, 15000));
+  ASSERT_TRUE(app.waitFor(
+      [&] {
+        const auto o = detail->options();
+        return o.size() >= 3 &&
+               std::none_of(o.begin(), o.end(), [](const shop::PriceOption& x) { return x.isPreLoading; }) &&
+               app.panel().requests(QStringLiteral("/v1/public/order/pre")).size() >= 3;
+      },
+      15000));
   // The preview carries the default method's fee, so a previewed tier's price is
   // not the panel's tier price.
   const auto opened = app.root().container().read(actions::openedPlanDetailProvider);
@@ -225,7 +236,8 @@ TEST(ShopPreviews, AFailedPreviewLeavesTheOtherTiersShown) {
   int own = 0, previewed = 0;
   for (const auto& o : detail->options()) {
     if (!o.ppanelQuantity) continue;
-    const auto t = std::find_if(tiers.begin(), tiers.end(), [&](const PlanBillingOption& b) { return b.quantity == *o.ppanelQuantity; });
+    const auto t = std::find_if(tiers.begin(), tiers.end(),
+                                [&](const PlanBillingOption& b) { return b.quantity == *o.ppanelQuantity; });
     ASSERT_NE(t, tiers.end());
     (o.price == t->price ? own : previewed) += 1;
   }

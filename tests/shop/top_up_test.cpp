@@ -32,10 +32,10 @@ TEST(TopUpAmount, CentsAreRoundedFromTheTypedAmount) {
     const char* text;
     std::optional<qint64> cents;
   };
-  for (const Case& c : {Case{"1", 100}, Case{"0.99", 99}, Case{".5", 50}, Case{"0.29", 29}, Case{"0.57", 57},
-                        Case{"1.15", 115}, Case{"10.", 1000}, Case{"  2.5 ", 250}, Case{"0", std::nullopt},
-                        Case{"0.00", std::nullopt}, Case{"", std::nullopt}, Case{".", std::nullopt},
-                        Case{"abc", std::nullopt}, Case{"-1", std::nullopt}}) {
+  for (const Case& c :
+       {Case{"1", 100}, Case{"0.99", 99}, Case{".5", 50}, Case{"0.29", 29}, Case{"0.57", 57}, Case{"1.15", 115},
+        Case{"10.", 1000}, Case{"  2.5 ", 250}, Case{"0", std::nullopt}, Case{"0.00", std::nullopt},
+        Case{"", std::nullopt}, Case{".", std::nullopt}, Case{"abc", std::nullopt}, Case{"-1", std::nullopt}}) {
     EXPECT_EQ(parseTopUpAmountCents(QString::fromUtf8(c.text)), c.cents) << c.text;
   }
 }
@@ -79,7 +79,8 @@ class TopUp : public ::testing::Test {
       o.checkout = ppanelCheckout;
       co_return o;
     };
-    e.runCheckout = [this](QObject*, QString tradeNo, qint64 id, std::optional<panel::Checkout> c) -> QCoro::Task<bool> {
+    e.runCheckout = [this](QObject*, QString tradeNo, qint64 id,
+                           std::optional<panel::Checkout> c) -> QCoro::Task<bool> {
       runs.push_back({tradeNo, id, c});
       co_return runnerAnswer;
     };

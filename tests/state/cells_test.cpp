@@ -17,13 +17,27 @@ TEST(AppStateCells, StartUpOverridesSeedAll21CellsInFieldOrder) {
   s.sideWidth = 12.5;
   s.localIp = QStringLiteral("10.0.0.2");
   const auto overrides = buildAppStateOverrides(s);
-  const std::vector<const void*> order{
-      &initProvider,       &backBlockProvider,         &currentPageLabelProvider, &packagesProvider,
-      &sortNumProvider,    &viewSizeProvider,          &sideWidthProvider,        &delayDataSourceProvider,
-      &groupsProvider,     &systemBrightnessProvider,  &runTimeProvider,          &providersProvider,
-      &localIpProvider,    &requestsProvider,          &versionProvider,          &logsProvider,
-      &trafficsProvider,   &totalTrafficProvider,      &authorizedTunEnableProvider,
-      &systemUiOverlayStyleStateProvider, &coreStatusProvider};
+  const std::vector<const void*> order{&initProvider,
+                                       &backBlockProvider,
+                                       &currentPageLabelProvider,
+                                       &packagesProvider,
+                                       &sortNumProvider,
+                                       &viewSizeProvider,
+                                       &sideWidthProvider,
+                                       &delayDataSourceProvider,
+                                       &groupsProvider,
+                                       &systemBrightnessProvider,
+                                       &runTimeProvider,
+                                       &providersProvider,
+                                       &localIpProvider,
+                                       &requestsProvider,
+                                       &versionProvider,
+                                       &logsProvider,
+                                       &trafficsProvider,
+                                       &totalTrafficProvider,
+                                       &authorizedTunEnableProvider,
+                                       &systemUiOverlayStyleStateProvider,
+                                       &coreStatusProvider};
   ASSERT_EQ(overrides.size(), order.size());
   for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(overrides[i].def, order[i]) << "override " << i;
 

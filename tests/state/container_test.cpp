@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "state/container.h"
 #include "support/async_test.h"
 
@@ -26,8 +25,8 @@ const DerivedFamilyDef<int, int> timesCounter("testTimesCounterProvider",
 TEST(StateCells, SelectionWatcherFiresOnlyForItsField) {
   Container c;
   std::vector<int> ports;
-  auto sub = c.cell(settingsCell).select([](const Settings& s) { return s.port; },
-                                         [&](const int& p) { ports.push_back(p); });
+  auto sub =
+      c.cell(settingsCell).select([](const Settings& s) { return s.port; }, [&](const int& p) { ports.push_back(p); });
   c.update(settingsCell, [](Settings s) {
     s.mode = "global";
     return s;

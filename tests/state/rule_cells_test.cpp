@@ -77,11 +77,7 @@ TEST(RuleSelection, SelectAllEmptiesAFullSelectionAndCompletesAPartialOne) {
     std::set<qint64> before, given, after;
   };
   const std::vector<Case> cases = {
-      {{1, 2, 3}, {1, 2}, {}},
-      {{1, 2}, {1, 2}, {}},
-      {{1}, {1, 2}, {1, 2}},
-      {{}, {1, 2}, {1, 2}},
-      {{3}, {1, 2}, {1, 2}},
+      {{1, 2, 3}, {1, 2}, {}}, {{1, 2}, {1, 2}, {}}, {{1}, {1, 2}, {1, 2}}, {{}, {1, 2}, {1, 2}}, {{3}, {1, 2}, {1, 2}},
   };
   for (const auto& tc : cases) {
     Container c;

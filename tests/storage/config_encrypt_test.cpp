@@ -56,7 +56,8 @@ class ConfigEncryptTest : public ::testing::Test {
 };
 
 TEST_F(ConfigEncryptTest, StoredFileReadsBackWithTheEngineKeysAndHasTheFormulaLength) {
-  for (const QString& text : {kYaml, QString("port: 7890"), QString("proxies: [] # ünïcode ✓\n") + QString("#").repeated(70000)}) {
+  for (const QString& text :
+       {kYaml, QString("port: 7890"), QString("proxies: [] # ünïcode ✓\n") + QString("#").repeated(70000)}) {
     SCOPED_TRACE(text.left(16).toStdString());
     writeEncryptedConfigFile(file(), text);
     EXPECT_EQ(readStoredFile(file()), text);
@@ -169,13 +170,14 @@ TEST_F(ConfigEncryptTest, DownloadFormsDecode) {
       {"per-user form with blanks and a trimmed uuid", ("  " + sn2(nowSeconds() + 60, uuid, kYaml) + "\n").toUtf8(),
        " " + uuid + " ", kYaml.toUtf8()},
       {"per-user form expiring this second", sn2(nowSeconds(), uuid, kYaml).toUtf8(), uuid, kYaml.toUtf8()},
-      {"per-user form with a hexadecimal expiry", sn2(nowSeconds() + 10, uuid, kYaml, true).toUtf8(), uuid, kYaml.toUtf8()},
+      {"per-user form with a hexadecimal expiry", sn2(nowSeconds() + 10, uuid, kYaml, true).toUtf8(), uuid,
+       kYaml.toUtf8()},
       {"per-user form that expired a second ago", sn2(nowSeconds() - 1, uuid, kYaml).toUtf8(), uuid, ""},
       {"per-user form without a cached uuid", sn2(nowSeconds() + 60, uuid, kYaml).toUtf8(), std::nullopt, ""},
       {"per-user form for another user", sn2(nowSeconds() + 60, uuid, kYaml).toUtf8(), "someone-else", ""},
       {"shared form", encryptConfigGcmWithKey(kYaml, configEncryptionKey()).toUtf8(), std::nullopt, kYaml.toUtf8()},
-      {"shared form of a JSON configuration", encryptConfigGcmWithKey(json, configEncryptionKey()).toUtf8(), std::nullopt,
-       json.toUtf8()},
+      {"shared form of a JSON configuration", encryptConfigGcmWithKey(json, configEncryptionKey()).toUtf8(),
+       std::nullopt, json.toUtf8()},
       {"obfuscated form", obfuscate(kYaml).toUtf8(), std::nullopt, kYaml.toUtf8()},
       {"shared form of prose", encryptConfigGcmWithKey("nothing to see", configEncryptionKey()).toUtf8(), uuid, ""},
       {"plain JSON with mode does not look like YAML", json.toUtf8(), std::nullopt, ""},
@@ -261,9 +263,8 @@ TEST(ConfigSecretTest, MaskedPartsRoundTripAndAreNotTheSecret) {
     SCOPED_TRACE(secret.toHex().toStdString());
     const Json parts = maskConfigSecret(secret);
     ASSERT_EQ(parts.size(), 3u);
-    const QByteArray joined = QByteArray::fromHex(QByteArray::fromStdString(parts[0].get<std::string>() +
-                                                                             parts[1].get<std::string>() +
-                                                                             parts[2].get<std::string>()));
+    const QByteArray joined = QByteArray::fromHex(QByteArray::fromStdString(
+        parts[0].get<std::string>() + parts[1].get<std::string>() + parts[2].get<std::string>()));
     EXPECT_EQ(joined.size(), 32);
     EXPECT_NE(joined, secret);
     Json doc = deployment();
@@ -280,8 +281,7 @@ TEST(ConfigSecretTest, MaskedPartsRoundTripAndAreNotTheSecret) {
 // a configuration is then not written, and a download reads as unusable.
 TEST_F(ConfigEncryptTest, DamagedSecretPartsGiveNoKeys) {
   const Json good = deploymentValue("configSecretParts");
-  const Json damaged[] = {Json(), Json::array({good[0], good[1]}),
-                          Json::array({good[0], good[1], "00"}),
+  const Json damaged[] = {Json(), Json::array({good[0], good[1]}), Json::array({good[0], good[1], "00"}),
                           Json::array({good[0], good[1], "zz4c6ab5ab13ad944c70e0e1"}),
                           Json::array({good[0], 7, good[2]})};
   const QByteArray shared = encryptConfigGcmWithKey(kYaml, configEncryptionKey()).toUtf8();

@@ -60,8 +60,9 @@ TEST(ProfilesDao, StoredFormsReadBack) {
   p.autoUpdateDuration = std::chrono::microseconds(1999);
   p.lastUpdateDate = QDateTime::fromMSecsSinceEpoch(1700000000750LL);
   runTask(dao.put(p));
-  const auto row = env.rows(QStringLiteral(
-      "SELECT url, auto_update_duration_millis, subscription_info, unfold_set, selected_map, last_update_date FROM profiles"));
+  const auto row =
+      env.rows(QStringLiteral("SELECT url, auto_update_duration_millis, subscription_info, unfold_set, selected_map, "
+                              "last_update_date FROM profiles"));
   ASSERT_EQ(row.size(), 1u);
   // The URL carries the panel token: it is never stored in the clear.
   EXPECT_TRUE(std::get<QString>(row[0].at(0)).startsWith(QStringLiteral("enc1:")));
@@ -93,8 +94,8 @@ TEST(ProfilesDao, AnUndecryptableLinkReadsAsNoneAndIsKeptAsStored) {
     runTask(dao.put(p));
   }
   // A link sealed under another installation's key: well formed, but its tag fails.
-  const QString foreign = QStringLiteral("enc1:") +
-                          QString::fromLatin1(QByteArray(48, '\x5a').toBase64(QByteArray::Base64UrlEncoding));
+  const QString foreign =
+      QStringLiteral("enc1:") + QString::fromLatin1(QByteArray(48, '\x5a').toBase64(QByteArray::Base64UrlEncoding));
   sql::Connection c;
   c.open(env.path());
   c.execute(QStringLiteral("UPDATE profiles SET url = ? WHERE id = 2"), {foreign});
@@ -187,7 +188,8 @@ std::vector<qint64> ruleIds(const std::vector<Rule>& rules) {
 void seed(Database& db, const std::vector<Rule>& rules, const std::vector<ProfileRuleLink>& links) {
   runTask(db.run([rules, links](sql::Connection& c) {
     for (const auto& r : rules) c.query(sql::upsertSql<RawRule>(), sql::rowValues(RawRule::of(r)));
-    for (const auto& l : links) c.query(sql::upsertSql<RawProfileRuleLink>(), sql::rowValues(RawProfileRuleLink::of(l)));
+    for (const auto& l : links)
+      c.query(sql::upsertSql<RawProfileRuleLink>(), sql::rowValues(RawProfileRuleLink::of(l)));
   }));
 }
 
@@ -216,7 +218,8 @@ TEST(RulesDao, PutGlobalRuleReplacesTheWholeRowAndWritesItsLink) {
                                       "|| ':' || \"order\" FROM profile_rule_mapping")),
             QStringList{"7:NULL:NULL:a3"});
   runTask(dao.putGlobalRule(rule(7, "MATCH,REJECT", QStringLiteral("a3"))));
-  EXPECT_EQ(env.column(QStringLiteral("SELECT rule_action || ':' || ifnull(content, 'NULL') || ':' || no_resolve FROM rules")),
+  EXPECT_EQ(env.column(
+                QStringLiteral("SELECT rule_action || ':' || ifnull(content, 'NULL') || ':' || no_resolve FROM rules")),
             QStringList{"MATCH:NULL:0"});
 }
 

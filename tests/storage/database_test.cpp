@@ -96,7 +96,8 @@ TEST(DatabaseOpen, ADamagedFileIsKeptAsideAndANewDatabaseStarts) {
       {"garbage", [](const QByteArray&) { return QByteArray(8192, '\x5a'); }},
       {"truncated", [](const QByteArray& good) { return good.left(good.size() / 2); }},
       {"header only", [](const QByteArray& good) { return good.left(100); }},
-      {"damaged pages", [](const QByteArray& good) {
+      {"damaged pages",
+       [](const QByteArray& good) {
          QByteArray b = good;
          for (qsizetype i = 4096; i < b.size(); i += 7) b[i] = char(0xff);
          return b;
@@ -146,7 +147,8 @@ TEST(DatabaseOpen, TablesAreDeclaredWithQuotedColumnsChecksAndKey) {
             "\"no_resolve\" INTEGER NOT NULL DEFAULT 0 CHECK (\"no_resolve\" IN (0, 1)), "
             "\"src\" INTEGER NOT NULL DEFAULT 0 CHECK (\"src\" IN (0, 1)), PRIMARY KEY (\"id\"))");
   const auto index = env.column(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'idx_profile_scene_order'"));
-  EXPECT_EQ(index, QStringList{"CREATE INDEX idx_profile_scene_order ON profile_rule_mapping (profile_id, scene, \"order\")"});
+  EXPECT_EQ(index,
+            QStringList{"CREATE INDEX idx_profile_scene_order ON profile_rule_mapping (profile_id, scene, \"order\")"});
 }
 
 TEST(DatabaseOpen, CurrentFileRunsOnlyTheCleanUpAndOnlyWhileTheFlagIsUnset) {
@@ -176,11 +178,12 @@ TEST(DatabaseOpen, CurrentFileRunsOnlyTheCleanUpAndOnlyWhileTheFlagIsUnset) {
 TEST(DatabaseOpen, FailedUpgradeKeepsTheVersionAndIsLatched) {
   DbEnv env;
   // A schema-2 file whose link table lacks the columns the order reset reads.
-  env.exec({"CREATE TABLE rules (id INTEGER PRIMARY KEY, rule_action TEXT NOT NULL, content TEXT, rule_target TEXT, "
-            "rule_provider TEXT, sub_rule TEXT, no_resolve INTEGER NOT NULL DEFAULT 0, src INTEGER NOT NULL DEFAULT 0)",
-            "CREATE TABLE profile_rule_mapping (id TEXT PRIMARY KEY, rule_id INTEGER)",
-            "INSERT INTO rules (id, rule_action, content, rule_target) VALUES (1, 'DOMAIN_SUFFIX', 'a.com', 'DIRECT')",
-            "PRAGMA user_version = 2"});
+  env.exec(
+      {"CREATE TABLE rules (id INTEGER PRIMARY KEY, rule_action TEXT NOT NULL, content TEXT, rule_target TEXT, "
+       "rule_provider TEXT, sub_rule TEXT, no_resolve INTEGER NOT NULL DEFAULT 0, src INTEGER NOT NULL DEFAULT 0)",
+       "CREATE TABLE profile_rule_mapping (id TEXT PRIMARY KEY, rule_id INTEGER)",
+       "INSERT INTO rules (id, rule_action, content, rule_target) VALUES (1, 'DOMAIN_SUFFIX', 'a.com', 'DIRECT')",
+       "PRAGMA user_version = 2"});
   auto& db = env.open();
   const std::string first = test::failureOf(db.profilesDao().all().get());
   const std::string second = test::failureOf(db.scriptsDao().all().get());
@@ -261,8 +264,7 @@ void buildSchema1(DbEnv& env) {
             "INSERT INTO rules (id, value) VALUES (3, 'PROCESS-NAME,srcds,REJECT')",
             "INSERT INTO profile_rule_mapping VALUES ('1', NULL, 1, NULL, 'a0')",
             "INSERT INTO profile_rule_mapping VALUES ('2', NULL, 2, NULL, 'a1')",
-            "INSERT INTO profile_rule_mapping VALUES ('3', NULL, 3, NULL, 'a2')",
-            "PRAGMA user_version = 1"});
+            "INSERT INTO profile_rule_mapping VALUES ('3', NULL, 3, NULL, 'a2')", "PRAGMA user_version = 1"});
 }
 
 TEST(DatabaseUpgrade, SchemaOneGainsTablesAndColumnsAndKeepsItsRules) {
@@ -274,7 +276,8 @@ TEST(DatabaseUpgrade, SchemaOneGainsTablesAndColumnsAndKeepsItsRules) {
   // Two resets turn the key order around twice: the original order is back.
   EXPECT_EQ(rules[0].rawValue(), "GEOIP,CN,DIRECT");
   EXPECT_EQ(rules[1].rawValue(), "PROCESS-NAME,srcds,REJECT");
-  const auto geo = env.rows(QStringLiteral("SELECT rule_action, content, rule_target, no_resolve, src FROM rules WHERE id = 1"));
+  const auto geo =
+      env.rows(QStringLiteral("SELECT rule_action, content, rule_target, no_resolve, src FROM rules WHERE id = 1"));
   ASSERT_EQ(geo.size(), 1u);
   EXPECT_EQ(geo[0].at(0), sql::Value(QStringLiteral("GEOIP")));
   EXPECT_EQ(geo[0].at(1), sql::Value(QStringLiteral("CN")));
@@ -287,7 +290,8 @@ TEST(DatabaseUpgrade, SchemaOneGainsTablesAndColumnsAndKeepsItsRules) {
   EXPECT_EQ(env.column(QStringLiteral("SELECT count(*) FROM pragma_table_info('rules') WHERE name = 'value'")),
             QStringList{"0"});
   const auto entities = env.column(schemaQuery());
-  for (const char* name : {"proxy_groups", "icon_records", "idx_rule_target"}) EXPECT_TRUE(entities.contains(name)) << name;
+  for (const char* name : {"proxy_groups", "icon_records", "idx_rule_target"})
+    EXPECT_TRUE(entities.contains(name)) << name;
   for (const char* name : {"idx_profile_scene_order", "idx_profile_name_order", "last_accessed_url"})
     EXPECT_FALSE(entities.contains(name)) << name;
   EXPECT_EQ(env.version(), 3);
@@ -302,9 +306,10 @@ TEST(DatabaseUpgrade, SchemaOneGainsTablesAndColumnsAndKeepsItsRules) {
 
 TEST(DatabaseUpgrade, SchemaOneWithoutRulesGetsTheCurrentTableButNoTargetIndex) {
   DbEnv env;
-  env.exec({"CREATE TABLE profile_rule_mapping (id TEXT PRIMARY KEY, profile_id INTEGER, rule_id INTEGER NOT NULL, "
-            "scene TEXT, \"order\" TEXT)",
-            "PRAGMA user_version = 1"});
+  env.exec(
+      {"CREATE TABLE profile_rule_mapping (id TEXT PRIMARY KEY, profile_id INTEGER, rule_id INTEGER NOT NULL, "
+       "scene TEXT, \"order\" TEXT)",
+       "PRAGMA user_version = 1"});
   auto& db = env.open();
   EXPECT_TRUE(runTask(db.rulesDao().queryGlobalAddedRules().get()).empty());
   EXPECT_EQ(env.column(QStringLiteral("SELECT count(*) FROM pragma_table_info('rules') WHERE name = 'rule_action'")),
@@ -314,19 +319,19 @@ TEST(DatabaseUpgrade, SchemaOneWithoutRulesGetsTheCurrentTableButNoTargetIndex) 
 
 TEST(DatabaseUpgrade, SchemaTwoIsCleanedAndItsKeysReset) {
   DbEnv env;
-  env.exec({"CREATE TABLE rules (id INTEGER PRIMARY KEY, rule_action TEXT NOT NULL, content TEXT, rule_target TEXT, "
-            "rule_provider TEXT, sub_rule TEXT, no_resolve INTEGER NOT NULL DEFAULT 0, src INTEGER NOT NULL DEFAULT 0)",
-            "CREATE TABLE profile_rule_mapping (id TEXT PRIMARY KEY, profile_id INTEGER, rule_id INTEGER NOT NULL, "
-            "scene TEXT, \"order\" TEXT)",
-            "INSERT INTO rules (id, rule_action, content, rule_target) VALUES (1, 'DOMAIN-SUFFIX', 'a.com', 'DIRECT')",
-            "INSERT INTO rules (id, rule_action, content, rule_target) VALUES (2, 'GEOIP', 'CN', 'DIRECT')",
-            "INSERT INTO rules (id, rule_action, content) VALUES (3, 'DOMAIN', 'gone.com')",
-            "INSERT INTO rules (id, rule_action) VALUES (4, 'DOMAIN,c.com,REJECT')",
-            "INSERT INTO profile_rule_mapping VALUES ('1', NULL, 1, NULL, 'a0')",
-            "INSERT INTO profile_rule_mapping VALUES ('2', NULL, 2, 'bogus', 'a1')",
-            "INSERT INTO profile_rule_mapping VALUES ('3', NULL, 3, NULL, 'a2')",
-            "INSERT INTO profile_rule_mapping VALUES ('4', NULL, 4, NULL, 'a3')",
-            "PRAGMA user_version = 2"});
+  env.exec(
+      {"CREATE TABLE rules (id INTEGER PRIMARY KEY, rule_action TEXT NOT NULL, content TEXT, rule_target TEXT, "
+       "rule_provider TEXT, sub_rule TEXT, no_resolve INTEGER NOT NULL DEFAULT 0, src INTEGER NOT NULL DEFAULT 0)",
+       "CREATE TABLE profile_rule_mapping (id TEXT PRIMARY KEY, profile_id INTEGER, rule_id INTEGER NOT NULL, "
+       "scene TEXT, \"order\" TEXT)",
+       "INSERT INTO rules (id, rule_action, content, rule_target) VALUES (1, 'DOMAIN-SUFFIX', 'a.com', 'DIRECT')",
+       "INSERT INTO rules (id, rule_action, content, rule_target) VALUES (2, 'GEOIP', 'CN', 'DIRECT')",
+       "INSERT INTO rules (id, rule_action, content) VALUES (3, 'DOMAIN', 'gone.com')",
+       "INSERT INTO rules (id, rule_action) VALUES (4, 'DOMAIN,c.com,REJECT')",
+       "INSERT INTO profile_rule_mapping VALUES ('1', NULL, 1, NULL, 'a0')",
+       "INSERT INTO profile_rule_mapping VALUES ('2', NULL, 2, 'bogus', 'a1')",
+       "INSERT INTO profile_rule_mapping VALUES ('3', NULL, 3, NULL, 'a2')",
+       "INSERT INTO profile_rule_mapping VALUES ('4', NULL, 4, NULL, 'a3')", "PRAGMA user_version = 2"});
   runTask(env.open().select(QStringLiteral("SELECT 1")));
   const auto rows = env.rows(QStringLiteral("SELECT id, rule_action, content, rule_target FROM rules ORDER BY id"));
   ASSERT_EQ(rows.size(), 3u);
@@ -350,13 +355,14 @@ TEST(DatabaseRestore, WritesAllTablesOrNothing) {
   runTask(db.profilesDao().put(profile(1, 0)));
   // A trigger makes the last table of the batch refuse its row.
   runTask(db.run([](sql::Connection& c) {
-    c.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON proxy_groups BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    c.execute(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON proxy_groups BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   }));
   ProxyGroup g;
   g.id = 9;
   g.name = QStringLiteral("g");
   EXPECT_NE(test::failureOf(db.restore({profile(2)}, {Script{3, QStringLiteral("s"), QDateTime::fromSecsSinceEpoch(0)}},
-                                        {rule(4, "DOMAIN,a.com,DIRECT")}, {link(std::nullopt, 4, std::nullopt)}, {g})),
+                                       {rule(4, "DOMAIN,a.com,DIRECT")}, {link(std::nullopt, 4, std::nullopt)}, {g})),
             "");
   for (const char* table : {"scripts", "rules", "profile_rule_mapping"})
     EXPECT_EQ(env.column(QStringLiteral("SELECT count(*) FROM %1").arg(table)), QStringList{"0"}) << table;
@@ -404,11 +410,14 @@ TEST(DatabaseRestore, MoreIdsThanOneStatementMayBindAreRestoredWhole) {
   }
   EXPECT_EQ(test::failureOf(db.restore({profile(7)}, {}, rules, links, {})), "");
   EXPECT_EQ(env.column(QStringLiteral("SELECT count(*) FROM rules")), QStringList{QString::number(kCount)});
-  EXPECT_EQ(env.column(QStringLiteral("SELECT count(*) FROM profile_rule_mapping")), QStringList{QString::number(2 * kCount)});
+  EXPECT_EQ(env.column(QStringLiteral("SELECT count(*) FROM profile_rule_mapping")),
+            QStringList{QString::number(2 * kCount)});
   EXPECT_EQ(env.column(QStringLiteral("SELECT count(*) FROM rules WHERE id = 90000")), QStringList{"0"});
-  EXPECT_EQ(env.column(QStringLiteral("SELECT count(*) FROM profile_rule_mapping WHERE rule_id = 90000")), QStringList{"0"});
+  EXPECT_EQ(env.column(QStringLiteral("SELECT count(*) FROM profile_rule_mapping WHERE rule_id = 90000")),
+            QStringList{"0"});
   // Nothing is left behind on the connection.
-  const sql::Rows temporary = runTask(db.run([](sql::Connection& c) { return c.query(QStringLiteral("SELECT name FROM sqlite_temp_master")); }));
+  const sql::Rows temporary = runTask(
+      db.run([](sql::Connection& c) { return c.query(QStringLiteral("SELECT name FROM sqlite_temp_master")); }));
   EXPECT_TRUE(temporary.empty());
 }
 

@@ -42,14 +42,13 @@ struct DbEnv {
 
   Database& open() {
     const QString p = path();
-    db = std::make_unique<Database>(DatabaseOptions{
-        [p]() -> QCoro::Task<QString> { co_return p; },
-        [this]() -> QCoro::Task<bool> { co_return sanitized; },
-        [this]() -> QCoro::Task<void> {
-          sanitized = true;
-          ++marks;
-          co_return;
-        }});
+    db = std::make_unique<Database>(DatabaseOptions{[p]() -> QCoro::Task<QString> { co_return p; },
+                                                    [this]() -> QCoro::Task<bool> { co_return sanitized; },
+                                                    [this]() -> QCoro::Task<void> {
+                                                      sanitized = true;
+                                                      ++marks;
+                                                      co_return;
+                                                    }});
     return *db;
   }
 

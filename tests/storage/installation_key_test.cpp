@@ -61,7 +61,8 @@ std::optional<QString> openWith(const QString& stored, const QByteArray& key) {
 // What an earlier version stored: sealed under the key derived from the
 // configuration secret.
 QString sealedTheEarlierWay(const QString& value) {
-  return "enc1:" + QString::fromLatin1(gcmSeal(configEncryptionKey(), value.toUtf8()).toBase64(QByteArray::Base64UrlEncoding));
+  return "enc1:" +
+         QString::fromLatin1(gcmSeal(configEncryptionKey(), value.toUtf8()).toBase64(QByteArray::Base64UrlEncoding));
 }
 
 QByteArray keyInFile(const QString& home) {
@@ -150,8 +151,8 @@ TEST_F(InstallationKeyTest, AKeyFileOthersCouldReadIsClosedAndADamagedOneKeptAsi
   keyring.mode = FakeKeyring::Mode::silent;
   const QByteArray key(32, 'a');
   writeRaw(path, key.toBase64());
-  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                              QFileDevice::ReadOther));
+  ASSERT_TRUE(QFile::setPermissions(
+      path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
   EXPECT_EQ(resolveInstallationKey(h, keyring).key, key);
   EXPECT_EQ(modeOf(path), 0600);
 
@@ -214,9 +215,11 @@ TEST_F(InstallationStoreTest, NewValuesAreSealedUnderTheInstallationKeyOnly) {
 
 TEST_F(InstallationStoreTest, AnEarlierStoreIsReadOnceAndSealedAgainUnderTheNewKey) {
   const QString file = QDir(homePath).filePath("shared_preferences.json");
-  const std::map<QString, QString> values = {
-      {"auth_token", "tok-1"}, {"email", "demo@qor.test"}, {"password", "demo123456"},
-      {"landing_proxy", "[{\"password\":\"p\"}]"}, {"crisp_chat_state_7", "{\"s\":1}"}};
+  const std::map<QString, QString> values = {{"auth_token", "tok-1"},
+                                             {"email", "demo@qor.test"},
+                                             {"password", "demo123456"},
+                                             {"landing_proxy", "[{\"password\":\"p\"}]"},
+                                             {"crisp_chat_state_7", "{\"s\":1}"}};
   {
     Preferences prefs(file);
     for (const auto& [k, v] : values) ASSERT_TRUE(runTask(prefs.setString(k, sealedTheEarlierWay(v))));
@@ -261,7 +264,7 @@ TEST_F(InstallationStoreTest, EachHomeHasItsKeyInTheProcess) {
 
 QString sessionKind() { return qEnvironmentVariable("QOR_TEST_KEYRING"); }
 
-#define REQUIRE_SESSION(kind)                                                           \
+#define REQUIRE_SESSION(kind) \
   if (sessionKind() != QLatin1String(kind)) GTEST_SKIP() << "runs under keyring_session.py " kind
 
 TEST_F(InstallationKeyTest, KeyringServiceKeepsEachHomesKey) {
@@ -318,7 +321,8 @@ TEST_F(InstallationKeyTest, KeyringApplicationStartSealsTheStoreUnderTheKeyrings
     writeRaw(prefsFile, QByteArray::fromStdString(earlier.dump()));
   }
   const QString network = dir.filePath("network.json");
-  writeRaw(network, R"({"Wi-Fi": {"web": {"on": false, "host": "", "port": 0}, "secureweb": {"on": false, "host": "", "port": 0},
+  writeRaw(network,
+           R"({"Wi-Fi": {"web": {"on": false, "host": "", "port": 0}, "secureweb": {"on": false, "host": "", "port": 0},
                         "socks": {"on": false, "host": "", "port": 0}, "bypass": [], "dns": ["192.0.2.53"]}})");
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

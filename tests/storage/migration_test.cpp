@@ -100,10 +100,9 @@ TEST(MigrationConvert, MalformedOlderMapsFail) {
 
 TEST(MigrationConvert, UnknownCurrentProfileAndMissingFilesGiveNothing) {
   Home home;
-  const auto data = Migration::convert(
-      Json::parse(R"({"proxiesStyle": null, "currentProfileId": "gone",
+  const auto data = Migration::convert(Json::parse(R"({"proxiesStyle": null, "currentProfileId": "gone",
                       "profiles": [{"id": "p", "autoUpdateDuration": 1}]})"),
-      home.dir.path(), home.dir.path());
+                                       home.dir.path(), home.dir.path());
   EXPECT_TRUE(data.configMap->at("currentProfileId").is_null());
   EXPECT_EQ(data.configMap->at("appSettingProps"), Json::object());
   // No older file: nothing is made under either name.
@@ -135,8 +134,8 @@ TEST(MigrationPass, AFailedStepKeepsVersionZeroAndACurrentMapIsNotConvertedAgain
   Pass pass;
   ASSERT_TRUE(runTask(pass.prefs.setInt(QStringLiteral("version"), 0)));
   int calls = 0;
-  const std::string failure = test::failureOf(pass.migration.migrationIfNeeded(
-      olderMap(), [&](MigrationData) -> QCoro::Task<Config> {
+  const std::string failure =
+      test::failureOf(pass.migration.migrationIfNeeded(olderMap(), [&](MigrationData) -> QCoro::Task<Config> {
         ++calls;
         throw std::runtime_error("step failed");
         co_return Config{};
@@ -162,8 +161,8 @@ TEST(MigrationPass, OlderEngineSettingsStayUntilVersionOneIsStored) {
   Pass pass;
   const QString clash = QStringLiteral(R"({"mode": "global", "ipv6": true})");
   ASSERT_TRUE(runTask(pass.prefs.setString(QStringLiteral("clash_config"), clash)));
-  const std::string failure = test::failureOf(pass.migration.migrationIfNeeded(
-      olderMap(), [&](MigrationData) -> QCoro::Task<Config> {
+  const std::string failure =
+      test::failureOf(pass.migration.migrationIfNeeded(olderMap(), [&](MigrationData) -> QCoro::Task<Config> {
         throw std::runtime_error("database locked");
         co_return Config{};
       }));
@@ -184,8 +183,8 @@ TEST(MigrationPass, OlderEngineSettingsStayUntilVersionOneIsStored) {
 TEST(MigrationPass, AVersionThatCannotBeStoredFailsThePassAndKeepsTheOlderEngineSettings) {
   Pass pass;
   ASSERT_TRUE(runTask(pass.prefs.setString(QStringLiteral("clash_config"), QStringLiteral(R"({"mode": "rule"})"))));
-  const std::string failure = test::failureOf(pass.migration.migrationIfNeeded(
-      olderMap(), [&](MigrationData data) -> QCoro::Task<Config> {
+  const std::string failure =
+      test::failureOf(pass.migration.migrationIfNeeded(olderMap(), [&](MigrationData data) -> QCoro::Task<Config> {
         // The records are stored; then the preference file turns read-only.
         FileExt::setWriteHookForTests([](qint64) { throw FileError("read-only file system"); });
         co_return Config::realFromJson(*data.configMap);
@@ -214,16 +213,17 @@ TEST(MigrationPass, VersionOneReadsOrClearsWithoutTheStep) {
     const char* map;
     bool cleared;
   };
-  for (const Case c : {Case{R"({"appSettingProps": {"autoLaunch": true}})", false},
-                       Case{R"({"appSettingProps": 7})", true}}) {
+  for (const Case c :
+       {Case{R"({"appSettingProps": {"autoLaunch": true}})", false}, Case{R"({"appSettingProps": 7})", true}}) {
     Pass pass;
     runTask(pass.prefs.setVersion());
     runTask(pass.prefs.setString(QStringLiteral("other"), QStringLiteral("kept?")));
     bool stepCalled = false;
-    const Config config = runTask(pass.migration.migrationIfNeeded(Json::parse(c.map), [&](MigrationData) -> QCoro::Task<Config> {
-      stepCalled = true;
-      co_return Config{};
-    }));
+    const Config config =
+        runTask(pass.migration.migrationIfNeeded(Json::parse(c.map), [&](MigrationData) -> QCoro::Task<Config> {
+          stepCalled = true;
+          co_return Config{};
+        }));
     EXPECT_FALSE(stepCalled) << c.map;
     EXPECT_EQ(runTask(pass.prefs.getString(QStringLiteral("other"))).has_value(), !c.cleared) << c.map;
     EXPECT_EQ(config.appSettingProps.autoLaunch, !c.cleared) << c.map;

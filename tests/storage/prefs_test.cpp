@@ -32,7 +32,8 @@ class InMemoryKeyring : public ::testing::Environment {
  private:
   test::FakeKeyring keyring_;
 };
-[[maybe_unused]] ::testing::Environment* const kInMemoryKeyring = ::testing::AddGlobalTestEnvironment(new InMemoryKeyring);
+[[maybe_unused]] ::testing::Environment* const kInMemoryKeyring =
+    ::testing::AddGlobalTestEnvironment(new InMemoryKeyring);
 
 QByteArray readAll(const QString& path) {
   QFile f(path);
@@ -184,8 +185,8 @@ TEST_F(PrefsTest, StoreThatNeverOpensIsUnavailableForGood) {
     bool fileExists;
     int expectedAttempts;
   };
-  for (const Case& c : {Case{"file present: moved aside, one retry", true, 2},
-                        Case{"no file: no second attempt", false, 1}}) {
+  for (const Case& c :
+       {Case{"file present: moved aside, one retry", true, 2}, Case{"no file: no second attempt", false, 1}}) {
     SCOPED_TRACE(c.name);
     QTemporaryDir home;
     const QString file = home.filePath(QString(Preferences::kFileName));
@@ -214,7 +215,7 @@ TEST_F(PrefsTest, ConfigMapIsNoneUnlessTheTextIsAJsonObject) {
     bool object;
   };
   const std::vector<Case> cases = {
-      {std::nullopt, false}, {"", false},       {"[1, 2]", false},       {"not json", false},
+      {std::nullopt, false}, {"", false},         {"[1, 2]", false},           {"not json", false},
       {"42", false},         {"\"text\"", false}, {R"({"a": [1, {}]})", true},
   };
   for (const auto& key : {Preferences::kConfigKey, Preferences::kClashConfigKey}) {
@@ -223,7 +224,8 @@ TEST_F(PrefsTest, ConfigMapIsNoneUnlessTheTextIsAJsonObject) {
       QTemporaryDir home;
       Preferences prefs(home.filePath("p.json"));
       if (c.stored) runTask(prefs.setString(key, *c.stored));
-      const auto map = key == Preferences::kConfigKey ? runTask(prefs.getConfigMap()) : runTask(prefs.getClashConfigMap());
+      const auto map =
+          key == Preferences::kConfigKey ? runTask(prefs.getConfigMap()) : runTask(prefs.getClashConfigMap());
       EXPECT_EQ(map.has_value(), c.object);
       if (c.object) {
         EXPECT_EQ(map->dump(), Json::parse(c.stored->toStdString()).dump());
@@ -363,7 +365,8 @@ TEST_F(SecurePrefsTest, SensitiveKeys) {
       {"cached_currency_symbol", false},
       {"", false},
   };
-  for (const auto& [key, sensitive] : cases) EXPECT_EQ(SecurePreferences::isSensitiveKey(key), sensitive) << key.toStdString();
+  for (const auto& [key, sensitive] : cases)
+    EXPECT_EQ(SecurePreferences::isSensitiveKey(key), sensitive) << key.toStdString();
 }
 
 TEST_F(SecurePrefsTest, SensitiveValuesAreStoredEncryptedOthersUnchanged) {
@@ -431,7 +434,8 @@ TEST_F(SecurePrefsTest, MigrationEncryptsOnlyPlainSensitiveValues) {
   EXPECT_EQ(stored("email"), QString(""));
   EXPECT_EQ(stored("theme"), QString("dark"));
   EXPECT_EQ(runTask(prefs.getBool("db_legacy_rule_sanitized_v4")), true);
-  for (const auto& [key, value] : {std::pair<QString, QString>{"password", "hunter2"}, {"crisp_chat_state_7", "{\"state\":1}"}}) {
+  for (const auto& [key, value] :
+       {std::pair<QString, QString>{"password", "hunter2"}, {"crisp_chat_state_7", "{\"state\":1}"}}) {
     EXPECT_TRUE(stored(key).startsWith("enc1:")) << key.toStdString();
     EXPECT_EQ(PrefsCipher::instance().decrypt(stored(key)), value);
   }

@@ -140,7 +140,8 @@ TEST_F(ProfileFilesTest, FailedSaveLeavesTheEarlierFileUntouched) {
       {"per-user form without a signed-in user", sn2, ConfigValidation::ok(), ProfileFiles::kDecryptFailed, false},
       {"engine rejects it", kNewYaml.toUtf8(), ConfigValidation::failed("yaml: line 3: bad indentation"),
        "yaml: line 3: bad indentation", true},
-      {"engine gives no answer", kNewYaml.toUtf8(), ConfigValidation::noResult(), ProfileFiles::kValidationTimedOut, true},
+      {"engine gives no answer", kNewYaml.toUtf8(), ConfigValidation::noResult(), ProfileFiles::kValidationTimedOut,
+       true},
   };
   for (const Case& c : cases) {
     for (const bool earlier : {true, false}) {
@@ -183,9 +184,17 @@ TEST_F(ProfileFilesTest, UpdateNamesTheProfileAndReadsTheTrafficHeader) {
     SubscriptionInfo expectedInfo;
   };
   const std::vector<Case> cases = {
-      {"own label kept, trimmed", "  Work  ", {{"Content-Disposition", "attachment; filename=\"sub.yaml\""}}, "Work", {}},
+      {"own label kept, trimmed",
+       "  Work  ",
+       {{"Content-Disposition", "attachment; filename=\"sub.yaml\""}},
+       "Work",
+       {}},
       {"file name of the response", "", {{"content-disposition", "attachment; filename=\"sub.yaml\""}}, "sub.yaml", {}},
-      {"encoded file name", " ", {{"Content-Disposition", "attachment; filename*=UTF-8''%E4%B8%AD%E6%96%87"}}, "中文", {}},
+      {"encoded file name",
+       " ",
+       {{"Content-Disposition", "attachment; filename*=UTF-8''%E4%B8%AD%E6%96%87"}},
+       "中文",
+       {}},
       {"no name anywhere: the id", "", {}, "42", {}},
       {"traffic header",
        "Mine",

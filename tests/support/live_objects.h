@@ -48,7 +48,8 @@ class LiveObjects {
   }
 
   // The classes with more live objects in `after` than in `before`, with how many more.
-  static std::map<QByteArray, int> grown(const std::map<QByteArray, int>& before, const std::map<QByteArray, int>& after) {
+  static std::map<QByteArray, int> grown(const std::map<QByteArray, int>& before,
+                                         const std::map<QByteArray, int>& after) {
     std::map<QByteArray, int> out;
     for (const auto& [name, n] : after) {
       const auto was = before.find(name);

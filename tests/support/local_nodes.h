@@ -37,8 +37,8 @@ class LocalNode {
     port_ = freePort();
     if (kind_ == Kind::socks5) {
       proc_.setProgram(QStringLiteral("microsocks"));
-      proc_.setArguments({QStringLiteral("-i"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port_),
-                          QStringLiteral("-b"), outgoing_});
+      proc_.setArguments({QStringLiteral("-i"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                          QString::number(port_), QStringLiteral("-b"), outgoing_});
     } else {
       const QString conf = dir_.filePath(QStringLiteral("tinyproxy.conf"));
       QFile f(conf);
@@ -89,11 +89,12 @@ class LocalNode {
 
 // A subscription that sends everything through one chosen group of the two nodes.
 inline QString twoNodeSubscription(const LocalNode& socksNode, const LocalNode& httpNode) {
-  return QStringLiteral("mixed-port: 7890\nmode: rule\nproxies:\n"
-                        "  - {name: socks-node, type: socks5, server: 127.0.0.1, port: %1}\n"
-                        "  - {name: http-node, type: http, server: 127.0.0.1, port: %2}\n"
-                        "proxy-groups:\n  - {name: PROXY, type: select, proxies: [socks-node, http-node]}\n"
-                        "rules:\n  - MATCH,PROXY\n")
+  return QStringLiteral(
+             "mixed-port: 7890\nmode: rule\nproxies:\n"
+             "  - {name: socks-node, type: socks5, server: 127.0.0.1, port: %1}\n"
+             "  - {name: http-node, type: http, server: 127.0.0.1, port: %2}\n"
+             "proxy-groups:\n  - {name: PROXY, type: select, proxies: [socks-node, http-node]}\n"
+             "rules:\n  - MATCH,PROXY\n")
       .arg(socksNode.port())
       .arg(httpNode.port());
 }

@@ -24,11 +24,11 @@ inline constexpr PageLabel kWalkDestinationLabels[] = {PageLabel::plans, PageLab
 // The pages opened over the dashboard: its sheets and link pages, the settings, the
 // tools.
 inline constexpr shell::PageId kWalkPages[] = {
-    shell::PageId::NodeSelection,   shell::PageId::TunOptions,     shell::PageId::SystemProxyOptions,
-    shell::PageId::LandingProxies,  shell::PageId::AddedRules,     shell::PageId::OverrideScripts,
-    shell::PageId::DnsSettings,     shell::PageId::AdvancedConfig, shell::PageId::BasicConfig,
-    shell::PageId::PortSettings,    shell::PageId::NetworkSettings, shell::PageId::ApplicationSettings,
-    shell::PageId::ThemeSettings,   shell::PageId::ToolsMenu,      shell::PageId::About,
+    shell::PageId::NodeSelection,  shell::PageId::TunOptions,      shell::PageId::SystemProxyOptions,
+    shell::PageId::LandingProxies, shell::PageId::AddedRules,      shell::PageId::OverrideScripts,
+    shell::PageId::DnsSettings,    shell::PageId::AdvancedConfig,  shell::PageId::BasicConfig,
+    shell::PageId::PortSettings,   shell::PageId::NetworkSettings, shell::PageId::ApplicationSettings,
+    shell::PageId::ThemeSettings,  shell::PageId::ToolsMenu,       shell::PageId::About,
 };
 
 // What the pages let go of is gone: the QML engine's garbage collected and the

@@ -27,7 +27,8 @@ class TinyFileSystem {
     }
     const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0700";
     if (::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, options.constData()) != 0) {
-      reason_ = QStringLiteral("cannot mount a tmpfs (needs the super-user): ") + QString::fromLocal8Bit(std::strerror(errno));
+      reason_ = QStringLiteral("cannot mount a tmpfs (needs the super-user): ") +
+                QString::fromLocal8Bit(std::strerror(errno));
       return;
     }
     mounted_ = true;

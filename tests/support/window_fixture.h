@@ -33,8 +33,7 @@ namespace qor::test {
 class WindowFixture {
  public:
   explicit WindowFixture(const QString& dialect)
-      : panel_(dialect),
-        env_({panel_.origin() + QStringLiteral("/oss/config/qor.json")}, panel_.origin()) {
+      : panel_(dialect), env_({panel_.origin() + QStringLiteral("/oss/config/qor.json")}, panel_.origin()) {
     setCurrentPlatformForTests(SupportPlatform::Linux);
     engine::setCommandRunner(&recorder_);
     driver_ = std::make_unique<engine::GnomeSystemProxy>(recorder_);
@@ -178,7 +177,8 @@ class WindowFixture {
 
   // A seeded account (demo@qor.test unless named) signed in through the sign-in page,
   // by accessible names only.
-  void signIn(const QString& account = QStringLiteral("demo@qor.test"), const QString& secret = QStringLiteral("demo123456")) {
+  void signIn(const QString& account = QStringLiteral("demo@qor.test"),
+              const QString& secret = QStringLiteral("demo123456")) {
     ASSERT_TRUE(waitForRoute(QStringLiteral("/login")));
     QQuickItem* email = waitForField(l10n().email());
     QQuickItem* password = waitForField(l10n().password());

@@ -11,9 +11,7 @@ using namespace qor::support;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QString b64(const char* utf8) {
-  return QString::fromLatin1(QByteArray(utf8).toBase64(QByteArray::Base64UrlEncoding));
-}
+QString b64(const char* utf8) { return QString::fromLatin1(QByteArray(utf8).toBase64(QByteArray::Base64UrlEncoding)); }
 }  // namespace
 
 TEST(ChatRules, TrafficIsAlwaysInGigabytes) {
@@ -45,13 +43,16 @@ TEST(ChatRules, ExpiryDatesInSecondsAndMillisecondsAgree) {
 }
 
 TEST(ChatRules, StateKeysEncodeTheirPartsAndDifferByIdentity) {
-  EXPECT_EQ(salesmartlyStateKey(u"abc"_s, std::nullopt), u"customer_service_cache_"_s + b64("salesmartly|abc|anonymous"));
+  EXPECT_EQ(salesmartlyStateKey(u"abc"_s, std::nullopt),
+            u"customer_service_cache_"_s + b64("salesmartly|abc|anonymous"));
   EXPECT_EQ(salesmartlyStateKey(u"abc"_s, u""_s), u"customer_service_cache_"_s + b64("salesmartly|abc|"));
   EXPECT_EQ(crispStateKey(u"site"_s, u""_s), u"crisp_chat_state_"_s + b64("site|"));
-  EXPECT_EQ(chatwootTokenKey(u"https://c"_s, u"t"_s, u""_s), u"chatwoot_conversation_"_s + b64("https://c|t|anonymous"));
+  EXPECT_EQ(chatwootTokenKey(u"https://c"_s, u"t"_s, u""_s),
+            u"chatwoot_conversation_"_s + b64("https://c|t|anonymous"));
   const QString nonAscii = salesmartlyStateKey(u"聊天"_s, u"ü@example.com"_s);
   for (const QChar ch : nonAscii)
-    EXPECT_TRUE((ch.isLetterOrNumber() && ch.unicode() < 128) || ch == u'_' || ch == u'-' || ch == u'=') << int(ch.unicode());
+    EXPECT_TRUE((ch.isLetterOrNumber() && ch.unicode() < 128) || ch == u'_' || ch == u'-' || ch == u'=')
+        << int(ch.unicode());
 }
 
 TEST(ChatRules, SessionDataFollowsTheSubscription) {
@@ -65,9 +66,9 @@ TEST(ChatRules, SessionDataFollowsTheSubscription) {
   const auto facts = crispSessionData(u"1.2.3"_s, s);
   std::vector<QString> keys;
   for (const auto& [k, v] : facts) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<QString>{u"platform"_s, u"app_version"_s, u"plan_name"_s, u"plan_id"_s,
-                                        u"expired_at"_s, u"transfer_enable"_s, u"used_traffic"_s,
-                                        u"remaining_traffic"_s, u"usage_percentage"_s}));
+  EXPECT_EQ(keys, (std::vector<QString>{u"platform"_s, u"app_version"_s, u"plan_name"_s, u"plan_id"_s, u"expired_at"_s,
+                                        u"transfer_enable"_s, u"used_traffic"_s, u"remaining_traffic"_s,
+                                        u"usage_percentage"_s}));
   EXPECT_EQ(facts[7].second, u"-0.50 GB"_s);
   EXPECT_EQ(facts[8].second, u"150.00%"_s);
   s.transferEnable = 0;
@@ -89,12 +90,14 @@ TEST(ChatRules, AttributesCarryOnlyBalancesAboveZero) {
 
 TEST(ChatRules, LocalesTokensAndUploadTypes) {
   const std::pair<const char*, const char*> locales[] = {{"zh-CN", "zh_CN"}, {"zh_TW", "zh_TW"}, {"zh_HK", "zh_CN"},
-                                                         {"ja_JP", "ja"},    {"pt_BR", "en"},   {"", "en"}};
-  for (const auto& [from, to] : locales) EXPECT_EQ(chatLocale(QString::fromLatin1(from)), QString::fromLatin1(to)) << from;
+                                                         {"ja_JP", "ja"},    {"pt_BR", "en"},    {"", "en"}};
+  for (const auto& [from, to] : locales)
+    EXPECT_EQ(chatLocale(QString::fromLatin1(from)), QString::fromLatin1(to)) << from;
   EXPECT_FALSE(isConversationToken(u"  1234567 "_s));
   EXPECT_TRUE(isConversationToken(u"12345678"_s));
   EXPECT_FALSE(isConversationToken(QString(513, u'x')));
-  const std::pair<const char*, const char*> types[] = {{"a.JPG", "image/jpeg"},  {"scan.pdf", "application/pdf"},
+  const std::pair<const char*, const char*> types[] = {{"a.JPG", "image/jpeg"},
+                                                       {"scan.pdf", "application/pdf"},
                                                        {"README", "application/octet-stream"},
                                                        {".png", "application/octet-stream"},
                                                        {"x.tar.", "application/octet-stream"},

@@ -160,7 +160,8 @@ TEST_P(ChatWindow, TheChatLearnsTheUserKeepsTheVisitAndForgetsItAtSignOut) {
   // A sign-out forgets the visit.
   runTask(panel::clearLocalPanelSession());
   for (const QString& key : runTask(Preferences::instance().getKeys()))
-    for (const QString& prefix : support::ChatSession::stateKeyPrefixes()) EXPECT_FALSE(key.startsWith(prefix)) << key.toStdString();
+    for (const QString& prefix : support::ChatSession::stateKeyPrefixes())
+      EXPECT_FALSE(key.startsWith(prefix)) << key.toStdString();
   f.panel().control("DELETE", u"/_control/requests"_s);
   openChat(f);
   if (chat == "chatwoot") {

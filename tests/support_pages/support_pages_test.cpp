@@ -23,12 +23,12 @@
 namespace qor::support {
 namespace {
 
-using panel::testing::PanelEnvironment;
-using panel::testing::pumpUntil;
-using panel::testing::TestPanelProcess;
 using actions::openTicketCountProvider;
 using actions::ticketUnreadReplyProvider;
 using actions::unpaidOrderCountProvider;
+using panel::testing::PanelEnvironment;
+using panel::testing::pumpUntil;
+using panel::testing::TestPanelProcess;
 
 // --- Rules --------------------------------------------------------------------
 
@@ -76,8 +76,9 @@ TEST(SupportRules, KnowledgeLanguageFromTheSetting) {
 
 TEST(SupportRules, MoreColumnsAndTileWidths) {
   const std::tuple<double, int, double> cases[] = {
-      {1201, 8, (1201 - 56) / 8.0}, {1200, 7, (1200 - 48) / 7.0}, {901, 7, (901 - 48) / 7.0}, {900, 5, (900 - 32) / 5.0},
-      {601, 5, (601 - 32) / 5.0},   {600, 4, (600 - 24) / 4.0},   {381, 4, (381 - 24) / 4.0}, {380, 3, (380 - 16) / 3.0},
+      {1201, 8, (1201 - 56) / 8.0}, {1200, 7, (1200 - 48) / 7.0}, {901, 7, (901 - 48) / 7.0},
+      {900, 5, (900 - 32) / 5.0},   {601, 5, (601 - 32) / 5.0},   {600, 4, (600 - 24) / 4.0},
+      {381, 4, (381 - 24) / 4.0},   {380, 3, (380 - 16) / 3.0},
   };
   for (const auto& [w, n, tile] : cases) {
     EXPECT_EQ(moreColumns(w), n) << w;
@@ -98,10 +99,10 @@ TEST(SupportRules, TrafficDaysCoverTheLastThirtyLocalDays) {
   const auto secs = [](QDate d, int hour) { return QDateTime(d, QTime(hour, 0)).toSecsSinceEpoch(); };
   const std::vector<TrafficLog> logs = {
       {100, 200, secs(today, 0), "1.0"},
-      {1, 2, secs(today, 23) * 1000, "1.0"},          // milliseconds, the same day
-      {7, 8, secs(today.addDays(-29), 0), "2.0"},     // the first day of the window
+      {1, 2, secs(today, 23) * 1000, "1.0"},              // milliseconds, the same day
+      {7, 8, secs(today.addDays(-29), 0), "2.0"},         // the first day of the window
       {1000, 1000, secs(today.addDays(-30), 12), "1.0"},  // one day too old
-      {5, 5, secs(today.addDays(1), 0), "1.0"},       // tomorrow
+      {5, 5, secs(today.addDays(1), 0), "1.0"},           // tomorrow
   };
   const auto days = trafficDays(logs, today);
   ASSERT_EQ(days.size(), 30u);
@@ -140,7 +141,8 @@ class SupportPages : public ::testing::TestWithParam<const char*> {
 
   bool ppanel() const { return QString::fromUtf8(GetParam()) == QLatin1String("ppanel"); }
   QString path(const char* v2, const char* pp) const {
-    return ppanel() ? QStringLiteral("/v1/") + QString::fromUtf8(pp) : QStringLiteral("/api/v1/") + QString::fromUtf8(v2);
+    return ppanel() ? QStringLiteral("/v1/") + QString::fromUtf8(pp)
+                    : QStringLiteral("/api/v1/") + QString::fromUtf8(v2);
   }
   size_t requestsTo(const char* v2, const char* pp) { return panel.requests(path(v2, pp)).size(); }
   size_t requestsWith(const char* method, const char* exactPath) {
@@ -165,7 +167,8 @@ class SupportPages : public ::testing::TestWithParam<const char*> {
     return {};
   }
   void staffReply(qint64 id, const char* message) {
-    panel.control("POST", QStringLiteral("/_control/tickets/%1/reply").arg(id), QByteArray::fromStdString(Json{{"message", message}}.dump()));
+    panel.control("POST", QStringLiteral("/_control/tickets/%1/reply").arg(id),
+                  QByteArray::fromStdString(Json{{"message", message}}.dump()));
   }
 };
 
@@ -177,7 +180,8 @@ TEST_P(SupportPages, ATicketIsCreatedRepliedToAndClosedWithTheBadgesFollowing) {
   const QVariantMap seeded = ticketNamed(list, QStringLiteral("Cannot connect from the office"));
   EXPECT_TRUE(seeded.value(QStringLiteral("unread")).toBool());
   EXPECT_TRUE(seeded.value(QStringLiteral("pending")).toBool());
-  EXPECT_EQ(ticketNamed(list, QStringLiteral("Invoice for November")).value(QStringLiteral("statusText")), l10n().ticketStatusProcessed());
+  EXPECT_EQ(ticketNamed(list, QStringLiteral("Invoice for November")).value(QStringLiteral("statusText")),
+            l10n().ticketStatusProcessed());
   EXPECT_TRUE(c.read(ticketUnreadReplyProvider));
   EXPECT_EQ(c.read(openTicketCountProvider), 1);
 
@@ -189,7 +193,8 @@ TEST_P(SupportPages, ATicketIsCreatedRepliedToAndClosedWithTheBadgesFollowing) {
   EXPECT_EQ(presenter.messages[0].text, l10n().confirmCloseTicket());
   EXPECT_FALSE(c.read(ticketUnreadReplyProvider));
   EXPECT_EQ(c.read(openTicketCountProvider), 0);
-  EXPECT_FALSE(ticketNamed(list, QStringLiteral("Cannot connect from the office")).value(QStringLiteral("unread")).toBool());
+  EXPECT_FALSE(
+      ticketNamed(list, QStringLiteral("Cannot connect from the office")).value(QStringLiteral("unread")).toBool());
 
   // The form sends trimmed texts; the list reloads and says so.
   advance(2000);
@@ -210,7 +215,8 @@ TEST_P(SupportPages, ATicketIsCreatedRepliedToAndClosedWithTheBadgesFollowing) {
   // ppanel takes no level.
   EXPECT_EQ(created.value(QStringLiteral("levelText")), ppanel() ? l10n().low() : l10n().high());
   // A v2board list row carries no messages; a ppanel one its description.
-  EXPECT_EQ(created.value(QStringLiteral("lastMessage")), ppanel() ? QStringLiteral("Every evening the lines slow down.") : QString());
+  EXPECT_EQ(created.value(QStringLiteral("lastMessage")),
+            ppanel() ? QStringLiteral("Every evening the lines slow down.") : QString());
   EXPECT_EQ(c.read(openTicketCountProvider), 1);
   EXPECT_FALSE(c.read(ticketUnreadReplyProvider));
   const qint64 id = created.value(QStringLiteral("ticketId")).toLongLong();
@@ -218,7 +224,8 @@ TEST_P(SupportPages, ATicketIsCreatedRepliedToAndClosedWithTheBadgesFollowing) {
   // The staff answers: the next load shows the dot and the badge.
   staffReply(id, "We are looking into it.");
   list.refresh();
-  ASSERT_TRUE(pumpUntil([&] { return ticketNamed(list, QStringLiteral("Slow at night")).value(QStringLiteral("unread")).toBool(); }));
+  ASSERT_TRUE(pumpUntil(
+      [&] { return ticketNamed(list, QStringLiteral("Slow at night")).value(QStringLiteral("unread")).toBool(); }));
   EXPECT_TRUE(c.read(ticketUnreadReplyProvider));
   list.opened(id);
   EXPECT_FALSE(ticketNamed(list, QStringLiteral("Slow at night")).value(QStringLiteral("unread")).toBool());
@@ -249,7 +256,8 @@ TEST_P(SupportPages, ATicketIsCreatedRepliedToAndClosedWithTheBadgesFollowing) {
   ASSERT_TRUE(pumpUntil([&] { return closed.count() == 1; }));
   EXPECT_FALSE(detail.polling());
   list.refresh();
-  ASSERT_TRUE(pumpUntil([&] { return !ticketNamed(list, QStringLiteral("Slow at night")).value(QStringLiteral("pending")).toBool(); }));
+  ASSERT_TRUE(pumpUntil(
+      [&] { return !ticketNamed(list, QStringLiteral("Slow at night")).value(QStringLiteral("pending")).toBool(); }));
   EXPECT_EQ(c.read(openTicketCountProvider), 0);
   EXPECT_FALSE(c.read(ticketUnreadReplyProvider));
 }
@@ -258,7 +266,9 @@ TEST_P(SupportPages, TheTicketGuardsShareTwoSecondsAndABlankReplyTakesThem) {
   TicketListModel list(&c, &presenter);
   list.start();
   ASSERT_TRUE(pumpUntil([&] { return !list.loading(); }));
-  const qint64 open = ticketNamed(list, QStringLiteral("Cannot connect from the office")).value(QStringLiteral("ticketId")).toLongLong();
+  const qint64 open = ticketNamed(list, QStringLiteral("Cannot connect from the office"))
+                          .value(QStringLiteral("ticketId"))
+                          .toLongLong();
 
   // A cancelled confirmation still took the time: a second press within 2 s asks nothing.
   presenter.answer = false;
@@ -296,7 +306,8 @@ TEST_P(SupportPages, AFailedReplyKeepsItsTextAndSaysWhy) {
   TicketListModel list(&c, &presenter);
   list.start();
   ASSERT_TRUE(pumpUntil([&] { return !list.loading(); }));
-  const qint64 closedId = ticketNamed(list, QStringLiteral("Change of plan")).value(QStringLiteral("ticketId")).toLongLong();
+  const qint64 closedId =
+      ticketNamed(list, QStringLiteral("Change of plan")).value(QStringLiteral("ticketId")).toLongLong();
   TicketDetailModel detail(&c, &presenter);
   detail.setTicketId(closedId);
   detail.start();
@@ -307,7 +318,8 @@ TEST_P(SupportPages, AFailedReplyKeepsItsTextAndSaysWhy) {
   detail.reply(QStringLiteral("one more thing"));
   ASSERT_TRUE(pumpUntil([&] { return !presenter.notices.empty() && !detail.replying(); }));
   EXPECT_EQ(sent.count(), 0);  // the field keeps the text
-  EXPECT_TRUE(presenter.notices.back().startsWith(l10n().replyFailed() + u':')) << presenter.notices.back().toStdString();
+  EXPECT_TRUE(presenter.notices.back().startsWith(l10n().replyFailed() + u':'))
+      << presenter.notices.back().toStdString();
   EXPECT_GT(presenter.notices.back().size(), l10n().replyFailed().size() + 1);
 }
 
@@ -340,7 +352,9 @@ TEST_P(SupportPages, AnOpenTicketIsReadEveryEightSecondsUntilTheStaffClosesIt) {
   TicketListModel list(&c, &presenter);
   list.start();
   ASSERT_TRUE(pumpUntil([&] { return !list.loading(); }));
-  const qint64 open = ticketNamed(list, QStringLiteral("Cannot connect from the office")).value(QStringLiteral("ticketId")).toLongLong();
+  const qint64 open = ticketNamed(list, QStringLiteral("Cannot connect from the office"))
+                          .value(QStringLiteral("ticketId"))
+                          .toLongLong();
   TicketDetailModel detail(&c, &presenter);
   detail.setTicketId(open);
   QSignalSpy scrolled(&detail, &TicketDetailModel::scrollToEnd);
@@ -350,8 +364,10 @@ TEST_P(SupportPages, AnOpenTicketIsReadEveryEightSecondsUntilTheStaffClosesIt) {
   EXPECT_EQ(scrolled.count(), 1);
   const auto reads = [&] {
     size_t n = 0;
-    const QString wanted = ppanel() ? QStringLiteral("/v1/public/ticket/detail") : QStringLiteral("/api/v1/user/ticket/fetch");
-    for (const auto& r : panel.requests(wanted)) n += toQString(r["query"].get<std::string>()).contains(QStringLiteral("id=")) ? 1 : 0;
+    const QString wanted =
+        ppanel() ? QStringLiteral("/v1/public/ticket/detail") : QStringLiteral("/api/v1/user/ticket/fetch");
+    for (const auto& r : panel.requests(wanted))
+      n += toQString(r["query"].get<std::string>()).contains(QStringLiteral("id=")) ? 1 : 0;
     return n;
   };
   EXPECT_EQ(reads(), 1u);
@@ -393,7 +409,8 @@ TEST_P(SupportPages, AFailedFirstLoadShowsItsTextAndRetryStartsNoPoll) {
   EXPECT_FALSE(list.polling());  // only a first load that succeeded starts it
   EXPECT_EQ(c.read(openTicketCountProvider), 1);
 
-  panel.fault({{"path", toStd(path("user/stat/getTrafficLog", "public/user/traffic_stats"))}, {"status", 500}, {"times", 1}});
+  panel.fault(
+      {{"path", toStd(path("user/stat/getTrafficLog", "public/user/traffic_stats"))}, {"status", 500}, {"times", 1}});
   TrafficDetailModel traffic(&c, &presenter);
   traffic.start();
   ASSERT_TRUE(pumpUntil([&] { return !traffic.loading(); }));
@@ -432,7 +449,8 @@ TEST_P(SupportPages, TheTrafficChartHoldsThirtyBarsOfTheSeededDays) {
     const QVariantMap bar = chart[j].toMap();
     const int daysAgo = 29 - j;
     EXPECT_EQ(bar.value(QStringLiteral("value")).toDouble(), (daysAgo + 1) * 5.0 * 1048576) << j;
-    EXPECT_EQ(bar.value(QStringLiteral("label")).toString(), QDate::currentDate().addDays(-daysAgo).toString(QStringLiteral("MM-dd")));
+    EXPECT_EQ(bar.value(QStringLiteral("label")).toString(),
+              QDate::currentDate().addDays(-daysAgo).toString(QStringLiteral("MM-dd")));
   }
   // Rows come newest first, as the panel client gives them.
   const QVariantMap first = traffic.rows().front().toMap();
@@ -462,7 +480,8 @@ TEST_P(SupportPages, KnowledgeCategoriesComeInDocumentOrderPerLanguage) {
   setLocale("zh_CN");
   knowledge.start();
   ASSERT_TRUE(pumpUntil([&] { return !knowledge.loading(); }));
-  const QStringList all{u"Getting started"_qs, u"Troubleshooting"_qs, u"Billing"_qs, u"故障排除"_qs, u"入门"_qs, u"默认"_qs};
+  const QStringList all{
+      u"Getting started"_qs, u"Troubleshooting"_qs, u"Billing"_qs, u"故障排除"_qs, u"入门"_qs, u"默认"_qs};
   EXPECT_EQ(knowledge.categoryNames(), ppanel() ? all : QStringList({u"故障排除"_qs, u"入门"_qs}));
   if (!ppanel()) {
     EXPECT_EQ(panel.requests(path("user/knowledge/fetch", ""))[0]["query"], "language=zh-CN");
@@ -471,7 +490,8 @@ TEST_P(SupportPages, KnowledgeCategoriesComeInDocumentOrderPerLanguage) {
   setLocale("en");
   knowledge.refresh();
   ASSERT_TRUE(pumpUntil([&] { return !knowledge.loading(); }));
-  EXPECT_EQ(knowledge.categoryNames(), ppanel() ? all : QStringList({u"Getting started"_qs, u"Troubleshooting"_qs, u"Billing"_qs}));
+  EXPECT_EQ(knowledge.categoryNames(),
+            ppanel() ? all : QStringList({u"Getting started"_qs, u"Troubleshooting"_qs, u"Billing"_qs}));
 
   // Search keeps the categories that hold a matching title, in the same order.
   knowledge.setQuery(QStringLiteral("SIGN"));

@@ -43,7 +43,9 @@ QStringList textsNamed(QQuickItem* root, const QString& name) {
   QList<QQuickItem*> hits;
   for (auto* i : all)
     if (i->objectName() == name) hits << i;
-  std::sort(hits.begin(), hits.end(), [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y(); });
+  std::sort(hits.begin(), hits.end(), [](QQuickItem* a, QQuickItem* b) {
+    return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+  });
   QStringList out;
   for (auto* i : hits) out << i->property("text").toString();
   return out;
@@ -97,7 +99,8 @@ TEST_F(SupportWindow, ATicketIsClosedCreatedAnsweredRepliedToAndClosedWithTheBad
   qint64 id = 0;
   for (const auto& t : runTask(panel::ApiService::instance().fetchTickets())) id = std::max(id, t.id);
   ASSERT_GT(id, 0);
-  app.panel().control("POST", QStringLiteral("/_control/tickets/%1/reply").arg(id), R"({"message": "We are looking into it."})");
+  app.panel().control("POST", QStringLiteral("/_control/tickets/%1/reply").arg(id),
+                      R"({"message": "We are looking into it."})");
   ASSERT_TRUE(WindowFixture::press(app.waitForControl(QStringLiteral("ticketsRefresh"))));
   ASSERT_TRUE(app.waitFor([&] { return cells().read(ticketUnreadReplyProvider); }));
   ASSERT_TRUE(app.waitForItem(QStringLiteral("unreadDot")));
@@ -113,7 +116,8 @@ TEST_F(SupportWindow, ATicketIsClosedCreatedAnsweredRepliedToAndClosedWithTheBad
   ASSERT_TRUE(app.waitForItem(QStringLiteral("Here is a trace."))) << "the reply is not in the conversation";
   QTest::qWait(2100);
   ASSERT_TRUE(WindowFixture::press(app.waitForControl(QStringLiteral("ticketDetailClose"))));
-  ASSERT_TRUE(app.waitFor([&] { return app.find(QStringLiteral("ticketDetailPage")) == nullptr; })) << "the page stayed open";
+  ASSERT_TRUE(app.waitFor([&] { return app.find(QStringLiteral("ticketDetailPage")) == nullptr; }))
+      << "the page stayed open";
   ASSERT_TRUE(app.waitFor([&] { return cells().read(openTicketCountProvider) == 0; }));
   EXPECT_FALSE(cells().read(ticketUnreadReplyProvider));
 }
@@ -124,8 +128,10 @@ TEST_F(SupportWindow, TheTrafficChartHasThirtyBarsOfTheSeededLogs) {
   ASSERT_TRUE(chart);
   ASSERT_TRUE(app.waitFor([&] { return chart->property("values").toList().size() == 30; }));
   const QVariantList bars = chart->property("values").toList();
-  for (int j = 0; j < 30; ++j) EXPECT_EQ(bars[j].toMap().value(QStringLiteral("value")).toDouble(), (30 - j) * 5.0 * 1048576) << j;
-  EXPECT_TRUE(app.waitForItem(l10n().magnification() + (ppanel() ? QStringLiteral(":1.0x") : QStringLiteral(":1.00x"))));
+  for (int j = 0; j < 30; ++j)
+    EXPECT_EQ(bars[j].toMap().value(QStringLiteral("value")).toDouble(), (30 - j) * 5.0 * 1048576) << j;
+  EXPECT_TRUE(
+      app.waitForItem(l10n().magnification() + (ppanel() ? QStringLiteral(":1.0x") : QStringLiteral(":1.00x"))));
 }
 
 TEST_F(SupportWindow, KnowledgeCategoriesInTwoLanguagesAndARichArticle) {

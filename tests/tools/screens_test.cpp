@@ -103,7 +103,8 @@ TEST(ScreensRun, TheSignedInHomeWithASheetOpenIsPicturedAtBothSizesInBothThemes)
   ASSERT_EQ(p.exitCode(), 0) << output.toStdString();
   for (const auto& [size, width, height] : {std::tuple{"1000x700", 1000, 700}, std::tuple{"420x800", 420, 800}})
     for (const char* theme : {"light", "dark"}) {
-      const QImage picture(out.filePath(QStringLiteral("home-sheet-%1-%2.png").arg(QLatin1String(size), QLatin1String(theme))));
+      const QImage picture(
+          out.filePath(QStringLiteral("home-sheet-%1-%2.png").arg(QLatin1String(size), QLatin1String(theme))));
       ASSERT_FALSE(picture.isNull()) << size << " " << theme;
       EXPECT_EQ(picture.width(), width);
       EXPECT_EQ(picture.height(), height);

@@ -26,7 +26,8 @@ Group group(const char* name, std::vector<const char*> members, GroupType type =
   return g;
 }
 
-void setProfile(state::Container& c, qint64 id, std::optional<QString> currentGroup, OrderedMap<QString> selected = {}) {
+void setProfile(state::Container& c, qint64 id, std::optional<QString> currentGroup,
+                OrderedMap<QString> selected = {}) {
   Profile p;
   p.id = id;
   p.currentGroupName = std::move(currentGroup);
@@ -100,10 +101,11 @@ TEST(ProxiesTabs, FarPagesStayUnbuiltUntilVisited) {
     std::set<int> loaded;
     bool built;
   } cases[] = {
-      {0, 0, {}, true}, {1, 0, {}, true}, {2, 0, {}, false}, {4, 2, {}, false},
+      {0, 0, {}, true}, {1, 0, {}, true},  {2, 0, {}, false},     {4, 2, {}, false},
       {3, 2, {}, true}, {0, 5, {0}, true}, {7, 2, {2, 5}, false},
   };
-  for (const auto& k : cases) EXPECT_EQ(pageBuilt(k.index, k.current, k.loaded), k.built) << k.index << "@" << k.current;
+  for (const auto& k : cases)
+    EXPECT_EQ(pageBuilt(k.index, k.current, k.loaded), k.built) << k.index << "@" << k.current;
 
   state::Container c;
   std::vector<Group> many;
@@ -142,13 +144,13 @@ TEST(ProxiesTabs, CellHeightsAndTheOffsetOfTheSelectedRow) {
     int index, columns;
     double max, offset;
   } offsets[] = {
-      {0, 2, 1000, 8},          // first row: the top padding only
-      {1, 2, 1000, 8},          // same row
-      {2, 2, 1000, 86 + 8},     // second row: one cell and one gap above
-      {9, 2, 1000, 4 * 86 + 8}, // fifth row
-      {9, 2, 100, 100},         // clamped to the scroll range
-      {9, 2, 0, 0},             // a grid that fits is never scrolled
-      {5, 0, 1000, 5 * 86 + 8}, // no columns count as one
+      {0, 2, 1000, 8},           // first row: the top padding only
+      {1, 2, 1000, 8},           // same row
+      {2, 2, 1000, 86 + 8},      // second row: one cell and one gap above
+      {9, 2, 1000, 4 * 86 + 8},  // fifth row
+      {9, 2, 100, 100},          // clamped to the scroll range
+      {9, 2, 0, 0},              // a grid that fits is never scrolled
+      {5, 0, 1000, 5 * 86 + 8},  // no columns count as one
   };
   for (const auto& o : offsets) EXPECT_EQ(scrollToSelectedOffset(o.index, o.columns, 76, o.max), o.offset) << o.index;
 }
@@ -176,9 +178,9 @@ TEST(ProxiesTabs, DelayChips) {
     ChipKind kind;
     QString text;
   } cases[] = {
-      {std::nullopt, ChipKind::Untested, {}},  {0, ChipKind::Testing, {}},
-      {-1, ChipKind::Timeout, u"Timeout"_qs},  {1, ChipKind::Fast, u"1 ms"_qs},
-      {599, ChipKind::Fast, u"599 ms"_qs},     {600, ChipKind::Slow, u"600 ms"_qs},
+      {std::nullopt, ChipKind::Untested, {}}, {0, ChipKind::Testing, {}},
+      {-1, ChipKind::Timeout, u"Timeout"_qs}, {1, ChipKind::Fast, u"1 ms"_qs},
+      {599, ChipKind::Fast, u"599 ms"_qs},    {600, ChipKind::Slow, u"600 ms"_qs},
   };
   for (const auto& k : cases) {
     EXPECT_EQ(chipKind(k.delay), k.kind) << k.delay.value_or(-99);

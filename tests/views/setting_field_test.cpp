@@ -70,16 +70,22 @@ std::vector<WriteCase> writeCases() {
       {F::DnsFakeIpRange, "10.0.0.0/8", [](Config& c) { c.patchClashConfig.dns.fakeIpRange = "10.0.0.0/8"; }},
       {F::DnsFakeIpFilter, strings({"*.lan"}), [](Config& c) { c.patchClashConfig.dns.fakeIpFilter = vec({"*.lan"}); }},
       {F::DnsDefaultNameserver, strings({"9.9.9.9", "1.1.1.1"}),
-       [](Config& c) { c.patchClashConfig.dns.defaultNameserver = vec({"9.9.9.9", "1.1.1.1"}); }},
+       [](Config& c) {
+         c.patchClashConfig.dns.defaultNameserver = vec({"9.9.9.9", "1.1.1.1"});
+       }},
       {F::DnsNameserverPolicy, policy, [policyMap](Config& c) { c.patchClashConfig.dns.nameserverPolicy = policyMap; }},
-      {F::DnsNameserver, strings({"tls://1.1.1.1"}), [](Config& c) { c.patchClashConfig.dns.nameserver = vec({"tls://1.1.1.1"}); }},
+      {F::DnsNameserver, strings({"tls://1.1.1.1"}),
+       [](Config& c) { c.patchClashConfig.dns.nameserver = vec({"tls://1.1.1.1"}); }},
       {F::DnsFallback, QStringList{}, [](Config& c) { c.patchClashConfig.dns.fallback = {}; }},
-      {F::DnsProxyServerNameserver, strings({"x"}), [](Config& c) { c.patchClashConfig.dns.proxyServerNameserver = vec({"x"}); }},
+      {F::DnsProxyServerNameserver, strings({"x"}),
+       [](Config& c) { c.patchClashConfig.dns.proxyServerNameserver = vec({"x"}); }},
       {F::FallbackGeoip, false, [](Config& c) { c.patchClashConfig.dns.fallbackFilter.geoip = false; }},
       {F::FallbackGeoipCode, "US", [](Config& c) { c.patchClashConfig.dns.fallbackFilter.geoipCode = "US"; }},
-      {F::FallbackGeosite, strings({"gfw"}), [](Config& c) { c.patchClashConfig.dns.fallbackFilter.geosite = vec({"gfw"}); }},
+      {F::FallbackGeosite, strings({"gfw"}),
+       [](Config& c) { c.patchClashConfig.dns.fallbackFilter.geosite = vec({"gfw"}); }},
       {F::FallbackIpcidr, QStringList{}, [](Config& c) { c.patchClashConfig.dns.fallbackFilter.ipcidr = {}; }},
-      {F::FallbackDomain, strings({"+.a.test"}), [](Config& c) { c.patchClashConfig.dns.fallbackFilter.domain = vec({"+.a.test"}); }},
+      {F::FallbackDomain, strings({"+.a.test"}),
+       [](Config& c) { c.patchClashConfig.dns.fallbackFilter.domain = vec({"+.a.test"}); }},
       {F::GlobalUa, "agent/1", [](Config& c) { c.patchClashConfig.globalUa = QString("agent/1"); }},
       {F::KeepAliveInterval, "-5", [](Config& c) { c.patchClashConfig.keepAliveInterval = -5; }},
       {F::TestUrl, "ftp://probe.test", [](Config& c) { c.appSettingProps.testUrl = "ftp://probe.test"; }},
@@ -96,7 +102,10 @@ std::vector<WriteCase> writeCases() {
       {F::SystemProxy, false, [](Config& c) { c.networkProps.systemProxy = false; }},
       {F::ProxyGuard, true, [](Config& c) { c.networkProps.enableProxyGuard = true; }},
       {F::ProxyGuardInterval, "45", [](Config& c) { c.networkProps.proxyGuardDuration = 45; }},
-      {F::BypassDomain, strings({"*.corp", "localhost"}), [](Config& c) { c.networkProps.bypassDomain = vec({"*.corp", "localhost"}); }},
+      {F::BypassDomain, strings({"*.corp", "localhost"}),
+       [](Config& c) {
+         c.networkProps.bypassDomain = vec({"*.corp", "localhost"});
+       }},
       {F::Tun, true, [](Config& c) { c.patchClashConfig.tun.enable = true; }},
       {F::AutoSetSystemDns, false, [](Config& c) { c.networkProps.autoSetSystemDns = false; }},
       {F::TunStack, "gvisor", [](Config& c) { c.patchClashConfig.tun.stack = TunStack::gvisor; }},
@@ -161,8 +170,12 @@ TEST(SettingFields, ValuesAFieldCannotTakeWriteNothing) {
   state::Container c;
   const Config before = c.read(state::configProvider);
   const std::vector<std::pair<F, QVariant>> refused{
-      {F::KeepAliveInterval, "abc"}, {F::MixedPort, ""},      {F::DnsListen, 5},
-      {F::TunStack, "fast"},         {F::DnsMode, "fake-ip"}, {F::Tun, "yes"},
+      {F::KeepAliveInterval, "abc"},
+      {F::MixedPort, ""},
+      {F::DnsListen, 5},
+      {F::TunStack, "fast"},
+      {F::DnsMode, "fake-ip"},
+      {F::Tun, "yes"},
       {F::Hosts, QVariantList{QVariantMap{{"value", "1.2.3.4"}}}},
   };
   for (const auto& [f, v] : refused) EXPECT_FALSE(SettingField(f, &c).write(v)) << int(f);
@@ -173,7 +186,8 @@ TEST(SettingFields, ValuesAFieldCannotTakeWriteNothing) {
 TEST(SettingFields, TheGuardIntervalStaysWithinItsLimits) {
   state::Container c;
   SettingField interval(F::ProxyGuardInterval, &c);
-  for (const auto& [text, stored] : std::vector<std::pair<QString, int>>{{"4", 5}, {"5", 5}, {"600", 600}, {"601", 600}}) {
+  for (const auto& [text, stored] :
+       std::vector<std::pair<QString, int>>{{"4", 5}, {"5", 5}, {"600", 600}, {"601", 600}}) {
     interval.write(text);
     EXPECT_EQ(c.read(state::networkSettingProvider).proxyGuardDuration, stored) << text.toStdString();
   }
@@ -182,7 +196,7 @@ TEST(SettingFields, TheGuardIntervalStaysWithinItsLimits) {
 TEST(SettingFields, TheSwitchesOfTwoEngineChoicesAndTheOptionsOfTheStack) {
   state::Container c;
   SettingField find(F::FindProcess, &c), loader(F::GeodataLowMemory, &c), stack(F::TunStack, &c), mode(F::DnsMode, &c);
-  EXPECT_EQ(find.value(), QVariant(true));  // always
+  EXPECT_EQ(find.value(), QVariant(true));    // always
   EXPECT_EQ(loader.value(), QVariant(true));  // memconservative
   find.toggle();
   loader.toggle();
@@ -196,12 +210,14 @@ TEST(SettingFields, TheSwitchesOfTwoEngineChoicesAndTheOptionsOfTheStack) {
 
 // The settings as the application saves them: a preference file, the debounced save.
 struct SavedSettings {
-  SavedSettings() : prefs(dir.path() + QStringLiteral("/shared_preferences.json")),
-                    store(container, [this](Config config) -> QCoro::Task<bool> {
-                      ++saves;
-                      co_return co_await prefs.saveConfig(std::move(config));
-                    }),
-                    manager(container, store) {
+  SavedSettings()
+      : prefs(dir.path() + QStringLiteral("/shared_preferences.json")),
+        store(container,
+              [this](Config config) -> QCoro::Task<bool> {
+                ++saves;
+                co_return co_await prefs.saveConfig(std::move(config));
+              }),
+        manager(container, store) {
     store.setLastSaved(container.read(state::configProvider));
   }
   Json savedConfig() {
@@ -445,10 +461,11 @@ TEST(ExcludedWifiModel, ThePermissionButtonFollowsThePlatformsAnswer) {
   // Permanently denied: the guide, without asking the platform again.
   state::Container c;
   int asked = 0;
-  actions::WifiSsidManager manager(QDBusConnection(QStringLiteral("none")), [&asked]() -> QCoro::Task<std::optional<int>> {
-    ++asked;
-    co_return 0;
-  });
+  actions::WifiSsidManager manager(QDBusConnection(QStringLiteral("none")),
+                                   [&asked]() -> QCoro::Task<std::optional<int>> {
+                                     ++asked;
+                                     co_return 0;
+                                   });
   c.set(actions::locationPermissionsProvider, actions::WifiSsidPermission::permanentlyDenied);
   ExcludedWifi wifi(&c);
   QSignalSpy follows(&wifi, &ExcludedWifi::follow);

@@ -52,10 +52,14 @@ TEST(PortRules, EachFieldMeetsTheRulesInOrder) {
 TEST(GuardInterval, AcceptsFiveToSixHundredOnly) {
   const QString label = l10n().proxyGuardInterval();
   const std::vector<std::pair<QString, QString>> cases{
-      {"", l10n().emptyTip(label)},       {"abc", l10n().numberTip(label)},
-      {"4", l10n().proxyGuardIntervalDesc()}, {"5", ""},
-      {"30", ""},                          {"600", ""},
-      {"601", l10n().proxyGuardIntervalDesc()}, {"-10", l10n().proxyGuardIntervalDesc()},
+      {"", l10n().emptyTip(label)},
+      {"abc", l10n().numberTip(label)},
+      {"4", l10n().proxyGuardIntervalDesc()},
+      {"5", ""},
+      {"30", ""},
+      {"600", ""},
+      {"601", l10n().proxyGuardIntervalDesc()},
+      {"-10", l10n().proxyGuardIntervalDesc()},
       {"1.5", l10n().numberTip(label)},
   };
   for (const auto& [text, message] : cases) EXPECT_EQ(checkGuardInterval(text), message) << text.toStdString();

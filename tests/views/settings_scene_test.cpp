@@ -50,10 +50,11 @@ class SettingsScene : public ::testing::Test {
  protected:
   SettingsScene()
       : prefs(dir.path() + QStringLiteral("/shared_preferences.json")),
-        store(container, [this](Config config) -> QCoro::Task<bool> {
-          ++saves;
-          co_return co_await prefs.saveConfig(std::move(config));
-        }),
+        store(container,
+              [this](Config config) -> QCoro::Task<bool> {
+                ++saves;
+                co_return co_await prefs.saveConfig(std::move(config));
+              }),
         manager(container, store) {
     store.setLastSaved(container.read(state::configProvider));
     view::ViewContext::instance().attach({.container = &container, .navigator = &navigator});
@@ -153,7 +154,8 @@ TEST_F(SettingsScene, DnsSwitchRowsEachWriteOnlyTheirFieldAndTheSaveFollows) {
       {"dnsUseSystemHostsItem",
        [](Config& c) { c.patchClashConfig.dns.useSystemHosts = !c.patchClashConfig.dns.useSystemHosts; }},
       {"dnsIpv6Item", [](Config& c) { c.patchClashConfig.dns.ipv6 = !c.patchClashConfig.dns.ipv6; }},
-      {"dnsRespectRulesItem", [](Config& c) { c.patchClashConfig.dns.respectRules = !c.patchClashConfig.dns.respectRules; }},
+      {"dnsRespectRulesItem",
+       [](Config& c) { c.patchClashConfig.dns.respectRules = !c.patchClashConfig.dns.respectRules; }},
       {"dnsPreferH3Item", [](Config& c) { c.patchClashConfig.dns.preferH3 = !c.patchClashConfig.dns.preferH3; }},
       {"geoipItem",
        [](Config& c) { c.patchClashConfig.dns.fallbackFilter.geoip = !c.patchClashConfig.dns.fallbackFilter.geoip; }},
@@ -199,7 +201,8 @@ TEST_F(SettingsScene, TheListenDialogKeepsItsLimitRefusesEmptyAndTakesBlanks) {
 
 TEST_F(SettingsScene, EachInputDialogStopsTypingAtItsLimit) {
   open(shell::PageId::DnsSettings);
-  for (const auto& [row, limit] : std::vector<std::pair<QString, int>>{{"fakeIpRangeItem", 64}, {"geoipCodeItem", 16}}) {
+  for (const auto& [row, limit] :
+       std::vector<std::pair<QString, int>>{{"fakeIpRangeItem", 64}, {"geoipCodeItem", 16}}) {
     ASSERT_TRUE(press(row)) << row.toStdString();
     typeInto("inputField", QString(limit + 1, u'a'));
     EXPECT_EQ(textOf("inputField").size(), limit) << row.toStdString();
@@ -452,7 +455,8 @@ TEST_F(SettingsScene, HostsAreMaskedAndReadOnlyWhileTheDnsOverrideUsesThem) {
     std::vector<QQuickItem*> rows;
     collect(window->contentItem(), QString(), rows);
     for (auto* item : rows)
-      if (item->property("title").toString().contains(u'*')) shown.push_back(item->property("title").toString() + " " + item->property("subtitle").toString());
+      if (item->property("title").toString().contains(u'*'))
+        shown.push_back(item->property("title").toString() + " " + item->property("subtitle").toString());
     return std::find(shown.begin(), shown.end(), "**** ****:****:****:****") != shown.end() &&
            std::find(shown.begin(), shown.end(), "****.****.**** ***.***.***.***") != shown.end();
   }));
@@ -506,7 +510,11 @@ TEST_F(SettingsScene, ANamePressedAndHeldIsDraggedToItsNewPlace) {
   ASSERT_TRUE(spinUntil([&] { return find("liftedSsid") != nullptr; }, 3000)) << "not lifted";
   for (int i = 1; i <= 5; ++i) QTest::mouseMove(window.get(), from + (to - from) * i / 5, 20);
   QTest::mouseRelease(window.get(), Qt::LeftButton, {}, to);
-  ASSERT_TRUE(spinUntil([&] { return container.read(state::excludeSSIDsProvider) == std::vector<QString>{"B", "C", "A"}; }, 3000));
+  ASSERT_TRUE(spinUntil(
+      [&] {
+        return container.read(state::excludeSSIDsProvider) == std::vector<QString>{"B", "C", "A"};
+      },
+      3000));
   EXPECT_EQ(find("inputDialog"), nullptr);  // a drag opens no editor
 }
 
@@ -577,7 +585,8 @@ TEST_F(SettingsScene, TheToolsMenuOpensAgainWhereItWasLeft) {
 TEST_F(SettingsScene, EveryLogLevelIsDrawnInItsColourInBothThemes) {
   container.update(state::logsProvider, [](const std::shared_ptr<FixedList<Log>>& old) {
     auto next = std::make_shared<FixedList<Log>>(old->copyWith());
-    for (const LogLevel level : {LogLevel::debug, LogLevel::info, LogLevel::warning, LogLevel::error, LogLevel::silent}) {
+    for (const LogLevel level :
+         {LogLevel::debug, LogLevel::info, LogLevel::warning, LogLevel::error, LogLevel::silent}) {
       Log l;
       l.logLevel = level;
       l.payload = enumNameText(level) + QStringLiteral(" line");

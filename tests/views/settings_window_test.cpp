@@ -20,7 +20,6 @@ Q_IMPORT_QML_PLUGIN(Qor_AppPlugin)
 namespace qor::test {
 namespace {
 
-
 // How often the system proxy was set (mode "manual") or cleared (mode "none").
 int proxyCalls(const engine::RecordingRunner& commands, const char* mode) {
   int n = 0;
@@ -52,7 +51,9 @@ TEST(SettingsWindow, TheNetworkPageSwitchesTheSystemProxyOfTheRunningProxy) {
   // The page's own switch, found by its accessible name on that page (the dashboard
   // below has a card of the same name).
   QQuickItem* systemProxy = nullptr;
-  ASSERT_TRUE(app.waitFor([&] { return (systemProxy = WindowFixture::findWhere(page, l10n().systemProxy(), WindowFixture::pressable)); }, 5000))
+  ASSERT_TRUE(app.waitFor(
+      [&] { return (systemProxy = WindowFixture::findWhere(page, l10n().systemProxy(), WindowFixture::pressable)); },
+      5000))
       << "no system proxy switch by name";
   const int cleared = proxyCalls(app.commands(), "none");
   ASSERT_TRUE(WindowFixture::press(systemProxy));

@@ -66,20 +66,20 @@ TEST(ConnectionsFilter, KeywordsAndQuery) {
     bool kept;
   } cases[] = {
       {{}, "", true},
-      {{"Proxy", "HK 01"}, "", true},         // both keywords are chains
-      {{"Proxy", "curl"}, "", true},          // a chain and the process
-      {{"Proxy", "JP 02"}, "", false},        // one keyword missing hides it whatever the query
-      {{"prox"}, "", false},                  // keywords compare exactly
-      {{}, "EXAMPLE", true},                  // host, any case
-      {{}, "  tcp ", true},                   // trimmed for network, host, process, chains
-      {{}, "proxyhk", true},                  // chains joined without separator
-      {{}, "8.8", true},                      // destination address
-      {{}, "   ", true},                      // only spaces: an empty query for the other fields
+      {{"Proxy", "HK 01"}, "", true},   // both keywords are chains
+      {{"Proxy", "curl"}, "", true},    // a chain and the process
+      {{"Proxy", "JP 02"}, "", false},  // one keyword missing hides it whatever the query
+      {{"prox"}, "", false},            // keywords compare exactly
+      {{}, "EXAMPLE", true},            // host, any case
+      {{}, "  tcp ", true},             // trimmed for network, host, process, chains
+      {{}, "proxyhk", true},            // chains joined without separator
+      {{}, "8.8", true},                // destination address
+      {{}, "   ", true},                // only spaces: an empty query for the other fields
       {{}, "udp", false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(connections::matches(a, c.keywords, c.query), c.kept) << c.keywords.join(u',').toStdString() << " / '"
-                                                                    << c.query.toStdString() << "'";
+    EXPECT_EQ(connections::matches(a, c.keywords, c.query), c.kept)
+        << c.keywords.join(u',').toStdString() << " / '" << c.query.toStdString() << "'";
   // Spaces only reach the destination untrimmed: a destination without them is no match there.
   const auto noHost = connection("b", "", "", "1.2.3.4", "", {});
   EXPECT_FALSE(connections::matches(noHost, {}, QStringLiteral(" 1.2")));
@@ -97,7 +97,8 @@ TEST(ConnectionsRow, TargetIsMasked) {
   };
   for (const auto& c : cases) EXPECT_EQ(connections::targetDescription(c.info), c.shown);
   // A public address keeps its first octet and last character only; a host its last labels.
-  const QString shown = connections::targetDescription(connection("5", "tcp", "a.b.example.com", "93.184.216.34", "443", {}));
+  const QString shown =
+      connections::targetDescription(connection("5", "tcp", "a.b.example.com", "93.184.216.34", "443", {}));
   EXPECT_FALSE(shown.contains(u"93.184.216.34"));
   EXPECT_FALSE(shown.contains(u"a.b.example"));
   EXPECT_TRUE(shown.startsWith(u"tcp://")) << shown.toStdString();
@@ -122,9 +123,11 @@ TEST(ConnectionsRow, SourceTextAndDetailRows) {
   info.metadata.uid = 0;
   EXPECT_EQ(connections::sourceText(info), QStringLiteral("1.5KB ↑ 300B ↓"));
   QStringList labels;
-  for (const QVariant& row : connections::detailRows(info)) labels << row.toMap().value(QStringLiteral("label")).toString();
+  for (const QVariant& row : connections::detailRows(info))
+    labels << row.toMap().value(QStringLiteral("label")).toString();
   // No process, host or source: those rows are left out; the chains close the record.
-  EXPECT_EQ(labels, (QStringList{"creationTime", "networkType", "rule", "destination", "upload", "download", "proxyChains"}));
+  EXPECT_EQ(labels,
+            (QStringList{"creationTime", "networkType", "rule", "destination", "upload", "download", "proxyChains"}));
 }
 
 namespace {
@@ -233,7 +236,8 @@ struct RowMirror {
   explicit RowMirror(ConnectionsModel& m)
       : RowMirror(m, [&m](int row) {
           const QModelIndex i = m.index(row);
-          return m.data(i, ConnectionsModel::IdRole).toString() + u'=' + m.data(i, ConnectionsModel::SourceRole).toString();
+          return m.data(i, ConnectionsModel::IdRole).toString() + u'=' +
+                 m.data(i, ConnectionsModel::SourceRole).toString();
         }) {}
   RowMirror(QAbstractItemModel& m, std::function<QString(int)> valueOf) : model(m), value(std::move(valueOf)) {
     read();
@@ -365,16 +369,17 @@ TEST(LogsFilter, LevelKeywordsAndQuery) {
     QString query;
     bool kept;
   } cases[] = {
-      {logOf(LogLevel::warning, "x"), {}, "warn", true},              // the level name contains the query
-      {logOf(LogLevel::info, "Warning ahead"), {}, "warn", true},      // the payload, any case
+      {logOf(LogLevel::warning, "x"), {}, "warn", true},           // the level name contains the query
+      {logOf(LogLevel::info, "Warning ahead"), {}, "warn", true},  // the payload, any case
       {logOf(LogLevel::info, "nothing"), {}, "warn", false},
-      {logOf(LogLevel::info, "a b"), {}, " b", true},                 // not trimmed
+      {logOf(LogLevel::info, "a b"), {}, " b", true},  // not trimmed
       {logOf(LogLevel::info, "ab"), {}, " b", false},
       {logOf(LogLevel::error, "x"), {"error"}, "", true},
-      {logOf(LogLevel::error, "x"), {"error", "info"}, "", false},    // two levels hide everything
+      {logOf(LogLevel::error, "x"), {"error", "info"}, "", false},  // two levels hide everything
   };
   for (const auto& c : cases)
-    EXPECT_EQ(logs::matches(c.log, c.keywords, c.query), c.kept) << c.log.payload.toStdString() << " / " << c.query.toStdString();
+    EXPECT_EQ(logs::matches(c.log, c.keywords, c.query), c.kept)
+        << c.log.payload.toStdString() << " / " << c.query.toStdString();
 }
 
 TEST(LogsModel, AFloodGivesOneUpdatePerWindowAppendedWithoutReset) {
@@ -420,7 +425,8 @@ TEST(LogsModel, AFloodGivesOneUpdatePerWindowAppendedWithoutReset) {
 TEST(LogsModel, EveryFollowIsToldAsTheRowsThatWentAndCame) {
   const auto logsOf = [](const std::vector<const char*>& payloads) {
     std::vector<Log> out;
-    for (const char* p : payloads) out.push_back(logOf(p[0] == '!' ? LogLevel::error : LogLevel::info, QString::fromUtf8(p)));
+    for (const char* p : payloads)
+      out.push_back(logOf(p[0] == '!' ? LogLevel::error : LogLevel::info, QString::fromUtf8(p)));
     return out;
   };
   using Step = std::function<void(state::Container&, LogsModel&)>;
@@ -436,7 +442,9 @@ TEST(LogsModel, EveryFollowIsToldAsTheRowsThatWentAndCame) {
       return next;
     });
   };
-  const auto chips = [](QStringList keywords) { return Step([=](state::Container&, LogsModel& m) { m.setKeywords(keywords); }); };
+  const auto chips = [](QStringList keywords) {
+    return Step([=](state::Container&, LogsModel& m) { m.setKeywords(keywords); });
+  };
   const auto query = [](QString q) { return Step([=](state::Container&, LogsModel& m) { m.setQuery(q); }); };
   const struct {
     const char* name;
@@ -447,14 +455,25 @@ TEST(LogsModel, EveryFollowIsToldAsTheRowsThatWentAndCame) {
       {"below the bound", {}, {add({"a", "b"}), add({"c"})}, 0},
       {"past the bound the oldest go at the front", logsOf({"a", "b", "c"}), {add({"d", "e"}), add({"f"})}, 0},
       {"more than the bound in one window", logsOf({"a", "b"}), {add({"c", "d", "e", "f", "g", "h"}), add({"i"})}, 0},
-      {"narrowed while the oldest go", logsOf({"!a", "b", "!c"}), {chips({"error"}), add({"d", "!e"}), add({"f", "g", "!h"})}, 1},
-      {"every narrowed row goes, then one comes", logsOf({"!a", "b"}), {chips({"error"}), add({"c", "d", "e", "f"}), add({"!g"})}, 1},
-      {"narrowed by a query, then widened", logsOf({"ab", "b"}), {query("a"), add({"ca", "d"}), query(""), add({"e"})}, 2},
+      {"narrowed while the oldest go",
+       logsOf({"!a", "b", "!c"}),
+       {chips({"error"}), add({"d", "!e"}), add({"f", "g", "!h"})},
+       1},
+      {"every narrowed row goes, then one comes",
+       logsOf({"!a", "b"}),
+       {chips({"error"}), add({"c", "d", "e", "f"}), add({"!g"})},
+       1},
+      {"narrowed by a query, then widened",
+       logsOf({"ab", "b"}),
+       {query("a"), add({"ca", "d"}), query(""), add({"e"})},
+       2},
       {"cleared, then refilled", logsOf({"a", "b"}), {clear, add({"c"}), add({"d"})}, 1},
       {"cleared while narrowed", logsOf({"!a", "b"}), {chips({"error"}), clear, add({"!c", "d"})}, 2},
       {"replaced whole",
        logsOf({"a", "b"}),
-       {[&](state::Container& c, LogsModel&) { c.set(state::logsProvider, std::make_shared<FixedList<Log>>(4, logsOf({"x", "y"}))); },
+       {[&](state::Container& c, LogsModel&) {
+          c.set(state::logsProvider, std::make_shared<FixedList<Log>>(4, logsOf({"x", "y"})));
+        },
         add({"z"})},
        1},
   };
@@ -519,10 +538,7 @@ TEST(ToolsMenu, LocaleOptionMarkedAndShown) {
     int marked;
     QString label;
   } cases[] = {
-      {std::nullopt, 0, "Default"},
-      {"en", 1, "English"},
-      {"zh_CN", 6, "中文简体"},
-      {"zh_TW", 7, "中文繁体"},
+      {std::nullopt, 0, "Default"},    {"en", 1, "English"}, {"zh_CN", 6, "中文简体"}, {"zh_TW", 7, "中文繁体"},
       {"zh_Hant_TW", 7, "zh_Hant_TW"},  // language, script, country
       {"en_US", -1, "en_US"},           // not one of the seven: shown as it is, nothing marked
       {"a_b_c_d", 0, "a_b_c_d"},
@@ -559,7 +575,8 @@ TEST(ToolsMenu, MoreRowsFollowTheLayoutAndTheLogSwitch) {
   };
   c.set(state::viewSizeProvider, QSizeF(1000, 700));
   EXPECT_EQ(pages(), (QStringList{"connections", "resources"}));
-  EXPECT_EQ(menu.moreItems().at(0).toMap().value(QStringLiteral("description")).toString(), QStringLiteral("connectionsDesc"));
+  EXPECT_EQ(menu.moreItems().at(0).toMap().value(QStringLiteral("description")).toString(),
+            QStringLiteral("connectionsDesc"));
   c.update(state::appSettingProvider, [](AppSettingProps p) {
     p.openLogs = true;
     return p;
@@ -672,7 +689,10 @@ TEST(GeoResources, IntervalAndUrlHints) {
   struct UrlCase {
     QString text;
     bool ok;
-  } urls[] = {{"", false}, {"HTTPS://x/geo.dat", false}, {"file:///etc/passwd", false}, {"https://x/geo.dat", true},
+  } urls[] = {{"", false},
+              {"HTTPS://x/geo.dat", false},
+              {"file:///etc/passwd", false},
+              {"https://x/geo.dat", true},
               {"ftp://x/geo.dat", true}};
   for (const auto& c : urls) EXPECT_EQ(geo::urlError(c.text).isEmpty(), c.ok) << c.text.toStdString();
   EXPECT_EQ(geo::urlError(QString()), QStringLiteral("cannot be empty"));
@@ -734,7 +754,9 @@ TEST(DeveloperGesture, TimingTable) {
       {"taps just under 1.3 s apart", {'L', 'T', 600, 'T', 600, 'T', 600, 'T', 600, 'T', 600, 'T'}, 1},
       {"six taps 1 s apart run past the 4 s", {'L', 'T', 1000, 'T', 1000, 'T', 1000, 'T', 1000, 'T', 1000, 'T'}, 0},
       {"a second long press starts again", {'L', 'T', 'T', 'T', 'L', 'T', 'T', 'T', 'T', 'T'}, 0},
-      {"a second long press gets a new 4 s", {'L', 3000, 'L', 'T', 500, 'T', 500, 'T', 500, 'T', 500, 'T', 500, 'T'}, 1},
+      {"a second long press gets a new 4 s",
+       {'L', 3000, 'L', 'T', 500, 'T', 500, 'T', 500, 'T', 500, 'T', 500, 'T'},
+       1},
   };
   for (const auto& c : cases) {
     ScopedVirtualClock clock;

@@ -65,7 +65,8 @@ TEST(ViewsWindow, ConnectionsAppearForRealTrafficAndGoWhenClosed) {
   openTools(app);
   actions::road_test::startRun(app.root().actions().setup());
   ASSERT_TRUE(app.waitFor([&] { return c.read(state::isStartProvider); }, 20000));
-  ASSERT_TRUE(app.waitFor([&] { return actions::road_test::accepts(mixedPort); }, 20000)) << "the mixed port never opened";
+  ASSERT_TRUE(app.waitFor([&] { return actions::road_test::accepts(mixedPort); }, 20000))
+      << "the mixed port never opened";
 
   QQuickItem* row = app.waitForControl(l10n().connections());
   ASSERT_TRUE(row) << "no connections row in the More block";
@@ -117,7 +118,9 @@ TEST(ViewsWindow, ALogFloodUpdatesOncePerWindowAndExportsMaskedLines) {
   for (int i = 0; i < 1000; ++i) {
     c.update(state::logsProvider, [i](const std::shared_ptr<FixedList<Log>>& old) {
       auto next = std::make_shared<FixedList<Log>>(old->copyWith());
-      next->add(Log::app(QStringLiteral("[%1] GET https://panel.example.com/api/v1/user?token=sekret%1 via 93.184.216.34:443").arg(i)));
+      next->add(
+          Log::app(QStringLiteral("[%1] GET https://panel.example.com/api/v1/user?token=sekret%1 via 93.184.216.34:443")
+                       .arg(i)));
       return next;
     });
     if (i % 50 == 0) QCoreApplication::processEvents();
@@ -177,10 +180,13 @@ TEST(ViewsWindow, GeoSyncFollowsTheEngineAndACutDownloadKeepsTheOldFile) {
   EXPECT_TRUE(app.waitFor([&] { return sawUpdating; }, 5000)) << "the engine's events never marked the update";
   EXPECT_TRUE(app.waitFor([&] { return !c.read(state::isUpdatingProvider, flag); }, 5000));
   EXPECT_TRUE(app.waitForControl(QStringLiteral("geoSync_GEOIP"))) << "the sync chip did not come back";
-  EXPECT_TRUE(app.waitFor([&] {
-    QQuickItem* line = app.find(QStringLiteral("geoFileLine_GEOIP"));
-    return line && line->property("text").toString().startsWith(u"64KB");
-  }, 5000)) << "the file line does not show the new file";
+  EXPECT_TRUE(app.waitFor(
+      [&] {
+        QQuickItem* line = app.find(QStringLiteral("geoFileLine_GEOIP"));
+        return line && line->property("text").toString().startsWith(u"64KB");
+      },
+      5000))
+      << "the file line does not show the new file";
 
   // The next download is cut in the middle: the file stays as it was.
   QFile old(file);
@@ -224,8 +230,10 @@ TEST(ViewsWindow, TheLanguageDialogSwitchesEveryTextAndADismissalKeepsIt) {
   QQuickItem* japanese = app.waitForControl(QStringLiteral("日本語"));
   ASSERT_TRUE(japanese) << "no Japanese option";
   ASSERT_TRUE(WindowFixture::press(japanese));
-  ASSERT_TRUE(app.waitFor([&] { return c.read(state::appSettingProvider).locale == std::optional<QString>("ja"); }, 5000));
-  ASSERT_TRUE(app.waitFor([&] { return texts(page).contains(l10n().tools()) && l10n().tools() != QStringLiteral("Tools"); }, 5000));
+  ASSERT_TRUE(
+      app.waitFor([&] { return c.read(state::appSettingProvider).locale == std::optional<QString>("ja"); }, 5000));
+  ASSERT_TRUE(app.waitFor(
+      [&] { return texts(page).contains(l10n().tools()) && l10n().tools() != QStringLiteral("Tools"); }, 5000));
   const QStringList japaneseTexts = texts(page);
   for (const QString& t : english)
     EXPECT_FALSE(japaneseTexts.contains(t)) << "still shown untranslated: " << t.toStdString();
@@ -265,13 +273,15 @@ TEST(ViewsWindow, ClearDataFromTheDeveloperPageDeletesNothingOutsideTheHome) {
   for (QObject* o : app.find(QStringLiteral("aboutPage"))->findChildren<QObject*>())
     if (o->inherits("qor::views::DeveloperGesture")) gesture = o;
   ASSERT_TRUE(gesture);
-  EXPECT_TRUE(gesture->property("armed").toBool()) << "the long press did not arm the gesture at " << at.x() << "," << at.y();
+  EXPECT_TRUE(gesture->property("armed").toBool())
+      << "the long press did not arm the gesture at " << at.x() << "," << at.y();
   // Six taps as a screen reader presses, each well within 1.3 s of the last.
   for (int i = 0; i < 6; ++i) {
     QTest::qWait(100);
     ASSERT_TRUE(WindowFixture::press(badge)) << "the badge has no press action";
   }
-  ASSERT_TRUE(app.waitFor([&] { return c.read(state::appSettingProvider).developerMode; }, 5000)) << "the gesture did not turn developer mode on";
+  ASSERT_TRUE(app.waitFor([&] { return c.read(state::appSettingProvider).developerMode; }, 5000))
+      << "the gesture did not turn developer mode on";
 
   QTest::keyClick(app.window(), Qt::Key_Escape);  // back to the tools menu
   QQuickItem* developer = app.waitForControl(QStringLiteral("toolsDeveloper"));
@@ -283,8 +293,12 @@ TEST(ViewsWindow, ClearDataFromTheDeveloperPageDeletesNothingOutsideTheHome) {
   QQuickItem* confirm = app.waitForControl(l10n().confirm());
   ASSERT_TRUE(confirm) << "Clear Data did not ask first";
   ASSERT_TRUE(WindowFixture::press(confirm));
-  ASSERT_TRUE(app.waitFor([&] { return !QFileInfo::exists(home + QStringLiteral("/config.yaml")) &&
-                                       !QFileInfo(home + QStringLiteral("/profiles/linked")).isSymLink(); }, 10000))
+  ASSERT_TRUE(app.waitFor(
+      [&] {
+        return !QFileInfo::exists(home + QStringLiteral("/config.yaml")) &&
+               !QFileInfo(home + QStringLiteral("/profiles/linked")).isSymLink();
+      },
+      10000))
       << "the links in the home were not removed";
   EXPECT_TRUE(QFile::exists(outsideFile)) << "a file outside the home was deleted";
   QFile again(outsideFile);

@@ -39,7 +39,8 @@ class FakeNetworkManager : public QDBusVirtualObject {
   }
   QString introspect(const QString&) const override { return {}; }
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-    if (message.interface() != QLatin1String("org.freedesktop.DBus.Properties") || message.member() != QLatin1String("Get"))
+    if (message.interface() != QLatin1String("org.freedesktop.DBus.Properties") ||
+        message.member() != QLatin1String("Get"))
       return false;
     const auto args = message.arguments();
     const QString key = args.value(0).toString() + u'.' + args.value(1).toString();
@@ -94,7 +95,8 @@ class WifiSsidSource : public ::testing::Test {
     nm.put(active, kService + QStringLiteral(".Connection.Active.Type"), QStringLiteral("802-11-wireless"));
     nm.put(active, kService + QStringLiteral(".Connection.Active.Devices"),
            QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(device)}));
-    nm.put(device, kService + QStringLiteral(".Device.Wireless.ActiveAccessPoint"), QVariant::fromValue(QDBusObjectPath(ap)));
+    nm.put(device, kService + QStringLiteral(".Device.Wireless.ActiveAccessPoint"),
+           QVariant::fromValue(QDBusObjectPath(ap)));
     nm.put(ap, kService + QStringLiteral(".AccessPoint.Ssid"), ssid);
   }
   void wired() {
@@ -103,7 +105,8 @@ class WifiSsidSource : public ::testing::Test {
     nm.put(active, kService + QStringLiteral(".Connection.Active.Type"), QStringLiteral("802-3-ethernet"));
   }
   void noConnection() {
-    nm.put(kRoot, kService + QStringLiteral(".PrimaryConnection"), QVariant::fromValue(QDBusObjectPath(QStringLiteral("/"))));
+    nm.put(kRoot, kService + QStringLiteral(".PrimaryConnection"),
+           QVariant::fromValue(QDBusObjectPath(QStringLiteral("/"))));
   }
   // NetworkManager tells of a change of its state.
   void announce() {

@@ -124,8 +124,8 @@ TEST(WebPermissions, AFeatureIsGrantedOnlyWhenListedAndOnlyToThePagesOwnOrigin) 
 
 TEST(WebPermissions, UnknownNamesAreLeftOutAndReported) {
   QStringList unknown;
-  const WebFeatures f = parseAllowedFeatures({QStringLiteral("camera"), QStringLiteral("everything"), QStringLiteral(" location ")},
-                                             &unknown);
+  const WebFeatures f = parseAllowedFeatures(
+      {QStringLiteral("camera"), QStringLiteral("everything"), QStringLiteral(" location ")}, &unknown);
   EXPECT_TRUE(f.has(WebFeature::camera));
   EXPECT_TRUE(f.has(WebFeature::location));
   EXPECT_FALSE(f.has(WebFeature::microphone));
@@ -163,9 +163,9 @@ TEST(WebBridgeRule, AnswersOnlyTheTopDocumentOfTheOpenedOrigin) {
   };
   const Case cases[] = {
       {there, "http://127.0.0.1:8080", true, true},
-      {there, "http://127.0.0.1:8080", false, false},  // a same-site frame inside the page
-      {there, "http://127.0.0.1:9090", false, false},  // a frame of another origin
-      {there, "http://127.0.0.1:9090", true, false},   // cannot be, and still refused
+      {there, "http://127.0.0.1:8080", false, false},                       // a same-site frame inside the page
+      {there, "http://127.0.0.1:9090", false, false},                       // a frame of another origin
+      {there, "http://127.0.0.1:9090", true, false},                        // cannot be, and still refused
       {u("http://127.0.0.1:9090/"), "http://127.0.0.1:9090", true, false},  // navigated elsewhere
       {u("http://127.0.0.1:9090/"), "http://127.0.0.1:8080", true, false},
       {there, "null", true, false},

@@ -201,10 +201,10 @@ QByteArray page(const QByteArray& body, const QByteArray& script = {}) {
 
 TEST_F(WebView, ACameraRequestIsRefusedUnlessTheHostAllowsIt) {
   Site site;
-  site.page(QStringLiteral("/camera"),
-            page("", "navigator.mediaDevices.getUserMedia({video: true})"
-                     ".then(function () { report('camera', 'granted'); },"
-                     "      function (e) { report('camera', e.name); });"));
+  site.page(QStringLiteral("/camera"), page("",
+                                            "navigator.mediaDevices.getUserMedia({video: true})"
+                                            ".then(function () { report('camera', 'granted'); },"
+                                            "      function (e) { report('camera', e.name); });"));
   {
     ViewWindow w(QStringLiteral("url: \"%1\"").arg(site.url(QStringLiteral("/camera")).toString()));
     ASSERT_TRUE(w.view()) << w.error().toStdString();
@@ -215,12 +215,12 @@ TEST_F(WebView, ACameraRequestIsRefusedUnlessTheHostAllowsIt) {
     EXPECT_EQ(refused.at(0).at(0).toString(), QStringLiteral("MediaVideoCapture"));
   }
   // The same page in a view that lists the camera gets it.
-  ViewWindow w(QStringLiteral("url: \"%1\"; allowedFeatures: [\"camera\"]").arg(site.url(QStringLiteral("/camera")).toString()));
+  ViewWindow w(
+      QStringLiteral("url: \"%1\"; allowedFeatures: [\"camera\"]").arg(site.url(QStringLiteral("/camera")).toString()));
   ASSERT_TRUE(w.view()) << w.error().toStdString();
   ASSERT_TRUE(pumpUntil([&] { return site.reports().size() == 2; }));
   EXPECT_EQ(site.reports().last(), QStringLiteral("camera=granted"));
 }
-
 
 TEST_F(WebView, CustomSchemeFileAndDataLinksAreNotFollowed) {
   Site site;
@@ -275,13 +275,15 @@ TEST_F(WebView, ADownloadIsRefused) {
 
 TEST_F(WebView, ANewWindowStaysInTheViewOrGoesToTheLinkOpener) {
   Site site;
-  site.page(QStringLiteral("/windows"), page("<a style=\"top:0\" target=\"_blank\" href=\"/popup\">popup</a>",
-                                             "window.addEventListener('load', function () { window.open('/unasked'); });"));
+  site.page(QStringLiteral("/windows"),
+            page("<a style=\"top:0\" target=\"_blank\" href=\"/popup\">popup</a>",
+                 "window.addEventListener('load', function () { window.open('/unasked'); });"));
   site.page(QStringLiteral("/link"), page("<a style=\"top:0\" target=\"_blank\" href=\"/popup\">popup</a>"));
   site.page(QStringLiteral("/popup"), page("popup"));
   site.page(QStringLiteral("/unasked"), page("unasked"));
   {
-    ViewWindow w(QStringLiteral("url: \"%1\"; newWindows: WebHost.External").arg(site.url(QStringLiteral("/windows")).toString()));
+    ViewWindow w(QStringLiteral("url: \"%1\"; newWindows: WebHost.External")
+                     .arg(site.url(QStringLiteral("/windows")).toString()));
     ASSERT_TRUE(w.view()) << w.error().toStdString();
     QSignalSpy external(w.view(), SIGNAL(externalLinkRequested(QUrl)));
     ASSERT_TRUE(pumpUntil([&] { return w.loaded() && w.window()->isExposed(); }));
@@ -349,20 +351,24 @@ TEST_F(WebView, TheBridgeAnswersItsOwnPageAndIgnoresAFrameOfAnotherOrigin) {
   Site site;
   Site other;
   other.page(QStringLiteral("/frame"),
-             page("frame", "window.addEventListener('load', function () {"
-                           "  parent.postMessage({channel: 'qor', message: {from: 'frame'}}, '*'); });"));
+             page("frame",
+                  "window.addEventListener('load', function () {"
+                  "  parent.postMessage({channel: 'qor', message: {from: 'frame'}}, '*'); });"));
   other.page(QStringLiteral("/elsewhere"),
-             page("elsewhere", "window.addEventListener('load', function () {"
-                               "  window.postMessage({channel: 'qor', message: {from: 'elsewhere'}}, '*'); });"));
+             page("elsewhere",
+                  "window.addEventListener('load', function () {"
+                  "  window.postMessage({channel: 'qor', message: {from: 'elsewhere'}}, '*'); });"));
   site.page(QStringLiteral("/bridge"),
             page("<iframe src=\"" + other.url(QStringLiteral("/frame")).toString().toUtf8() + "\"></iframe>",
                  "window.addEventListener('message', function (e) {"
                  "  if (!e.data || e.data.channel !== 'qor-app') return;"
                  "  report('answer', JSON.stringify(e.data.message));"
-                 "  setTimeout(function () { location.href = '" + other.url(QStringLiteral("/elsewhere")).toString().toUtf8() + "'; }, 200);"
-                 "});"
-                 "window.addEventListener('load', function () {"
-                 "  window.postMessage({channel: 'qor', message: {from: 'page', n: 1}}, location.origin); });"));
+                 "  setTimeout(function () { location.href = '" +
+                     other.url(QStringLiteral("/elsewhere")).toString().toUtf8() +
+                     "'; }, 200);"
+                     "});"
+                     "window.addEventListener('load', function () {"
+                     "  window.postMessage({channel: 'qor', message: {from: 'page', n: 1}}, location.origin); });"));
   ViewWindow w(QStringLiteral("url: \"%1\"").arg(site.url(QStringLiteral("/bridge")).toString()));
   ASSERT_TRUE(w.view()) << w.error().toStdString();
   WebBridge* bridge = w.bridge();

@@ -36,10 +36,12 @@ void ExternalController::answer(QTcpSocket* s) {
   QByteArray authorization;
   for (const QByteArray& line : head.left(head.indexOf("\r\n\r\n")).split('\n')) {
     const int colon = line.indexOf(':');
-    if (colon > 0 && line.left(colon).trimmed().toLower() == "authorization") authorization = line.mid(colon + 1).trimmed();
+    if (colon > 0 && line.left(colon).trimmed().toLower() == "authorization")
+      authorization = line.mid(colon + 1).trimmed();
   }
   const bool allowed = secret_.isEmpty() || authorization == "Bearer " + secret_.toUtf8();
-  const QByteArray body = allowed ? QByteArray(R"({"version":"stand-in"})") : QByteArray(R"({"message":"Unauthorized"})");
+  const QByteArray body =
+      allowed ? QByteArray(R"({"version":"stand-in"})") : QByteArray(R"({"message":"Unauthorized"})");
   s->write((allowed ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 401 Unauthorized\r\n") +
            QByteArray("Content-Type: application/json\r\nConnection: close\r\nContent-Length: ") +
            QByteArray::number(body.size()) + "\r\n\r\n" + body);

@@ -35,8 +35,10 @@ QStringList textList(const YAML::Node& n, const char* key) {
 
 // The group kinds, spelled exactly as the engine wants them (lower case).
 QString runtimeGroupType(const QString& t) {
-  static const QMap<QString, QString> names{{"select", "Selector"}, {"url-test", "URLTest"},
-                                            {"fallback", "Fallback"}, {"load-balance", "LoadBalance"},
+  static const QMap<QString, QString> names{{"select", "Selector"},
+                                            {"url-test", "URLTest"},
+                                            {"fallback", "Fallback"},
+                                            {"load-balance", "LoadBalance"},
                                             {"relay", "Relay"}};
   return names.value(t);
 }
@@ -47,9 +49,9 @@ bool isAutomatic(const QString& runtimeType) {
 }
 
 const QSet<QString>& proxyTypes() {
-  static const QSet<QString> types{"ss",     "ssr",    "vmess",  "vless",     "trojan",    "socks5", "http",
-                                   "snell",  "tuic",   "hysteria", "hysteria2", "wireguard", "direct", "dns",
-                                   "ssh",    "mieru",  "anytls"};
+  static const QSet<QString> types{"ss",     "ssr",   "vmess", "vless",    "trojan",    "socks5",
+                                   "http",   "snell", "tuic",  "hysteria", "hysteria2", "wireguard",
+                                   "direct", "dns",   "ssh",   "mieru",    "anytls"};
   return types;
 }
 
@@ -128,7 +130,8 @@ Json nodeToJson(const YAML::Node& n) {
       if (YAML::convert<bool>::decode(n, b)) return b;
       return s;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -137,16 +140,18 @@ void readProxies(const YAML::Node& root, Config& c) {
   if (!list) return;
   if (!list.IsSequence()) refuse(QStringLiteral("proxies: not a list"));
   for (const auto& p : list) {
-    ProxyDef d{text(p, "name"), text(p, "type"), text(p, "server"), 0, text(p, "username"), text(p, "password"),
-               text(p, "x-stand-in-delay")};
+    ProxyDef d{text(p, "name"),     text(p, "type"),     text(p, "server"),          0,
+               text(p, "username"), text(p, "password"), text(p, "x-stand-in-delay")};
     const int index = int(c.proxyOrder.size());
     if (d.name.isEmpty()) refuse(QStringLiteral("proxy %1: missing name").arg(index));
     if (d.type.isEmpty()) refuse(QStringLiteral("proxy %1: missing type").arg(index));
-    if (!proxyTypes().contains(d.type)) refuse(QStringLiteral("proxy %1: unsupport proxy type: %2").arg(index).arg(d.type));
+    if (!proxyTypes().contains(d.type))
+      refuse(QStringLiteral("proxy %1: unsupport proxy type: %2").arg(index).arg(d.type));
     if (const auto port = p["port"]) {
       // Read as the 16-bit field it is: a value past it is refused, never wrapped.
       const long long value = port.as<long long>();
-      if (value < 0 || value > 65535) refuse(QStringLiteral("proxy %1: port %2 is out of range").arg(d.name).arg(value));
+      if (value < 0 || value > 65535)
+        refuse(QStringLiteral("proxy %1: port %2 is out of range").arg(d.name).arg(value));
       d.port = quint16(value);
     }
     if (c.proxies.contains(d.name) || builtInOutbounds().contains(d.name))
@@ -264,7 +269,8 @@ RuleDef parseRuleLine(const QString& line) {
   for (auto& f : fields) f = f.trimmed();
   RuleDef r;
   r.kind = fields.value(0).toUpper();
-  if (!ruleNames().contains(r.kind)) throw std::runtime_error("unsupported rule type: " + fields.value(0).toStdString());
+  if (!ruleNames().contains(r.kind))
+    throw std::runtime_error("unsupported rule type: " + fields.value(0).toStdString());
   if (r.kind == QStringLiteral("MATCH")) {
     if (fields.size() < 2 || fields[1].isEmpty()) throw std::runtime_error("missing proxy");
     r.target = fields[1];
@@ -310,10 +316,10 @@ bool ruleMatches(const RuleDef& r, const QString& host, quint16 port) {
   if (k == QStringLiteral("MATCH")) return true;
   if (k == QStringLiteral("DOMAIN")) return !address && host.compare(r.payload, Qt::CaseInsensitive) == 0;
   if (k == QStringLiteral("DOMAIN-SUFFIX"))
-    return !address && (host.compare(r.payload, Qt::CaseInsensitive) == 0 || host.endsWith(u'.' + r.payload, Qt::CaseInsensitive));
+    return !address &&
+           (host.compare(r.payload, Qt::CaseInsensitive) == 0 || host.endsWith(u'.' + r.payload, Qt::CaseInsensitive));
   if (k == QStringLiteral("DOMAIN-KEYWORD")) return !address && host.contains(r.payload, Qt::CaseInsensitive);
-  if (k == QStringLiteral("DOMAIN-REGEX"))
-    return !address && QRegularExpression(r.payload).match(host).hasMatch();
+  if (k == QStringLiteral("DOMAIN-REGEX")) return !address && QRegularExpression(r.payload).match(host).hasMatch();
   if (k == QStringLiteral("IP-CIDR") || k == QStringLiteral("IP-CIDR6"))
     return address && address->isInSubnet(QHostAddress::parseSubnet(r.payload));
   // Without a geo database only the engine's own "LAN" country is known.

@@ -11,14 +11,22 @@
 namespace standin {
 
 struct MixedPort::Session {
-  enum class Stage { greeting, socksRequest, httpHead, connecting, nodeHandshake, piping, done } stage = Stage::greeting;
+  enum class Stage {
+    greeting,
+    socksRequest,
+    httpHead,
+    connecting,
+    nodeHandshake,
+    piping,
+    done
+  } stage = Stage::greeting;
   // Steps of the handshake with a SOCKS5 node: method choice, authentication, connect.
   enum class NodeStep { socksMethod, socksAuth, socksConnect, httpConnect } nodeStep = NodeStep::socksMethod;
   QByteArray nodeBuffer;  // the node's answer bytes not yet read
   QTcpSocket* client = nullptr;
   QTcpSocket* upstream = nullptr;
-  QByteArray buffer;   // bytes read from the client not yet handled
-  QByteArray toSend;   // bytes for the upstream once it is connected
+  QByteArray buffer;  // bytes read from the client not yet handled
+  QByteArray toSend;  // bytes for the upstream once it is connected
   bool socks = false;
   bool tunnel = false;
   Connection info;
@@ -119,9 +127,12 @@ void MixedPort::onClientData(Session* s) {
     }
     if (m < 4 + addrLen + 2) return;
     QString host;
-    if (b[3] == 3) host = QString::fromUtf8(s->buffer.mid(5, b[4]));
-    else if (b[3] == 1) host = QHostAddress(qFromBigEndian<quint32>(b + 4)).toString();
-    else host = QHostAddress(reinterpret_cast<const quint8*>(b + 4)).toString();
+    if (b[3] == 3)
+      host = QString::fromUtf8(s->buffer.mid(5, b[4]));
+    else if (b[3] == 1)
+      host = QHostAddress(qFromBigEndian<quint32>(b + 4)).toString();
+    else
+      host = QHostAddress(reinterpret_cast<const quint8*>(b + 4)).toString();
     const quint16 port = quint16((b[4 + addrLen] << 8) | b[5 + addrLen]);
     s->toSend = s->buffer.mid(4 + addrLen + 2);
     s->buffer.clear();
@@ -204,14 +215,17 @@ void MixedPort::startUpstream(Session* s, const QString& host, quint16 port) {
 
 void MixedPort::refuseClient(Session* s) {
   if (s->stage == Session::Stage::done) return;
-  if (s->socks) s->client->write(QByteArray("\x05\x04\x00\x01\x00\x00\x00\x00\x00\x00", 10));
-  else s->client->write("HTTP/1.1 502 Bad Gateway\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+  if (s->socks)
+    s->client->write(QByteArray("\x05\x04\x00\x01\x00\x00\x00\x00\x00\x00", 10));
+  else
+    s->client->write("HTTP/1.1 502 Bad Gateway\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
   finish(s);
 }
 
 void MixedPort::established(Session* s) {
   s->stage = Session::Stage::piping;
-  s->info.destinationIp = s->info.route.node.kind == Node::Kind::direct ? s->upstream->peerAddress().toString() : QString();
+  s->info.destinationIp =
+      s->info.route.node.kind == Node::Kind::direct ? s->upstream->peerAddress().toString() : QString();
   if (s->socks) s->client->write(QByteArray("\x05\x00\x00\x01\x00\x00\x00\x00\x00\x00", 10));
   if (s->tunnel) s->client->write("HTTP/1.1 200 Connection established\r\n\r\n");
   if (!s->toSend.isEmpty()) {

@@ -19,8 +19,8 @@ namespace {
 
 QString runtimeProxyType(const QString& t) {
   static const QMap<QString, QString> names{
-      {"ss", "Shadowsocks"}, {"ssr", "ShadowsocksR"}, {"vmess", "Vmess"},   {"vless", "Vless"},
-      {"trojan", "Trojan"},  {"socks5", "Socks5"},    {"http", "Http"},     {"snell", "Snell"},
+      {"ss", "Shadowsocks"}, {"ssr", "ShadowsocksR"},  {"vmess", "Vmess"},         {"vless", "Vless"},
+      {"trojan", "Trojan"},  {"socks5", "Socks5"},     {"http", "Http"},           {"snell", "Snell"},
       {"tuic", "Tuic"},      {"hysteria", "Hysteria"}, {"hysteria2", "Hysteria2"}, {"wireguard", "WireGuard"},
       {"direct", "Direct"}};
   const QString k = t.toLower();
@@ -35,10 +35,14 @@ StandIn::StandIn(const QString& socketPath, QObject* parent)
   sampleClock_.start();
   connect(&socket_, &QLocalSocket::readyRead, this, &StandIn::onData);
   connect(&socket_, &QLocalSocket::disconnected, qApp, &QCoreApplication::quit);
-  connect(&socket_, &QLocalSocket::errorOccurred, this, [](QLocalSocket::LocalSocketError) { QCoreApplication::exit(3); });
+  connect(&socket_, &QLocalSocket::errorOccurred, this,
+          [](QLocalSocket::LocalSocketError) { QCoreApplication::exit(3); });
   connect(&mixed_, &MixedPort::opened, this, [this](const Connection& c) {
     logLine(QStringLiteral("info"), QStringLiteral("[%1] %2:%3 --> %4:%5 match %6 using %7")
-                                        .arg(c.kind, c.sourceIp).arg(c.sourcePort).arg(c.host).arg(c.port)
+                                        .arg(c.kind, c.sourceIp)
+                                        .arg(c.sourcePort)
+                                        .arg(c.host)
+                                        .arg(c.port)
                                         .arg(c.route.rule, c.route.chains.value(0)));
     Json list = connectionsJson();
     for (const auto& j : list)
@@ -126,8 +130,10 @@ Route StandIn::route(const QString& host, quint16 port) const {
   QString at = target;
   for (int depth = 0; depth < 32; ++depth) {
     QString next;
-    if (at == QStringLiteral("GLOBAL")) next = globalNow();
-    else if (const GroupDef* g = group(at)) next = now(*g);
+    if (at == QStringLiteral("GLOBAL"))
+      next = globalNow();
+    else if (const GroupDef* g = group(at))
+      next = now(*g);
     if (next.isEmpty()) break;
     chain.prepend(next);
     at = next;
@@ -147,9 +153,12 @@ void StandIn::routeThroughNode(Route& r) const {
   }
   const auto it = config_.proxies.find(leaf);
   if (it == config_.proxies.end()) return;
-  if (it->type == QStringLiteral("socks5")) r.node.kind = Node::Kind::socks5;
-  else if (it->type == QStringLiteral("http")) r.node.kind = Node::Kind::http;
-  else return;
+  if (it->type == QStringLiteral("socks5"))
+    r.node.kind = Node::Kind::socks5;
+  else if (it->type == QStringLiteral("http"))
+    r.node.kind = Node::Kind::http;
+  else
+    return;
   r.node.server = it->server;
   r.node.port = it->port;
   r.node.username = it->username;
@@ -176,12 +185,16 @@ QString StandIn::globalNow() const {
 Json StandIn::proxiesData() const {
   Json proxies = Json::object();
   Json all = Json::array();
-  auto addGroup = [&](const QString& name, const QString& type, const QStringList& members, std::optional<QString> nowName,
-                      bool hidden, const QString& url, const QString& icon) {
+  auto addGroup = [&](const QString& name, const QString& type, const QStringList& members,
+                      std::optional<QString> nowName, bool hidden, const QString& url, const QString& icon) {
     Json m = Json::array();
     for (const auto& n : members) m.push_back(n.toStdString());
-    Json entry = {{"name", name.toStdString()}, {"type", type.toStdString()}, {"all", m}, {"hidden", hidden},
-                  {"testUrl", url.isEmpty() ? Json(nullptr) : Json(url.toStdString())}, {"icon", icon.toStdString()}};
+    Json entry = {{"name", name.toStdString()},
+                  {"type", type.toStdString()},
+                  {"all", m},
+                  {"hidden", hidden},
+                  {"testUrl", url.isEmpty() ? Json(nullptr) : Json(url.toStdString())},
+                  {"icon", icon.toStdString()}};
     // Load-balance and relay groups have no current member, and say none.
     if (nowName) entry["now"] = nowName->toStdString();
     proxies[name.toStdString()] = entry;
@@ -190,7 +203,8 @@ Json StandIn::proxiesData() const {
   addGroup(QStringLiteral("GLOBAL"), QStringLiteral("Selector"), globalMembers(), globalNow(), false, {}, {});
   for (const auto& g : config_.groups)
     if (g.name != QStringLiteral("GLOBAL"))
-      addGroup(g.name, g.type, g.members, g.hasNow() ? std::optional<QString>(now(g)) : std::nullopt, g.hidden, g.url, g.icon);
+      addGroup(g.name, g.type, g.members, g.hasNow() ? std::optional<QString>(now(g)) : std::nullopt, g.hidden, g.url,
+               g.icon);
   auto addLeaf = [&](const QString& name, const QString& type) {
     proxies[name.toStdString()] = {{"name", name.toStdString()}, {"type", type.toStdString()}, {"now", nullptr}};
     all.push_back(name.toStdString());
@@ -211,13 +225,24 @@ Json StandIn::connectionsJson() const {
                     {"download", c.download},
                     {"start", c.start.toString(Qt::ISODateWithMs).toStdString()},
                     {"metadata",
-                     {{"uid", 0}, {"network", "tcp"}, {"type", c.kind.toStdString()},
-                      {"sourceIP", c.sourceIp.toStdString()}, {"sourcePort", std::to_string(c.sourcePort)},
-                      {"destinationIP", c.destinationIp.toStdString()}, {"destinationPort", std::to_string(c.port)},
-                      {"host", c.host.toStdString()}, {"dnsMode", "normal"}, {"process", ""}, {"processPath", ""},
-                      {"remoteDestination", c.destinationIp.toStdString()}, {"sourceGeoIP", Json::array()},
-                      {"destinationGeoIP", Json::array()}, {"destinationIPASN", ""}, {"sourceIPASN", ""},
-                      {"specialRules", ""}, {"specialProxy", ""}}},
+                     {{"uid", 0},
+                      {"network", "tcp"},
+                      {"type", c.kind.toStdString()},
+                      {"sourceIP", c.sourceIp.toStdString()},
+                      {"sourcePort", std::to_string(c.sourcePort)},
+                      {"destinationIP", c.destinationIp.toStdString()},
+                      {"destinationPort", std::to_string(c.port)},
+                      {"host", c.host.toStdString()},
+                      {"dnsMode", "normal"},
+                      {"process", ""},
+                      {"processPath", ""},
+                      {"remoteDestination", c.destinationIp.toStdString()},
+                      {"sourceGeoIP", Json::array()},
+                      {"destinationGeoIP", Json::array()},
+                      {"destinationIPASN", ""},
+                      {"sourceIPASN", ""},
+                      {"specialRules", ""},
+                      {"specialProxy", ""}}},
                     {"chains", chains},
                     {"rule", c.route.rule.toStdString()},
                     {"rulePayload", c.route.payload.toStdString()}});
@@ -269,7 +294,8 @@ void StandIn::testDelay(const Json& id, const Json& args) {
   } else if (config_.proxies.contains(leaf)) {
     const ProxyDef& p = config_.proxies[leaf];
     if (p.delay == QStringLiteral("hang")) return;  // never answers
-    if (p.delay == QStringLiteral("error")) return refuse(QStringLiteral("delay_failed"), QStringLiteral("test failed"));
+    if (p.delay == QStringLiteral("error"))
+      return refuse(QStringLiteral("delay_failed"), QStringLiteral("test failed"));
     bool fixed = false;
     const int fixedMs = p.delay.toInt(&fixed);
     if (fixed && fixedMs >= 0) {  // a node that answers after that many milliseconds, with them
@@ -328,7 +354,8 @@ void StandIn::setupConfig(const Json& id, const Json& args) {
   if (listenerWanted_ && mixed_.port() != config_.mixedPort)
     if (const QString error = openListener(); !error.isEmpty()) return reply(id, error.toStdString());
   logLine(QStringLiteral("info"), QStringLiteral("configuration loaded: %1 proxies, %2 groups")
-                                      .arg(config_.proxies.size()).arg(config_.groups.size()));
+                                      .arg(config_.proxies.size())
+                                      .arg(config_.groups.size()));
   return reply(id, "");
 }
 
@@ -383,7 +410,8 @@ void StandIn::handle(const Json& msg) {
   if (method == "updateConfig") {
     if (needsInit()) return;
     if (args.is_object()) {
-      if (args.value("mode", Json()).is_string()) config_.mode = QString::fromStdString(args["mode"].get<std::string>());
+      if (args.value("mode", Json()).is_string())
+        config_.mode = QString::fromStdString(args["mode"].get<std::string>());
       if (args.value("external-controller", Json()).is_string()) {
         config_.externalController = QString::fromStdString(args["external-controller"].get<std::string>());
         config_.secret = QString::fromStdString(args.value("secret", std::string()));
@@ -405,7 +433,8 @@ void StandIn::handle(const Json& msg) {
     const QString g = QString::fromStdString(args.value("group-name", ""));
     const QString p = QString::fromStdString(args.value("proxy-name", ""));
     const GroupDef* def = group(g);
-    if (g != QStringLiteral("GLOBAL") && !def) return fail(id, QStringLiteral("not_found"), QStringLiteral("group %1 not found").arg(g));
+    if (g != QStringLiteral("GLOBAL") && !def)
+      return fail(id, QStringLiteral("not_found"), QStringLiteral("group %1 not found").arg(g));
     if (def && !def->hasNow())
       return fail(id, QStringLiteral("not_selectable"), QStringLiteral("group %1 has no selection").arg(g));
     if (p.isEmpty()) {
@@ -458,7 +487,8 @@ void StandIn::handle(const Json& msg) {
     return reply(id, "");
   }
   if (method == "validateConfigBytes") {
-    const QByteArray bytes = QByteArray::fromBase64(args.is_string() ? QByteArray::fromStdString(args.get<std::string>()) : QByteArray());
+    const QByteArray bytes =
+        QByteArray::fromBase64(args.is_string() ? QByteArray::fromStdString(args.get<std::string>()) : QByteArray());
     try {
       readConfig(bytes);
       return reply(id, "");
@@ -497,7 +527,9 @@ void StandIn::updateGeo(const std::string& name) {
   const QString link = geo ? config_.geoXUrl.value(QString::fromLatin1(geo->key)) : QString();
   const QUrl url(link);
   if (!geo || homeDir_.isEmpty() || !url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https")) {
-    QTimer::singleShot(100, this, [this, name] { event("geoUpdate", {{"type", name}, {"updating", false}, {"skipped", true}}); });
+    QTimer::singleShot(100, this, [this, name] {
+      event("geoUpdate", {{"type", name}, {"updating", false}, {"skipped", true}});
+    });
     return;
   }
   const QString target = homeDir_ + u'/' + QString::fromLatin1(geo->file);
@@ -510,17 +542,22 @@ void StandIn::updateGeo(const std::string& name) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
     QString error;
-    if (reply->error() != QNetworkReply::NoError) error = reply->errorString();
-    else if (status != 200) error = QStringLiteral("status %1").arg(status);
-    else if (declared.isValid() && declared.toLongLong() != body.size()) error = QStringLiteral("download cut short");
-    else if (body.isEmpty()) error = QStringLiteral("empty download");
+    if (reply->error() != QNetworkReply::NoError)
+      error = reply->errorString();
+    else if (status != 200)
+      error = QStringLiteral("status %1").arg(status);
+    else if (declared.isValid() && declared.toLongLong() != body.size())
+      error = QStringLiteral("download cut short");
+    else if (body.isEmpty())
+      error = QStringLiteral("empty download");
     if (error.isEmpty()) {
       QSaveFile file(target);
       if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit())
         error = file.errorString();
     }
     if (!error.isEmpty()) {
-      logLine(QStringLiteral("warning"), QStringLiteral("geo update %1 failed: %2").arg(QString::fromStdString(name), error));
+      logLine(QStringLiteral("warning"),
+              QStringLiteral("geo update %1 failed: %2").arg(QString::fromStdString(name), error));
       event("geoUpdate", {{"type", name}, {"updating", false}, {"error", error.toStdString()}});
       return;
     }

@@ -111,9 +111,7 @@ RouteTable chatRoutes() {
   t["GET /_chat/crisp/l.js"] = [](TestPanel&, const Incoming&) {
     return Reply::text(QByteArray(kCrispLoader), "application/javascript; charset=utf-8");
   };
-  t["GET /widget"] = [html](TestPanel&, const Incoming&) {
-    return Reply::text(page("Chat", kChatwootWidget), html);
-  };
+  t["GET /widget"] = [html](TestPanel&, const Incoming&) { return Reply::text(page("Chat", kChatwootWidget), html); };
   t["GET /_chat/salesmartly/chat"] = [html](TestPanel&, const Incoming&) {
     return Reply::text(page("Chat", kSalesmartlyPage), html);
   };

@@ -38,15 +38,24 @@ std::optional<qint64> integer(const Json& j, const char* key) {
 
 Json v2TicketJson(const StoredTicket& t, bool withMessages) {
   const bool answered = !t.messages.empty() && !t.messages.back().fromUser;
-  Json j = {{"id", t.id},           {"user_id", 1},
-            {"subject", toStd(t.subject)}, {"level", t.level},
-            {"status", t.status},   {"reply_status", t.status == 0 && answered ? 1 : 0},
-            {"created_at", t.createdAt}, {"updated_at", t.updatedAt}};
+  Json j = {{"id", t.id},
+            {"user_id", 1},
+            {"subject", toStd(t.subject)},
+            {"level", t.level},
+            {"status", t.status},
+            {"reply_status", t.status == 0 && answered ? 1 : 0},
+            {"created_at", t.createdAt},
+            {"updated_at", t.updatedAt}};
   if (withMessages) {
     Json list = Json::array();
     for (const auto& m : t.messages)
-      list.push_back({{"id", m.id}, {"user_id", m.fromUser ? 1 : 0}, {"ticket_id", t.id}, {"message", toStd(m.text)},
-                      {"created_at", m.createdAt}, {"updated_at", m.createdAt}, {"is_me", m.fromUser}});
+      list.push_back({{"id", m.id},
+                      {"user_id", m.fromUser ? 1 : 0},
+                      {"ticket_id", t.id},
+                      {"message", toStd(m.text)},
+                      {"created_at", m.createdAt},
+                      {"updated_at", m.createdAt},
+                      {"is_me", m.fromUser}});
     j["message"] = list;
   }
   return j;
@@ -64,11 +73,20 @@ Json ppTicketJson(const StoredTicket& t) {
       description = m.text;
       continue;
     }
-    follow.push_back({{"id", m.id}, {"ticket_id", t.id}, {"from", m.fromUser ? "User" : "System"}, {"type", m.fromUser ? 1 : 2},
-                      {"content", toStd(m.text)}, {"created_at", m.createdAt * 1000}});
+    follow.push_back({{"id", m.id},
+                      {"ticket_id", t.id},
+                      {"from", m.fromUser ? "User" : "System"},
+                      {"type", m.fromUser ? 1 : 2},
+                      {"content", toStd(m.text)},
+                      {"created_at", m.createdAt * 1000}});
   }
-  return {{"id", t.id},          {"title", toStd(t.subject)}, {"description", toStd(description)}, {"user_id", 1},
-          {"status", ppStatus(t.status)}, {"follow", follow}, {"created_at", t.createdAt * 1000},
+  return {{"id", t.id},
+          {"title", toStd(t.subject)},
+          {"description", toStd(description)},
+          {"user_id", 1},
+          {"status", ppStatus(t.status)},
+          {"follow", follow},
+          {"created_at", t.createdAt * 1000},
           {"updated_at", t.updatedAt * 1000}};
 }
 
@@ -112,24 +130,34 @@ void ContentStore::reset(qint64 now) {
   };
   const QString demo = QStringLiteral("demo@qor.test");
   seed(demo, QStringLiteral("Cannot connect from the office"), 1, 0, now - 2 * day,
-       {{true, QStringLiteral("Every line times out since this morning.")}, {false, QStringLiteral("Please try the line named local-b.")}});
+       {{true, QStringLiteral("Every line times out since this morning.")},
+        {false, QStringLiteral("Please try the line named local-b.")}});
   seed(demo, QStringLiteral("Invoice for November"), 0, 2, now - 10 * day,
        {{true, QStringLiteral("Could I get an invoice?")}, {false, QStringLiteral("Sent to your e-mail address.")}});
-  seed(demo, QStringLiteral("Change of plan"), 2, 1, now - 40 * day, {{true, QStringLiteral("Please move me to the yearly plan.")}});
+  seed(demo, QStringLiteral("Change of plan"), 2, 1, now - 40 * day,
+       {{true, QStringLiteral("Please move me to the yearly plan.")}});
   seed(QStringLiteral("second@qor.test"), QStringLiteral("Someone else's question"), 0, 0, now - day,
        {{true, QStringLiteral("Not for the demo account.")}});
 
   articles = Json::array();
   qint64 id = 1;
-  auto article = [&](const char* language, const char* category, const char* title, const char* body, int showIt, qint64 age,
-                     bool tagged = true) {
+  auto article = [&](const char* language, const char* category, const char* title, const char* body, int showIt,
+                     qint64 age, bool tagged = true) {
     Json tags = tagged ? Json::array({category}) : Json::array();
-    articles.push_back({{"id", id}, {"language", language}, {"category", category}, {"title", title}, {"body", body},
-                        {"show", showIt}, {"sort", id}, {"created_at", now - age - day}, {"updated_at", now - age},
+    articles.push_back({{"id", id},
+                        {"language", language},
+                        {"category", category},
+                        {"title", title},
+                        {"body", body},
+                        {"show", showIt},
+                        {"sort", id},
+                        {"created_at", now - age - day},
+                        {"updated_at", now - age},
                         {"tags", tags}});
     ++id;
   };
-  article("en", "Getting started", "Install the client", "# Install\n\n1. Download the package.\n2. Open it.", 1, 5 * day);
+  article("en", "Getting started", "Install the client", "# Install\n\n1. Download the package.\n2. Open it.", 1,
+          5 * day);
   article("en", "Getting started", "Sign in", "<p>Use the <b>e-mail address</b> you registered with.</p>", 1, 1 * day);
   article("en", "Troubleshooting", "No connection", "## Check\n\n- the system proxy\n- the line", 1, 3 * day);
   article("en", "Billing", "Refunds", "<h2>Refunds</h2><p>Within 7 days.</p>", 1, 7 * day);
@@ -142,16 +170,26 @@ void ContentStore::reset(qint64 now) {
           "<h2>Speeds</h2><table><thead><tr><th>Region</th><th>Speed</th></tr></thead>"
           "<tbody><tr><td>Europe</td><td>fast</td></tr><tr><td>Asia</td><td>medium</td></tr></tbody></table>"
           "<p><img src=\"/oss/pages/route-map.png\" alt=\"Route map\"></p>"
-          "<script>document.title = 'scripted';</script><p>See the <a href=\"https://status.qor.test/\">status page</a>.</p>",
+          "<script>document.title = 'scripted';</script><p>See the <a href=\"https://status.qor.test/\">status "
+          "page</a>.</p>",
           1, 8 * day);
 
   notices = Json::array();
-  auto notice = [&](const char* title, const char* content, int showIt, Json tags, bool pinned, bool popup, qint64 age) {
-    notices.push_back({{"id", notices.size() + 1}, {"title", title}, {"content", content}, {"show", showIt},
-                       {"img_url", nullptr}, {"tags", tags}, {"pinned", pinned}, {"popup", popup},
-                       {"created_at", now - age}, {"updated_at", now - age}});
+  auto notice = [&](const char* title, const char* content, int showIt, Json tags, bool pinned, bool popup,
+                    qint64 age) {
+    notices.push_back({{"id", notices.size() + 1},
+                       {"title", title},
+                       {"content", content},
+                       {"show", showIt},
+                       {"img_url", nullptr},
+                       {"tags", tags},
+                       {"pinned", pinned},
+                       {"popup", popup},
+                       {"created_at", now - age},
+                       {"updated_at", now - age}});
   };
-  notice("Maintenance tonight", "<p>Lines restart at <b>02:00</b>.</p>", 1, Json::array({"Orvex"}), false, true, 2 * day);
+  notice("Maintenance tonight", "<p>Lines restart at <b>02:00</b>.</p>", 1, Json::array({"Orvex"}), false, true,
+         2 * day);
   notice("New lines", "Two **new** lines in Europe.", 1, Json::array({"Orvex", "news"}), true, false, 1 * day);
   notice("Website news", "Only on the website.", 1, Json::array({"web"}), false, false, 3 * day);
   notice("Hidden draft", "Not shown.", 0, Json::array({"Orvex"}), false, true, 4 * day);
@@ -171,16 +209,23 @@ void ContentStore::addMessage(StoredTicket& t, bool fromUser, const QString& bod
 }
 
 std::vector<std::pair<QString, Json>> seededDocuments(const QString& origin) {
-  const Json update = {{"version", "1.1.0"},
-                       {"forceUpdate", 0},
-                       {"body", "Faster start-up."},
-                       {"download_url", toStd(origin + QStringLiteral("/oss/download/qor-1.1.0.zip"))},
-                       {"platforms", {{"macos", {{"version", "1.1.0"}, {"download_url", toStd(origin + QStringLiteral("/oss/download/qor-1.1.0.dmg"))}}}}}};
+  const Json update = {
+      {"version", "1.1.0"},
+      {"forceUpdate", 0},
+      {"body", "Faster start-up."},
+      {"download_url", toStd(origin + QStringLiteral("/oss/download/qor-1.1.0.zip"))},
+      {"platforms",
+       {{"macos",
+         {{"version", "1.1.0"}, {"download_url", toStd(origin + QStringLiteral("/oss/download/qor-1.1.0.dmg"))}}}}}};
   const Json more = {{"groups",
                       {{{"name", "Help"},
                         {"list",
-                         {{{"text", "Status page"}, {"icon", "info"}, {"link", toStd(origin + QStringLiteral("/oss/pages/status.html"))}},
-                          {{"text", "Streaming check"}, {"icon", "play"}, {"link", toStd(origin + QStringLiteral("/oss/pages/check.html"))},
+                         {{{"text", "Status page"},
+                           {"icon", "info"},
+                           {"link", toStd(origin + QStringLiteral("/oss/pages/status.html"))}},
+                          {{"text", "Streaming check"},
+                           {"icon", "play"},
+                           {"link", toStd(origin + QStringLiteral("/oss/pages/check.html"))},
                            {"needConnected", true}}}}}}}};
   return {{QStringLiteral("/oss/update/qor-update.json"), update}, {QStringLiteral("/oss/more/links.json"), more}};
 }
@@ -229,7 +274,8 @@ RouteTable contentV2boardRoutes() {
     StoredTicket* ticket = p.content.ticket(*id, a->email);
     if (!ticket) return v2Failure(QStringLiteral("工单不存在"));
     if (ticket->status == 1) return v2Failure(QStringLiteral("工单已关闭，无法回复"));
-    if (!ticket->messages.empty() && ticket->messages.back().fromUser) return v2Failure(QStringLiteral("请等待技术支持回复"));
+    if (!ticket->messages.empty() && ticket->messages.back().fromUser)
+      return v2Failure(QStringLiteral("请等待技术支持回复"));
     p.content.addMessage(*ticket, true, message, nowSecs());
     ticket->status = 0;
     return v2Data(true);
@@ -281,8 +327,11 @@ RouteTable contentV2boardRoutes() {
     Json list = Json::array();
     const auto days = trafficDays();
     for (auto it = days.rbegin(); it != days.rend(); ++it)
-      list.push_back({{"u", it->second.first}, {"d", it->second.second},
-                      {"record_at", it->first.startOfDay().toSecsSinceEpoch()}, {"user_id", 1}, {"server_rate", "1.00"}});
+      list.push_back({{"u", it->second.first},
+                      {"d", it->second.second},
+                      {"record_at", it->first.startOfDay().toSecsSinceEpoch()},
+                      {"user_id", 1},
+                      {"server_rate", "1.00"}});
     return v2Data(list);
   };
   t["GET /user/getStat"] = [](TestPanel& p, const Incoming& in) {
@@ -356,7 +405,11 @@ RouteTable contentPpanelRoutes() {
     if (!p.accountFor(in)) return ppNoSession(p, in);
     Json list = Json::array();
     for (const auto& a : p.content.articles)
-      list.push_back({{"id", a["id"]}, {"title", a["title"]}, {"tags", a["tags"]}, {"show", a["show"] == 1}, {"updated_at", a["updated_at"].get<qint64>() * 1000}});
+      list.push_back({{"id", a["id"]},
+                      {"title", a["title"]},
+                      {"tags", a["tags"]},
+                      {"show", a["show"] == 1},
+                      {"updated_at", a["updated_at"].get<qint64>() * 1000}});
     return ppOk({{"total", list.size()}, {"list", list}});
   };
   t["GET /public/document/detail"] = [](TestPanel& p, const Incoming& in) {
@@ -364,8 +417,13 @@ RouteTable contentPpanelRoutes() {
     const QString idText = in.query.queryItemValue(QStringLiteral("id"));
     for (const auto& a : p.content.articles)
       if (QString::number(a["id"].get<qint64>()) == idText)
-        return ppOk({{"id", a["id"]}, {"title", a["title"]}, {"content", a["body"]}, {"tags", a["tags"]}, {"show", a["show"] == 1},
-                     {"created_at", a["created_at"].get<qint64>() * 1000}, {"updated_at", a["updated_at"].get<qint64>() * 1000}});
+        return ppOk({{"id", a["id"]},
+                     {"title", a["title"]},
+                     {"content", a["body"]},
+                     {"tags", a["tags"]},
+                     {"show", a["show"] == 1},
+                     {"created_at", a["created_at"].get<qint64>() * 1000},
+                     {"updated_at", a["updated_at"].get<qint64>() * 1000}});
     return ppRefused(10001, QStringLiteral("document not found"));
   };
   t["GET /public/announcement/list"] = [](TestPanel& p, const Incoming& in) {
@@ -374,8 +432,14 @@ RouteTable contentPpanelRoutes() {
     Json list = Json::array();
     for (const auto& n : p.content.notices) {
       if (int(list.size()) >= size) break;
-      list.push_back({{"id", n["id"]}, {"title", n["title"]}, {"content", n["content"]}, {"show", n["show"] == 1},
-                      {"pinned", n["pinned"]}, {"popup", n["popup"]}, {"created_at", n["created_at"]}, {"updated_at", n["updated_at"]}});
+      list.push_back({{"id", n["id"]},
+                      {"title", n["title"]},
+                      {"content", n["content"]},
+                      {"show", n["show"] == 1},
+                      {"pinned", n["pinned"]},
+                      {"popup", n["popup"]},
+                      {"created_at", n["created_at"]},
+                      {"updated_at", n["updated_at"]}});
     }
     return ppOk({{"total", list.size()}, {"list", list}});
   };
@@ -387,8 +451,10 @@ RouteTable contentPpanelRoutes() {
     const auto days = trafficDays();
     Json list = Json::array();
     for (int i = int(days.size()) - wanted; i < int(days.size()); ++i)
-      list.push_back({{"date", toStd(days[i].first.toString(Qt::ISODate))}, {"upload", days[i].second.first},
-                      {"download", days[i].second.second}, {"total", days[i].second.first + days[i].second.second}});
+      list.push_back({{"date", toStd(days[i].first.toString(Qt::ISODate))},
+                      {"upload", days[i].second.first},
+                      {"download", days[i].second.second},
+                      {"total", days[i].second.first + days[i].second.second}});
     return ppOk({{"list", list}});
   };
   t["GET /public/user/getStat"] = [](TestPanel& p, const Incoming& in) {
@@ -404,9 +470,18 @@ RouteTable contentSatelliteRoutes() {
   // Two banner pictures (240x58 PNG), as an operator's image host serves them.
   t["GET /banners/*"] = [](TestPanel&, const Incoming& in) {
     static const QByteArray first = QByteArray::fromBase64(
-        "iVBORw0KGgoAAAANSUhEUgAAAPAAAAA6CAIAAAABREMXAAABdElEQVR42u3SUY2EMAAFwJVxAhCAAAQgoAIqoAIqoAIqAAFIQdY5ILnXr81NMhLm81OeF1tqTx0LzlRJ1VRL9QUjNVNX6k59hBZaaKGFFlpooYUWWmihhf7PoevzYkvtqWPBmSqpmmqpvmCkZupK3SmhhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGF/vrQ7XmxpfbUseBMlVRNtVRfMFIzdaXulNBCCy200EILLbTQQgsttNBCCy200EILLbTQQgsttNBCC/0/Q/fnxZbaU8eCM1VSNdVSfcFIzdSVulNCCy200EILLbTQQgsttNBCCy200EILLbTQQgsttNBCCy200EIL/fWhx/NiS+2pY8GZKqmaaqm+YKRm6krdKaGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYX++tDzebGl9tSx4EyVVE21VF8wUjN1pe6U0EILLbTQQgsttNBCC/03v62alHIz+buFAAAAAElFTkSuQmCC");
+        "iVBORw0KGgoAAAANSUhEUgAAAPAAAAA6CAIAAAABREMXAAABdElEQVR42u3SUY2EMAAFwJVxAhCAAAQgoAIqoAIqoAIqAAFIQdY5ILnXr81NMh"
+        "Lm81OeF1tqTx0LzlRJ1VRL9QUjNVNX6k59hBZaaKGFFlpooYUWWmihhf7PoevzYkvtqWPBmSqpmmqpvmCkZupK3SmhhRZaaKGFFlpooYUWWmih"
+        "hRZaaKGFFlpooYUWWmihhRZaaKGF/vrQ7XmxpfbUseBMlVRNtVRfMFIzdaXulNBCCy200EILLbTQQgsttNBCCy200EILLbTQQgsttNBCC/0/Q/"
+        "fnxZbaU8eCM1VSNdVSfcFIzdSVulNCCy200EILLbTQQgsttNBCCy200EILLbTQQgsttNBCCy200EIL/fWhx/"
+        "NiS+2pY8GZKqmaaqm+YKRm6krdKaGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYX++"
+        "tDzebGl9tSx4EyVVE21VF8wUjN1pe6U0EILLbTQQgsttNBCC/03v62alHIz+buFAAAAAElFTkSuQmCC");
     static const QByteArray second = QByteArray::fromBase64(
-        "iVBORw0KGgoAAAANSUhEUgAAAPAAAAA6CAIAAAABREMXAAABIElEQVR42u3SAQmFMAAFQIMZwAAGMMYPsAALsAALsABLY46fQRgPhYOLcNv923NKUA1qQT1oBM01NqGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRb6FaGPnBJUg1pQDxpBcw2hhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlroD4c+c0pQDWpBPWgEzTWEFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZa6HeEvnJKUA1qQT1oBM01hBZaaKGFFlpooYUWWuhn/mabXBB/wF1CAAAAAElFTkSuQmCC");
+        "iVBORw0KGgoAAAANSUhEUgAAAPAAAAA6CAIAAAABREMXAAABIElEQVR42u3SAQmFMAAFQIMZwAAGMMYPsAALsAALsABLY46fQRgPhYOLcNv923"
+        "NKUA1qQT1oBM01NqGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRb6FaGPnBJUg1pQDxpB"
+        "cw2hhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlroD4c+"
+        "c0pQDWpBPWgEzTWEFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZaaKGFFlpooYUWWmihhRZa6HeEvnJKUA1qQT1oBM"
+        "01hBZaaKGFFlpooYUWWuhn/mabXBB/wF1CAAAAAElFTkSuQmCC");
     if (in.path.endsWith(QLatin1String("/1.png"))) return Reply::text(first, "image/png");
     if (in.path.endsWith(QLatin1String("/2.png"))) return Reply::text(second, "image/png");
     return Reply::text("not found", "text/plain", 404);
@@ -450,9 +525,16 @@ RouteTable contentControlRoutes() {
     for (const auto& n : notices) newest = std::max<qint64>(newest, n.value("created_at", qint64(0)));
     const qint64 at = std::max(nowSecs(), newest + 1);
     const qint64 id = qint64(notices.size()) + 1;
-    notices.push_back({{"id", id}, {"title", b.value("title", "")}, {"content", b.value("content", "")}, {"show", 1},
-                       {"img_url", nullptr}, {"tags", Json::array({"Orvex"})}, {"pinned", false},
-                       {"popup", b.value("popup", false)}, {"created_at", at}, {"updated_at", at}});
+    notices.push_back({{"id", id},
+                       {"title", b.value("title", "")},
+                       {"content", b.value("content", "")},
+                       {"show", 1},
+                       {"img_url", nullptr},
+                       {"tags", Json::array({"Orvex"})},
+                       {"pinned", false},
+                       {"popup", b.value("popup", false)},
+                       {"created_at", at},
+                       {"updated_at", at}});
     return Reply::json({{"ok", true}, {"id", id}});
   };
   t["PUT /unpaid-orders"] = [](TestPanel& p, const Incoming& in) {

@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCommandLineParser args;
   args.addHelpOption();
-  args.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."), QStringLiteral("port"),
-                  QStringLiteral("0")});
+  args.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
+                  QStringLiteral("port"), QStringLiteral("0")});
   args.addOption({QStringLiteral("dialect"), QStringLiteral("Panel kind of the served remote configuration."),
                   QStringLiteral("dialect"), QStringLiteral("v2board")});
   args.process(app);

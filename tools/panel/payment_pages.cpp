@@ -24,7 +24,8 @@ QByteArray document(const QByteArray& title, const QByteArray& body, const QByte
          "body{margin:0;font:16px system-ui,sans-serif;background:#f3f5f9;color:#1b1f27}"
          "main{max-width:420px;margin:32px auto;padding:24px;background:#fff;border-radius:12px;"
          "box-shadow:0 1px 4px rgba(0,0,0,.12)}"
-         "h1{font-size:20px;margin:0 0 16px}dl{display:grid;grid-template-columns:auto 1fr;gap:8px 16px;margin:0 0 24px}"
+         "h1{font-size:20px;margin:0 0 16px}dl{display:grid;grid-template-columns:auto 1fr;gap:8px 16px;margin:0 0 "
+         "24px}"
          "dt{color:#5b6270}dd{margin:0;text-align:right;word-break:break-all}"
          "button{width:100%;height:48px;border:0;border-radius:24px;background:#1565c0;color:#fff;font:inherit}"
          "a{color:#1565c0}"
@@ -32,14 +33,17 @@ QByteArray document(const QByteArray& title, const QByteArray& body, const QByte
          body + "</main>" + (script.isEmpty() ? QByteArray() : "<script>" + script + "</script>") + "</body></html>";
 }
 
-QString amountText(qint64 cents) { return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0')); }
+QString amountText(qint64 cents) {
+  return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
 
 // What a variant of the payment page adds to it.
 QByteArray variantScript(const QString& variant, const ShopOrder& o) {
   if (variant == QLatin1String("camera"))
     // The page says in its title what the browser answered.
     return "navigator.mediaDevices.getUserMedia({video: true})"
-           ".then(function (s) { s.getTracks().forEach(function (t) { t.stop(); }); document.title = 'camera:granted'; })"
+           ".then(function (s) { s.getTracks().forEach(function (t) { t.stop(); }); document.title = 'camera:granted'; "
+           "})"
            ".catch(function (e) { document.title = 'camera:refused'; });";
   if (variant == QLatin1String("app-link"))
     return "setTimeout(function () { location.href = 'alipays://platformapi/startapp'; "
@@ -47,7 +51,8 @@ QByteArray variantScript(const QString& variant, const ShopOrder& o) {
   if (variant == QLatin1String("new-window"))
     // Once per visit: coming back to the page does not open it again.
     return "if (!sessionStorage.getItem('opened')) { sessionStorage.setItem('opened', '1');"
-           " setTimeout(function () { window.open('/pay/" + escaped(o.tradeNo) + "/details', '_blank'); }, 100); }";
+           " setTimeout(function () { window.open('/pay/" +
+           escaped(o.tradeNo) + "/details', '_blank'); }, 100); }";
   return {};
 }
 
@@ -57,14 +62,15 @@ Reply paymentPage(const ShopOrder& o, const QString& variant) {
                           "</dd><dt>Amount</dt><dd id=\"amount\">" + escaped(amountText(o.amount + o.handling)) +
                           "</dd></dl><form method=\"post\" action=\"/pay/" + trade +
                           "/pay\"><button id=\"pay\" type=\"submit\" aria-label=\"Pay\">Pay</button></form>"
-                          "<p><a id=\"details\" href=\"/pay/" + trade + "/details\">Payment details</a></p>";
+                          "<p><a id=\"details\" href=\"/pay/" +
+                          trade + "/details\">Payment details</a></p>";
   return Reply::text(document("Payment " + trade, body, variantScript(variant, o)), kHtml);
 }
 
 Reply detailsPage(const ShopOrder& o) {
   const QByteArray trade = escaped(o.tradeNo);
   return Reply::text(document("Details " + trade, "<h1>Payment details</h1><p>Order " + trade +
-                                                     "</p><p><a href=\"/pay/" + trade + "\">Back to payment</a></p>"),
+                                                      "</p><p><a href=\"/pay/" + trade + "\">Back to payment</a></p>"),
                      kHtml);
 }
 
@@ -102,13 +108,15 @@ Reply payRoute(TestPanel& p, const Incoming& in) {
   if (variant == QLatin1String("pay")) {
     if (in.method != QLatin1String("POST")) return notFound();
     // A cancelled order stays cancelled: the gateway refuses it.
-    if (o->status == 2) return Reply::text(document("Payment refused", "<h1>This order was cancelled</h1>"), kHtml, 409);
+    if (o->status == 2)
+      return Reply::text(document("Payment refused", "<h1>This order was cancelled</h1>"), kHtml, 409);
     if (o->status == 0) payShopOrder(p, *o);
     return redirect("/pay/success?trade_no=" + QUrl::toPercentEncoding(o->tradeNo), 303);
   }
   if (variant == QLatin1String("details")) return detailsPage(*o);
   if (variant == QLatin1String("unreachable"))
-    return redirect("http://127.0.0.1:" + QByteArray::number(closedPort()) + "/pay/" + QUrl::toPercentEncoding(o->tradeNo));
+    return redirect("http://127.0.0.1:" + QByteArray::number(closedPort()) + "/pay/" +
+                    QUrl::toPercentEncoding(o->tradeNo));
   if (variant.isEmpty() || variant == QLatin1String("camera") || variant == QLatin1String("app-link") ||
       variant == QLatin1String("new-window"))
     return paymentPage(*o, variant);

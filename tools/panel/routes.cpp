@@ -14,10 +14,14 @@ namespace qor::testpanel {
 namespace {
 
 Json userRecord(const Account& a) {
-  return {{"email", toStd(a.email)},      {"uuid", toStd(a.uuid)},  {"balance", a.balance},
-          {"commission_balance", 0},      {"transfer_enable", a.subscription.total},
+  return {{"email", toStd(a.email)},
+          {"uuid", toStd(a.uuid)},
+          {"balance", a.balance},
+          {"commission_balance", 0},
+          {"transfer_enable", a.subscription.total},
           {"expired_at", a.subscription.expiredAtSecs},
-          {"plan_id", a.subscription.planId}, {"telegram_id", nullptr}};
+          {"plan_id", a.subscription.planId},
+          {"telegram_id", nullptr}};
 }
 
 // A third of the traffic counts as uploaded, the rest as downloaded.
@@ -31,7 +35,8 @@ QString text(const Json& j, const char* key) {
 // The Clash profile every known subscription token is served.
 Reply subscriptionFile(const TestPanel& p) {
   Reply r = Reply::text(p.subscriptionProfile, "text/yaml; charset=utf-8");
-  r.headers.emplace_back("subscription-userinfo", "upload=1048576; download=2097152; total=107374182400; expire=1893456000");
+  r.headers.emplace_back("subscription-userinfo",
+                         "upload=1048576; download=2097152; total=107374182400; expire=1893456000");
   r.headers.emplace_back("content-disposition", "attachment; filename*=UTF-8''QOR%20Local");
   return r;
 }
@@ -46,7 +51,8 @@ const Account* accountWithUuid(const TestPanel& p, const QString& uuid) {
 enum class Refusal { badCode, emailTaken, unknownEmail, wrongOldPassword, noSession };
 
 // The account steps both dialects share.
-std::optional<Refusal> registerAccount(TestPanel& p, const QString& email, const QString& password, const QString& code) {
+std::optional<Refusal> registerAccount(TestPanel& p, const QString& email, const QString& password,
+                                       const QString& code) {
   if (p.findAccount(email)) return Refusal::emailTaken;
   auto sent = p.emailCodes.find(email.toLower());
   if (sent != p.emailCodes.end() && sent->second != code) return Refusal::badCode;
@@ -79,14 +85,18 @@ std::optional<Refusal> changePassword(TestPanel& p, const Incoming& in, const Js
 constexpr int kV2MinPassword = 8;
 constexpr qint64 kV2EmailResendMs = 60000;
 
-
 QString v2RefusalText(Refusal r) {
   switch (r) {
-    case Refusal::badCode: return QStringLiteral("Incorrect email verification code");
-    case Refusal::emailTaken: return QStringLiteral("Email already exists");
-    case Refusal::unknownEmail: return QStringLiteral("This email is not registered in the system");
-    case Refusal::wrongOldPassword: return QStringLiteral("The old password is wrong");
-    case Refusal::noSession: break;
+    case Refusal::badCode:
+      return QStringLiteral("Incorrect email verification code");
+    case Refusal::emailTaken:
+      return QStringLiteral("Email already exists");
+    case Refusal::unknownEmail:
+      return QStringLiteral("This email is not registered in the system");
+    case Refusal::wrongOldPassword:
+      return QStringLiteral("The old password is wrong");
+    case Refusal::noSession:
+      break;
   }
   return QStringLiteral("未登录或登陆已过期");
 }
@@ -105,7 +115,8 @@ std::optional<Reply> v2ValidateCredentials(const QString& email, const QString& 
 // The session travels only in `auth_data`; `token` is the subscription token,
 // another value, so that reading the wrong field fails.
 Reply v2SessionAnswer(TestPanel& p, const Account& a) {
-  return Reply::json({{"data", {{"token", toStd(a.uuid)}, {"is_admin", 0}, {"auth_data", toStd(p.issueToken(a.email))}}}});
+  return Reply::json(
+      {{"data", {{"token", toStd(a.uuid)}, {"is_admin", 0}, {"auth_data", toStd(p.issueToken(a.email))}}}});
 }
 
 Json v2boardSubscription(const TestPanel& p, const Account& a) {
@@ -157,7 +168,8 @@ Reply v2Forget(TestPanel& p, const Incoming& in) {
   const QString email = in.field(QStringLiteral("email"));
   const QString password = in.field(QStringLiteral("password"));
   if (auto invalid = v2ValidateCredentials(email, password)) return *invalid;
-  if (in.field(QStringLiteral("email_code")).isEmpty()) return v2Invalid(QStringLiteral("Email verification code cannot be empty"));
+  if (in.field(QStringLiteral("email_code")).isEmpty())
+    return v2Invalid(QStringLiteral("Email verification code cannot be empty"));
   if (auto r = resetPassword(p, email, password, in.field(QStringLiteral("email_code")))) return v2Refused(*r);
   return Reply::json({{"data", true}});
 }
@@ -189,15 +201,18 @@ constexpr int kPpUserPasswordError = 20003;
 constexpr int kPpUserExist = 20001;
 constexpr int kPpVerifyCodeError = 70001;
 
-
-
 Reply ppRefusedStep(Refusal r) {
   switch (r) {
-    case Refusal::badCode: return ppRefused(kPpVerifyCodeError, QStringLiteral("Verify code error"));
-    case Refusal::emailTaken: return ppRefused(kPpUserExist, QStringLiteral("User already exists"));
-    case Refusal::unknownEmail: return ppRefused(kPpUserNotExist, QStringLiteral("User does not exist"));
-    case Refusal::wrongOldPassword: return ppRefused(kPpUserPasswordError, QStringLiteral("User password error"));
-    case Refusal::noSession: break;
+    case Refusal::badCode:
+      return ppRefused(kPpVerifyCodeError, QStringLiteral("Verify code error"));
+    case Refusal::emailTaken:
+      return ppRefused(kPpUserExist, QStringLiteral("User already exists"));
+    case Refusal::unknownEmail:
+      return ppRefused(kPpUserNotExist, QStringLiteral("User does not exist"));
+    case Refusal::wrongOldPassword:
+      return ppRefused(kPpUserPasswordError, QStringLiteral("User password error"));
+    case Refusal::noSession:
+      break;
   }
   return ppRefused(kPpInvalidAccess, QStringLiteral("Invalid access"));
 }
@@ -206,7 +221,8 @@ Reply ppLogin(TestPanel& p, const Incoming& in) {
   const Json body = in.jsonBody();
   const Account* a = p.findAccount(text(body, "email").isEmpty() ? text(body, "identifier") : text(body, "email"));
   if (!a) return ppRefused(kPpUserNotExist, QStringLiteral("User does not exist"));
-  if (a->password != text(body, "password")) return ppRefused(kPpUserPasswordError, QStringLiteral("User password error"));
+  if (a->password != text(body, "password"))
+    return ppRefused(kPpUserPasswordError, QStringLiteral("User password error"));
   return ppOk({{"token", toStd(p.issueToken(a->email))}});
 }
 
@@ -303,9 +319,19 @@ RouteTable ppanelRoutes() {
   t["POST /public/user/changePassword"] = ppChangePassword;
   // A 96x32 PNG as a data URL.
   t["POST /auth/captcha/generate"] = [](TestPanel&, const Incoming&) {
-    return ppOk({{"captcha_id", "cap-1"},
-                 {"image", "data:image/png;base64,"
-                  "iVBORw0KGgoAAAANSUhEUgAAAGAAAAAgCAIAAABiouoDAAABrklEQVR42u2aMW7EMAwE+bAD8svr8r3r84MUBgLFspezpNLkBLi4wljvjcg1LTuez8/X62v58W9kY+PQR2wcXUBv3oOxcWjZ2Di07C9Aj8eHddxdoKYz+16ic/JDZFuAxgsQQ/CPXS5jH9Ah29G5BaTLjwPqNAupjvFM7ZboJC12Kr/UEKygcnboAhllLT9WJCUtVgB02eR9QIfskgUbz0wXLy4vwwGJ7CA6ehkLflK3rp8E0EnrBwc0BIsoTbpUR/eg6ycHdPwWvPl68uB3dU5nClmuowDNOIQWB8SDP10GEfxWA8LgTypIa5G5o3+jnZPO9aP/lw5+BOguIMncQXR0JLl+rCkJ+jEAuXMHnNZgdmgdLWv5oYDmC8xR5950dfBbOnPw1/ykE3/o7LjTKk9JVhiJpKv5SWfRSovxOduaktY+YRUApcFvAyK8XR09NFp+NCA9fC0AdLlv0AdEfBcAWVOSLqLgT1i8QXh1NEHD4OftPN+mgmcHnyDgLkczO5o6IvjrGdSZO2pP4dbWWs2tPrO4af8+Lz9i47AB7Vdjo2xsHPvjhf3xwl/KfgM6vP9Kz5vPNQAAAABJRU5ErkJggg=="}});
+    return ppOk(
+        {{"captcha_id", "cap-1"},
+         {"image",
+          "data:image/png;base64,"
+          "iVBORw0KGgoAAAANSUhEUgAAAGAAAAAgCAIAAABiouoDAAABrklEQVR42u2aMW7EMAwE+"
+          "bAD8svr8r3r84MUBgLFspezpNLkBLi4wljvjcg1LTuez8/X62v58W9kY+PQR2wcXUBv3oOxcWjZ2Di07C9Aj8eHddxdoKYz+16ic/"
+          "JDZFuAxgsQQ/CPXS5jH9Ah29G5BaTLjwPqNAupjvFM7ZboJC12Kr/"
+          "UEKygcnboAhllLT9WJCUtVgB02eR9QIfskgUbz0wXLy4vwwGJ7CA6ehkLflK3rp8E0EnrBwc0BIsoTbpUR/"
+          "eg6ycHdPwWvPl68uB3dU5nClmuowDNOIQWB8SDP10GEfxWA8LgTypIa5G5o3+jnZPO9aP/"
+          "lw5+BOguIMncQXR0JLl+rCkJ+jEAuXMHnNZgdmgdLWv5oYDmC8xR5950dfBbOnPw1/ykE3/"
+          "o7LjTKk9JVhiJpKv5SWfRSovxOduaktY+YRUApcFvAyK8XR09NFp+NCA9fC0AdLlv0AdEfBcAWVOSLqLgT1i8QXh1NEHD4OftPN+"
+          "mgmcHnyDgLkczO5o6IvjrGdSZO2pP4dbWWs2tPrO4af8+Lz9i47AB7Vdjo2xsHPvjhf3xwl/"
+          "KfgM6vP9Kz5vPNQAAAABJRU5ErkJggg=="}});
   };
   return t;
 }
@@ -316,7 +342,8 @@ RouteTable satelliteRoutes() {
   t["GET /oss/*"] = [](TestPanel& p, const Incoming& in) {
     auto it = p.objects.find(in.path);
     if (it == p.objects.end()) return Reply::text("NoSuchKey", "application/xml", 404);
-    return Reply::text(it->second, it->first.endsWith(QLatin1String(".png")) ? "image/png" : "application/octet-stream");
+    return Reply::text(it->second,
+                       it->first.endsWith(QLatin1String(".png")) ? "image/png" : "application/octet-stream");
   };
   // Geo data: each known file is a fixed body of 64 KiB that names it, so a test can
   // tell a complete download from a cut one.
@@ -336,13 +363,15 @@ RouteTable satelliteRoutes() {
     auto it = p.txtRecords.find(name);
     if (it == p.txtRecords.end()) return Reply::json({{"Status", 3}, {"Answer", Json::array()}});
     Json answer = Json::array();
-    for (const auto& data : it->second) answer.push_back({{"name", toStd(name)}, {"type", 16}, {"TTL", 60}, {"data", toStd(data)}});
+    for (const auto& data : it->second)
+      answer.push_back({{"name", toStd(name)}, {"type", 16}, {"TTL", 60}, {"data", toStd(data)}});
     return Reply::json({{"Status", 0}, {"Answer", answer}});
   };
   t["GET /resolve"] = doh;
   t["GET /dns-query"] = doh;
   t["GET /sub/*"] = [](TestPanel& p, const Incoming& in) {
-    if (!accountWithUuid(p, in.path.mid(int(qstrlen("/sub/"))))) return Reply::text("unknown subscription", "text/plain", 404);
+    if (!accountWithUuid(p, in.path.mid(int(qstrlen("/sub/")))))
+      return Reply::text("unknown subscription", "text/plain", 404);
     return subscriptionFile(p);
   };
   t["GET /ip/json"] = [](TestPanel&, const Incoming&) {
@@ -374,7 +403,8 @@ RouteTable controlRoutes() {
   // Stores a document in object storage in one of its payload forms (?form=plain|base64|aes|aes-single).
   t["PUT /objects/*"] = [ok](TestPanel& p, const Incoming& in) {
     const QString form = in.query.queryItemValue(QStringLiteral("form"));
-    p.objects[QStringLiteral("/oss/") + in.path.mid(int(qstrlen("/_control/objects/")))] = encodeDocument(in.body, form);
+    p.objects[QStringLiteral("/oss/") + in.path.mid(int(qstrlen("/_control/objects/")))] =
+        encodeDocument(in.body, form);
     return ok();
   };
   t["DELETE /objects/*"] = [ok](TestPanel& p, const Incoming& in) {
@@ -393,7 +423,8 @@ RouteTable controlRoutes() {
     } else {
       const QString payload = QString::fromUtf8(encodeDocument(in.body, form));
       const int chunk = qMax(1, in.query.queryItemValue(QStringLiteral("chunk")).toInt());
-      for (int i = 0; i < payload.size(); i += chunk) records.push_back(QLatin1Char('"') + payload.mid(i, chunk) + QLatin1Char('"'));
+      for (int i = 0; i < payload.size(); i += chunk)
+        records.push_back(QLatin1Char('"') + payload.mid(i, chunk) + QLatin1Char('"'));
     }
     p.txtRecords[name] = records;
     return ok();

@@ -51,7 +51,8 @@ std::optional<qint64> formInt(const Incoming& in, const char* name) {
 }
 
 QString jsonText(const Json& body, const char* key) {
-  return body.is_object() && body.contains(key) && body[key].is_string() ? toQString(body[key].get<std::string>()) : QString();
+  return body.is_object() && body.contains(key) && body[key].is_string() ? toQString(body[key].get<std::string>())
+                                                                         : QString();
 }
 
 // --- Catalogue ---------------------------------------------------------------------
@@ -127,7 +128,8 @@ std::variant<Json, QString> usableCoupon(TestPanel& p, const QString& code, qint
   if (!shop(p).coupons.contains(key)) return QStringLiteral("优惠券无效");
   const Json& c = shop(p).coupons[key];
   const Json& limit = c["limit_plan_ids"];
-  if (limit.is_array() && !limit.empty() && std::find(limit.begin(), limit.end(), Json(toStd(QString::number(planId)))) == limit.end())
+  if (limit.is_array() && !limit.empty() &&
+      std::find(limit.begin(), limit.end(), Json(toStd(QString::number(planId)))) == limit.end())
     return QStringLiteral("该订阅无法使用此优惠码");
   return c;
 }
@@ -199,10 +201,14 @@ Json v2OrderJson(TestPanel& p, const ShopOrder& o, bool detail) {
 
 int ppanelStatus(int v2) {
   switch (v2) {
-    case 0: return 1;
-    case 1: return 2;
-    case 2: return 3;
-    default: return 5;
+    case 0:
+      return 1;
+    case 1:
+      return 2;
+    case 2:
+      return 3;
+    default:
+      return 5;
   }
 }
 
@@ -232,11 +238,12 @@ Json ppanelOrderJson(TestPanel& p, const ShopOrder& o) {
 // --- Shared steps ---------------------------------------------------------------------
 
 // A new plan order, or the refusal text of either dialect.
-std::variant<ShopOrder*, QString> placeOrder(TestPanel& p, const Account& a, ShopOrder o, qint64 price, const QString& coupon,
-                                             bool ppanel) {
+std::variant<ShopOrder*, QString> placeOrder(TestPanel& p, const Account& a, ShopOrder o, qint64 price,
+                                             const QString& coupon, bool ppanel) {
   if (hasPendingOrder(p, a, 0) || hasPendingOrder(p, a, 1)) {
     if (!ppanel) return QStringLiteral("您有未付款或开通中的订单，请稍后再试或将其取消");
-    return hasPendingOrder(p, a, 0) ? QStringLiteral("您有未付款的订单，请先支付或取消") : QStringLiteral("您有开通中的订单，请稍后再试");
+    return hasPendingOrder(p, a, 0) ? QStringLiteral("您有未付款的订单，请先支付或取消")
+                                    : QStringLiteral("您有开通中的订单，请稍后再试");
   }
   if (!coupon.trimmed().isEmpty()) {
     auto c = usableCoupon(p, coupon, o.planId);
@@ -269,7 +276,8 @@ Target checkoutTarget(TestPanel& p, ShopOrder& o, const Json& method) {
   const QString pay = p.origin() + QStringLiteral("/pay/") + o.tradeNo;
   if (kind == QLatin1String("qr")) return {kind, QStringLiteral("weixin://wxpay/bizpayurl?pr=") + o.tradeNo};
   if (kind == QLatin1String("html"))
-    return {kind, QStringLiteral("<form id=\"pay\" action=\"%1\" method=\"post\"><input type=\"hidden\" name=\"trade_no\" value=\"%2\"></form>"
+    return {kind, QStringLiteral("<form id=\"pay\" action=\"%1\" method=\"post\"><input type=\"hidden\" "
+                                 "name=\"trade_no\" value=\"%2\"></form>"
                                  "<script>document.getElementById('pay').submit()</script>")
                       .arg(pay, o.tradeNo)};
   if (kind == QLatin1String("balance")) {
@@ -334,12 +342,20 @@ Json listOf(const Json& rows) { return {{"list", rows}, {"total", rows.size()}};
 void seedShop(TestPanel& p) {
   p.shop = std::make_shared<ShopState>();
   ShopState& s = *p.shop;
-  auto plan = [](qint64 id, const char* name, std::initializer_list<std::pair<const char*, Json>> prices, Json capacity, int show,
-                 int sort) {
-    Json j = {{"id", id}, {"group_id", 1}, {"transfer_enable", 100}, {"device_limit", 3}, {"name", name}, {"speed_limit", nullptr},
-              {"show", show}, {"sort", sort}, {"renew", 1}, {"content", "<p>Fast lines</p>"}};
-    for (const char* k : {"month_price", "quarter_price", "half_year_price", "year_price", "two_year_price", "three_year_price",
-                          "onetime_price", "reset_price"})
+  auto plan = [](qint64 id, const char* name, std::initializer_list<std::pair<const char*, Json>> prices, Json capacity,
+                 int show, int sort) {
+    Json j = {{"id", id},
+              {"group_id", 1},
+              {"transfer_enable", 100},
+              {"device_limit", 3},
+              {"name", name},
+              {"speed_limit", nullptr},
+              {"show", show},
+              {"sort", sort},
+              {"renew", 1},
+              {"content", "<p>Fast lines</p>"}};
+    for (const char* k : {"month_price", "quarter_price", "half_year_price", "year_price", "two_year_price",
+                          "three_year_price", "onetime_price", "reset_price"})
       j[k] = nullptr;
     for (const auto& [k, v] : prices) j[k] = v;
     j["reset_traffic_method"] = nullptr;
@@ -348,10 +364,20 @@ void seedShop(TestPanel& p) {
     j["updated_at"] = kSeedTime;
     return j;
   };
-  s.v2Plans = {plan(1, "Starter", {{"month_price", 1000}, {"quarter_price", 2700}, {"half_year_price", 5000}, {"year_price", 9600},
-                                   {"reset_price", 500}}, nullptr, 1, 1),
-               plan(2, "Pro", {{"month_price", 2000}, {"year_price", 19200}, {"two_year_price", 36000}, {"three_year_price", 50000},
-                               {"reset_price", 1000}}, 50, 1, 2),
+  s.v2Plans = {plan(1, "Starter",
+                    {{"month_price", 1000},
+                     {"quarter_price", 2700},
+                     {"half_year_price", 5000},
+                     {"year_price", 9600},
+                     {"reset_price", 500}},
+                    nullptr, 1, 1),
+               plan(2, "Pro",
+                    {{"month_price", 2000},
+                     {"year_price", 19200},
+                     {"two_year_price", 36000},
+                     {"three_year_price", 50000},
+                     {"reset_price", 1000}},
+                    50, 1, 2),
                plan(3, "Lifetime", {{"onetime_price", 30000}}, 10, 1, 3),
                plan(4, "Sold out", {{"month_price", 800}}, 0, 1, 4),
                plan(5, "Staff", {{"month_price", 100}}, nullptr, 0, 5)};
@@ -359,19 +385,33 @@ void seedShop(TestPanel& p) {
   // of features, and an object with a description and features.
   s.v2Plans[1]["content"] =
       R"([{"feature":"200 GB a month"},{"feature":"","label":"5 devices"},"ignored",{"feature":"Streaming lines"}])";
-  s.v2Plans[2]["content"] = R"({"description":"Pay once, keep it","features":[{"feature":"Every line"},{"feature":"No renewal"}]})";
+  s.v2Plans[2]["content"] =
+      R"({"description":"Pay once, keep it","features":[{"feature":"Every line"},{"feature":"No renewal"}]})";
 
-  auto row = [](qint64 id, const char* en, const char* zh, qint64 unitPrice, const char* unit, Json discount, qint64 inventory,
-                bool show, int sort) {
-    return Json{{"id", id},          {"names", {{"en", en}, {"zh", zh}}}, {"description", "<p>Fast lines</p>"},
-                {"unit_price", unitPrice}, {"unit_time", unit},            {"discount", discount},
-                {"replacement", 500}, {"inventory", inventory},           {"traffic", 107374182400LL},
-                {"speed_limit", 0},   {"device_limit", 3},                {"show", show},
-                {"sell", true},       {"sort", sort},                     {"node_group_id", 1},
-                {"created_at", kSeedTime}, {"updated_at", kSeedTime}};
+  auto row = [](qint64 id, const char* en, const char* zh, qint64 unitPrice, const char* unit, Json discount,
+                qint64 inventory, bool show, int sort) {
+    return Json{{"id", id},
+                {"names", {{"en", en}, {"zh", zh}}},
+                {"description", "<p>Fast lines</p>"},
+                {"unit_price", unitPrice},
+                {"unit_time", unit},
+                {"discount", discount},
+                {"replacement", 500},
+                {"inventory", inventory},
+                {"traffic", 107374182400LL},
+                {"speed_limit", 0},
+                {"device_limit", 3},
+                {"show", show},
+                {"sell", true},
+                {"sort", sort},
+                {"node_group_id", 1},
+                {"created_at", kSeedTime},
+                {"updated_at", kSeedTime}};
   };
-  s.ppanelRows = {row(1, "Starter", "入门版", 1000, "Month", {{{"quantity", 3}, {"discount", 90}}, {{"quantity", 12}, {"discount", 80}}}, -1, true, 2),
-                  row(2, "Annual", "年付版", 9600, "Year", {{{"quantity", 1}, {"discount", 90}}, {{"quantity", 2}, {"discount", "85"}}}, 20, true, 1),
+  s.ppanelRows = {row(1, "Starter", "入门版", 1000, "Month",
+                      {{{"quantity", 3}, {"discount", 90}}, {{"quantity", 12}, {"discount", 80}}}, -1, true, 2),
+                  row(2, "Annual", "年付版", 9600, "Year",
+                      {{{"quantity", 1}, {"discount", 90}}, {{"quantity", 2}, {"discount", "85"}}}, 20, true, 1),
                   row(3, "Weekly", "周付版", 300, "Week", {{"quantity", 4}, {"discount", 50}}, -1, true, 3),
                   row(4, "Sold out", "已售罄", 800, "Month", Json::array(), 0, true, 4),
                   row(5, "Staff", "内部", 100, "Month", Json::array(), -1, false, 5),
@@ -380,33 +420,90 @@ void seedShop(TestPanel& p) {
   s.ppanelRows[1]["description"] = R"({"description":"A year at once","features":[{"feature":"Every line"}]})";
 
   // `kind` says what the checkout answers; the other keys are what the panels list.
-  s.paymentMethods = {
-      {{"id", 1}, {"name", "Alipay"}, {"payment", "AlipayF2F"}, {"icon", "https://pay.test/alipay.png"}, {"handling_fee_fixed", 100},
-       {"handling_fee_percent", "2.5"}, {"kind", "qr"}},
-      {{"id", 2}, {"name", "Card"}, {"payment", "StripeCheckout"}, {"icon", " "}, {"handling_fee_fixed", nullptr},
-       {"handling_fee_percent", "3"}, {"kind", "stripe"}},
-      {{"id", 3}, {"name", "Bank page"}, {"payment", "EPay"}, {"icon", nullptr}, {"handling_fee_fixed", nullptr},
-       {"handling_fee_percent", nullptr}, {"kind", "html"}},
-      {{"id", 4}, {"name", "Web checkout"}, {"payment", "MGate"}, {"icon", nullptr}, {"handling_fee_fixed", 50},
-       {"handling_fee_percent", nullptr}, {"kind", "link"}},
-      {{"id", 5}, {"name", "Balance"}, {"payment", "balance"}, {"icon", nullptr}, {"handling_fee_fixed", nullptr},
-       {"handling_fee_percent", nullptr}, {"kind", "balance"}}};
+  s.paymentMethods = {{{"id", 1},
+                       {"name", "Alipay"},
+                       {"payment", "AlipayF2F"},
+                       {"icon", "https://pay.test/alipay.png"},
+                       {"handling_fee_fixed", 100},
+                       {"handling_fee_percent", "2.5"},
+                       {"kind", "qr"}},
+                      {{"id", 2},
+                       {"name", "Card"},
+                       {"payment", "StripeCheckout"},
+                       {"icon", " "},
+                       {"handling_fee_fixed", nullptr},
+                       {"handling_fee_percent", "3"},
+                       {"kind", "stripe"}},
+                      {{"id", 3},
+                       {"name", "Bank page"},
+                       {"payment", "EPay"},
+                       {"icon", nullptr},
+                       {"handling_fee_fixed", nullptr},
+                       {"handling_fee_percent", nullptr},
+                       {"kind", "html"}},
+                      {{"id", 4},
+                       {"name", "Web checkout"},
+                       {"payment", "MGate"},
+                       {"icon", nullptr},
+                       {"handling_fee_fixed", 50},
+                       {"handling_fee_percent", nullptr},
+                       {"kind", "link"}},
+                      {{"id", 5},
+                       {"name", "Balance"},
+                       {"payment", "balance"},
+                       {"icon", nullptr},
+                       {"handling_fee_fixed", nullptr},
+                       {"handling_fee_percent", nullptr},
+                       {"kind", "balance"}}};
 
-  s.coupons = {{"SAVE10", {{"id", 1}, {"name", "Ten off"}, {"code", "SAVE10"}, {"type", 2}, {"value", 10},
-                           {"limit_plan_ids", nullptr}, {"limit_period", nullptr}, {"started_at", kSeedTime}, {"ended_at", 1893456000}}},
-               {"FLAT500", {{"id", 2}, {"name", "Five flat"}, {"code", "FLAT500"}, {"type", 1}, {"value", 500},
-                            {"limit_plan_ids", Json::array({"2"})}, {"limit_period", nullptr}, {"started_at", kSeedTime}, {"ended_at", 1893456000}}}};
+  s.coupons = {{"SAVE10",
+                {{"id", 1},
+                 {"name", "Ten off"},
+                 {"code", "SAVE10"},
+                 {"type", 2},
+                 {"value", 10},
+                 {"limit_plan_ids", nullptr},
+                 {"limit_period", nullptr},
+                 {"started_at", kSeedTime},
+                 {"ended_at", 1893456000}}},
+               {"FLAT500",
+                {{"id", 2},
+                 {"name", "Five flat"},
+                 {"code", "FLAT500"},
+                 {"type", 1},
+                 {"value", 500},
+                 {"limit_plan_ids", Json::array({"2"})},
+                 {"limit_period", nullptr},
+                 {"started_at", kSeedTime},
+                 {"ended_at", 1893456000}}}};
   s.giftCards = {{QStringLiteral("GIFT-1000"), 1000}, {QStringLiteral("GIFT-2500"), 2500}};
 
   ShopAccount demo;
   demo.commission = 2500;
   demo.referCode = QStringLiteral("QORDEMO1");
-  demo.inviteCodes = {{{"id", 1}, {"user_id", 1}, {"code", "QORDEMO1"}, {"status", 0}, {"pv", 12}, {"created_at", kSeedTime},
+  demo.inviteCodes = {{{"id", 1},
+                       {"user_id", 1},
+                       {"code", "QORDEMO1"},
+                       {"status", 0},
+                       {"pv", 12},
+                       {"created_at", kSeedTime},
                        {"updated_at", kSeedTime}}};
   demo.referralPercentage = 20;
-  demo.commissionLog = {{{"id", 31}, {"trade_no", "2026000000000101"}, {"order_amount", 10000}, {"get_amount", 2000}, {"created_at", kSeedTime}},
-                        {{"id", 32}, {"trade_no", "2026000000000102"}, {"order_amount", 5000}, {"get_amount", 1000}, {"created_at", kSeedTime + 60}},
-                        {{"id", 33}, {"trade_no", "2026000000000103"}, {"order_amount", 7500}, {"get_amount", 1500}, {"created_at", kSeedTime + 120}}};
+  demo.commissionLog = {{{"id", 31},
+                         {"trade_no", "2026000000000101"},
+                         {"order_amount", 10000},
+                         {"get_amount", 2000},
+                         {"created_at", kSeedTime}},
+                        {{"id", 32},
+                         {"trade_no", "2026000000000102"},
+                         {"order_amount", 5000},
+                         {"get_amount", 1000},
+                         {"created_at", kSeedTime + 60}},
+                        {{"id", 33},
+                         {"trade_no", "2026000000000103"},
+                         {"order_amount", 7500},
+                         {"get_amount", 1500},
+                         {"created_at", kSeedTime + 120}}};
   s.accounts[QStringLiteral("demo@qor.test")] = demo;
   ShopAccount second;
   second.hasSubscription = false;
@@ -464,7 +561,8 @@ RouteTable shopV2boardRoutes() {
     o.period = period;
     if (period == QLatin1String("deposit")) {
       const auto amount = formInt(in, "deposit_amount");
-      if (!amount || *amount < 1) return v2Invalid("deposit_amount", QStringLiteral("The deposit amount must be at least 1."));
+      if (!amount || *amount < 1)
+        return v2Invalid("deposit_amount", QStringLiteral("The deposit amount must be at least 1."));
       o.type = 4;
       auto placed = placeOrder(p, a, o, *amount, QString(), false);
       if (auto* refusal = std::get_if<QString>(&placed)) return v2Failure(*refusal);
@@ -496,7 +594,8 @@ RouteTable shopV2boardRoutes() {
     return o ? v2Data(o->status) : v2Failure(QStringLiteral("订单不存在"));
   });
   t["POST /user/order/cancel"] = v2User([](TestPanel& p, const Incoming& in, const Account& a) {
-    if (field(in, "trade_no").isEmpty()) return v2Invalid("trade_no", QStringLiteral("The trade no field is required."));
+    if (field(in, "trade_no").isEmpty())
+      return v2Invalid("trade_no", QStringLiteral("The trade no field is required."));
     ShopOrder* o = findOrder(p, a, field(in, "trade_no"));
     if (!o) return v2Failure(QStringLiteral("订单不存在"));
     if (o->status != 0) return v2Failure(QStringLiteral("只可以取消待支付订单"));
@@ -555,8 +654,13 @@ RouteTable shopV2boardRoutes() {
     ShopAccount& s = shopAccount(p, a);
     if (s.inviteCodes.size() >= 5) return v2Failure(QStringLiteral("已达到创建数量上限"));
     const qint64 id = 100 + qint64(s.inviteCodes.size());
-    s.inviteCodes.push_back({{"id", id}, {"user_id", 1}, {"code", toStd(QStringLiteral("QORNEW%1").arg(id))}, {"status", 0},
-                             {"pv", 0}, {"created_at", kSeedTime}, {"updated_at", kSeedTime}});
+    s.inviteCodes.push_back({{"id", id},
+                             {"user_id", 1},
+                             {"code", toStd(QStringLiteral("QORNEW%1").arg(id))},
+                             {"status", 0},
+                             {"pv", 0},
+                             {"created_at", kSeedTime},
+                             {"updated_at", kSeedTime}});
     return v2Data(true);
   });
   t["GET /user/invite/details"] = v2User([](TestPanel& p, const Incoming&, const Account& a) {
@@ -564,16 +668,23 @@ RouteTable shopV2boardRoutes() {
     return Reply::json({{"data", log}, {"total", log.size()}});
   });
   t["GET /user/comm/config"] = v2User([](TestPanel&, const Incoming&, const Account&) {
-    return v2Data({{"is_telegram", 0}, {"telegram_discuss_link", nullptr}, {"stripe_pk", nullptr},
-                 {"withdraw_methods", Json::array({"Alipay", "USDT"})}, {"withdraw_close", 0}, {"currency", "CNY"}, {"currency_symbol", "¥"},
-                 {"commission_distribution_enable", 0}});
+    return v2Data({{"is_telegram", 0},
+                   {"telegram_discuss_link", nullptr},
+                   {"stripe_pk", nullptr},
+                   {"withdraw_methods", Json::array({"Alipay", "USDT"})},
+                   {"withdraw_close", 0},
+                   {"currency", "CNY"},
+                   {"currency_symbol", "¥"},
+                   {"commission_distribution_enable", 0}});
   });
   t["POST /user/ticket/withdraw"] = v2User([](TestPanel& p, const Incoming& in, const Account& a) {
     const QString account = field(in, "withdraw_account");
     const QString method = field(in, "withdraw_method");
     if (method.isEmpty()) return v2Invalid("withdraw_method", QStringLiteral("The withdraw method field is required."));
-    if (account.isEmpty()) return v2Invalid("withdraw_account", QStringLiteral("The withdraw account field is required."));
-    if (method != QLatin1String("Alipay") && method != QLatin1String("USDT")) return v2Failure(QStringLiteral("不支持的提现方式"));
+    if (account.isEmpty())
+      return v2Invalid("withdraw_account", QStringLiteral("The withdraw account field is required."));
+    if (method != QLatin1String("Alipay") && method != QLatin1String("USDT"))
+      return v2Failure(QStringLiteral("不支持的提现方式"));
     if (auto refusal = takeCommission(p, a, shopAccount(p, a).commission, method + QStringLiteral(": ") + account))
       return v2Failure(*refusal);
     return v2Data(true);
@@ -649,9 +760,8 @@ RouteTable shopPpanelRoutes() {
     if (const Json* m = paymentMethod(p, created->paymentId)) created->handling = handlingFee(*m, created->amount);
     return ppOk({{"order_no", toStd(created->tradeNo)}});
   };
-  t["POST /public/order/purchase"] = ppUser([purchase](TestPanel& p, const Incoming& in, const Account& a) {
-    return purchase(p, a, in.jsonBody(), 1);
-  });
+  t["POST /public/order/purchase"] = ppUser(
+      [purchase](TestPanel& p, const Incoming& in, const Account& a) { return purchase(p, a, in.jsonBody(), 1); });
   t["POST /public/order/reset"] = ppUser([](TestPanel& p, const Incoming& in, const Account& a) {
     const auto userSubscribeId = jsonInt(in.jsonBody(), "user_subscribe_id");
     if (!userSubscribeId) return ppRefused(400, QStringLiteral("Invalid params"));
@@ -667,7 +777,8 @@ RouteTable shopPpanelRoutes() {
   t["POST /public/order/recharge"] = ppUser([](TestPanel& p, const Incoming& in, const Account& a) {
     const Json b = in.jsonBody();
     const auto amount = jsonInt(b, "amount");
-    if (!amount || *amount < 1 || !b["amount"].is_number_integer()) return ppRefused(400, QStringLiteral("Invalid params"));
+    if (!amount || *amount < 1 || !b["amount"].is_number_integer())
+      return ppRefused(400, QStringLiteral("Invalid params"));
     ShopOrder o;
     o.type = 4;
     o.period = QStringLiteral("ppanel_recharge");
@@ -693,8 +804,12 @@ RouteTable shopPpanelRoutes() {
     }
     qint64 fee = 0;
     if (const Json* m = paymentMethod(p, jsonInt(b, "payment").value_or(0))) fee = handlingFee(*m, price - couponOff);
-    return ppOk({{"price", full}, {"amount", price - couponOff + fee}, {"discount", full - price},
-                 {"coupon_discount", couponOff}, {"fee_amount", fee}, {"gift_amount", 0}});
+    return ppOk({{"price", full},
+                 {"amount", price - couponOff + fee},
+                 {"discount", full - price},
+                 {"coupon_discount", couponOff},
+                 {"fee_amount", fee},
+                 {"gift_amount", 0}});
   });
   t["POST /public/user/coupon/check"] = ppUser([](TestPanel& p, const Incoming& in, const Account&) {
     const Json b = in.jsonBody();
@@ -727,8 +842,14 @@ RouteTable shopPpanelRoutes() {
     Json rows = Json::array();
     for (const auto& m : shop(p).paymentMethods) {
       if (m["kind"] == "html" || m["kind"] == "balance") continue;
-      rows.push_back({{"id", m["id"]}, {"name", m["name"]}, {"platform", m["payment"]}, {"icon", m["icon"]}, {"fee_mode", 1},
-                      {"fee_percent", m["handling_fee_percent"].is_string() ? Json(toQString(m["handling_fee_percent"].get<std::string>()).toDouble()) : Json(0)},
+      rows.push_back({{"id", m["id"]},
+                      {"name", m["name"]},
+                      {"platform", m["payment"]},
+                      {"icon", m["icon"]},
+                      {"fee_mode", 1},
+                      {"fee_percent", m["handling_fee_percent"].is_string()
+                                          ? Json(toQString(m["handling_fee_percent"].get<std::string>()).toDouble())
+                                          : Json(0)},
                       {"fee_amount", m["handling_fee_fixed"].is_null() ? Json(0) : m["handling_fee_fixed"]}});
     }
     return ppOk(listOf(rows));
@@ -764,14 +885,18 @@ RouteTable shopPpanelRoutes() {
   t["GET /public/user/commission_log"] = ppUser([](TestPanel& p, const Incoming&, const Account& a) {
     Json rows = Json::array();
     for (const auto& r : shopAccount(p, a).commissionLog)
-      rows.push_back({{"order_no", r["trade_no"]}, {"amount", r["get_amount"]}, {"order_amount", r["order_amount"]},
+      rows.push_back({{"order_no", r["trade_no"]},
+                      {"amount", r["get_amount"]},
+                      {"order_amount", r["order_amount"]},
                       {"timestamp", r["created_at"].get<qint64>() * 1000}});
     return ppOk(listOf(rows));
   });
   t["POST /public/user/commission_withdraw"] = ppUser([](TestPanel& p, const Incoming& in, const Account& a) {
     const Json b = in.jsonBody();
-    if (!b.contains("amount") || !b["amount"].is_number_integer()) return ppRefused(400, QStringLiteral("Invalid params"));
-    if (auto refusal = takeCommission(p, a, b["amount"].get<qint64>(), jsonText(b, "content"))) return ppRefused(63001, *refusal);
+    if (!b.contains("amount") || !b["amount"].is_number_integer())
+      return ppRefused(400, QStringLiteral("Invalid params"));
+    if (auto refusal = takeCommission(p, a, b["amount"].get<qint64>(), jsonText(b, "content")))
+      return ppRefused(63001, *refusal);
     return ppOk();
   });
   t["GET /public/user/checkin"] = ppUser([](TestPanel& p, const Incoming&, const Account& a) {
@@ -804,16 +929,26 @@ RouteTable shopControlRoutes() {
     Json accounts = Json::object();
     for (const auto& a : p.accounts) {
       const ShopAccount& s = shop(p).accounts[lower(a.email)];
-      accounts[toStd(lower(a.email))] = {{"balance", a.balance}, {"commission", s.commission}, {"invite_codes", s.inviteCodes.size()}};
+      accounts[toStd(lower(a.email))] = {
+          {"balance", a.balance}, {"commission", s.commission}, {"invite_codes", s.inviteCodes.size()}};
     }
     Json orders = Json::array();
     for (const auto& o : shop(p).orders)
-      orders.push_back({{"trade_no", toStd(o.tradeNo)}, {"email", toStd(o.email)}, {"plan_id", o.planId}, {"period", toStd(o.period)},
-                        {"quantity", o.quantity}, {"type", o.type}, {"amount", o.amount}, {"discount", o.discount},
-                        {"handling", o.handling}, {"status", o.status}, {"payment_id", o.paymentId}});
+      orders.push_back({{"trade_no", toStd(o.tradeNo)},
+                        {"email", toStd(o.email)},
+                        {"plan_id", o.planId},
+                        {"period", toStd(o.period)},
+                        {"quantity", o.quantity},
+                        {"type", o.type},
+                        {"amount", o.amount},
+                        {"discount", o.discount},
+                        {"handling", o.handling},
+                        {"status", o.status},
+                        {"payment_id", o.paymentId}});
     Json cards = Json::array();
     for (const auto& [code, cents] : shop(p).giftCards) cards.push_back(toStd(code));
-    return Reply::json({{"accounts", accounts}, {"orders", orders}, {"withdrawals", shop(p).withdrawals}, {"gift_cards", cards}});
+    return Reply::json(
+        {{"accounts", accounts}, {"orders", orders}, {"withdrawals", shop(p).withdrawals}, {"gift_cards", cards}});
   };
   t["PUT /subscription"] = [](TestPanel& p, const Incoming& in) {
     const Json b = in.jsonBody();

@@ -18,14 +18,22 @@ namespace {
 
 QString methodName(QHttpServerRequest::Method m) {
   switch (m) {
-    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
-    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
-    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
-    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
-    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
-    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
-    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
-    default: return QStringLiteral("OTHER");
+    case QHttpServerRequest::Method::Get:
+      return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Put:
+      return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete:
+      return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Post:
+      return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Head:
+      return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options:
+      return QStringLiteral("OPTIONS");
+    case QHttpServerRequest::Method::Patch:
+      return QStringLiteral("PATCH");
+    default:
+      return QStringLiteral("OTHER");
   }
 }
 
@@ -59,18 +67,21 @@ QByteArray seededProfile() {
   QByteArray proxies;
   QByteArray names;
   for (const auto& [name, node] : deploymentValue("localServices.nodes").items()) {
-    if (!node.is_object() || !node.value("type", Json()).is_string() || !node.value("port", Json()).is_number_unsigned())
+    if (!node.is_object() || !node.value("type", Json()).is_string() ||
+        !node.value("port", Json()).is_number_unsigned())
       continue;
-    proxies += "  - {name: " + QByteArray::fromStdString(name) + ", type: " +
-               QByteArray::fromStdString(node["type"].get<std::string>()) + ", server: 127.0.0.1, port: " +
-               QByteArray::number(node["port"].get<unsigned>()) + "}\n";
+    proxies += "  - {name: " + QByteArray::fromStdString(name) +
+               ", type: " + QByteArray::fromStdString(node["type"].get<std::string>()) +
+               ", server: 127.0.0.1, port: " + QByteArray::number(node["port"].get<unsigned>()) + "}\n";
     names += ", " + QByteArray::fromStdString(name);
   }
   return "mixed-port: 7890\n"
          "mode: rule\n" +
          (proxies.isEmpty() ? QByteArray("proxies: []\n") : "proxies:\n" + proxies) +
          "proxy-groups:\n"
-         "  - {name: PROXY, type: select, proxies: [DIRECT" + names + "]}\n"
+         "  - {name: PROXY, type: select, proxies: [DIRECT" +
+         names +
+         "]}\n"
          "rules:\n"
          "  - MATCH,PROXY\n";
 }
@@ -126,7 +137,9 @@ bool Fault::matches(const Incoming& in) const {
 
 Fault Fault::fromJson(const Json& j) {
   Fault f;
-  auto text = [&](const char* k) { return j.contains(k) && j[k].is_string() ? toQString(j[k].get<std::string>()) : QString(); };
+  auto text = [&](const char* k) {
+    return j.contains(k) && j[k].is_string() ? toQString(j[k].get<std::string>()) : QString();
+  };
   f.method = text("method");
   f.path = text("path");
   f.delayMs = j.value("delayMs", 0);
@@ -172,14 +185,20 @@ void TestPanel::reset() {
   const qint64 hour = 3600;
   const qint64 total = 107374182400LL;
   const auto used = [total](double ratio) { return qint64(double(total) * ratio); };
-  accounts.push_back({QStringLiteral("soon@qor.test"), QStringLiteral("soon123456"),
-                      QStringLiteral("3c5d7e9f-2a4b-4c6d-8e0f-1a2b3c4d5e6f"), 4200,
+  accounts.push_back({QStringLiteral("soon@qor.test"),
+                      QStringLiteral("soon123456"),
+                      QStringLiteral("3c5d7e9f-2a4b-4c6d-8e0f-1a2b3c4d5e6f"),
+                      4200,
                       {used(0.72), total, nowSecs + 72 * hour + hour, 3, 1, 9}});
-  accounts.push_back({QStringLiteral("today@qor.test"), QStringLiteral("today123456"),
-                      QStringLiteral("7a8b9c0d-1e2f-4a3b-9c4d-5e6f7a8b9c0d"), 0,
+  accounts.push_back({QStringLiteral("today@qor.test"),
+                      QStringLiteral("today123456"),
+                      QStringLiteral("7a8b9c0d-1e2f-4a3b-9c4d-5e6f7a8b9c0d"),
+                      0,
                       {used(0.91), total, nowSecs + 12 * hour, 0, 2, 5}});
-  accounts.push_back({QStringLiteral("expired@qor.test"), QStringLiteral("expired123456"),
-                      QStringLiteral("9e8d7c6b-5a4f-4e3d-8c2b-1a0f9e8d7c6b"), 99,
+  accounts.push_back({QStringLiteral("expired@qor.test"),
+                      QStringLiteral("expired123456"),
+                      QStringLiteral("9e8d7c6b-5a4f-4e3d-8c2b-1a0f9e8d7c6b"),
+                      99,
                       {used(0.86), total, nowSecs - 48 * hour, std::nullopt, std::nullopt, 3}});
   tokens.clear();
   revokedTokens.clear();
@@ -190,27 +209,39 @@ void TestPanel::reset() {
   faults.clear();
   txtRecords.clear();
   requestLog = Json::array();
-  commConfig = {{"is_email_verify", 0},     {"is_invite_force", 0},       {"email_whitelist_suffix", 0},
-                {"is_recaptcha", 0},        {"recaptcha_site_key", nullptr}, {"app_description", "QOR local panel"},
-                {"app_url", toStd(origin())}, {"logo", nullptr}};
-  siteConfig = {{"site", {{"site_name", "QOR local panel"}, {"host", toStd(origin())}}},
-                {"verify", {{"enable_register_verify", false}, {"turnstile_site_key", ""}}},
-                {"auth", {{"email", {{"enable", true}, {"enable_verify", false}, {"enable_domain_suffix", false},
-                                     {"domain_suffix_list", ""}}}}},
-                {"invite", {{"forced_invite", false}, {"referral_percentage", 10}}},
-                {"subscribe", {{"pan_domain", false}, {"subscribe_path", "/v1/client/subscribe"}}}};
+  commConfig = {{"is_email_verify", 0},          {"is_invite_force", 0},
+                {"email_whitelist_suffix", 0},   {"is_recaptcha", 0},
+                {"recaptcha_site_key", nullptr}, {"app_description", "QOR local panel"},
+                {"app_url", toStd(origin())},    {"logo", nullptr}};
+  siteConfig = {
+      {"site", {{"site_name", "QOR local panel"}, {"host", toStd(origin())}}},
+      {"verify", {{"enable_register_verify", false}, {"turnstile_site_key", ""}}},
+      {"auth",
+       {{"email",
+         {{"enable", true}, {"enable_verify", false}, {"enable_domain_suffix", false}, {"domain_suffix_list", ""}}}}},
+      {"invite", {{"forced_invite", false}, {"referral_percentage", 10}}},
+      {"subscribe", {{"pan_domain", false}, {"subscribe_path", "/v1/client/subscribe"}}}};
   // The document the run command uses: this panel is its only API host.
-  const Json doc = {{"host_source", "local"}, {"type", toStd(defaultDialect)}, {"hosts", {toStd(origin())}},
-                    {"Customer", ""}, {"crisp", ""}, {"InviteLink", ""}, {"UpdateUrl", ""}, {"Carousel", Json::array()},
-                    {"More", toStd(origin() + QStringLiteral("/oss/more/links.json"))}, {"proxies", Json::array()}};
+  const Json doc = {{"host_source", "local"},
+                    {"type", toStd(defaultDialect)},
+                    {"hosts", {toStd(origin())}},
+                    {"Customer", ""},
+                    {"crisp", ""},
+                    {"InviteLink", ""},
+                    {"UpdateUrl", ""},
+                    {"Carousel", Json::array()},
+                    {"More", toStd(origin() + QStringLiteral("/oss/more/links.json"))},
+                    {"proxies", Json::array()}};
   objects.clear();
   objects[QStringLiteral("/oss/config/qor.json")] = QByteArray::fromStdString(doc.dump());
   content.reset(QDateTime::currentSecsSinceEpoch());
-  for (const auto& [path, published] : seededDocuments(origin())) objects[path] = QByteArray::fromStdString(published.dump());
+  for (const auto& [path, published] : seededDocuments(origin()))
+    objects[path] = QByteArray::fromStdString(published.dump());
   // Pictures in articles point at this server's object storage.
   for (auto& a : content.articles) {
     const QString body = toQString(a["body"].get<std::string>());
-    a["body"] = toStd(QString(body).replace(QStringLiteral("src=\"/oss/"), QStringLiteral("src=\"") + origin() + QStringLiteral("/oss/")));
+    a["body"] = toStd(QString(body).replace(QStringLiteral("src=\"/oss/"),
+                                            QStringLiteral("src=\"") + origin() + QStringLiteral("/oss/")));
   }
   // A one-pixel picture.
   objects[QStringLiteral("/oss/pages/route-map.png")] = QByteArray::fromBase64(

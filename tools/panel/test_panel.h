@@ -49,26 +49,26 @@ struct Reply {
 
 // A switch that changes how matching requests are answered.
 struct Fault {
-  QString method;          // empty: any
-  QString path;            // exact, or a prefix when it ends in "*"
-  int delayMs = 0;         // answer late
+  QString method;   // empty: any
+  QString path;     // exact, or a prefix when it ends in "*"
+  int delayMs = 0;  // answer late
   std::optional<int> status;
   std::optional<QByteArray> body;  // replaces the body (non-JSON bodies included)
   std::optional<QByteArray> contentType;
   std::optional<qint64> declaredLength;  // a Content-Length that differs from the body
-  bool hang = false;       // never answer
-  bool close = false;      // drop the connection in the middle of the answer
-  int remaining = -1;      // how many requests it applies to; -1 for all
+  bool hang = false;                     // never answer
+  bool close = false;                    // drop the connection in the middle of the answer
+  int remaining = -1;                    // how many requests it applies to; -1 for all
   bool matches(const Incoming& in) const;
   static Fault fromJson(const Json& j);
 };
 
 // The subscription the panel reports for an account.
 struct AccountSubscription {
-  qint64 used = 3145728;                 // bytes up and down together
-  qint64 total = 107374182400LL;         // bytes of the plan
-  qint64 expiredAtSecs = 1893456000;     // Unix seconds
-  std::optional<qint64> deviceLimit;     // 0: unlimited
+  qint64 used = 3145728;              // bytes up and down together
+  qint64 total = 107374182400LL;      // bytes of the plan
+  qint64 expiredAtSecs = 1893456000;  // Unix seconds
+  std::optional<qint64> deviceLimit;  // 0: unlimited
   std::optional<qint64> aliveIp;
   qint64 resetDay = 12;
   // The plan the subscription is on; a paid plan order moves it to the plan bought.
@@ -96,8 +96,8 @@ RouteTable satelliteRoutes();
 RouteTable controlRoutes();
 // Support and content routes of both dialects and their services, by prefix.
 std::vector<std::pair<QString, RouteTable>> contentRouteTables();
-RouteTable turnstileRoutes();  // the security challenge service
-RouteTable chatRoutes();       // the customer-service chat services
+RouteTable turnstileRoutes();    // the security challenge service
+RouteTable chatRoutes();         // the customer-service chat services
 RouteTable paymentPageRoutes();  // the payment pages that checkout links point at
 
 class TestPanel : public QAbstractHttpServer {
@@ -109,18 +109,18 @@ class TestPanel : public QAbstractHttpServer {
 
   // State the routes share.
   std::vector<Account> accounts;
-  std::map<QString, QString> tokens;  // token -> e-mail
-  std::set<QString> revokedTokens;     // issued once, no longer valid (expired or signed out elsewhere)
-  std::map<QString, QByteArray> objects;  // object-storage path -> stored body
+  std::map<QString, QString> tokens;                   // token -> e-mail
+  std::set<QString> revokedTokens;                     // issued once, no longer valid (expired or signed out elsewhere)
+  std::map<QString, QByteArray> objects;               // object-storage path -> stored body
   std::map<QString, std::vector<QString>> txtRecords;  // DNS name -> TXT data strings
   std::vector<Fault> faults;
   Json requestLog = Json::array();
-  Json siteConfig;  // the ppanel site configuration data
-  Json commConfig;  // the v2board guest configuration data
-  std::map<QString, QString> emailCodes;  // e-mail -> the last code sent to it
+  Json siteConfig;                              // the ppanel site configuration data
+  Json commConfig;                              // the v2board guest configuration data
+  std::map<QString, QString> emailCodes;        // e-mail -> the last code sent to it
   std::map<QString, qint64> emailCodeSentAtMs;  // e-mail -> when its last code was sent
-  Json subscribeRowExtra = Json::object();  // merged into the ppanel subscription row
-  QByteArray subscriptionProfile;  // the Clash profile of every subscription
+  Json subscribeRowExtra = Json::object();      // merged into the ppanel subscription row
+  QByteArray subscriptionProfile;               // the Clash profile of every subscription
   QString defaultDialect;
   ContentStore content;
   std::shared_ptr<ShopState> shop;  // plans, orders, gift cards, invitations

@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
   cli.addHelpOption();
   cli.addOption({QStringLiteral("out"), QStringLiteral("Folder of the PNG files."), QStringLiteral("dir")});
   cli.addOption({QStringLiteral("page"), QStringLiteral("Only this page (repeatable)."), QStringLiteral("name")});
-  cli.addOption({QStringLiteral("engine"), QStringLiteral("The stand-in engine's executable."), QStringLiteral("path")});
+  cli.addOption(
+      {QStringLiteral("engine"), QStringLiteral("The stand-in engine's executable."), QStringLiteral("path")});
   cli.addOption({QStringLiteral("panel-ports"),
                  QStringLiteral("Ports of the running test panels, in the order of the deployment's local services."),
                  QStringLiteral("ports")});
@@ -213,7 +214,8 @@ int main(int argc, char** argv) {
         for (const char* mode : {"light", "dark"}) {
           container.update(qor::state::themeSettingProvider, [&](const qor::ThemeProps& p) {
             auto next = p;
-            next.themeMode = QLatin1String(mode) == QLatin1String("dark") ? qor::ThemeMode::dark : qor::ThemeMode::light;
+            next.themeMode =
+                QLatin1String(mode) == QLatin1String("dark") ? qor::ThemeMode::dark : qor::ThemeMode::light;
             return next;
           });
           for (const Size size : kSizes) {
@@ -251,7 +253,7 @@ int main(int argc, char** argv) {
   // Which entries show each page of the directory; a whole run that leaves a page
   // of the directory unshown fails, naming it.
   QFile index(QDir(out).filePath(shards > 1 ? QStringLiteral("pages-shown-%1.txt").arg(shard)
-                                             : QStringLiteral("pages-shown.txt")));
+                                            : QStringLiteral("pages-shown.txt")));
   if (index.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
     for (const auto& entry : qor::shell::pageDirectory()) {
       const QString id = QString::fromLatin1(QMetaEnum::fromType<qor::shell::PageId>().valueToKey(int(entry.id)));

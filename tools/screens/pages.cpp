@@ -30,7 +30,6 @@ namespace qor::screens {
 namespace {
 using shell::PageId;
 
-
 bool openModeSheet(Scene& scene) { return scene.showSheet(qml("Qor/Screens/ModeSheet.qml")); }
 
 bool askLogout(Scene& scene) {
@@ -45,7 +44,6 @@ void expiredSubscription(state::Container& c) {
   c.set(state::profilesProvider, std::vector<Profile>{});
 }
 // --- The dashboard's cards ----------------------------------------------------------
-
 
 std::optional<SubscribeInfo> cardSubscription(qint64 endOffsetMs, double usedShare, bool newPeriod) {
   SubscribeInfo s;
@@ -67,8 +65,9 @@ constexpr qint64 kDayMs = 86400000;
 void cardsWithData(state::Container& c) {
   c.set(panel::subscribeInfoProvider, cardSubscription(3 * kDayMs + 3600000, 0.95, true));
   c.set(panel::clientNoticesProvider,
-        Notices::data({Json{{"title", "Maintenance tonight"},
-                            {"content", "<p>Lines restart at <b>02:00</b>; the Tokyo and Singapore lines come back first.</p>"}}}));
+        Notices::data({Json{
+            {"title", "Maintenance tonight"},
+            {"content", "<p>Lines restart at <b>02:00</b>; the Tokyo and Singapore lines come back first.</p>"}}}));
 }
 // No subscription at all, no notice.
 void cardsEmpty(state::Container& c) {
@@ -81,9 +80,9 @@ void cardsFailed(state::Container& c) {
   c.set(panel::clientNoticesProvider, Notices::failure(QStringLiteral("offline")));
 }
 
-
 void networkWithData(state::Container& c) {
-  c.set(actions::networkDetectionProvider, NetworkDetectionState{false, IpInfo{QStringLiteral("203.0.113.7"), QStringLiteral("jp")}});
+  c.set(actions::networkDetectionProvider,
+        NetworkDetectionState{false, IpInfo{QStringLiteral("203.0.113.7"), QStringLiteral("jp")}});
   c.set(state::localIpProvider, std::optional<QString>(QStringLiteral("192.168.1.20")));
 }
 void networkLoading(state::Container& c) {
@@ -126,7 +125,9 @@ bool answerNextCheckin(const Json& body, int status) {
 }
 
 const QUrl kCheckinDialog = qml("Qor/Dashboard/qml/CheckinDialog.qml");
-QVariantMap checkinProps() { return {{QStringLiteral("key"), QStringLiteral("checkin_last_shown_date_demo@qor.test")}}; }
+QVariantMap checkinProps() {
+  return {{QStringLiteral("key"), QStringLiteral("checkin_last_shown_date_demo@qor.test")}};
+}
 bool openCheckin(Scene& scene) { return scene.showDialog(kCheckinDialog, checkinProps()); }
 // Pressed once: the dialog shows the panel's answer.
 bool pressCheckIn(Scene& scene) {
@@ -140,14 +141,17 @@ bool pressCheckIn(Scene& scene) {
 bool checkInOnce(Scene& scene) {
   return answerNextCheckin(Json{{"data", true}, {"message", "签到成功，获得 100 MB 流量"}}, 200) && pressCheckIn(scene);
 }
-bool checkInAgain(Scene& scene) { return answerNextCheckin(Json{{"message", "今日已签到"}}, 500) && pressCheckIn(scene); }
+bool checkInAgain(Scene& scene) {
+  return answerNextCheckin(Json{{"message", "今日已签到"}}, 500) && pressCheckIn(scene);
+}
 
 bool openNoticeDialog(Scene& scene) {
-  return scene.showDialog(qml("Qor/Dashboard/qml/NoticeOfferDialog.qml"),
-                          {{QStringLiteral("title"), QStringLiteral("Maintenance tonight")},
-                           {QStringLiteral("content"), QStringLiteral("# Maintenance\n\nLines restart at **02:00**. "
-                                                                      "See [the status page](https://status.qor.test/).\n\n"
-                                                                      "- Tokyo first\n- Singapore next")}});
+  return scene.showDialog(
+      qml("Qor/Dashboard/qml/NoticeOfferDialog.qml"),
+      {{QStringLiteral("title"), QStringLiteral("Maintenance tonight")},
+       {QStringLiteral("content"), QStringLiteral("# Maintenance\n\nLines restart at **02:00**. "
+                                                  "See [the status page](https://status.qor.test/).\n\n"
+                                                  "- Tokyo first\n- Singapore next")}});
 }
 
 // The banners of the remote configuration, their pictures on the panel's own host.
@@ -203,7 +207,8 @@ void showPlans(state::Container& c) {
 // Buy on the first plan's card, as a user presses it: its detail is fetched and shown.
 bool openPlanDetail(Scene& scene) {
   QQuickItem* card = nullptr;
-  if (!Scene::waitUntil([&] { return (card = scene.find(QStringLiteral("planCard_1"))) != nullptr; }, 10000)) return false;
+  if (!Scene::waitUntil([&] { return (card = scene.find(QStringLiteral("planCard_1"))) != nullptr; }, 10000))
+    return false;
   QQuickItem* buy = nullptr;
   for (QQuickItem* item : card->findChildren<QQuickItem*>())
     if (item->objectName() == QLatin1String("buyButton") && item->isVisible()) buy = item;
@@ -236,28 +241,38 @@ bool openEditor(Scene& scene) { return scene.openPage(PageId::CodeEditor, sample
 bool openEditorFolded(Scene& scene) {
   if (!openEditor(scene)) return false;
   QQuickItem* mark = nullptr;
-  if (!Scene::waitUntil([&] { return (mark = scene.find(QStringLiteral("foldMark_1"))) != nullptr; }, 5000)) return false;
-  return Scene::press(mark) && Scene::waitUntil([&] { return scene.find(QStringLiteral("foldedText")) != nullptr; }, 5000);
+  if (!Scene::waitUntil([&] { return (mark = scene.find(QStringLiteral("foldMark_1"))) != nullptr; }, 5000))
+    return false;
+  return Scene::press(mark) &&
+         Scene::waitUntil([&] { return scene.find(QStringLiteral("foldedText")) != nullptr; }, 5000);
 }
-bool openScripts(Scene& scene) { return scene.openPage(PageId::OverrideScripts, {{QStringLiteral("sheetMaxWidth"), 400}}); }
+bool openScripts(Scene& scene) {
+  return scene.openPage(PageId::OverrideScripts, {{QStringLiteral("sheetMaxWidth"), 400}});
+}
 bool openRules(Scene& scene) { return scene.openPage(PageId::AddedRules, {{QStringLiteral("sheetMaxWidth"), 400}}); }
-bool openLanding(Scene& scene) { return scene.openPage(PageId::LandingProxies, {{QStringLiteral("sheetMaxWidth"), 400}}); }
+bool openLanding(Scene& scene) {
+  return scene.openPage(PageId::LandingProxies, {{QStringLiteral("sheetMaxWidth"), 400}});
+}
 // The landing proxy's edit page with its protocol drop-down open.
 bool openLandingEdit(Scene& scene) {
   if (!openLanding(scene)) return false;
   QQuickItem* add = nullptr;
-  if (!Scene::waitUntil([&] { return (add = scene.find(QStringLiteral("addButton"))) != nullptr; }, 5000) || !Scene::press(add))
+  if (!Scene::waitUntil([&] { return (add = scene.find(QStringLiteral("addButton"))) != nullptr; }, 5000) ||
+      !Scene::press(add))
     return false;
   QQuickItem* protocol = nullptr;
-  if (!Scene::waitUntil([&] { return (protocol = scene.find(QStringLiteral("landingProtocol"))) != nullptr; }, 5000)) return false;
-  return Scene::press(protocol) && Scene::waitUntil([&] { return scene.find(QStringLiteral("menuEntry_HTTP")) != nullptr; }, 5000);
+  if (!Scene::waitUntil([&] { return (protocol = scene.find(QStringLiteral("landingProtocol"))) != nullptr; }, 5000))
+    return false;
+  return Scene::press(protocol) &&
+         Scene::waitUntil([&] { return scene.find(QStringLiteral("menuEntry_HTTP")) != nullptr; }, 5000);
 }
 
 // The editors' lists: two override scripts (the first applied to the subscription
 // profile) and three added rules, one of them with a target that is no policy.
 void editorsLists(state::Container& c) {
   std::vector<Script> scripts;
-  for (const auto& [id, label] : {std::pair<qint64, const char*>{101, "Prefer the Hong Kong nodes"}, {102, "Block ads"}}) {
+  for (const auto& [id, label] :
+       {std::pair<qint64, const char*>{101, "Prefer the Hong Kong nodes"}, {102, "Block ads"}}) {
     Script s;
     s.id = id;
     s.label = QString::fromUtf8(label);
@@ -311,8 +326,10 @@ QVariantMap samplePropsOf(PageId id) {
       return {{QStringLiteral("planId"), 1}};
     // The demo account's first order (paid), so that the page has its methods.
     case PageId::Payment:
-      return {{QStringLiteral("orderNo"), QStringLiteral("2026000000000001")}, {QStringLiteral("planId"), 1},
-              {QStringLiteral("period"), QStringLiteral("month_price")}, {QStringLiteral("originalPrice"), 1000},
+      return {{QStringLiteral("orderNo"), QStringLiteral("2026000000000001")},
+              {QStringLiteral("planId"), 1},
+              {QStringLiteral("period"), QStringLiteral("month_price")},
+              {QStringLiteral("originalPrice"), 1000},
               {QStringLiteral("finalPrice"), 1000}};
     // A site that cannot be reached: the page's own controls (back, Retry) show.
     case PageId::PaymentWebView:
@@ -328,8 +345,10 @@ QVariantMap samplePropsOf(PageId id) {
     }
     case PageId::WarningConfirm: {
       const auto& l = AppLocalizations::current();
-      return {{QStringLiteral("title"), l.cancelOrderConfirm()}, {QStringLiteral("text"), l.cancelOrderDesc()},
-              {QStringLiteral("confirmText"), l.continueCancel()}, {QStringLiteral("backText"), l.confirmReturn()}};
+      return {{QStringLiteral("title"), l.cancelOrderConfirm()},
+              {QStringLiteral("text"), l.cancelOrderDesc()},
+              {QStringLiteral("confirmText"), l.continueCancel()},
+              {QStringLiteral("backText"), l.confirmReturn()}};
     }
     default:
       return {};
@@ -351,7 +370,9 @@ void showAccount(state::Container& c) { actions::NavigationAction::toPage(c, Pag
 // The support and content pages over the signed-in home, as the account page and
 // the dashboard open them.
 bool openTickets(Scene& scene) { return scene.openPage(PageId::Tickets); }
-bool openTicketDetail(Scene& scene) { return scene.openPage(PageId::TicketDetail, samplePropsOf(PageId::TicketDetail)); }
+bool openTicketDetail(Scene& scene) {
+  return scene.openPage(PageId::TicketDetail, samplePropsOf(PageId::TicketDetail));
+}
 bool openNewTicket(Scene& scene) { return scene.openPage(PageId::NewTicket); }
 bool openTrafficDetail(Scene& scene) { return scene.openPage(PageId::TrafficDetail); }
 bool openKnowledge(Scene& scene) { return scene.openPage(PageId::Knowledge); }
@@ -419,9 +440,12 @@ void manyNodes(state::Container& c) {
       const QString name = QStringLiteral("%1 %2-%3").arg(places[(g + n) % places.size()]).arg(g + 1).arg(n + 1);
       group.all.push_back(Proxy{name, QStringLiteral("Shadowsocks"), {}});
       const int pick = (g * 15 + n) % 7;
-      if (pick == 1) delays.insert(url, name, 0);
-      else if (pick == 2) delays.insert(url, name, -1);
-      else if (pick > 2) delays.insert(url, name, 40 + 90 * pick + n);
+      if (pick == 1)
+        delays.insert(url, name, 0);
+      else if (pick == 2)
+        delays.insert(url, name, -1);
+      else if (pick > 2)
+        delays.insert(url, name, 40 + 90 * pick + n);
     }
     group.now = group.all.front().name;
     groups.push_back(std::move(group));
@@ -481,7 +505,8 @@ std::vector<Page> corePages() {
       {QStringLiteral("dashboard-unavailable"), PageId::Home, signedIn(), {}, expiredSubscription},
       {QStringLiteral("dashboard-ready"), PageId::Home, signedIn()},
       {QStringLiteral("dashboard-running"), PageId::Home, signedIn(true)},
-      {QStringLiteral("chat-inbox"), PageId::Home, signedIn(), openChat, chatNamed(QStringLiteral("chatwoot://{origin}/inbox-1"))},
+      {QStringLiteral("chat-inbox"), PageId::Home, signedIn(), openChat,
+       chatNamed(QStringLiteral("chatwoot://{origin}/inbox-1"))},
       {QStringLiteral("chat-address"), PageId::Home, signedIn(), openChat,
        chatNamed(QStringLiteral("salesmartly://{origin}/_chat/salesmartly/chat"))},
       {QStringLiteral("cards-dashboard-data"), PageId::Home, signedIn(), {}, cardsWithData},
@@ -495,7 +520,11 @@ std::vector<Page> corePages() {
       {QStringLiteral("cards-checkin-failed"), PageId::Home, signedIn(), checkInAgain, cardsWithData},
       {QStringLiteral("cards-notice-dialog"), PageId::Home, signedIn(), openNoticeDialog, cardsWithData},
       {QStringLiteral("cards-banner-data"), qml("Qor/Screens/BannerPage.qml"), signedIn(), {}, bannersWithData},
-      {QStringLiteral("cards-banner-empty"), qml("Qor/Screens/BannerPage.qml"), signedIn(), {}, [](state::Container& c) { bannersFrom(c, {}); }},
+      {QStringLiteral("cards-banner-empty"),
+       qml("Qor/Screens/BannerPage.qml"),
+       signedIn(),
+       {},
+       [](state::Container& c) { bannersFrom(c, {}); }},
       {QStringLiteral("cards-banner-failed"), qml("Qor/Screens/BannerPage.qml"), signedIn(), {}, bannerFailed},
       {QStringLiteral("plans-v2board"), PageId::Home, signedIn(), {}, showPlans},
       {QStringLiteral("plan-detail-v2board"), PageId::Home, signedIn(), openPlanDetail, showPlans},
@@ -515,7 +544,11 @@ std::vector<Page> corePages() {
       {QStringLiteral("account"), PageId::Home, signedIn(), {}, showAccount},
       {QStringLiteral("account-soon"), PageId::Home, signedInAs("soon@qor.test", "soon123456"), {}, showAccount},
       {QStringLiteral("account-today"), PageId::Home, signedInAs("today@qor.test", "today123456"), {}, showAccount},
-      {QStringLiteral("account-expired"), PageId::Home, signedInAs("expired@qor.test", "expired123456"), {}, showAccount},
+      {QStringLiteral("account-expired"),
+       PageId::Home,
+       signedInAs("expired@qor.test", "expired123456"),
+       {},
+       showAccount},
       {QStringLiteral("support-tickets"), PageId::Home, signedIn(), openTickets},
       {QStringLiteral("support-ticket-detail"), PageId::Home, signedIn(), openTicketDetail},
       {QStringLiteral("support-new-ticket"), PageId::Home, signedIn(), openNewTicket},
@@ -525,9 +558,11 @@ std::vector<Page> corePages() {
       {QStringLiteral("support-notices"), PageId::Home, signedIn(), openNotices},
       {QStringLiteral("support-more"), PageId::Home, signedIn(), openMore},
       {QStringLiteral("tools-menu"), PageId::Home, signedIn(), toolsPage("ToolsMenuPage", 350)},
-      {QStringLiteral("tools-menu-developer"), PageId::Home, signedIn(), toolsPage("ToolsMenuPage", 350), developerMode},
+      {QStringLiteral("tools-menu-developer"), PageId::Home, signedIn(), toolsPage("ToolsMenuPage", 350),
+       developerMode},
       {QStringLiteral("theme-settings"), PageId::Home, signedIn(), toolsPage("ThemeSettingsPage", 350)},
-      {QStringLiteral("theme-settings-variant"), PageId::Home, signedIn(), toolsPage("ThemeSettingsPage", 350), otherVariant},
+      {QStringLiteral("theme-settings-variant"), PageId::Home, signedIn(), toolsPage("ThemeSettingsPage", 350),
+       otherVariant},
       {QStringLiteral("connections"), PageId::Home, signedIn(true), toolsPage("ConnectionsPage")},
       {QStringLiteral("logs"), PageId::Home, signedIn(), toolsPage("LogsPage"), someLogs},
       {QStringLiteral("resources"), PageId::Home, signedIn(), toolsPage("ResourcesPage")},

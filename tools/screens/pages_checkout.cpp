@@ -55,11 +55,13 @@ bool fillTopUp(Scene& scene) {
   if (!scene.openPage(PageId::TopUp)) return false;
   QQuickItem* page = nullptr;
   shop::TopUpModel* model = nullptr;
-  if (!Scene::waitUntil([&] {
-        page = scene.find(QStringLiteral("topUpPage"));
-        model = page ? page->findChild<shop::TopUpModel*>() : nullptr;
-        return model && !model->loading();
-      }, 10000))
+  if (!Scene::waitUntil(
+          [&] {
+            page = scene.find(QStringLiteral("topUpPage"));
+            model = page ? page->findChild<shop::TopUpModel*>() : nullptr;
+            return model && !model->loading();
+          },
+          10000))
     return false;
   model->setAmountText(QStringLiteral("25.5"));
   model->select(2);
@@ -72,10 +74,13 @@ bool fillTopUp(Scene& scene) {
 std::vector<Page> checkoutPages() {
   return {
       {QStringLiteral("checkout-qr"), PageId::Home, signedIn(), [](Scene& s) { return openCheckout(s, true, false); }},
-      {QStringLiteral("checkout-confirm"), PageId::Home, signedIn(), [](Scene& s) { return openCheckout(s, false, false); }},
-      {QStringLiteral("checkout-countdown"), PageId::Home, signedIn(), [](Scene& s) { return openCheckout(s, true, true); }},
+      {QStringLiteral("checkout-confirm"), PageId::Home, signedIn(),
+       [](Scene& s) { return openCheckout(s, false, false); }},
+      {QStringLiteral("checkout-countdown"), PageId::Home, signedIn(),
+       [](Scene& s) { return openCheckout(s, true, true); }},
       {QStringLiteral("checkout-warning"), PageId::Home, signedIn(), [](Scene& s) { return openWarning(s, false); }},
-      {QStringLiteral("checkout-warning-stacked"), PageId::Home, signedIn(), [](Scene& s) { return openWarning(s, true); }},
+      {QStringLiteral("checkout-warning-stacked"), PageId::Home, signedIn(),
+       [](Scene& s) { return openWarning(s, true); }},
       {QStringLiteral("checkout-top-up"), PageId::Home, signedIn(), openTopUp},
       {QStringLiteral("checkout-top-up-filled"), PageId::Home, signedIn(), fillTopUp},
   };

@@ -45,14 +45,16 @@ std::vector<Page> invitePages() {
       {QStringLiteral("gift-card"), shell::PageId::Home, signedIn(),
        [](Scene& s) {
          if (!s.openPage(shell::PageId::GiftCard)) return false;
-         const bool shown = Scene::waitUntil([&] { return s.find(QStringLiteral("giftCardHeader")) != nullptr; }, 10000);
+         const bool shown =
+             Scene::waitUntil([&] { return s.find(QStringLiteral("giftCardHeader")) != nullptr; }, 10000);
          settle(300);
          return shown;
        }},
       {QStringLiteral("gift-card-open"), shell::PageId::Home, signedIn(),
        [](Scene& s) {
          if (!s.openPage(shell::PageId::GiftCard)) return false;
-         if (!Scene::waitUntil([&] { return s.find(QStringLiteral("giftCardHeader")) != nullptr; }, 10000)) return false;
+         if (!Scene::waitUntil([&] { return s.find(QStringLiteral("giftCardHeader")) != nullptr; }, 10000))
+           return false;
          if (!s.press(QStringLiteral("giftCardHeader"))) return false;
          const bool open = Scene::waitUntil([&] { return s.find(QStringLiteral("giftCardRedeem")) != nullptr; }, 5000);
          settle(300);
@@ -67,16 +69,20 @@ std::vector<Page> invitePages() {
       // The commission page: the invitation page opened on its records tab.
       {QStringLiteral("invite-records"), shell::PageId::Home, signedIn(),
        [](Scene& s) {
-         shop::InviteModel* model = s.openPage(shell::PageId::Commission) ? loadedInvite(s, QStringLiteral("commissionPage")) : nullptr;
+         shop::InviteModel* model =
+             s.openPage(shell::PageId::Commission) ? loadedInvite(s, QStringLiteral("commissionPage")) : nullptr;
          if (!model) return false;
          model->setCurrentTab(1);
          const bool held = Scene::waitUntil([&] { return model->recordsHeld() && !model->recordsLoading(); }, 10000);
          settle(300);
          return held;
        }},
-      {QStringLiteral("invite-qr"), shell::PageId::Home, signedIn(), pressOnInvite("inviteQr_QORDEMO1", "inviteQrDialog")},
-      {QStringLiteral("invite-withdraw"), shell::PageId::Home, signedIn(), pressOnInvite("inviteWithdraw", "withdrawDialog")},
-      {QStringLiteral("invite-transfer"), shell::PageId::Home, signedIn(), pressOnInvite("inviteTransfer", "transferDialog")},
+      {QStringLiteral("invite-qr"), shell::PageId::Home, signedIn(),
+       pressOnInvite("inviteQr_QORDEMO1", "inviteQrDialog")},
+      {QStringLiteral("invite-withdraw"), shell::PageId::Home, signedIn(),
+       pressOnInvite("inviteWithdraw", "withdrawDialog")},
+      {QStringLiteral("invite-transfer"), shell::PageId::Home, signedIn(),
+       pressOnInvite("inviteTransfer", "transferDialog")},
   };
 }
 

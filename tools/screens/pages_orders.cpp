@@ -35,9 +35,9 @@ bool answerNextOrderList(const Json& body, int status) {
 
 Json orderRow(int status, const char* tradeNo, const char* period, qint64 amount, const char* plan, qint64 type = 1) {
   const qint64 created = 1766900000 + status * 3600;
-  Json j = {{"trade_no", tradeNo},  {"plan_id", 1},          {"period", period},   {"type", type},
-            {"status", status},     {"total_amount", amount}, {"created_at", created}, {"paid_at", nullptr},
-            {"discount_amount", nullptr}};
+  Json j = {{"trade_no", tradeNo},   {"plan_id", 1},       {"period", period},
+            {"type", type},          {"status", status},   {"total_amount", amount},
+            {"created_at", created}, {"paid_at", nullptr}, {"discount_amount", nullptr}};
   if (status == 3 || status == 4) j["paid_at"] = created + 90;
   if (plan) j["plan"] = {{"id", 1}, {"name", plan}};
   return j;
@@ -45,13 +45,14 @@ Json orderRow(int status, const char* tradeNo, const char* period, qint64 amount
 
 // Every status once, with a long plan name that has to be cut.
 Json everyStatus() {
-  return {{"data",
-           {orderRow(0, "2026000000000201", "month_price", 1000, "Starter"),
-            orderRow(1, "2026000000000202", "year_price", 19200, "Pro with a name far too long for one line of the card"),
-            orderRow(2, "2026000000000203", "quarter_price", 2700, "Starter"),
-            orderRow(3, "2026000000000204", "deposit", 5000, nullptr, 9),
-            orderRow(4, "2026000000000205", "reset_price", 500, "Pro"),
-            orderRow(7, "2026000000000206", "ppanel_q_12", 12000, "Pro")}}};
+  return {
+      {"data",
+       {orderRow(0, "2026000000000201", "month_price", 1000, "Starter"),
+        orderRow(1, "2026000000000202", "year_price", 19200, "Pro with a name far too long for one line of the card"),
+        orderRow(2, "2026000000000203", "quarter_price", 2700, "Starter"),
+        orderRow(3, "2026000000000204", "deposit", 5000, nullptr, 9),
+        orderRow(4, "2026000000000205", "reset_price", 500, "Pro"),
+        orderRow(7, "2026000000000206", "ppanel_q_12", 12000, "Pro")}}};
 }
 
 OpenStep ordersWith(Json body, int status) {
@@ -80,7 +81,8 @@ std::vector<Page> ordersPages() {
       {QStringLiteral("orders-list"), shell::PageId::Home, signedIn(), ordersWith(everyStatus(), 200)},
       {QStringLiteral("orders-empty"), shell::PageId::Home, signedIn(), ordersWith(Json{{"data", Json::array()}}, 200)},
       {QStringLiteral("orders-failed"), shell::PageId::Home, signedIn(), ordersWith(failure, 500)},
-      {QStringLiteral("reset-confirm"), shell::PageId::Home, signedInAs("today@qor.test", "today123456"), resetConfirmation},
+      {QStringLiteral("reset-confirm"), shell::PageId::Home, signedInAs("today@qor.test", "today123456"),
+       resetConfirmation},
   };
 }
 

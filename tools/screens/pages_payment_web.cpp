@@ -29,7 +29,8 @@ QString newOrder() {
   Scene::waitUntil([&] { return reply->isFinished(); }, 5000);
   const Json answer = Json::parse(reply->readAll().toStdString(), nullptr, false);
   reply->deleteLater();
-  return answer.is_object() && answer.contains("trade_no") ? toQString(answer["trade_no"].get<std::string>()) : QString();
+  return answer.is_object() && answer.contains("trade_no") ? toQString(answer["trade_no"].get<std::string>())
+                                                           : QString();
 }
 
 // The page opened from the home shell on the order's payment page (or a variant of it).
@@ -49,14 +50,16 @@ OpenStep openSite(const char* variant, bool leave) {
     if (!Scene::waitUntil(
             [&] {
               return failing ? scene.find(QStringLiteral("webErrorText")) != nullptr
-                             : scene.find(QStringLiteral("kitWebView")) != nullptr && !page->property("showsSpinner").toBool();
+                             : scene.find(QStringLiteral("kitWebView")) != nullptr &&
+                                   !page->property("showsSpinner").toBool();
             },
             15000))
       return false;
     settle(1200);
     if (leave) {
       if (!scene.press(QStringLiteral("backButton"))) return false;
-      if (!Scene::waitUntil([&] { return scene.find(QStringLiteral("paymentLeaveDialog")) != nullptr; }, 5000)) return false;
+      if (!Scene::waitUntil([&] { return scene.find(QStringLiteral("paymentLeaveDialog")) != nullptr; }, 5000))
+        return false;
       settle(400);
     }
     scene.markPagePushed();

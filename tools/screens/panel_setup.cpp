@@ -64,15 +64,20 @@ bool preparePanels(const QString& dialect) {
   for (const quint16 port : panelPorts())
     if (!send("POST", origin(port) + QStringLiteral("/_control/reset"))) return false;
   const QString object = QStringLiteral("config/qor-%1.json").arg(dialect);
-  const Json remote = {{"host_source", "local"}, {"type", dialect.toStdString()}, {"hosts", {storageOrigin().toStdString()}},
-                       {"Customer", ""}, {"crisp", ""}, {"InviteLink", ""}, {"UpdateUrl", ""},
-                       {"Carousel", Json::array()}, {"proxies", Json::array()},
+  const Json remote = {{"host_source", "local"},
+                       {"type", dialect.toStdString()},
+                       {"hosts", {storageOrigin().toStdString()}},
+                       {"Customer", ""},
+                       {"crisp", ""},
+                       {"InviteLink", ""},
+                       {"UpdateUrl", ""},
+                       {"Carousel", Json::array()},
+                       {"proxies", Json::array()},
                        // The More page's links: the panel's seeded link document.
                        {"More", (storageOrigin() + QStringLiteral("/oss/more/links.json")).toStdString()}};
   if (!put(QStringLiteral("/_control/objects/") + object + QStringLiteral("?form=plain"), remote)) return false;
   if (dialect == QLatin1String("ppanel") &&
-      !put(QStringLiteral("/_control/site-config"),
-           Json::parse(R"({"site": {"site_name": "QOR local panel"},
+      !put(QStringLiteral("/_control/site-config"), Json::parse(R"({"site": {"site_name": "QOR local panel"},
                            "verify": {"enable_register_verify": true, "captcha_type": "local"},
                            "auth": {"email": {"enable": true, "enable_verify": false}},
                            "invite": {"forced_invite": false}})")))

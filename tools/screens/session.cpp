@@ -79,7 +79,8 @@ std::optional<QString> Session::start(const State& state) {
   panel::ApiService::resetInstanceForTests();
   panel::resetPanelStateForTests();
   if (!hasLocalPanels()) return QStringLiteral("no test panel was named (--panel-ports)");
-  if (!preparePanels(state.dialect)) return QStringLiteral("the test panels did not take the %1 configuration").arg(state.dialect);
+  if (!preparePanels(state.dialect))
+    return QStringLiteral("the test panels did not take the %1 configuration").arg(state.dialect);
 
   const QString path = home_.filePath(QStringLiteral("database.sqlite"));
   database_ = std::make_unique<Database>(DatabaseOptions{[path]() -> QCoro::Task<QString> { co_return path; },

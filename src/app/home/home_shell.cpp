@@ -14,15 +14,20 @@ QVariant HomeItemsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= int(items_.size())) return {};
   const auto& item = items_[std::size_t(index.row())];
   switch (role) {
-    case pageRole: return enumNameText(item.label);
-    case labelKeyRole: return actions::Navigation::labelKey(item);
-    case iconRole: return item.icon;
-    case keepRole: return item.keep;
+    case pageRole:
+      return enumNameText(item.label);
+    case labelKeyRole:
+      return actions::Navigation::labelKey(item);
+    case iconRole:
+      return item.icon;
+    case keepRole:
+      return item.keep;
     case urlRole: {
       const auto* page = shell::pageForDestination(item.label);
       return page ? QUrl(QString(page->url)) : QUrl();
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 

@@ -39,10 +39,14 @@ const QUrl kErrorScreen(QStringLiteral("qrc:/qt/qml/Qor/App/window/ErrorScreen.q
 
 std::optional<actions::AppLifecycleState> lifecycleOf(Qt::ApplicationState s) {
   switch (s) {
-    case Qt::ApplicationActive: return actions::AppLifecycleState::resumed;
-    case Qt::ApplicationInactive: return actions::AppLifecycleState::inactive;
-    case Qt::ApplicationHidden: return actions::AppLifecycleState::hidden;
-    case Qt::ApplicationSuspended: return actions::AppLifecycleState::paused;
+    case Qt::ApplicationActive:
+      return actions::AppLifecycleState::resumed;
+    case Qt::ApplicationInactive:
+      return actions::AppLifecycleState::inactive;
+    case Qt::ApplicationHidden:
+      return actions::AppLifecycleState::hidden;
+    case Qt::ApplicationSuspended:
+      return actions::AppLifecycleState::paused;
   }
   return std::nullopt;
 }
@@ -160,10 +164,11 @@ void AppWindow::wireWindow(AppRoot& root) {
   connect(window_, &QQuickWindow::visibleChanged, this, [focusChanged](bool visible) {
     focusChanged(visible && QGuiApplication::applicationState() == Qt::ApplicationActive);
   });
-  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this, &container, focusChanged](Qt::ApplicationState s) {
-    container.set(actions::appLifecycleStateProvider, lifecycleOf(s));
-    focusChanged(window_ && window_->isVisible() && s == Qt::ApplicationActive);
-  });
+  connect(qApp, &QGuiApplication::applicationStateChanged, this,
+          [this, &container, focusChanged](Qt::ApplicationState s) {
+            container.set(actions::appLifecycleStateProvider, lifecycleOf(s));
+            focusChanged(window_ && window_->isVisible() && s == Qt::ApplicationActive);
+          });
 
   // After the first frame the global state attaches; a silent launch keeps the
   // window hidden and attaches at once.

@@ -34,12 +34,13 @@ void exitAfterFirstPageFrame(QQuickWindow* window) {
       window, &QQuickWindow::frameSwapped, window,
       [probe] {
         if (!probe->synced || probe->done.exchange(true)) return;
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count();
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
         std::printf("first-page-frame %s %lld\n", probe->route.constData(), static_cast<long long>(ns));
         std::fflush(stdout);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
       },
       Qt::DirectConnection);
 }

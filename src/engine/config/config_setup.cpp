@@ -84,7 +84,8 @@ QCoro::Task<Json> ConfigSetup::generate(ProfileSetupInput input, SetupReport* re
     if (const auto item = store.active()) injectLandingProxy(raw, *item);
   } catch (const std::exception& e) {
     // The stored text holds passwords: only the error is logged.
-    CommonPrint::log(QStringLiteral("landing proxy inject error: %1").arg(QString::fromUtf8(e.what())), LogLevel::warning);
+    CommonPrint::log(QStringLiteral("landing proxy inject error: %1").arg(QString::fromUtf8(e.what())),
+                     LogLevel::warning);
   }
 
   MakeRealProfileState state;

@@ -33,7 +33,8 @@ LandingProxyStore readLandingStore(const std::optional<QString>& text) {
     return store;
   }
   if (!doc.is_object()) return store;
-  if (const auto a = doc.find("activeId"); a != doc.end() && a->is_string()) store.activeId = toQString(a->get<std::string>());
+  if (const auto a = doc.find("activeId"); a != doc.end() && a->is_string())
+    store.activeId = toQString(a->get<std::string>());
   const auto items = doc.find("items");
   if (items == doc.end() || !items->is_array()) return store;
   int index = 0;

@@ -74,7 +74,8 @@ Json runOverrideScript(const QString& script, Json config, int watchdogMs) {
   if (interrupted) throw ScriptError("override script stopped after " + std::to_string(watchdogMs) + " ms");
   if (result.isError()) throw ScriptError(result.toString().toStdString());
   if (!result.isObject() || result.isArray() || result.isCallable()) return config;
-  const QJSValue stringify = engine.globalObject().property(QStringLiteral("JSON")).property(QStringLiteral("stringify"));
+  const QJSValue stringify =
+      engine.globalObject().property(QStringLiteral("JSON")).property(QStringLiteral("stringify"));
   const QJSValue text = stringify.call({result});
   if (text.isError()) throw ScriptError(text.toString().toStdString());
   try {

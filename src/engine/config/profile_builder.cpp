@@ -32,7 +32,8 @@ void placeProviderCaches(Json& raw, const char* key, const QString& profilesPath
     if (url == provider.end() || !url->is_string()) continue;
     const QByteArray md5 =
         QCryptographicHash::hash(QByteArray::fromStdString(url->get<std::string>()), QCryptographicHash::Md5).toHex();
-    provider["path"] = toStd(QStringLiteral("%1/providers/%2/%3").arg(profilesPath).arg(profileId).arg(QString::fromLatin1(md5)));
+    provider["path"] =
+        toStd(QStringLiteral("%1/providers/%2/%3").arg(profilesPath).arg(profileId).arg(QString::fromLatin1(md5)));
   }
 }
 

@@ -50,7 +50,8 @@ std::optional<ProfileFault> profileFault(const QByteArray& plain) {
     if (!proxy.IsMap()) continue;
     const YAML::Node name = proxy["name"];
     const QString label = name ? shown(name) : QString();
-    if (name && name.IsScalar() && !names.insert(name.Scalar()).second) return ProfileFault{Kind::duplicateName, label, {}};
+    if (name && name.IsScalar() && !names.insert(name.Scalar()).second)
+      return ProfileFault{Kind::duplicateName, label, {}};
     const YAML::Node port = proxy["port"];
     if (port && !validPort(port)) return ProfileFault{Kind::badPort, label, shown(port)};
   }
@@ -60,10 +61,14 @@ std::optional<ProfileFault> profileFault(const QByteArray& plain) {
 QString refusalText(const ProfileFault& fault) {
   const AppLocalizations& l = AppLocalizations::current();
   switch (fault.kind) {
-    case ProfileFault::Kind::tooLarge: return l.profileTooLarge(int(kMaxProfileBytes / (1024 * 1024)));
-    case ProfileFault::Kind::unreadable: return l.profileParseErrorDesc();
-    case ProfileFault::Kind::duplicateName: return l.profileDuplicateProxyName(fault.proxy);
-    case ProfileFault::Kind::badPort: return l.profileProxyPortInvalid(fault.proxy, fault.port);
+    case ProfileFault::Kind::tooLarge:
+      return l.profileTooLarge(int(kMaxProfileBytes / (1024 * 1024)));
+    case ProfileFault::Kind::unreadable:
+      return l.profileParseErrorDesc();
+    case ProfileFault::Kind::duplicateName:
+      return l.profileDuplicateProxyName(fault.proxy);
+    case ProfileFault::Kind::badPort:
+      return l.profileProxyPortInvalid(fault.proxy, fault.port);
   }
   return l.profileParseErrorDesc();
 }

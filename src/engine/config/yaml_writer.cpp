@@ -76,12 +76,23 @@ void quoted(std::string& out, std::string_view s) {
     }
     const auto c = static_cast<unsigned char>(s[i]);
     switch (c) {
-      case '"': out += "\\\""; continue;
-      case '\\': out += "\\\\"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\r': out += "\\r"; continue;
-      default: break;
+      case '"':
+        out += "\\\"";
+        continue;
+      case '\\':
+        out += "\\\\";
+        continue;
+      case '\n':
+        out += "\\n";
+        continue;
+      case '\t':
+        out += "\\t";
+        continue;
+      case '\r':
+        out += "\\r";
+        continue;
+      default:
+        break;
     }
     if (c < 0x20 || c == 0x7f) {
       out += "\\x";
@@ -128,14 +139,30 @@ bool isEmptyCollection(const Json& v) { return (v.is_object() || v.is_array()) &
 
 void scalar(std::string& out, const Json& v) {
   switch (v.type()) {
-    case Json::value_t::string: quoted(out, v.get_ref<const std::string&>()); break;
-    case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
-    case Json::value_t::number_integer: number(out, v.get<std::int64_t>()); break;
-    case Json::value_t::number_unsigned: number(out, v.get<std::uint64_t>()); break;
-    case Json::value_t::number_float: out += v.dump(); break;
-    case Json::value_t::object: out += "{}"; break;
-    case Json::value_t::array: out += "[]"; break;
-    default: out += '~'; break;
+    case Json::value_t::string:
+      quoted(out, v.get_ref<const std::string&>());
+      break;
+    case Json::value_t::boolean:
+      out += v.get<bool>() ? "true" : "false";
+      break;
+    case Json::value_t::number_integer:
+      number(out, v.get<std::int64_t>());
+      break;
+    case Json::value_t::number_unsigned:
+      number(out, v.get<std::uint64_t>());
+      break;
+    case Json::value_t::number_float:
+      out += v.dump();
+      break;
+    case Json::value_t::object:
+      out += "{}";
+      break;
+    case Json::value_t::array:
+      out += "[]";
+      break;
+    default:
+      out += '~';
+      break;
   }
 }
 

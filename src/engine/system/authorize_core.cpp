@@ -25,12 +25,15 @@ QString CoreAuthorizer::fileSha256(const QString& path) {
 }
 
 QStringList CoreAuthorizer::elevationArguments(const QString& corePath) {
-  return {QStringLiteral("-e"), QStringLiteral("on run argv"),
-          QStringLiteral("-e"), QStringLiteral("set p to quoted form of (item 1 of argv)"),
+  return {QStringLiteral("-e"),
+          QStringLiteral("on run argv"),
+          QStringLiteral("-e"),
+          QStringLiteral("set p to quoted form of (item 1 of argv)"),
           QStringLiteral("-e"),
           QStringLiteral("do shell script \"/usr/sbin/chown root:admin \" & p & \" && /bin/chmod +sx \" & p "
                          "with administrator privileges"),
-          QStringLiteral("-e"), QStringLiteral("end run"),
+          QStringLiteral("-e"),
+          QStringLiteral("end run"),
           corePath};
 }
 
@@ -59,7 +62,8 @@ QCoro::Task<AuthorizeCode> CoreAuthorizer::authorizeCore() {
   }
   const Owner folder = co_await ownerOf(QFileInfo(corePath_).absolutePath());
   if (!folder.known || folder.uid != 0 || (folder.mode & kGroupOrOtherWrite) || (core.mode & kGroupOrOtherWrite)) {
-    CommonPrint::log(QStringLiteral("authorize core refused: the engine's folder is not root's alone"), LogLevel::warning);
+    CommonPrint::log(QStringLiteral("authorize core refused: the engine's folder is not root's alone"),
+                     LogLevel::warning);
     co_return AuthorizeCode::error;
   }
   const auto r = co_await runner_.run(kOsascript, elevationArguments(corePath_));

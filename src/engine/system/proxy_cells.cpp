@@ -5,18 +5,20 @@
 
 namespace qor::engine {
 
-const state::DerivedDef<ProxyState> proxyStateProvider{"proxyStateProvider", [](state::Reader& r) {
-  const NetworkProps net = r.watch(state::networkSettingProvider);
-  // A suspended engine serves no one: the system proxy is off meanwhile.
-  return ProxyState{r.watch(state::isStartProvider) && !r.watch(state::suspendProvider), net.systemProxy, net.bypassDomain,
-                    r.watch(state::patchClashConfigProvider).mixedPort};
-}};
+const state::DerivedDef<ProxyState> proxyStateProvider{
+    "proxyStateProvider", [](state::Reader& r) {
+      const NetworkProps net = r.watch(state::networkSettingProvider);
+      // A suspended engine serves no one: the system proxy is off meanwhile.
+      return ProxyState{r.watch(state::isStartProvider) && !r.watch(state::suspendProvider), net.systemProxy,
+                        net.bypassDomain, r.watch(state::patchClashConfigProvider).mixedPort};
+    }};
 
 const state::DerivedDef<std::optional<ProxyGuardParams>> proxyGuardParamsProvider{
     "proxyGuardParamsProvider", [](state::Reader& r) -> std::optional<ProxyGuardParams> {
       const NetworkProps net = r.watch(state::networkSettingProvider);
       if (!r.watch(state::isStartProvider) || !net.systemProxy || !net.enableProxyGuard) return std::nullopt;
-      return ProxyGuardParams(r.watch(state::patchClashConfigProvider).mixedPort, net.bypassDomain, net.proxyGuardDuration);
+      return ProxyGuardParams(r.watch(state::patchClashConfigProvider).mixedPort, net.bypassDomain,
+                              net.proxyGuardDuration);
     }};
 
 const state::DerivedDef<std::pair<bool, bool>> autoSetSystemDnsStateProvider{

@@ -36,13 +36,15 @@ std::optional<Json> SystemProxyMarker::readSaved() const {
 
 void SystemProxyMarker::removeSaved() const { safeDelete(savedPath()); }
 
-ProxyManager::ProxyManager(SystemProxyDriver& driver, SystemProxyMarker marker) : driver_(driver), marker_(std::move(marker)) {}
+ProxyManager::ProxyManager(SystemProxyDriver& driver, SystemProxyMarker marker)
+    : driver_(driver), marker_(std::move(marker)) {}
 
 void ProxyManager::markOurs() {
   try {
     marker_.write();
   } catch (const std::exception& e) {
-    CommonPrint::log(QStringLiteral("system proxy marker not written: %1").arg(QString::fromUtf8(e.what())), LogLevel::warning);
+    CommonPrint::log(QStringLiteral("system proxy marker not written: %1").arg(QString::fromUtf8(e.what())),
+                     LogLevel::warning);
   }
 }
 
@@ -62,7 +64,8 @@ QCoro::Task<bool> ProxyManager::setSystemProxy(int port, std::vector<QString> by
         marker_.removeSaved();  // settings of an older run must not come back
     } catch (const std::exception& e) {
       marker_.removeSaved();
-      CommonPrint::log(QStringLiteral("system proxy settings not saved: %1").arg(QString::fromUtf8(e.what())), LogLevel::warning);
+      CommonPrint::log(QStringLiteral("system proxy settings not saved: %1").arg(QString::fromUtf8(e.what())),
+                       LogLevel::warning);
     }
   }
   proxyOurs_ = true;
@@ -76,7 +79,8 @@ QCoro::Task<bool> ProxyManager::clearSystemProxy() {
   if (!proxyOurs_) co_return true;
   const std::optional<Json> saved = marker_.readSaved();
   bool ok = false;
-  CommonPrint::log(saved ? QStringLiteral("system proxy: putting back the saved settings") : QStringLiteral("system proxy: turning it off"));
+  CommonPrint::log(saved ? QStringLiteral("system proxy: putting back the saved settings")
+                         : QStringLiteral("system proxy: turning it off"));
   if (saved) {
     Json settings = *saved;
     ok = co_await driver_.restoreProxy(std::move(settings));
@@ -154,8 +158,7 @@ QCoro::Task<> ProxyManager::stopProxyAndFlushDns() {
   guard_.stop();
   // Named before it is tested (a coroutine pitfall of this compiler).
   const bool cleared = co_await serial_.run([this] { return clearSystemProxy(); });
-  if (!cleared)
-    CommonPrint::log(QStringLiteral("update system proxy failed"), LogLevel::warning);
+  if (!cleared) CommonPrint::log(QStringLiteral("update system proxy failed"), LogLevel::warning);
   co_await driver_.flushDns();
 }
 

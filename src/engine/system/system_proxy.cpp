@@ -39,14 +39,13 @@ QStringList outputLines(const CommandResult& r) {
 // The AppleScript joins its arguments, each in its own quotes, into one command
 // run with administrator rights; no value is ever part of the script's text.
 const QStringList& adminScript() {
-  static const QStringList lines{
-      QStringLiteral("on run argv"),
-      QStringLiteral("set cmd to \"\""),
-      QStringLiteral("repeat with a in argv"),
-      QStringLiteral("set cmd to cmd & quoted form of (a as text) & \" \""),
-      QStringLiteral("end repeat"),
-      QStringLiteral("do shell script cmd with administrator privileges"),
-      QStringLiteral("end run")};
+  static const QStringList lines{QStringLiteral("on run argv"),
+                                 QStringLiteral("set cmd to \"\""),
+                                 QStringLiteral("repeat with a in argv"),
+                                 QStringLiteral("set cmd to cmd & quoted form of (a as text) & \" \""),
+                                 QStringLiteral("end repeat"),
+                                 QStringLiteral("do shell script cmd with administrator privileges"),
+                                 QStringLiteral("end run")};
   return lines;
 }
 
@@ -114,7 +113,8 @@ QStringList systemBypassEntries(const std::vector<QString>& entries) {
 // ---------------------------------------------------------------------------
 // macOS
 
-MacSystemProxy::MacSystemProxy(CommandRunner& runner, QString resolver) : runner_(runner), resolver_(std::move(resolver)) {}
+MacSystemProxy::MacSystemProxy(CommandRunner& runner, QString resolver)
+    : runner_(runner), resolver_(std::move(resolver)) {}
 
 QCoro::Task<QStringList> MacSystemProxy::enabledServices() {
   const auto r = co_await runner_.run(kNetworkSetup, argv(QStringLiteral("-listallnetworkservices")));
@@ -127,7 +127,8 @@ QCoro::Task<QStringList> MacSystemProxy::enabledServices() {
 }
 
 QCoro::Task<std::optional<QString>> MacSystemProxy::defaultService() {
-  const auto route = co_await runner_.run(kRoute, argv(QStringLiteral("-n"), QStringLiteral("get"), QStringLiteral("default")));
+  const auto route =
+      co_await runner_.run(kRoute, argv(QStringLiteral("-n"), QStringLiteral("get"), QStringLiteral("default")));
   QString device;
   for (const QString& line : outputLines(route))
     if (line.startsWith(QLatin1String("interface:"))) device = line.mid(10).trimmed();
@@ -345,7 +346,8 @@ QCoro::Task<std::optional<Json>> MacSystemProxy::saveProxy() {
       }
       service[k.name] = *proxy;
     }
-    const CommandResult bypassReading = co_await runner_.run(kNetworkSetup, argv(QStringLiteral("-getproxybypassdomains"), s));
+    const CommandResult bypassReading =
+        co_await runner_.run(kNetworkSetup, argv(QStringLiteral("-getproxybypassdomains"), s));
     const std::optional<Json> bypass = parseBypassReading(bypassReading);
     if (!bypass) {
       CommonPrint::log(unreadable, LogLevel::warning);
@@ -397,9 +399,10 @@ QCoro::Task<bool> MacSystemProxy::restoreProxy(Json saved) {
     bypassArgs << (m.bypass.isEmpty() ? argv(kEmpty) : m.bypass);
     ok = (co_await runner_.run(kNetworkSetup, bypassArgs)).ok() && ok;
     if (!m.autoProxyUrl.isEmpty())
-      ok = (co_await runner_.run(kNetworkSetup, argv(QStringLiteral("-setautoproxyurl"), s, m.autoProxyUrl))).ok() && ok;
-    ok = (co_await runner_.run(kNetworkSetup,
-                               argv(QStringLiteral("-setautoproxystate"), s, m.autoProxyEnabled ? kProxyOn : kProxyOff)))
+      ok =
+          (co_await runner_.run(kNetworkSetup, argv(QStringLiteral("-setautoproxyurl"), s, m.autoProxyUrl))).ok() && ok;
+    ok = (co_await runner_.run(
+              kNetworkSetup, argv(QStringLiteral("-setautoproxystate"), s, m.autoProxyEnabled ? kProxyOn : kProxyOff)))
              .ok() &&
          ok;
   }
@@ -423,7 +426,7 @@ QCoro::Task<bool> MacSystemProxy::runWithAdminFallback(QString program, QStringL
 QCoro::Task<bool> MacSystemProxy::flushDns() {
   const bool a = (co_await runner_.run(kDscacheutil, argv(QStringLiteral("-flushcache")))).ok();
   const bool b = (co_await runner_.run(kKillall, argv(QStringLiteral("-HUP"), QStringLiteral("mDNSResponder")))).ok();
-  co_return a && b;
+  co_return a&& b;
 }
 
 QCoro::Task<bool> MacSystemProxy::updateDns(bool restore) {
@@ -536,7 +539,9 @@ QCoro::Task<bool> GnomeSystemProxy::setProxy(int port, std::vector<QString> bypa
   // The checked entries hold no quotes, so the list literal cannot be broken out of.
   QStringList quoted;
   for (const QString& e : systemBypassEntries(bypass)) quoted << QStringLiteral("'%1'").arg(e);
-  ok = co_await set(base, QStringLiteral("ignore-hosts"), QStringLiteral("[%1]").arg(quoted.join(QStringLiteral(", ")))) && ok;
+  ok = co_await set(base, QStringLiteral("ignore-hosts"),
+                    QStringLiteral("[%1]").arg(quoted.join(QStringLiteral(", ")))) &&
+       ok;
   ok = co_await set(base, QStringLiteral("mode"), QStringLiteral("manual")) && ok;
   co_return ok;
 }

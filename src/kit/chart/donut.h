@@ -18,8 +18,8 @@ struct DonutSegment {
   bool operator==(const DonutSegment&) const = default;
 };
 
-double donutLogScale(double v);     // 0 below 0.1, else log10(v) + 1
-double donutExpTransform(double l); // its inverse; 0 for l <= 0
+double donutLogScale(double v);      // 0 below 0.1, else log10(v) + 1
+double donutExpTransform(double l);  // its inverse; 0 for l <= 0
 
 // The weights shown at `progress` (0..1) of the change from `from` to `to`; lists of
 // different lengths are not animated: `to`'s weights at once.

@@ -131,7 +131,9 @@ bool RowKeyNavigation::leave(bool forward) {
 QQuickItem* RowKeyNavigation::tabControl(QQuickItem* within, bool last) {
   if (!within || !within->isVisible()) return nullptr;
   QQuickItem* found = nullptr;
-  const auto takes = [](QQuickItem* item) { return item->activeFocusOnTab() && item->isVisible() && item->isEnabled(); };
+  const auto takes = [](QQuickItem* item) {
+    return item->activeFocusOnTab() && item->isVisible() && item->isEnabled();
+  };
   if (takes(within)) found = within;
   for (QQuickItem* item : within->findChildren<QQuickItem*>()) {
     if (!takes(item)) continue;
@@ -173,7 +175,9 @@ bool RowKeyNavigation::eventFilter(QObject* watched, QEvent* event) {
   const int current = view_->property("currentIndex").toInt();
   const int currentRow = current >= 0 && current < count ? current : 0;
   auto* header = view_->property("headerItem").value<QQuickItem*>();
-  const auto inHeader = [&](QQuickItem* item) { return header && item && (item == header || header->isAncestorOf(item)); };
+  const auto inHeader = [&](QQuickItem* item) {
+    return header && item && (item == header || header->isAncestorOf(item));
+  };
   if (!inside(focused)) {
     if (!tab || count <= 0) return false;
     QQuickItem* next = focused->nextItemInFocusChain(forward);
@@ -392,9 +396,7 @@ void CarouselState::select(int index) {
   if (index >= 0 && index < count_) choose(index);
 }
 
-QString CarouselState::dotName(int index) const {
-  return QStringLiteral("%1/%2").arg(index + 1).arg(count_);
-}
+QString CarouselState::dotName(int index) const { return QStringLiteral("%1/%2").arg(index + 1).arg(count_); }
 
 void CarouselState::choose(int index) {
   if (index == current_) return;

@@ -33,8 +33,6 @@ Argb blendDarken(Argb color, double amount, bool darkScheme) {
   return (Argb(a) << 24) | (Argb(r) << 16) | (Argb(g) << 8) | Argb(b);
 }
 
-QString hex(Argb color) {
-  return QStringLiteral("#%1").arg(color & 0x00FFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
-}
+QString hex(Argb color) { return QStringLiteral("#%1").arg(color & 0x00FFFFFFu, 6, 16, QLatin1Char('0')).toUpper(); }
 
 }  // namespace qor::kit::ColorExt

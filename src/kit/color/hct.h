@@ -11,12 +11,12 @@ namespace qor::kit {
 using Argb = std::uint32_t;
 
 namespace colorspace {
-double linearized(int component);       // 0..255 -> 0..100
-int delinearized(double component);     // 0..100 -> 0..255, clamped
+double linearized(int component);    // 0..255 -> 0..100
+int delinearized(double component);  // 0..100 -> 0..255, clamped
 double yFromLstar(double lstar);
 double lstarFromY(double y);
 double lstarFromArgb(Argb argb);
-Argb argbFromLstar(double lstar);       // the opaque grey of that lightness
+Argb argbFromLstar(double lstar);  // the opaque grey of that lightness
 Argb argbFromXyz(double x, double y, double z);
 inline int red(Argb c) { return int((c >> 16) & 0xFF); }
 inline int green(Argb c) { return int((c >> 8) & 0xFF); }

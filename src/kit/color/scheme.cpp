@@ -69,9 +69,8 @@ SchemePalettes palettesFor(Argb seed, DynamicSchemeVariant variant) {
       p.primary = {h, c};
       p.secondary = {h, std::max(c - 32.0, c * 0.5)};
       const TemperatureCache temperatures(source);
-      const Hct tertiary = dislike::fixIfDisliked(variant == DynamicSchemeVariant::fidelity
-                                                      ? temperatures.complement()
-                                                      : temperatures.analogous(3, 6)[2]);
+      const Hct tertiary = dislike::fixIfDisliked(
+          variant == DynamicSchemeVariant::fidelity ? temperatures.complement() : temperatures.analogous(3, 6)[2]);
       p.tertiary = TonalPalette::fromArgb(tertiary.toArgb());
       p.neutral = {h, c / 8.0};
       p.neutralVariant = {h, c / 8.0 + 4.0};

@@ -28,7 +28,9 @@ Lab labFromArgb(Argb argb) {
   return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
 }
 
-bool isBetween(double angle, double a, double b) { return a < b ? (a <= angle && angle <= b) : (a <= angle || angle <= b); }
+bool isBetween(double angle, double a, double b) {
+  return a < b ? (a <= angle && angle <= b) : (a <= angle || angle <= b);
+}
 
 int sanitizeInt(int degrees) { return ((degrees % 360) + 360) % 360; }
 

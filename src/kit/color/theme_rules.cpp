@@ -13,8 +13,8 @@ std::optional<Argb> effectivePrimaryColor(const ThemeProps& theme, std::optional
   return configured ? configured : std::optional<Argb>(kFactoryPrimaryColor);
 }
 
-ColorScheme genColorScheme(const ThemeProps& theme, Brightness brightness, std::optional<Argb> seed,
-                           bool ignoreConfig, std::optional<Argb> effectiveSeed, Argb systemAccent) {
+ColorScheme genColorScheme(const ThemeProps& theme, Brightness brightness, std::optional<Argb> seed, bool ignoreConfig,
+                           std::optional<Argb> effectiveSeed, Argb systemAccent) {
   Argb chosen = systemAccent;
   if (seed)
     chosen = *seed;
@@ -25,9 +25,12 @@ ColorScheme genColorScheme(const ThemeProps& theme, Brightness brightness, std::
 
 Brightness themeBrightness(ThemeMode mode, Brightness platform) {
   switch (mode) {
-    case ThemeMode::light: return Brightness::light;
-    case ThemeMode::dark: return Brightness::dark;
-    case ThemeMode::system: break;
+    case ThemeMode::light:
+      return Brightness::light;
+    case ThemeMode::dark:
+      return Brightness::dark;
+    case ThemeMode::system:
+      break;
   }
   return platform;
 }

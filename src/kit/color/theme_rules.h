@@ -17,8 +17,8 @@ std::optional<Argb> effectivePrimaryColor(const ThemeProps& theme, std::optional
 // The scheme of `brightness` for `seed`; without a seed, the effective seed unless
 // `ignoreConfig`, and the system accent colour when `ignoreConfig` is set or there
 // is no effective seed. The variant is the theme's.
-ColorScheme genColorScheme(const ThemeProps& theme, Brightness brightness, std::optional<Argb> seed,
-                           bool ignoreConfig, std::optional<Argb> effectiveSeed, Argb systemAccent);
+ColorScheme genColorScheme(const ThemeProps& theme, Brightness brightness, std::optional<Argb> seed, bool ignoreConfig,
+                           std::optional<Argb> effectiveSeed, Argb systemAccent);
 
 // Light or dark by the theme mode; the system mode follows the platform.
 Brightness themeBrightness(ThemeMode mode, Brightness platform);

@@ -8,9 +8,12 @@ namespace qor::kit {
 
 int ControlRulesQml::badgeForm(int count, bool dot) const {
   switch (qor::kit::badgeForm(count, dot)) {
-    case qor::kit::BadgeForm::none: break;
-    case qor::kit::BadgeForm::dot: return DotBadge;
-    case qor::kit::BadgeForm::count: return CountBadge;
+    case qor::kit::BadgeForm::none:
+      break;
+    case qor::kit::BadgeForm::dot:
+      return DotBadge;
+    case qor::kit::BadgeForm::count:
+      return CountBadge;
   }
   return NoBadge;
 }
@@ -25,17 +28,26 @@ QString ControlRulesQml::withBadgeDescription(const QString& own, const QString&
 int ControlRulesQml::moveTab(int index, int count, int move) const {
   qor::kit::TabMove m = qor::kit::TabMove::next;
   switch (move) {
-    case PreviousTab: m = qor::kit::TabMove::previous; break;
-    case NextTab: m = qor::kit::TabMove::next; break;
-    case FirstTab: m = qor::kit::TabMove::first; break;
-    case LastTab: m = qor::kit::TabMove::last; break;
-    default: return count > 0 ? std::clamp(index, 0, count - 1) : -1;
+    case PreviousTab:
+      m = qor::kit::TabMove::previous;
+      break;
+    case NextTab:
+      m = qor::kit::TabMove::next;
+      break;
+    case FirstTab:
+      m = qor::kit::TabMove::first;
+      break;
+    case LastTab:
+      m = qor::kit::TabMove::last;
+      break;
+    default:
+      return count > 0 ? std::clamp(index, 0, count - 1) : -1;
   }
   return qor::kit::moveTab(index, count, m);
 }
 
-qreal ControlRulesQml::revealOffset(qreal offset, qreal viewWidth, qreal contentWidth, qreal itemStart,
-                                    qreal itemWidth, qreal margin) const {
+qreal ControlRulesQml::revealOffset(qreal offset, qreal viewWidth, qreal contentWidth, qreal itemStart, qreal itemWidth,
+                                    qreal margin) const {
   return qor::kit::revealOffset(offset, viewWidth, contentWidth, itemStart, itemWidth, margin);
 }
 bool ControlRulesQml::marqueeScrolls(qreal textWidth, qreal boxWidth, bool shown, bool animated) const {

@@ -23,8 +23,8 @@ class ControlRulesQml : public QObject {
   Q_INVOKABLE QString badgeDescription(int count, bool dot, const QString& label) const;
   Q_INVOKABLE QString withBadgeDescription(const QString& own, const QString& badge) const;
   Q_INVOKABLE int moveTab(int index, int count, int move) const;
-  Q_INVOKABLE qreal revealOffset(qreal offset, qreal viewWidth, qreal contentWidth, qreal itemStart,
-                                 qreal itemWidth, qreal margin) const;
+  Q_INVOKABLE qreal revealOffset(qreal offset, qreal viewWidth, qreal contentWidth, qreal itemStart, qreal itemWidth,
+                                 qreal margin) const;
   Q_INVOKABLE bool marqueeScrolls(qreal textWidth, qreal boxWidth, bool shown, bool animated) const;
   Q_INVOKABLE int marqueePassMs(qreal distance, qreal pixelsPerSecond) const;
 };

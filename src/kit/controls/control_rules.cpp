@@ -33,10 +33,14 @@ int moveTab(int index, int count, TabMove move) {
   if (count <= 0) return -1;
   const int from = std::clamp(index, 0, count - 1);
   switch (move) {
-    case TabMove::previous: return std::max(0, from - 1);
-    case TabMove::next: return std::min(count - 1, from + 1);
-    case TabMove::first: return 0;
-    case TabMove::last: return count - 1;
+    case TabMove::previous:
+      return std::max(0, from - 1);
+    case TabMove::next:
+      return std::min(count - 1, from + 1);
+    case TabMove::first:
+      return 0;
+    case TabMove::last:
+      return count - 1;
   }
   return from;
 }

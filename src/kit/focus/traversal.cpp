@@ -52,10 +52,14 @@ std::optional<int> PageTraversalPolicy::inDirection(int scope, int focused, Trav
   const QPointF fc = f.center();
   const auto ahead = [&](const QRectF& c) {
     switch (d) {
-      case TraversalDirection::down: return c.top() >= fc.y();
-      case TraversalDirection::up: return c.bottom() <= fc.y();
-      case TraversalDirection::right: return c.left() >= fc.x();
-      case TraversalDirection::left: return c.right() <= fc.x();
+      case TraversalDirection::down:
+        return c.top() >= fc.y();
+      case TraversalDirection::up:
+        return c.bottom() <= fc.y();
+      case TraversalDirection::right:
+        return c.left() >= fc.x();
+      case TraversalDirection::left:
+        return c.right() <= fc.x();
     }
     return false;
   };
@@ -65,10 +69,14 @@ std::optional<int> PageTraversalPolicy::inDirection(int scope, int focused, Trav
   };
   const auto axisGap = [&](const QRectF& c) {
     switch (d) {
-      case TraversalDirection::down: return std::max(0.0, c.top() - f.bottom());
-      case TraversalDirection::up: return std::max(0.0, f.top() - c.bottom());
-      case TraversalDirection::right: return std::max(0.0, c.left() - f.right());
-      case TraversalDirection::left: return std::max(0.0, f.left() - c.right());
+      case TraversalDirection::down:
+        return std::max(0.0, c.top() - f.bottom());
+      case TraversalDirection::up:
+        return std::max(0.0, f.top() - c.bottom());
+      case TraversalDirection::right:
+        return std::max(0.0, c.left() - f.right());
+      case TraversalDirection::left:
+        return std::max(0.0, f.left() - c.right());
     }
     return 0.0;
   };

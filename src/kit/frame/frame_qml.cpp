@@ -35,7 +35,9 @@ QStringList FrameRulesQml::addKeyword(const QStringList& k, const QString& w) co
 QStringList FrameRulesQml::deleteKeyword(const QStringList& k, const QString& w) const {
   return kit::deleteKeyword(k, w);
 }
-QString FrameRulesQml::limitEdit(const QString& o, const QString& n, int max) const { return kit::limitEdit(o, n, max); }
+QString FrameRulesQml::limitEdit(const QString& o, const QString& n, int max) const {
+  return kit::limitEdit(o, n, max);
+}
 int FrameRulesQml::graphemeCount(const QString& text) const { return kit::graphemeCount(text); }
 
 // ---------------------------------------------------------------------------
@@ -70,7 +72,7 @@ QObject* KitRouteQml::navigatorOf(QObject* item) const {
 
 namespace {
 const std::pair<RouteKind, const char*> kKinds[] = {
-    {RouteKind::mobilePage, "mobilePage"}, {RouteKind::desktopPage, "desktopPage"},
+    {RouteKind::mobilePage, "mobilePage"},   {RouteKind::desktopPage, "desktopPage"},
     {RouteKind::bottomSheet, "bottomSheet"}, {RouteKind::sideSheet, "sideSheet"},
     {RouteKind::dialog, "dialog"},           {RouteKind::popup, "popup"}};
 }

@@ -60,9 +60,7 @@ double sideSheetX(double areaWidth, double panelWidth, double t) {
   return areaWidth - panelWidth * kStandardDecelerate.at(std::clamp(t, 0.0, 1.0));
 }
 
-int sideSheetBarrierAlpha(double t) {
-  return int(std::lround(138 * kEase.at(std::clamp(t, 0.0, 1.0))));
-}
+int sideSheetBarrierAlpha(double t) { return int(std::lround(138 * kEase.at(std::clamp(t, 0.0, 1.0)))); }
 
 double containerCurve(double t, bool reversing, bool interrupted) {
   t = std::clamp(t, 0.0, 1.0);

@@ -13,12 +13,18 @@ QVariant ListInputModel::data(const QModelIndex& index, int role) const {
   const auto& e = entries_[static_cast<std::size_t>(index.row())];
   switch (role) {
     case Qt::DisplayRole:
-    case KeyRole: return e.key;
-    case ValueRole: return e.value;
-    case SelectedRole: return selected_.contains(e.id);
-    case FirstRole: return index.row() == 0;
-    case LastRole: return index.row() + 1 == count();
-    default: return {};
+    case KeyRole:
+      return e.key;
+    case ValueRole:
+      return e.value;
+    case SelectedRole:
+      return selected_.contains(e.id);
+    case FirstRole:
+      return index.row() == 0;
+    case LastRole:
+      return index.row() + 1 == count();
+    default:
+      return {};
   }
 }
 

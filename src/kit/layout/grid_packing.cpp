@@ -111,7 +111,9 @@ std::vector<QPointF> predictGridPositions(double W, double H, double cs, double 
       contour.insert(contour.begin() + static_cast<std::ptrdiff_t>(k), ContourPoint{c, d});
     }
     const std::size_t from = std::min(j + 1, k);
-    if (from < k) contour.erase(contour.begin() + static_cast<std::ptrdiff_t>(from), contour.begin() + static_cast<std::ptrdiff_t>(k));
+    if (from < k)
+      contour.erase(contour.begin() + static_cast<std::ptrdiff_t>(from),
+                    contour.begin() + static_cast<std::ptrdiff_t>(k));
   }
   return positions;
 }

@@ -16,8 +16,8 @@ namespace qor::kit {
 inline constexpr double kGridTolerance = 1.0000000001;
 
 struct GridCell {
-  int crossAxisCellCount = 1;             // columns spanned; below 1 counts as 1
-  std::optional<int> mainAxisCellCount;   // rows spanned; absent (or below 1): own height
+  int crossAxisCellCount = 1;            // columns spanned; below 1 counts as 1
+  std::optional<int> mainAxisCellCount;  // rows spanned; absent (or below 1): own height
 };
 
 struct GridOrigin {
@@ -52,8 +52,8 @@ ClampedGridSize clampGridSize(QSizeF computed, QSizeF minimum, QSizeF maximum);
 
 // The prediction: the top-left of each slot when items of these measured sizes are
 // packed in slot order into a grid W wide and at most H high.
-std::vector<QPointF> predictGridPositions(double width, double height, double crossAxisSpacing,
-                                          double mainAxisSpacing, const std::vector<QSizeF>& sizes);
+std::vector<QPointF> predictGridPositions(double width, double height, double crossAxisSpacing, double mainAxisSpacing,
+                                          const std::vector<QSizeF>& sizes);
 
 // One point of the prediction's contour: the stretch up to `xEnd` is free below `bottom`.
 struct ContourPoint {

@@ -42,24 +42,35 @@ double CubicBezier::at(double t) const {
 
 double curveAt(Curve curve, double t) {
   switch (curve) {
-    case Curve::linear: return std::clamp(t, 0.0, 1.0);
-    case Curve::easeOut: return kEaseOut.at(t);
-    case Curve::easeInOut: return kEaseInOut.at(t);
-    case Curve::easeInBack: return kEaseInBack.at(t);
-    case Curve::easeOutBack: return kEaseOutBack.at(t);
-    case Curve::fastOutSlowIn: return kFastOutSlowIn.at(t);
-    case Curve::linearOutSlowIn: return kLinearOutSlowIn.at(t);
-    case Curve::first30: return std::clamp(t / 0.3, 0.0, 1.0);
+    case Curve::linear:
+      return std::clamp(t, 0.0, 1.0);
+    case Curve::easeOut:
+      return kEaseOut.at(t);
+    case Curve::easeInOut:
+      return kEaseInOut.at(t);
+    case Curve::easeInBack:
+      return kEaseInBack.at(t);
+    case Curve::easeOutBack:
+      return kEaseOutBack.at(t);
+    case Curve::fastOutSlowIn:
+      return kFastOutSlowIn.at(t);
+    case Curve::linearOutSlowIn:
+      return kLinearOutSlowIn.at(t);
+    case Curve::first30:
+      return std::clamp(t / 0.3, 0.0, 1.0);
   }
   return t;
 }
 
 double curveAt(const QString& name, double t) {
-  static const std::pair<const char*, Curve> names[] = {
-      {"linear", Curve::linear},         {"easeOut", Curve::easeOut},
-      {"easeInOut", Curve::easeInOut},   {"easeInBack", Curve::easeInBack},
-      {"easeOutBack", Curve::easeOutBack}, {"fastOutSlowIn", Curve::fastOutSlowIn},
-      {"linearOutSlowIn", Curve::linearOutSlowIn}, {"first30", Curve::first30}};
+  static const std::pair<const char*, Curve> names[] = {{"linear", Curve::linear},
+                                                        {"easeOut", Curve::easeOut},
+                                                        {"easeInOut", Curve::easeInOut},
+                                                        {"easeInBack", Curve::easeInBack},
+                                                        {"easeOutBack", Curve::easeOutBack},
+                                                        {"fastOutSlowIn", Curve::fastOutSlowIn},
+                                                        {"linearOutSlowIn", Curve::linearOutSlowIn},
+                                                        {"first30", Curve::first30}};
   for (const auto& [n, c] : names)
     if (name == QLatin1String(n)) return curveAt(c, t);
   return curveAt(Curve::linear, t);

@@ -22,10 +22,9 @@ QColor colorOf(Argb c) { return QColor::fromRgba(c); }
 }  // namespace
 
 QColor ColorExtQml::opacity(const QColor& c, int step) const {
-  static const std::pair<int, int> table[] = {{0, ColorExt::kOpacity0},   {10, ColorExt::kOpacity10},
-                                              {15, ColorExt::kOpacity15}, {30, ColorExt::kOpacity30},
-                                              {38, ColorExt::kOpacity38}, {50, ColorExt::kOpacity50},
-                                              {60, ColorExt::kOpacity60}, {80, ColorExt::kOpacity80}};
+  static const std::pair<int, int> table[] = {
+      {0, ColorExt::kOpacity0},   {10, ColorExt::kOpacity10}, {15, ColorExt::kOpacity15}, {30, ColorExt::kOpacity30},
+      {38, ColorExt::kOpacity38}, {50, ColorExt::kOpacity50}, {60, ColorExt::kOpacity60}, {80, ColorExt::kOpacity80}};
   for (const auto& [s, a] : table)
     if (s == step) return colorOf(ColorExt::withAlpha(argbOf(c), a));
   // Pages also name exact percentages of their own (a 12 % track, a 20 % border): those
@@ -34,7 +33,9 @@ QColor ColorExtQml::opacity(const QColor& c, int step) const {
   qWarning("ColorExt.opacity: %d is no percentage", step);
   return c;
 }
-QColor ColorExtQml::withAlpha(const QColor& c, int alpha) const { return colorOf(ColorExt::withAlpha(argbOf(c), alpha)); }
+QColor ColorExtQml::withAlpha(const QColor& c, int alpha) const {
+  return colorOf(ColorExt::withAlpha(argbOf(c), alpha));
+}
 QColor ColorExtQml::darken(const QColor& c, int amount) const { return colorOf(ColorExt::darken(argbOf(c), amount)); }
 QColor ColorExtQml::blendDarken(const QColor& c, qreal amount) const {
   return colorOf(ColorExt::blendDarken(argbOf(c), amount, Theme::instance()->dark()));
@@ -89,9 +90,12 @@ bool IconsQml::has(const QString& name) const { return iconCodepoint(name.toStdS
 int ScrollRulesQml::endMove(bool oldEnable, bool newEnable, const QVariant& oldList, const QVariant& newList) const {
   const bool equal = sameItems(oldList.toList(), newList.toList());
   switch (endMoveFor(oldEnable, newEnable, equal)) {
-    case EndMove::none: return None;
-    case EndMove::tryToEnd: return TryToEnd;
-    case EndMove::fastToEnd: return FastToEnd;
+    case EndMove::none:
+      return None;
+    case EndMove::tryToEnd:
+      return TryToEnd;
+    case EndMove::fastToEnd:
+      return FastToEnd;
   }
   return None;
 }
@@ -102,8 +106,8 @@ qreal ScrollRulesQml::clampToExtent(qreal pixels, qreal minExtent, qreal maxExte
   return pixels;
 }
 
-qreal ScrollRulesQml::revealY(qreal contentY, qreal viewport, qreal itemStart, qreal itemEnd, qreal margin,
-                              qreal minY, qreal maxY) const {
+qreal ScrollRulesQml::revealY(qreal contentY, qreal viewport, qreal itemStart, qreal itemEnd, qreal margin, qreal minY,
+                              qreal maxY) const {
   return revealOffset(contentY, viewport, itemStart, itemEnd, margin, minY, maxY);
 }
 

@@ -80,8 +80,8 @@ class ScrollRulesQml : public QObject {
   // Where a position that the content left out of range is put at once.
   Q_INVOKABLE qreal clampToExtent(qreal pixels, qreal minExtent, qreal maxExtent) const;
   // Where a scrolling area goes to show [itemStart, itemEnd] whole, `margin` clear.
-  Q_INVOKABLE qreal revealY(qreal contentY, qreal viewport, qreal itemStart, qreal itemEnd, qreal margin,
-                            qreal minY, qreal maxY) const;
+  Q_INVOKABLE qreal revealY(qreal contentY, qreal viewport, qreal itemStart, qreal itemEnd, qreal margin, qreal minY,
+                            qreal maxY) const;
 };
 
 class FocusTraversalQml : public QObject {

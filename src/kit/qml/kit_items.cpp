@@ -179,7 +179,8 @@ bool EditableGridState::dragStarted(int index) {
 
 void EditableGridState::hoverEntered(int index) {
   if (drag_ < 0) return;
-  debouncer_.call(FunctionTag::handleWill, [this, index] { previewOver(index); }, delayMs_);
+  debouncer_.call(
+      FunctionTag::handleWill, [this, index] { previewOver(index); }, delayMs_);
 }
 
 void EditableGridState::previewOver(int index) {
@@ -341,7 +342,8 @@ void PaletteWheel::paint(QPainter* p) {
   const double side = m - kPaletteTrackWidth;
   const QRectF ringRect(g.centre.x() - side / 2, g.centre.y() - side / 2, side, side);
   for (int i = 0; i < 360; ++i) {
-    p->setPen(QPen(QColor::fromHsvF(static_cast<float>(i / 360.0), 1, 1), kPaletteTrackWidth, Qt::SolidLine, Qt::FlatCap));
+    p->setPen(
+        QPen(QColor::fromHsvF(static_cast<float>(i / 360.0), 1, 1), kPaletteTrackWidth, Qt::SolidLine, Qt::FlatCap));
     // QPainter's angles grow counter-clockwise in 1/16 degrees; ours grow clockwise.
     p->drawArc(ringRect, static_cast<int>(std::lround(-(i + 0.75) * 16)), 24);
   }
@@ -356,7 +358,8 @@ void DonutChartItem::setSegments(const QVariantList& list) {
   std::vector<DonutSegment> next;
   for (const auto& v : list) {
     const auto m = v.toMap();
-    next.push_back(DonutSegment{m.value(QStringLiteral("value")).toDouble(), m.value(QStringLiteral("color")).value<QColor>()});
+    next.push_back(
+        DonutSegment{m.value(QStringLiteral("value")).toDouble(), m.value(QStringLiteral("color")).value<QColor>()});
   }
   // Each new list animates from what was there before it.
   old_ = new_.empty() && raw_.isEmpty() ? next : new_;

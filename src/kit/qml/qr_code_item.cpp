@@ -208,7 +208,8 @@ QCoro::Task<> QrCodeItem::runSave() {
       auto asked = qrSaveHooks().askSavePath(suggested);
       path = co_await std::move(asked);
     } catch (const std::exception& e) {
-      CommonPrint::log(QStringLiteral("QR code save path not given: ") + QString::fromUtf8(e.what()), LogLevel::warning);
+      CommonPrint::log(QStringLiteral("QR code save path not given: ") + QString::fromUtf8(e.what()),
+                       LogLevel::warning);
     }
   }
   if (!*alive) co_return;

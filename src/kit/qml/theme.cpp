@@ -115,7 +115,8 @@ void Theme::rebuild() {
     }
     scheme = schemeCell_->get();
   } else {
-    scheme = genColorScheme(settings_, brightness, std::nullopt, false, effectivePrimaryColor(settings_, remote_), accent_);
+    scheme =
+        genColorScheme(settings_, brightness, std::nullopt, false, effectivePrimaryColor(settings_, remote_), accent_);
   }
   if (brightness == Brightness::dark) scheme = toPureBlack(scheme, settings_.pureBlack);
   scale_ = qor::kit::textScaleFactor(settings_.textScale);
@@ -186,15 +187,13 @@ QColor Theme::cachedColor(const QString& key, Argb (*build)(const ColorScheme&))
 }
 
 QColor Theme::darken2SecondaryContainer() const {
-  return cachedColor(QStringLiteral("darken2SecondaryContainer"), [](const ColorScheme& s) {
-    return ColorExt::blendDarken(s.secondaryContainer, 0.2, s.isDark());
-  });
+  return cachedColor(QStringLiteral("darken2SecondaryContainer"),
+                     [](const ColorScheme& s) { return ColorExt::blendDarken(s.secondaryContainer, 0.2, s.isDark()); });
 }
 
 QColor Theme::darken3PrimaryContainer() const {
-  return cachedColor(QStringLiteral("darken3PrimaryContainer"), [](const ColorScheme& s) {
-    return ColorExt::blendDarken(s.primaryContainer, 0.3, s.isDark());
-  });
+  return cachedColor(QStringLiteral("darken3PrimaryContainer"),
+                     [](const ColorScheme& s) { return ColorExt::blendDarken(s.primaryContainer, 0.3, s.isDark()); });
 }
 
 qreal Theme::ap(qreal x) const { return NumExt::ap(x); }

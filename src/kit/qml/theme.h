@@ -26,7 +26,23 @@ class Container;
 
 namespace qor::kit {
 
-enum class TextRole { displayLarge, displayMedium, displaySmall, headlineLarge, headlineMedium, headlineSmall, titleLarge, titleMedium, titleSmall, labelLarge, labelMedium, labelSmall, bodyLarge, bodyMedium, bodySmall };
+enum class TextRole {
+  displayLarge,
+  displayMedium,
+  displaySmall,
+  headlineLarge,
+  headlineMedium,
+  headlineSmall,
+  titleLarge,
+  titleMedium,
+  titleSmall,
+  labelLarge,
+  labelMedium,
+  labelSmall,
+  bodyLarge,
+  bodyMedium,
+  bodySmall
+};
 
 struct TextRoleStyle {
   int pixelSize;

@@ -41,7 +41,8 @@ constexpr unsigned kUtf8Eci = 26;
 std::optional<QrMatrix> encodeQr(const QString& text, QrLevel level) {
   const QByteArray bytes = text.toUtf8();
   if (bytes.isEmpty()) return std::nullopt;
-  const bool nonAscii = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  const bool nonAscii =
+      std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   std::unique_ptr<QRcode, CodeFree> code;
   if (!nonAscii && !bytes.contains('\0')) {
     // Plain ASCII: the library picks the densest mode for each run (digits, upper case).
@@ -50,7 +51,8 @@ std::optional<QrMatrix> encodeQr(const QString& text, QrLevel level) {
     std::unique_ptr<QRinput, InputFree> input(QRinput_new2(0, toQr(level)));
     if (!input) return std::nullopt;
     if (nonAscii && QRinput_appendECIheader(input.get(), kUtf8Eci) != 0) return std::nullopt;
-    if (QRinput_append(input.get(), QR_MODE_8, bytes.size(), reinterpret_cast<const unsigned char*>(bytes.constData())) != 0)
+    if (QRinput_append(input.get(), QR_MODE_8, bytes.size(),
+                       reinterpret_cast<const unsigned char*>(bytes.constData())) != 0)
       return std::nullopt;
     code.reset(QRcode_encodeInput(input.get()));
   }
@@ -129,9 +131,10 @@ QString sanitizedPngFileName(const QString& suggested) {
   static const QStringList reserved{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
                                     QStringLiteral("NUL")};
   const QString upper = name.toUpper();
-  const bool device = reserved.contains(upper) ||
-                      (upper.size() == 4 && (upper.startsWith(QLatin1String("COM")) || upper.startsWith(QLatin1String("LPT"))) &&
-                       upper[3] >= u'1' && upper[3] <= u'9');
+  const bool device =
+      reserved.contains(upper) ||
+      (upper.size() == 4 && (upper.startsWith(QLatin1String("COM")) || upper.startsWith(QLatin1String("LPT"))) &&
+       upper[3] >= u'1' && upper[3] <= u'9');
   if (device) name.prepend(u'_');
   return name + QStringLiteral(".png");
 }

@@ -23,8 +23,8 @@ enum class QrLevel { low, medium, quartile, high };
 constexpr int kQrQuietZone = 4;
 
 struct QrMatrix {
-  int size = 0;             // modules on a side
-  std::vector<bool> dark;   // row by row
+  int size = 0;            // modules on a side
+  std::vector<bool> dark;  // row by row
   bool at(int x, int y) const { return dark[std::size_t(y) * std::size_t(size) + std::size_t(x)]; }
   // Modules on a side with the quiet zone on both sides.
   int sideWithQuietZone() const { return size + 2 * kQrQuietZone; }

@@ -13,20 +13,20 @@ namespace {
 
 const QSet<QString>& allowedElements() {
   static const QSet<QString> set = {
-      "a",   "abbr", "article", "b",      "blockquote", "br",  "caption", "cite", "code",  "col",    "colgroup",
-      "dd",  "del",  "div",     "dl",     "dt",         "em",  "figcaption", "figure", "h1", "h2",  "h3",
-      "h4",  "h5",   "h6",      "hr",     "i",          "img", "ins",     "kbd",  "li",    "mark",   "ol",
-      "p",   "pre",  "q",       "s",      "section",    "small", "span",  "strike", "strong", "sub", "sup",
-      "table", "tbody", "td",   "tfoot",  "th",         "thead", "tr",    "u",    "ul"};
+      "a",     "abbr",  "article", "b",     "blockquote", "br",    "caption",    "cite",   "code",   "col",  "colgroup",
+      "dd",    "del",   "div",     "dl",    "dt",         "em",    "figcaption", "figure", "h1",     "h2",   "h3",
+      "h4",    "h5",    "h6",      "hr",    "i",          "img",   "ins",        "kbd",    "li",     "mark", "ol",
+      "p",     "pre",   "q",       "s",     "section",    "small", "span",       "strike", "strong", "sub",  "sup",
+      "table", "tbody", "td",      "tfoot", "th",         "thead", "tr",         "u",      "ul"};
   return set;
 }
 
 // Elements dropped together with everything inside them.
 const QSet<QString>& droppedWithContent() {
-  static const QSet<QString> set = {"script", "style",  "iframe",   "frame",    "frameset", "object", "embed",
+  static const QSet<QString> set = {"script", "style",   "iframe",   "frame",    "frameset", "object",   "embed",
                                     "applet", "noembed", "noframes", "noscript", "template", "textarea", "select",
-                                    "option", "title",  "head",     "svg",      "math",     "xmp",    "plaintext",
-                                    "canvas", "audio",  "video",    "picture",  "map"};
+                                    "option", "title",   "head",     "svg",      "math",     "xmp",      "plaintext",
+                                    "canvas", "audio",   "video",    "picture",  "map"};
   return set;
 }
 
@@ -46,7 +46,9 @@ const std::vector<AttrRule>& attributeRules() {
       {"title", AttrKind::plain, {}},
       {"dir", AttrKind::plain, {}},
       {"lang", AttrKind::plain, {}},
-      {"align", AttrKind::plain, {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "table", "td", "th", "tr", "caption"}},
+      {"align",
+       AttrKind::plain,
+       {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "table", "td", "th", "tr", "caption"}},
       {"valign", AttrKind::plain, {"td", "th", "tr"}},
       {"href", AttrKind::link, {"a"}},
       {"name", AttrKind::plain, {"a"}},
@@ -67,11 +69,16 @@ bool valueFits(AttrKind kind, const QString& value) {
   static const QRegularExpression size(QStringLiteral("^\\d{1,5}%?$"));
   static const QRegularExpression count(QStringLiteral("^\\d{1,4}$"));
   switch (kind) {
-    case AttrKind::plain: return true;
-    case AttrKind::size: return size.match(value.trimmed()).hasMatch();
-    case AttrKind::count: return count.match(value.trimmed()).hasMatch();
-    case AttrKind::link: return isAllowedLinkTarget(value);
-    case AttrKind::image: return isAllowedImageSource(value);
+    case AttrKind::plain:
+      return true;
+    case AttrKind::size:
+      return size.match(value.trimmed()).hasMatch();
+    case AttrKind::count:
+      return count.match(value.trimmed()).hasMatch();
+    case AttrKind::link:
+      return isAllowedLinkTarget(value);
+    case AttrKind::image:
+      return isAllowedImageSource(value);
   }
   return false;
 }
@@ -140,7 +147,8 @@ QString sanitizeRichHtml(const QString& html) {
           out += QStringLiteral("</") + token.name + u'>';
         break;
       case HtmlToken::Kind::comment:
-      case HtmlToken::Kind::declaration: break;
+      case HtmlToken::Kind::declaration:
+        break;
     }
   }
   return out;

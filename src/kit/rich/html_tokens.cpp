@@ -122,13 +122,13 @@ class Reader {
 
 const QHash<QString, char16_t>& namedEntities() {
   static const QHash<QString, char16_t> table = {
-      {QStringLiteral("amp"), u'&'},     {QStringLiteral("lt"), u'<'},      {QStringLiteral("gt"), u'>'},
-      {QStringLiteral("quot"), u'"'},    {QStringLiteral("apos"), u'\''},   {QStringLiteral("nbsp"), 0x00A0},
-      {QStringLiteral("colon"), u':'},   {QStringLiteral("sol"), u'/'},     {QStringLiteral("tab"), u'\t'},
-      {QStringLiteral("newline"), u'\n'}, {QStringLiteral("lpar"), u'('},   {QStringLiteral("rpar"), u')'},
-      {QStringLiteral("period"), u'.'},  {QStringLiteral("num"), u'#'},     {QStringLiteral("equals"), u'='},
-      {QStringLiteral("copy"), 0x00A9},  {QStringLiteral("reg"), 0x00AE},   {QStringLiteral("hellip"), 0x2026},
-      {QStringLiteral("mdash"), 0x2014}, {QStringLiteral("ndash"), 0x2013},
+      {QStringLiteral("amp"), u'&'},      {QStringLiteral("lt"), u'<'},      {QStringLiteral("gt"), u'>'},
+      {QStringLiteral("quot"), u'"'},     {QStringLiteral("apos"), u'\''},   {QStringLiteral("nbsp"), 0x00A0},
+      {QStringLiteral("colon"), u':'},    {QStringLiteral("sol"), u'/'},     {QStringLiteral("tab"), u'\t'},
+      {QStringLiteral("newline"), u'\n'}, {QStringLiteral("lpar"), u'('},    {QStringLiteral("rpar"), u')'},
+      {QStringLiteral("period"), u'.'},   {QStringLiteral("num"), u'#'},     {QStringLiteral("equals"), u'='},
+      {QStringLiteral("copy"), 0x00A9},   {QStringLiteral("reg"), 0x00AE},   {QStringLiteral("hellip"), 0x2026},
+      {QStringLiteral("mdash"), 0x2014},  {QStringLiteral("ndash"), 0x2013},
   };
   return table;
 }
@@ -144,7 +144,7 @@ const HtmlAttribute* HtmlToken::attribute(QStringView attrName) const {
 std::vector<HtmlToken> tokenizeHtml(QStringView html) { return Reader(html).run(); }
 
 bool isVoidElement(QStringView name) {
-  static const QStringList voids = {"area", "base", "br",   "col",   "embed", "hr",    "img",
+  static const QStringList voids = {"area",  "base", "br",   "col",    "embed", "hr", "img",
                                     "input", "link", "meta", "source", "track", "wbr"};
   return voids.contains(name);
 }
@@ -195,11 +195,20 @@ QString escapeHtmlAttribute(QStringView value) {
   out.reserve(value.size());
   for (QChar c : value) {
     switch (c.unicode()) {
-      case u'&': out += QStringLiteral("&amp;"); break;
-      case u'<': out += QStringLiteral("&lt;"); break;
-      case u'>': out += QStringLiteral("&gt;"); break;
-      case u'"': out += QStringLiteral("&quot;"); break;
-      default: out += c;
+      case u'&':
+        out += QStringLiteral("&amp;");
+        break;
+      case u'<':
+        out += QStringLiteral("&lt;");
+        break;
+      case u'>':
+        out += QStringLiteral("&gt;");
+        break;
+      case u'"':
+        out += QStringLiteral("&quot;");
+        break;
+      default:
+        out += c;
     }
   }
   return out;

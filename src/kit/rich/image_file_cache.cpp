@@ -38,7 +38,8 @@ void markUsed(const QString& path) {
 
 }  // namespace
 
-ImageFileCache::ImageFileCache(QString folder, std::int64_t maxBytes) : folder_(std::move(folder)), maxBytes_(maxBytes) {}
+ImageFileCache::ImageFileCache(QString folder, std::int64_t maxBytes)
+    : folder_(std::move(folder)), maxBytes_(maxBytes) {}
 
 ImageFileCache& ImageFileCache::shared() {
   static ImageFileCache cache{QString()};

@@ -19,9 +19,7 @@ struct ImageCacheMeta {
   QOR_RECORD(ImageCacheMeta)
   QString url;
   std::int64_t validUntilMs = 0;  // Unix milliseconds
-  static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(url, "url"), QOR_FIELD(validUntilMs, "validUntil")};
-  }
+  static constexpr auto fields() { return std::tuple{QOR_FIELD(url, "url"), QOR_FIELD(validUntilMs, "validUntil")}; }
 };
 
 class ImageFileCache {

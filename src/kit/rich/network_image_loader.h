@@ -49,7 +49,8 @@ class NetworkImageLoader : public QObject {
   static constexpr std::int64_t timeLimitMs = 30000;
 
   // Uses the given network access manager, or one of its own.
-  explicit NetworkImageLoader(ImageFileCache& cache, QNetworkAccessManager* network = nullptr, QObject* parent = nullptr);
+  explicit NetworkImageLoader(ImageFileCache& cache, QNetworkAccessManager* network = nullptr,
+                              QObject* parent = nullptr);
 
   // The loader of the application's file cache.
   static NetworkImageLoader& shared();

@@ -14,14 +14,27 @@ std::optional<double> size(qreal v) { return v > 0 ? std::optional<double>(v) : 
 }  // namespace
 
 RichContentModel::RichContentModel(QObject* parent) : QObject(parent) {
-  for (auto changed : {&RichContentModel::contentChanged, &RichContentModel::onSurfaceChanged, &RichContentModel::onPrimaryChanged, &RichContentModel::primaryChanged, &RichContentModel::surfaceChanged, &RichContentModel::onBackgroundChanged, &RichContentModel::primaryContainerChanged, &RichContentModel::onSurfaceVariantChanged, &RichContentModel::surfaceContainerHighestChanged, &RichContentModel::outlineChanged, &RichContentModel::headlineSmallChanged, &RichContentModel::titleLargeChanged, &RichContentModel::titleMediumChanged, &RichContentModel::titleSmallChanged})
+  for (auto changed :
+       {&RichContentModel::contentChanged, &RichContentModel::onSurfaceChanged, &RichContentModel::onPrimaryChanged,
+        &RichContentModel::primaryChanged, &RichContentModel::surfaceChanged, &RichContentModel::onBackgroundChanged,
+        &RichContentModel::primaryContainerChanged, &RichContentModel::onSurfaceVariantChanged,
+        &RichContentModel::surfaceContainerHighestChanged, &RichContentModel::outlineChanged,
+        &RichContentModel::headlineSmallChanged, &RichContentModel::titleLargeChanged,
+        &RichContentModel::titleMediumChanged, &RichContentModel::titleSmallChanged})
     connect(this, changed, this, &RichContentModel::rebuild);
   rebuild();
 }
 
 RichStyleColors RichContentModel::colors() const {
-  return RichStyleColors{onSurface_,  onPrimary_,     primary_, role(primaryContainer_), role(onSurfaceVariant_),
-                         surface_,    role(surfaceContainerHighest_), onBackground_, role(outline_)};
+  return RichStyleColors{onSurface_,
+                         onPrimary_,
+                         primary_,
+                         role(primaryContainer_),
+                         role(onSurfaceVariant_),
+                         surface_,
+                         role(surfaceContainerHighest_),
+                         onBackground_,
+                         role(outline_)};
 }
 
 RichTextSizes RichContentModel::textSizes() const {

@@ -23,8 +23,8 @@ class Style {
     return *this;
   }
   // Four sides of margin or padding; unset sides are not written.
-  Style& sides(const QString& what, std::optional<double> top, std::optional<double> right, std::optional<double> bottom,
-               std::optional<double> left) {
+  Style& sides(const QString& what, std::optional<double> top, std::optional<double> right,
+               std::optional<double> bottom, std::optional<double> left) {
     if (top) set(what + QStringLiteral("-top"), px(*top));
     if (right) set(what + QStringLiteral("-right"), px(*right));
     if (bottom) set(what + QStringLiteral("-bottom"), px(*bottom));
@@ -61,7 +61,11 @@ QString RichStyleEntry::value(const QString& property) const {
 
 QString cssColor(const QColor& color) {
   if (color.alpha() == 255) return color.name(QColor::HexRgb);
-  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+  return QStringLiteral("rgba(%1, %2, %3, %4)")
+      .arg(color.red())
+      .arg(color.green())
+      .arg(color.blue())
+      .arg(color.alpha());
 }
 
 std::vector<RichStyleEntry> buildRichHtmlStyles(const RichStyleColors& colors, const RichTextSizes& sizes) {
@@ -195,7 +199,8 @@ std::vector<RichBlock> splitRichHtml(const QString& html) {
         break;
       }
       case HtmlToken::Kind::comment:
-      case HtmlToken::Kind::declaration: break;
+      case HtmlToken::Kind::declaration:
+        break;
     }
   }
   open.clear();

@@ -18,12 +18,12 @@ struct RichStyleColors {
   QColor onSurface;
   QColor onPrimary;
   QColor primary;
-  std::optional<QColor> primaryContainer;         // falls back to primary
-  std::optional<QColor> onSurfaceVariant;         // falls back to onSurface
+  std::optional<QColor> primaryContainer;  // falls back to primary
+  std::optional<QColor> onSurfaceVariant;  // falls back to onSurface
   QColor surface;
   std::optional<QColor> surfaceContainerHighest;  // falls back to surface
   QColor onBackground;
-  std::optional<QColor> outline;                  // falls back to onBackground
+  std::optional<QColor> outline;  // falls back to onBackground
 };
 
 struct RichTextSizes {

@@ -31,7 +31,7 @@ OrderedMap<QByteArray> httpHeadersForRichHtmlImage(const QString& normalizedUrl)
 
 int richImageDecodeWidth(double width, double devicePixelRatio) {
   const double px = std::round(width * devicePixelRatio);  // halves away from zero
-  if (!(px >= 1)) return 1;  // also NaN
+  if (!(px >= 1)) return 1;                                // also NaN
   return static_cast<int>(std::min(px, 4096.0));
 }
 
@@ -57,9 +57,12 @@ RichImageShow RichImageState::show(RichImagePhase phase) const {
   if (url_.isEmpty()) return RichImageShow::nothing;
   if (!needsLoad()) return RichImageShow::errorCard;
   switch (phase) {
-    case RichImagePhase::loading: return RichImageShow::placeholder;
-    case RichImagePhase::loaded: return RichImageShow::picture;
-    case RichImagePhase::failed: return RichImageShow::errorCard;
+    case RichImagePhase::loading:
+      return RichImageShow::placeholder;
+    case RichImagePhase::loaded:
+      return RichImageShow::picture;
+    case RichImagePhase::failed:
+      return RichImageShow::errorCard;
   }
   return RichImageShow::errorCard;
 }

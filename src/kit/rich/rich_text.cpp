@@ -57,12 +57,9 @@ bool looksLikeMarkdown(const QString& text) {
   // Panel texts may end their lines with CR LF: a carriage return ends a line too,
   // for "^", "$" and ".".
   static const RE markers[] = {
-      RE(QStringLiteral("(*ANYCRLF)^#{1,6}\\s"), ml),
-      RE(QStringLiteral("\\*\\*[^*\\n]+\\*\\*"), ml),
-      RE(QStringLiteral("(*ANYCRLF)!\\[.*?\\]\\(.*?\\)"), ml),
-      RE(QStringLiteral("(*ANYCRLF)^\\s*[-*+]\\s+\\S"), ml),
-      RE(QStringLiteral("(*ANYCRLF)^\\s*\\d+\\.\\s+\\S"), ml),
-      RE(QStringLiteral("(*ANYCRLF)^```"), ml),
+      RE(QStringLiteral("(*ANYCRLF)^#{1,6}\\s"), ml),          RE(QStringLiteral("\\*\\*[^*\\n]+\\*\\*"), ml),
+      RE(QStringLiteral("(*ANYCRLF)!\\[.*?\\]\\(.*?\\)"), ml), RE(QStringLiteral("(*ANYCRLF)^\\s*[-*+]\\s+\\S"), ml),
+      RE(QStringLiteral("(*ANYCRLF)^\\s*\\d+\\.\\s+\\S"), ml), RE(QStringLiteral("(*ANYCRLF)^```"), ml),
       RE(QStringLiteral("(*ANYCRLF)^\\|.*\\|$"), ml),
   };
   for (const RE& re : markers)
@@ -80,7 +77,8 @@ QString escapePlainText(const QString& text) {
 
 QString unwrapCustomHtmlStyleShell(const QString& text) {
   const QString t = text.trimmed();
-  static const RE shell(QStringLiteral("^<div[^>]*class=\"[^\"]*custom-html-style[^\"]*\"[^>]*>([\\s\\S]*)</div>\\s*$"), ci);
+  static const RE shell(QStringLiteral("^<div[^>]*class=\"[^\"]*custom-html-style[^\"]*\"[^>]*>([\\s\\S]*)</div>\\s*$"),
+                        ci);
   const auto m = shell.match(t);
   return m.hasMatch() ? m.captured(1).trimmed() : t;
 }
@@ -143,7 +141,8 @@ QString markdownToHtml(const QString& markdown) {
   const int options = CMARK_OPT_UNSAFE;
   cmark_parser* parser = cmark_parser_new(options);
   for (const char* name : {"table", "strikethrough", "autolink", "tagfilter"})
-    if (cmark_syntax_extension* ext = cmark_find_syntax_extension(name)) cmark_parser_attach_syntax_extension(parser, ext);
+    if (cmark_syntax_extension* ext = cmark_find_syntax_extension(name))
+      cmark_parser_attach_syntax_extension(parser, ext);
   const QByteArray utf8 = markdown.toUtf8();
   cmark_parser_feed(parser, utf8.constData(), static_cast<size_t>(utf8.size()));
   cmark_node* doc = cmark_parser_finish(parser);

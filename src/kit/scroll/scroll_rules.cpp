@@ -29,8 +29,8 @@ bool sameItems(const QVariantList& a, const QVariantList& b) {
   return true;
 }
 
-double revealOffset(double current, double viewport, double itemStart, double itemEnd, double margin,
-                    double minExtent, double maxExtent) {
+double revealOffset(double current, double viewport, double itemStart, double itemEnd, double margin, double minExtent,
+                    double maxExtent) {
   for (const double v : {current, viewport, itemStart, itemEnd, margin, minExtent, maxExtent})
     if (!std::isfinite(v)) return current;
   maxExtent = std::max(minExtent, maxExtent);

@@ -46,7 +46,7 @@ bool sameItems(const QVariantList& a, const QVariantList& b);
 // it comes in from: unchanged when it is already shown with its margins; else the
 // nearest position that shows it; a stretch longer than the viewport (less both
 // margins) shows its start. Kept within [minExtent, maxExtent].
-double revealOffset(double current, double viewport, double itemStart, double itemEnd, double margin,
-                    double minExtent, double maxExtent);
+double revealOffset(double current, double viewport, double itemStart, double itemEnd, double margin, double minExtent,
+                    double maxExtent);
 
 }  // namespace qor::kit

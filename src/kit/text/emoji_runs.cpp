@@ -28,8 +28,9 @@ bool isEmojiCluster(const icu::UnicodeString& s, int32_t start, int32_t end) {
     emojiStyle |= c == kEmojiSelector;
   }
   if (isKeycapBase(first)) return keycap;  // a bare digit, # or * is plain text
-  if (textStyle) return false;              // asked for the text form
-  if (u_hasBinaryProperty(first, UCHAR_EMOJI_PRESENTATION) || emojiStyle) return u_hasBinaryProperty(first, UCHAR_EMOJI);
+  if (textStyle) return false;             // asked for the text form
+  if (u_hasBinaryProperty(first, UCHAR_EMOJI_PRESENTATION) || emojiStyle)
+    return u_hasBinaryProperty(first, UCHAR_EMOJI);
   return u_hasBinaryProperty(first, UCHAR_EXTENDED_PICTOGRAPHIC) && u_hasBinaryProperty(first, UCHAR_EMOJI);
 }
 

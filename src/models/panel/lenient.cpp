@@ -80,12 +80,18 @@ QString realText(double v) {
 
 QString textForm(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::string: return toQString(value.get_ref<const std::string&>());
-    case Json::value_t::number_integer: return QString::number(value.get<std::int64_t>());
-    case Json::value_t::number_unsigned: return QString::number(value.get<std::uint64_t>());
-    case Json::value_t::number_float: return realText(value.get<double>());
-    case Json::value_t::boolean: return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    default: return toQString(value.dump());
+    case Json::value_t::string:
+      return toQString(value.get_ref<const std::string&>());
+    case Json::value_t::number_integer:
+      return QString::number(value.get<std::int64_t>());
+    case Json::value_t::number_unsigned:
+      return QString::number(value.get<std::uint64_t>());
+    case Json::value_t::number_float:
+      return realText(value.get<double>());
+    case Json::value_t::boolean:
+      return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+      return toQString(value.dump());
   }
 }
 

@@ -92,9 +92,7 @@ struct OptionalTextOrTextForm {
 // A list read by LenientInt, unreadable elements dropped; anything but a list none.
 struct LenientIntList {
   static std::optional<std::vector<qint64>> read(const Json& j);
-  static Json write(const std::optional<std::vector<qint64>>& v) {
-    return OptionalOf<ListOf<Int64Field>>::write(v);
-  }
+  static Json write(const std::optional<std::vector<qint64>>& v) { return OptionalOf<ListOf<Int64Field>>::write(v); }
 };
 
 // A JSON object kept whole; any other kind fails the read.

@@ -91,7 +91,7 @@ struct RemoteConfig {
   std::vector<Json> proxies;   // fall-back proxies in the engine's proxy form
   std::vector<Carousel> carousel;
   std::vector<QString> campusHosts;  // "address domain" lines
-  QString more;  // an http(s) URL, or a domain whose TXT record holds the links
+  QString more;                      // an http(s) URL, or a domain whose TXT record holds the links
   std::optional<Json> appUpdate;
   qint64 renewalTrafficNotice = 0;
   qint64 checkIn = 0;

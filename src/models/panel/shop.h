@@ -34,7 +34,7 @@ struct Plan {
   std::optional<qint64> deviceLimit;
   QString name;
   std::optional<qint64> speedLimit;
-  qint64 show = 0;   // 1 when offered
+  qint64 show = 0;  // 1 when offered
   std::optional<qint64> sort;
   qint64 renew = 0;  // 1 when renewable
   std::optional<QString> content;
@@ -215,28 +215,28 @@ namespace panel {
 // Callback and the deducted orders by Ids.
 template <class R, class I, class O, class Callback, class Ids>
 constexpr auto orderBodyFields() {
-  return std::tuple{field("planId", "plan_id", &R::planId).template with<I>(),
-                    field("couponId", "coupon_id", &R::couponId).template with<O>(),
-                    field("paymentId", "payment_id", &R::paymentId).template with<O>(),
-                    field("type", "type", &R::type).template with<I>(),
-                    field("period", "period", &R::period),
-                    field("tradeNo", "trade_no", &R::tradeNo),
-                    field("callbackNo", "callback_no", &R::callbackNo).template with<Callback>(),
-                    field("totalAmount", "total_amount", &R::totalAmount).template with<I>(),
-                    field("handlingAmount", "handling_amount", &R::handlingAmount).template with<O>(),
-                    field("discountAmount", "discount_amount", &R::discountAmount).template with<O>(),
-                    field("surplusAmount", "surplus_amount", &R::surplusAmount).template with<O>(),
-                    field("refundAmount", "refund_amount", &R::refundAmount).template with<O>(),
-                    field("balanceAmount", "balance_amount", &R::balanceAmount).template with<O>(),
-                    field("surplusOrderIds", "surplus_order_ids", &R::surplusOrderIds).template with<Ids>(),
-                    field("status", "status", &R::status).template with<I>(),
-                    field("commissionStatus", "commission_status", &R::commissionStatus).template with<I>(),
-                    field("commissionBalance", "commission_balance", &R::commissionBalance).template with<I>(),
-                    field("actualCommissionBalance", "actual_commission_balance", &R::actualCommissionBalance)
-                        .template with<O>(),
-                    field("paidAt", "paid_at", &R::paidAt).template with<O>(),
-                    field("createdAt", "created_at", &R::createdAt).template with<I>(),
-                    field("updatedAt", "updated_at", &R::updatedAt).template with<I>()};
+  return std::tuple{
+      field("planId", "plan_id", &R::planId).template with<I>(),
+      field("couponId", "coupon_id", &R::couponId).template with<O>(),
+      field("paymentId", "payment_id", &R::paymentId).template with<O>(),
+      field("type", "type", &R::type).template with<I>(),
+      field("period", "period", &R::period),
+      field("tradeNo", "trade_no", &R::tradeNo),
+      field("callbackNo", "callback_no", &R::callbackNo).template with<Callback>(),
+      field("totalAmount", "total_amount", &R::totalAmount).template with<I>(),
+      field("handlingAmount", "handling_amount", &R::handlingAmount).template with<O>(),
+      field("discountAmount", "discount_amount", &R::discountAmount).template with<O>(),
+      field("surplusAmount", "surplus_amount", &R::surplusAmount).template with<O>(),
+      field("refundAmount", "refund_amount", &R::refundAmount).template with<O>(),
+      field("balanceAmount", "balance_amount", &R::balanceAmount).template with<O>(),
+      field("surplusOrderIds", "surplus_order_ids", &R::surplusOrderIds).template with<Ids>(),
+      field("status", "status", &R::status).template with<I>(),
+      field("commissionStatus", "commission_status", &R::commissionStatus).template with<I>(),
+      field("commissionBalance", "commission_balance", &R::commissionBalance).template with<I>(),
+      field("actualCommissionBalance", "actual_commission_balance", &R::actualCommissionBalance).template with<O>(),
+      field("paidAt", "paid_at", &R::paidAt).template with<O>(),
+      field("createdAt", "created_at", &R::createdAt).template with<I>(),
+      field("updatedAt", "updated_at", &R::updatedAt).template with<I>()};
 }
 }  // namespace panel
 
@@ -327,14 +327,13 @@ struct OrderDetail {
     using I = panel::LenientIntOrZero;
     using O = panel::LenientInt;
     using T = panel::OptionalTextOrTextForm;
-    return std::tuple_cat(
-        std::tuple{QOR_FIELD(id, "id").with<I>(), QOR_FIELD(inviteUserId, "invite_user_id").with<O>(),
-                   QOR_FIELD(userId, "user_id").with<I>()},
-        panel::orderBodyFields<OrderDetail, I, O, T, panel::LenientIntList>(),
-        std::tuple{QOR_FIELD(plan, "plan").with<panel::PlanOrNone>(),
-                   QOR_FIELD(tryOutPlanId, "try_out_plan_id").with<I>(),
-                   QOR_FIELD(paymentMethod, "payment_method").with<T>(),
-                   QOR_FIELD(paymentUrl, "payment_url").with<T>()});
+    return std::tuple_cat(std::tuple{QOR_FIELD(id, "id").with<I>(), QOR_FIELD(inviteUserId, "invite_user_id").with<O>(),
+                                     QOR_FIELD(userId, "user_id").with<I>()},
+                          panel::orderBodyFields<OrderDetail, I, O, T, panel::LenientIntList>(),
+                          std::tuple{QOR_FIELD(plan, "plan").with<panel::PlanOrNone>(),
+                                     QOR_FIELD(tryOutPlanId, "try_out_plan_id").with<I>(),
+                                     QOR_FIELD(paymentMethod, "payment_method").with<T>(),
+                                     QOR_FIELD(paymentUrl, "payment_url").with<T>()});
   }
   // Throws JsonReadError only for a `period` or `trade_no` that is not text.
   static OrderDetail fromJson(const Json& j) { return qor::fromJson<OrderDetail>(j); }

@@ -52,10 +52,10 @@ TrafficLog TrafficLog::fromJson(const Json& j) {
   if (!j.is_object()) return TrafficLog{};
   // Both panels' key names: the second of each pair stands in when the first is absent or null.
   Json canonical = j;
-  for (const auto& [primary, alternative] : {std::pair{"record_at", "timestamp"}, std::pair{"server_rate", "traffic_ratio"},
-                                             std::pair{"u", "upload"}, std::pair{"d", "download"}}) {
-    if (panel::absentOrNull(j, primary) && !panel::absentOrNull(j, alternative))
-      canonical[primary] = j.at(alternative);
+  for (const auto& [primary, alternative] :
+       {std::pair{"record_at", "timestamp"}, std::pair{"server_rate", "traffic_ratio"}, std::pair{"u", "upload"},
+        std::pair{"d", "download"}}) {
+    if (panel::absentOrNull(j, primary) && !panel::absentOrNull(j, alternative)) canonical[primary] = j.at(alternative);
   }
   TrafficLog log = qor::fromJson<TrafficLog>(canonical);
   if (log.recordAt == 0 && !panel::absentOrNull(j, "date")) {

@@ -43,8 +43,8 @@ struct Ticket {
   qint64 id = 0;
   qint64 userId = 0;
   QString subject;
-  qint64 level = 0;   // 0 low, 1 medium, 2 high
-  qint64 status = 0;  // 0 pending, 1 closed, 2 processed
+  qint64 level = 0;        // 0 low, 1 medium, 2 high
+  qint64 status = 0;       // 0 pending, 1 closed, 2 processed
   qint64 replyStatus = 0;  // 1 on a pending ticket: a reply the user has not read
   qint64 createdAt = 0;
   qint64 updatedAt = 0;
@@ -100,10 +100,8 @@ struct InviteCodeResponse {
   std::vector<qint64> stat;
 
   static constexpr auto fields() {
-    return std::tuple{
-        QOR_FIELD(codes, "codes").defaultsTo(&requiredKey<std::vector<InviteCode>>),
-        QOR_FIELD(stat, "stat").with<ListOf<Int64Field>>().defaultsTo(
-            &requiredKey<std::vector<qint64>>)};
+    return std::tuple{QOR_FIELD(codes, "codes").defaultsTo(&requiredKey<std::vector<InviteCode>>),
+                      QOR_FIELD(stat, "stat").with<ListOf<Int64Field>>().defaultsTo(&requiredKey<std::vector<qint64>>)};
   }
   // Throws unless `codes` is a list of invite codes and `stat` a list of numbers.
   static InviteCodeResponse fromJson(const Json& j) { return qor::fromJson<InviteCodeResponse>(j); }
@@ -173,9 +171,7 @@ struct KnowledgeListResponse {
   QOR_RECORD_NOEQ(KnowledgeListResponse)
   KnowledgeCategories data;  // category name to its articles, both in the panel's order
 
-  static constexpr auto fields() {
-    return std::tuple{QOR_FIELD(data, "data").with<panel::KnowledgeCategoryMap>()};
-  }
+  static constexpr auto fields() { return std::tuple{QOR_FIELD(data, "data").with<panel::KnowledgeCategoryMap>()}; }
   // Throws JsonReadError when a category list holds an element that is not an object.
   static KnowledgeListResponse fromJson(const Json& j) { return qor::fromJson<KnowledgeListResponse>(j); }
   Json toJson() const { return qor::toJson(*this); }

@@ -19,8 +19,7 @@ const StateDef<double> sideWidthProvider{"sideWidthProvider", [] { return 0.0; }
 const StateDef<DelayMap> delayDataSourceProvider{"delayDataSourceProvider", [] { return DelayMap{}; }};
 const StateDef<std::vector<Group>> groupsProvider{"groupsProvider", [] { return std::vector<Group>{}; }};
 const StateDef<Brightness> systemBrightnessProvider{"systemBrightnessProvider", [] { return Brightness::dark; }};
-const StateDef<std::optional<qint64>> runTimeProvider{"runTimeProvider",
-                                                      [] { return std::optional<qint64>{}; }};
+const StateDef<std::optional<qint64>> runTimeProvider{"runTimeProvider", [] { return std::optional<qint64>{}; }};
 const StateDef<std::vector<ExternalProvider>> providersProvider{"providersProvider",
                                                                 [] { return std::vector<ExternalProvider>{}; }};
 const StateDef<std::optional<QString>> localIpProvider{"localIpProvider", [] { return std::optional<QString>{}; }};

@@ -46,5 +46,4 @@ extern const StateDef<bool> suspendProvider;
 // field's value; the bounded lists are handed on as the very objects the record holds.
 std::vector<Override> buildAppStateOverrides(const AppState& state);
 
-
 }  // namespace qor::state

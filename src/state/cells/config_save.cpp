@@ -14,9 +14,8 @@ StoreAction::StoreAction(Container& container, Save save) : container_(container
 StoreAction::~StoreAction() { debouncer().cancel(FunctionTag::savePreferences); }
 
 void StoreAction::savePreferencesDebounce() {
-  debouncer().call(FunctionTag::savePreferences, [this] {
-    async::spawn([this]() -> QCoro::Task<> { co_await savePreferences(); });
-  });
+  debouncer().call(FunctionTag::savePreferences,
+                   [this] { async::spawn([this]() -> QCoro::Task<> { co_await savePreferences(); }); });
 }
 
 QCoro::Task<bool> StoreAction::savePreferences() {

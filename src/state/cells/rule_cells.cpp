@@ -12,9 +12,11 @@ const StateDef<Database*> databaseProvider{"databaseProvider", []() -> Database*
 
 void dependOnTables(Reader& r, Database* db, const QStringList& tables) {
   r.dependOn([db, tables](std::function<void()> changed) {
-    const auto connection = QObject::connect(db, &Database::tablesChanged, db, [tables, changed](const QStringList& written) {
-      if (std::any_of(written.begin(), written.end(), [&](const QString& t) { return tables.contains(t); })) changed();
-    });
+    const auto connection =
+        QObject::connect(db, &Database::tablesChanged, db, [tables, changed](const QStringList& written) {
+          if (std::any_of(written.begin(), written.end(), [&](const QString& t) { return tables.contains(t); }))
+            changed();
+        });
     return Subscription([connection] { QObject::disconnect(connection); });
   });
 }
@@ -68,7 +70,9 @@ std::set<qint64> RuleSelectionRef::watchSelectedRuleIds(Subscription& subscripti
 std::set<qint64> RuleSelectionRef::readSelectedRuleIds() const { return idsOf(container_.read(itemsProvider, key_)); }
 
 void RuleSelectionRef::toggleRuleSelection(qint64 ruleId) {
-  container_.cell(itemsProvider, key_).update([ruleId](ItemSet s) { return toggled(std::move(s), QString::number(ruleId)); });
+  container_.cell(itemsProvider, key_).update([ruleId](ItemSet s) {
+    return toggled(std::move(s), QString::number(ruleId));
+  });
 }
 
 void RuleSelectionRef::selectAllRules(const std::set<qint64>& ruleIds) {

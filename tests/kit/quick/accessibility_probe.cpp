@@ -55,9 +55,9 @@ QVariantMap AccessibilityProbe::state(QQuickItem* item) const {
   QAccessibleInterface* i = interfaceOf(item);
   if (!i) return {};
   const QAccessible::State s = i->state();
-  return {{QStringLiteral("checked"), bool(s.checked)},       {QStringLiteral("checkable"), bool(s.checkable)},
-          {QStringLiteral("selected"), bool(s.selected)},     {QStringLiteral("focusable"), bool(s.focusable)},
-          {QStringLiteral("disabled"), bool(s.disabled)},     {QStringLiteral("invisible"), bool(s.invisible)},
+  return {{QStringLiteral("checked"), bool(s.checked)},          {QStringLiteral("checkable"), bool(s.checkable)},
+          {QStringLiteral("selected"), bool(s.selected)},        {QStringLiteral("focusable"), bool(s.focusable)},
+          {QStringLiteral("disabled"), bool(s.disabled)},        {QStringLiteral("invisible"), bool(s.invisible)},
           {QStringLiteral("passwordEdit"), bool(s.passwordEdit)}};
 }
 

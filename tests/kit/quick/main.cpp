@@ -63,7 +63,6 @@ class ImageServer : public QObject {
   QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
 
  private:
-
   QHttpServer server_;
   quint16 port_ = 0;
   bool healed_ = false;

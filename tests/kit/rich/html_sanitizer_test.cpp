@@ -45,14 +45,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"styleAttribute", "<p style=\"color:red;background:url(javascript:x)\">s</p>", "<p>s</p>"},
         Case{"styleElement", "<style>p{color:red}</style><p>t</p>", "<p>t</p>"},
         Case{"fontColour", "<font color=\"red\" face=\"x\">f</font>", "f"},
-        Case{"linkAndMeta", "<link rel=\"stylesheet\" href=\"https://e.example/s.css\"><meta http-equiv=\"refresh\" content=\"0\">a",
+        Case{"linkAndMeta",
+             "<link rel=\"stylesheet\" href=\"https://e.example/s.css\"><meta http-equiv=\"refresh\" content=\"0\">a",
              "a"},
         Case{"imageErrorHandler",
              "<img src=\"https://example.com/a.png\" alt=\"A\" onerror=\"alert(1)\" width=\"300\" height=\"40px\">",
              "<img src=\"https://example.com/a.png\" alt=\"A\" width=\"300\">"},
         Case{"slashSeparatedImage", "<img/src=\"https://e.example/a.png\"/onerror=alert(1)>",
              "<img src=\"https://e.example/a.png\">"},
-        Case{"schemeRelativeImageKept", "<img src=\"//cdn.example.com/a.png\">", "<img src=\"//cdn.example.com/a.png\">"},
+        Case{"schemeRelativeImageKept", "<img src=\"//cdn.example.com/a.png\">",
+             "<img src=\"//cdn.example.com/a.png\">"},
         Case{"dataImage", "<img src=\"data:image/png;base64,AAAA\" alt=\"d\">", "<img alt=\"d\">"},
         Case{"fileImage", "<img src=\"file:///etc/passwd\">", "<img>"},
         Case{"relativeImage", "<img src=\"x.png\">", "<img>"},
@@ -67,10 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"tableKept",
              "<table border=\"1\"><thead><tr><th colspan=\"2\">h</th></tr></thead>"
              "<tbody><tr><td>1</td><td rowspan=\"x\">2</td></tr></tbody></table>",
-             "<table><thead><tr><th colspan=\"2\">h</th></tr></thead><tbody><tr><td>1</td><td>2</td></tr></tbody></table>"},
-        Case{"listsAndCodeKept",
-             "<ul><li>a</li></ul><ol start=\"3\"><li>b</li></ol><pre><code class=\"language-js\">x &lt; y</code></pre>",
-             "<ul><li>a</li></ul><ol start=\"3\"><li>b</li></ol><pre><code class=\"language-js\">x &lt; y</code></pre>"},
+             "<table><thead><tr><th "
+             "colspan=\"2\">h</th></tr></thead><tbody><tr><td>1</td><td>2</td></tr></tbody></table>"},
+        Case{
+            "listsAndCodeKept",
+            "<ul><li>a</li></ul><ol start=\"3\"><li>b</li></ol><pre><code class=\"language-js\">x &lt; y</code></pre>",
+            "<ul><li>a</li></ul><ol start=\"3\"><li>b</li></ol><pre><code class=\"language-js\">x &lt; y</code></pre>"},
         Case{"voidEndTagDropped", "a<br/>b</br>", "a<br>b"}));
 
 // Every attribute the sanitiser wrote, as the renderer will read them.
@@ -82,11 +86,40 @@ std::vector<HtmlAttribute> writtenAttributes(const QString& html) {
 }
 
 TEST(SanitizeRichHtmlMixes, NoMixOfHostilePiecesGetsThrough) {
-  const QStringList pieces = {"<p>", "</p>", "<a href=\"javascript:x()\">", "<a href='https://e.example/'>", "</a>",
-                              "<img src=\"https://e.example/a.png\" onerror=\"x()\">", "<img src=data:x>",
-                              "<script>", "</script>", "<style>", "</style>", "<iframe>", "<svg onload=x>", "</svg>",
-                              "\"", "'", "<", ">", "=", " ", "/", "<!--", "-->", "&#106;", "&lt;", "onclick=\"x\"",
-                              "style=\"color:red\"", "<b ", "<table>", "<td>", "text", "\n", "<div class=a>", "</div>"};
+  const QStringList pieces = {"<p>",
+                              "</p>",
+                              "<a href=\"javascript:x()\">",
+                              "<a href='https://e.example/'>",
+                              "</a>",
+                              "<img src=\"https://e.example/a.png\" onerror=\"x()\">",
+                              "<img src=data:x>",
+                              "<script>",
+                              "</script>",
+                              "<style>",
+                              "</style>",
+                              "<iframe>",
+                              "<svg onload=x>",
+                              "</svg>",
+                              "\"",
+                              "'",
+                              "<",
+                              ">",
+                              "=",
+                              " ",
+                              "/",
+                              "<!--",
+                              "-->",
+                              "&#106;",
+                              "&lt;",
+                              "onclick=\"x\"",
+                              "style=\"color:red\"",
+                              "<b ",
+                              "<table>",
+                              "<td>",
+                              "text",
+                              "\n",
+                              "<div class=a>",
+                              "</div>"};
   QRandomGenerator random(20240611);
   for (int round = 0; round < 3000; ++round) {
     QString input;
@@ -95,7 +128,8 @@ TEST(SanitizeRichHtmlMixes, NoMixOfHostilePiecesGetsThrough) {
     const QString out = sanitizeRichHtml(input);
     ASSERT_EQ(sanitizeRichHtml(out), out) << input.toStdString();
     for (const char* banned : {"<script", "<style", "<iframe", "<svg", "<!--"})
-      ASSERT_FALSE(out.contains(QLatin1String(banned), Qt::CaseInsensitive)) << input.toStdString() << " -> " << out.toStdString();
+      ASSERT_FALSE(out.contains(QLatin1String(banned), Qt::CaseInsensitive))
+          << input.toStdString() << " -> " << out.toStdString();
     for (const HtmlAttribute& a : writtenAttributes(out)) {
       ASSERT_FALSE(a.name.startsWith("on") || a.name == "style") << input.toStdString();
       if (a.name == "href") {

@@ -51,7 +51,8 @@ class ImageOrigin {
       return QHttpServerResponse("image/png", QByteArray(NetworkImageLoader::maxDownloadBytes + 4096, 'x'));
     });
     const QByteArray svg =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"><rect width=\"16\" height=\"16\" fill=\"red\"/></svg>";
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"><rect width=\"16\" height=\"16\" "
+        "fill=\"red\"/></svg>";
     for (const char* path : {"/logo.svg", "/LOGO.SVG"}) {
       server.route(path, [this, svg](const QHttpServerRequest& r) {
         record(r);
@@ -113,7 +114,8 @@ TEST_F(NetworkImageLoaderTest, SendsTheImageHeadersAndDecodesAtTheWidth) {
 
 TEST_F(NetworkImageLoaderTest, AFreshCacheEntryIsServedWithoutARequest) {
   ASSERT_TRUE(load(origin.url("/pic.png"), 40).ok());
-  const QString cached = QDir(AppPath::home()).filePath("cache/images/" + ImageFileCache::fileNameFor(origin.url("/pic.png")));
+  const QString cached =
+      QDir(AppPath::home()).filePath("cache/images/" + ImageFileCache::fileNameFor(origin.url("/pic.png")));
   EXPECT_TRUE(QFile::exists(cached));
 
   const auto again = load(origin.url("/pic.png"), 20);

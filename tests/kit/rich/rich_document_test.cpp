@@ -140,13 +140,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {text("<p class=\"x\">before </p>"), image(" https://e.example/a.png?x=1&y=2", "A"),
                    text("<p class=\"x\"> after</p>")}},
         SplitCase{"blankAndMissingSourcesTakeNoPlace", "<p>a<img src=\"  \"><img alt=\"x\">b</p>", {text("<p>ab</p>")}},
-        SplitCase{"emptyPiecesLeftOut", "<p><img src=\"https://e.example/a.png\"></p><p>t</p>",
+        SplitCase{"emptyPiecesLeftOut",
+                  "<p><img src=\"https://e.example/a.png\"></p><p>t</p>",
                   {image("https://e.example/a.png"), text("<p></p><p>t</p>")}},
         SplitCase{"nestedElementsReopen",
                   "<div class=\"tutorial-image\"><p><b>x</b><img src=\"https://e.example/1.png\"><b>y</b></p></div>",
                   {text("<div class=\"tutorial-image\"><p><b>x</b></p></div>"), image("https://e.example/1.png"),
                    text("<div class=\"tutorial-image\"><p><b>y</b></p></div>")}},
-        SplitCase{"twoImages", "<img src=\"https://e.example/1.png\"><img src=\"https://e.example/2.png\" alt=\"two\">",
+        SplitCase{"twoImages",
+                  "<img src=\"https://e.example/1.png\"><img src=\"https://e.example/2.png\" alt=\"two\">",
                   {image("https://e.example/1.png"), image("https://e.example/2.png", "two")}}));
 
 TEST(RichMeasuredWidth, FallsBackToTheWindowWidth) {

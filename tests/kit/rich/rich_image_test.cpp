@@ -32,16 +32,17 @@ TEST_P(RichImageHeaders, NormaliseAndDeriveTheHeaders) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, RichImageHeaders,
-    ::testing::Values(HeaderCase{"//cdn.example.com/a.png", "https://cdn.example.com/a.png", "https://cdn.example.com/"},
-                      HeaderCase{" https://img.example.com:8443/p/a.png?x=1&amp;y=2 ",
-                                 "https://img.example.com:8443/p/a.png?x=1&y=2", "https://img.example.com/"},
-                      HeaderCase{"http://h.example/a&#47;b.png?q=&quot;z&quot;", "http://h.example/a/b.png?q=\"z\"",
-                                 "http://h.example/"},
-                      HeaderCase{"images/a.png", "images/a.png", nullptr},
-                      HeaderCase{"file:///etc/passwd", "file:///etc/passwd", nullptr},
-                      HeaderCase{"   ", "", nullptr}));
+INSTANTIATE_TEST_SUITE_P(Addresses, RichImageHeaders,
+                         ::testing::Values(HeaderCase{"//cdn.example.com/a.png", "https://cdn.example.com/a.png",
+                                                      "https://cdn.example.com/"},
+                                           HeaderCase{" https://img.example.com:8443/p/a.png?x=1&amp;y=2 ",
+                                                      "https://img.example.com:8443/p/a.png?x=1&y=2",
+                                                      "https://img.example.com/"},
+                                           HeaderCase{"http://h.example/a&#47;b.png?q=&quot;z&quot;",
+                                                      "http://h.example/a/b.png?q=\"z\"", "http://h.example/"},
+                                           HeaderCase{"images/a.png", "images/a.png", nullptr},
+                                           HeaderCase{"file:///etc/passwd", "file:///etc/passwd", nullptr},
+                                           HeaderCase{"   ", "", nullptr}));
 
 TEST(RichImageHeaders, UserAgentIsTheBrowserBaseWithoutVersion) {
   const QByteArray ua = *httpHeadersForRichHtmlImage("https://a.example/x.png").get("User-Agent");

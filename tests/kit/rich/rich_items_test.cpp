@@ -96,10 +96,13 @@ TEST_F(RichTextBlockTest, ListsItsOpenableLinksWhereTheyAreDrawn) {
   // A link in a paragraph, one in a table cell, one long enough to wrap, and one the
   // item refuses (set past the sanitiser).
   item.setWidth(240);
-  item.setHtml("<p>Read <a href=\"https://help.example/a\">the guide</a> first.</p>"
-               "<table><tr><td>plan</td><td><a href=\"mailto:desk@help.example\">desk</a></td></tr></table>"
-               "<p><a href=\"https://help.example/long\">" + QString("many words ").repeated(12) + "</a></p>"
-               "<p><a href=\"javascript:alert(1)\">never</a></p>");
+  item.setHtml(
+      "<p>Read <a href=\"https://help.example/a\">the guide</a> first.</p>"
+      "<table><tr><td>plan</td><td><a href=\"mailto:desk@help.example\">desk</a></td></tr></table>"
+      "<p><a href=\"https://help.example/long\">" +
+      QString("many words ").repeated(12) +
+      "</a></p>"
+      "<p><a href=\"javascript:alert(1)\">never</a></p>");
   const QVariantList links = item.links();
   ASSERT_EQ(links.size(), 3);
   const QStringList hrefs = {"https://help.example/a", "mailto:desk@help.example", "https://help.example/long"};
@@ -124,7 +127,8 @@ TEST_F(RichTextBlockTest, ListsItsOpenableLinksWhereTheyAreDrawn) {
 using test::pixelsNear;
 
 TEST_F(RichTextBlockTest, RendersOffscreenInTheSchemeColours) {
-  const QString notice = "## Notice\n\n| plan | price |\n|---|---|\n| **Basic** | 5 |\n\nSee [details](https://e.example).";
+  const QString notice =
+      "## Notice\n\n| plan | price |\n|---|---|\n| **Basic** | 5 |\n\nSee [details](https://e.example).";
   const auto blocks = splitRichHtml(resolveRichHtmlData(notice));
   ASSERT_EQ(blocks.size(), 1u);
   item.setHtml(blocks[0].html);

@@ -18,8 +18,7 @@ TEST_P(ResolveRichHtml, GivesTheExpectedHtml) {
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, ResolveRichHtml,
     ::testing::Values(
-        Case{"empty", "", "<p></p>"},
-        Case{"blank", "  \n\t \n  ", "<p></p>"},
+        Case{"empty", "", "<p></p>"}, Case{"blank", "  \n\t \n  ", "<p></p>"},
         Case{"lessThanWithoutLetter", "a < b & c > d", "<p>a &lt; b &amp; c &gt; d</p>"},
         Case{"tagNeverClosed", "x <b never closed", "<p>x &lt;b never closed</p>"},
         Case{"threePlainLines", "one\ntwo\nthree", "<p>one\ntwo\nthree</p>"},
@@ -46,9 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
              "<p>x</p><span class=\"html-btn\" id=\"k\">Go</span>"},
         Case{"emptyIconGoes", "<p>a</p><i class=\"fa fa-star\"></i><i class=\"fa\">text</i>",
              "<p>a</p><i class=\"fa\">text</i>"},
-        Case{"markdownHeadingAndList", "# Title\n\n- one\n- two", "<h1>Title</h1>\n<ul>\n<li>one</li>\n<li>two</li>\n</ul>"},
+        Case{"markdownHeadingAndList", "# Title\n\n- one\n- two",
+             "<h1>Title</h1>\n<ul>\n<li>one</li>\n<li>two</li>\n</ul>"},
         Case{"markdownStrikethroughAndAutolink", "~~old~~ see https://example.com/x\n\n- a",
-             "<p><del>old</del> see <a href=\"https://example.com/x\">https://example.com/x</a></p>\n<ul>\n<li>a</li>\n</ul>"},
+             "<p><del>old</del> see <a "
+             "href=\"https://example.com/x\">https://example.com/x</a></p>\n<ul>\n<li>a</li>\n</ul>"},
         Case{"markdownTable", "| a | b |\n|---|---|\n| 1 | 2 |",
              "<table>\n<thead>\n<tr>\n<th>a</th>\n<th>b</th>\n</tr>\n</thead>\n<tbody>\n<tr>\n<td>1</td>\n<td>2</td>\n"
              "</tr>\n</tbody>\n</table>"},
@@ -65,7 +66,7 @@ TEST(RichTextClassification, FollowsTheRulesInOrder) {
   EXPECT_FALSE(looksLikeHtmlDocument("<spanner>"));
 
   EXPECT_FALSE(looksLikeMarkdown("   "));
-  EXPECT_FALSE(looksLikeMarkdown("# x <table>"));      // a block tag wins over the heading
+  EXPECT_FALSE(looksLikeMarkdown("# x <table>"));       // a block tag wins over the heading
   EXPECT_FALSE(looksLikeMarkdown("< img src=a> # x"));  // blank after "<" still a block tag
   EXPECT_TRUE(looksLikeMarkdown("## Heading"));
   EXPECT_TRUE(looksLikeMarkdown("  * item"));
@@ -75,7 +76,7 @@ TEST(RichTextClassification, FollowsTheRulesInOrder) {
   EXPECT_TRUE(looksLikeMarkdown("see ![x](y)"));
   EXPECT_FALSE(looksLikeMarkdown("#hashtag"));
   EXPECT_FALSE(looksLikeMarkdown("a\nb\nc\nd <"));  // four lines, but a "<"
-  EXPECT_FALSE(looksLikeMarkdown("**\n**"));         // bold markers must share a line
+  EXPECT_FALSE(looksLikeMarkdown("**\n**"));        // bold markers must share a line
   // Lines ended by CR LF still count as lines.
   EXPECT_TRUE(looksLikeMarkdown("| a | b |\r\n| 1 | 2 |\r\n"));
   EXPECT_TRUE(looksLikeMarkdown("intro\r\n## Heading\r\n"));

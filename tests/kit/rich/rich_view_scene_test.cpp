@@ -87,7 +87,8 @@ TEST(RichViewScene, AMarkdownNoticeWithATableAndAnImageRendersInLightAndDark) {
   QTemporaryDir home;
   AppPath::setHomeForTests(home.path());
   QHttpServer server;
-  server.route("/banner.png", [] { return QHttpServerResponse("image/png", test::pngBytes(200, 100, QColor(0, 160, 0))); });
+  server.route("/banner.png",
+               [] { return QHttpServerResponse("image/png", test::pngBytes(200, 100, QColor(0, 160, 0))); });
   const quint16 port = server.listen(QHostAddress::LocalHost);
   ASSERT_NE(port, 0);
 
