@@ -78,6 +78,8 @@ class AppActions : public QObject {
 
   // Campus mode, refreshed after the panel subscription's nodes change.
   void setCampus(engine::CampusNetwork* campus) { campus_ = campus; }
+  // The dashboard's campus card turns it on and off; none before the root sets it.
+  engine::CampusNetwork* campus() const { return campus_; }
 
   // Fills the global state's attach steps, reporting and update tasks, and the exit steps.
   void installInto(shell::GlobalState& global, shell::ExitCoordinator& exit);
