@@ -6,6 +6,9 @@ function(qor_warnings target)
     # QObject::event(QEvent*) beside our own event signals is intended.
     target_compile_options(${target} PRIVATE -Wno-overloaded-virtual)
   endif()
+  if(QOR_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # qor_library(NAME <name> SOURCES ... DEPS ...)
