@@ -20,7 +20,7 @@ PACKAGES=(
   xvfb xauth x11-utils openssl
   dbus dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   dconf-gsettings-backend dconf-service gsettings-desktop-schemas libglib2.0-bin
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
   microsocks tinyproxy
   curl
   fonts-material-design-icons-iconfont fonts-jetbrains-mono fonts-noto-color-emoji fonts-noto-cjk
