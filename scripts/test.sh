@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. Tests that need a display
+# Installs what is missing, runs the source checks (scripts/checks), builds with warnings
+# as errors, and runs every test. Tests that need a display
 # get a virtual one from Xvfb; the rest run on the offscreen platform.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QOR_BUILD_DIR:-$root/build}"
 bash "$root/scripts/setup.sh"
+# The source checks come first: they take seconds and need no build.
+python3 "$root/scripts/checks/siblings.py"
+python3 "$root/scripts/checks/user_text.py" --baseline "$root/scripts/checks/user_text_baseline.txt"
+bash "$root/scripts/checks/format.sh"
+# Warnings fail the build here (GCC). The fuzz build below, with clang, keeps them warnings.
+if [ -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -DQOR_WERROR=ON >/dev/null
+else
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${QOR_BUILD_TYPE:-RelWithDebInfo}" -DQOR_WERROR=ON >/dev/null
+fi
 bash "$root/scripts/build.sh"
 jobs="$(nproc)"
 (
