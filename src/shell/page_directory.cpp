@@ -19,7 +19,6 @@ constexpr std::array<PageEntry, 51> kPages{{
      routes::resetPassword, std::nullopt},
     {PageId::ChangePassword, "qrc:/qt/qml/Qor/Account/qml/ChangePasswordPage.qml"_L1, PageOpen::RootRoute,
      routes::changePassword, std::nullopt},
-    // Destinations whose screens are not built yet show the shell's placeholder.
     {PageId::Dashboard,
      "qrc:/qt/qml/Qor/Dashboard/qml/DashboardPage.qml"_L1,
      PageOpen::Destination,
@@ -45,7 +44,6 @@ constexpr std::array<PageEntry, 51> kPages{{
      {},
      std::nullopt},
     {PageId::VpnOptions, "qrc:/qt/qml/Qor/Views/qml/VpnOptionsSheet.qml"_L1, PageOpen::Sheet, {}, std::nullopt},
-    // Pages not built yet show the views' placeholder, titled by the `labelKey` passed in.
     {PageId::LandingProxies, "qrc:/qt/qml/Qor/Views/qml/LandingProxiesPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::AddedRules, "qrc:/qt/qml/Qor/Views/qml/AddedRulesPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::OverrideScripts,
