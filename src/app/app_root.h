@@ -72,9 +72,10 @@ class AppRoot : public QObject {
     // The platform's save dialog opened at the suggested path; the chosen path, or
     // none when the user cancelled.
     std::function<QCoro::Task<std::optional<QString>>(QString suggestedPath)> pickSavePath;
-    // The platform's open dialog for one file; the chosen path, or none when the
-    // user cancelled. The views read the file through the open-file picker.
-    std::function<QCoro::Task<std::optional<QString>>()> pickOpenPath;
+    // The platform's open dialog for one file, offering the given extensions (none:
+    // any file); the chosen path, or none when the user cancelled. The views read the
+    // file through the open-file picker.
+    std::function<QCoro::Task<std::optional<QString>>(QStringList extensions)> pickOpenPath;
   };
 
   explicit AppRoot(Options options, QObject* parent = nullptr);

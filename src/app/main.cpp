@@ -91,8 +91,10 @@ int main(int argc, char* argv[]) {
     if (path.isEmpty()) co_return std::nullopt;
     co_return path;
   };
-  options.pickOpenPath = []() -> QCoro::Task<std::optional<QString>> {
-    const QString path = QFileDialog::getOpenFileName(nullptr);
+  options.pickOpenPath = [](QStringList extensions) -> QCoro::Task<std::optional<QString>> {
+    QStringList patterns;
+    for (const QString& e : extensions) patterns << QStringLiteral("*.") + e;
+    const QString path = QFileDialog::getOpenFileName(nullptr, QString(), QString(), patterns.join(u' '));
     if (path.isEmpty()) co_return std::nullopt;
     co_return path;
   };

@@ -113,13 +113,30 @@ bool isConversationToken(const QString& candidate) {
   return n >= 8 && n <= 512;
 }
 
+namespace {
+constexpr std::pair<const char*, const char*> kUploadTypes[] = {
+    {"jpg", "image/jpeg"},  {"jpeg", "image/jpeg"}, {"png", "image/png"},      {"gif", "image/gif"},
+    {"webp", "image/webp"}, {"bmp", "image/bmp"},   {"pdf", "application/pdf"}};
+}  // namespace
+
+const QStringList& uploadExtensions() {
+  static const QStringList extensions = [] {
+    QStringList out;
+    for (const auto& [e, type] : kUploadTypes) out << QString::fromLatin1(e);
+    return out;
+  }();
+  return extensions;
+}
+
+QString chatUserAgent() {
+  return u"Mozilla/5.0 (iPhone; CPU iPhone OS 14_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+         u"Version/14.0 Mobile/15E148 Safari/604.1"_s;
+}
+
 QString uploadMimeType(const QString& fileName) {
   const auto dot = fileName.lastIndexOf(u'.');
   const QString ext = (dot <= 0 || dot == fileName.size() - 1) ? QString() : fileName.mid(dot + 1).toLower();
-  static const std::pair<const char*, const char*> kTypes[] = {
-      {"jpg", "image/jpeg"},  {"jpeg", "image/jpeg"}, {"png", "image/png"},      {"gif", "image/gif"},
-      {"webp", "image/webp"}, {"bmp", "image/bmp"},   {"pdf", "application/pdf"}};
-  for (const auto& [e, type] : kTypes)
+  for (const auto& [e, type] : kUploadTypes)
     if (ext == QLatin1StringView(e)) return QString::fromLatin1(type);
   return u"application/octet-stream"_s;
 }

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include "models/panel/user.h"
 
@@ -48,5 +49,13 @@ bool isConversationToken(const QString& candidate);
 
 // The type of an uploaded file by its name's extension.
 QString uploadMimeType(const QString& fileName);
+// The extensions the chats' upload offers (those uploadMimeType names).
+const QStringList& uploadExtensions();
+// The largest file a chat upload reads: it travels whole through the page's bridge,
+// as Base64 a third larger.
+inline constexpr qint64 kMaxUploadBytes = 10 * 1024 * 1024;
+
+// The chats' view settings ask for the mobile layout with this User-Agent.
+QString chatUserAgent();
 
 }  // namespace qor::support

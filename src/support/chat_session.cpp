@@ -6,6 +6,7 @@
 
 #include "actions/customer_service.h"
 #include "base/async.h"
+#include "base/record.h"
 #include "base/deployment.h"
 #include "l10n/app_localizations.h"
 #include "l10n/messages.h"
@@ -29,10 +30,13 @@ QString jsLiteral(const QJsonValue& v) {
   return text.mid(1, text.size() - 2);
 }
 QString jsString(const QString& s) { return jsLiteral(QJsonValue(s)); }
+// The text of an ordered document, which is a JavaScript literal as well.
+QString jsonText(const Json& j) { return QString::fromStdString(j.dump()); }
 
-QJsonObject factsObject(const ChatFacts& facts) {
-  QJsonObject o;
-  for (const auto& [k, v] : facts) o.insert(k, v);
+// The facts as one object with their keys in the order given: the chats show them so.
+Json factsJson(const ChatFacts& facts) {
+  Json o = Json::object();
+  for (const auto& [k, v] : facts) o[k.toStdString()] = v.toStdString();
   return o;
 }
 // The storage entries worth keeping: keys containing `part` in any case, text values.
@@ -80,6 +84,7 @@ const __qorCollect = () => {
   %2
   return state;
 };
+window.__qorCollectState = __qorCollect;
 const __qorSave = () => { try { window.__qorChat('persistChatState', [__qorCollect()]); } catch (e) {} };
 // A page can be closed at any moment, so a write of a kept entry is saved shortly after.
 if (!window.__qorWatchingStorage) {
@@ -172,6 +177,16 @@ constexpr auto kChatwootStart = R"JS(
 if (!window.ReactNativeWebView) window.ReactNativeWebView = {postMessage: function () {}};
 )JS";
 
+// The mobile layout: the chat pages' scripts read the browser's name from here.
+QString userAgentPatch() {
+  return uR"JS(
+try { Object.defineProperty(Navigator.prototype, 'userAgent', {get: () => %1, configurable: true}); } catch (e) {}
+)JS"_s.arg(jsString(chatUserAgent()));
+}
+
+// What the set-up script's run evaluates to when it was handed over whole.
+constexpr auto kSetUpStarted = "qor-chat-set-up";
+
 QString readableDescription(const QString& d) { return d.isEmpty() ? l10n().loadingFailed() : d; }
 
 QVariantMap uploadFailure(const QString& error) { return QVariantMap{{u"success"_s, false}, {u"error"_s, error}}; }
@@ -179,6 +194,7 @@ QVariantMap uploadFailure(const QString& error) { return QVariantMap{{u"success"
 // What the page gets for a picked file: the whole file as Base64, or success false.
 QVariantMap uploadAnswer(const std::optional<view::PickedFile>& file) {
   if (!file) return QVariantMap{{u"success"_s, false}};
+  if (file->tooLarge) return uploadFailure(l10n().uploadTooLarge(int(kMaxUploadBytes / (1024 * 1024))));
   return QVariantMap{{u"success"_s, true},
                      {u"fileName"_s, file->name},
                      {u"fileData"_s, QString::fromLatin1(file->bytes.toBase64())},
@@ -242,7 +258,9 @@ QString ChatSession::stateKey() const {
   return {};
 }
 
-QUrl ChatSession::address() const {
+QUrl ChatSession::address() const { return address_; }
+
+QUrl ChatSession::addressNow() const {
   switch (kind_) {
     case Kind::crisp:
       return QUrl(deploymentText("chat.crispEmbedPage"));
@@ -265,10 +283,11 @@ QUrl ChatSession::address() const {
 QString ChatSession::documentStartScript() const {
   switch (kind_) {
     case Kind::crisp:
-    case Kind::salesmartly:
       return QString::fromUtf8(kUploadPatch);
+    case Kind::salesmartly:
+      return userAgentPatch() + QString::fromUtf8(kUploadPatch);
     case Kind::chatwoot:
-      return QString::fromUtf8(kChatwootStart);
+      return userAgentPatch() + QString::fromUtf8(kChatwootStart);
   }
   return {};
 }
@@ -284,9 +303,22 @@ void ChatSession::start() {
   if (ready_) return;
   readRecords();
   async::spawn([this, alive = alive_]() -> QCoro::Task<> {
-    co_await readKeptState();
+    QString failure;
+    try {
+      co_await readKeptState();
+    } catch (const std::exception& e) {
+      failure = QString::fromUtf8(e.what());
+    }
     if (!*alive) co_return;
+    // The address is fixed for this view: a token learnt while it shows is for the
+    // next opening, not a reason to load the chat again.
+    address_ = addressNow();
     ready_ = true;
+    if (!failure.isEmpty()) {
+      setState(Error, u"初始化失败: "_s + failure);
+      if (retries_ < kMaxRetries) scheduleRetry();
+      co_return;
+    }
     setState(Loading);
   });
 }
@@ -359,9 +391,44 @@ QString ChatSession::loadFinished() {
       break;
   }
   // Each set-up runs as the body of an asynchronous function in the page's own world;
-  // what fails inside stays in the page's console.
+  // what fails inside stays in the page's console. The run itself evaluates to the
+  // marker, which tells that the script was handed over whole.
   return QString::fromUtf8(kCallHelper) + u"(async () => { try {\n"_s + body +
-         u"\n} catch (e) { console.log('chat set-up error:', e); } })();"_s;
+         u"\n} catch (e) { console.log('chat set-up error:', e); } })();\n'"_s + QLatin1StringView(kSetUpStarted) +
+         u"';"_s;
+}
+
+void ChatSession::setUpRun(const QVariant& result) {
+  if (closed_ || !ready_ || state_ == Error || result.toString() == QLatin1StringView(kSetUpStarted)) return;
+  // The site-id chat shows the failure and retries; the other two go on without it.
+  if (kind_ != Kind::crisp) {
+    setState(Loaded);
+    return;
+  }
+  if (retryTimer_) {
+    clock().cancel(retryTimer_);
+    retryTimer_ = 0;
+  }
+  setState(Error, u"加载失败: "_s + l10n().loadingFailedDesc());
+  if (retries_ < kMaxRetries) scheduleRetry();
+}
+
+QString ChatSession::closingScript() const {
+  if (kind_ == Kind::chatwoot || !ready_) return {};
+  return u"(() => { try { return window.__qorCollectState ? window.__qorCollectState() : null; } catch (e) { return null; } })()"_s;
+}
+
+void ChatSession::keepClosingState(const QVariant& state) {
+  if (!ready_ || kind_ == Kind::chatwoot || state.typeId() != QMetaType::QVariantMap) return;
+  const QString text =
+      QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(state.toMap())).toJson(QJsonDocument::Compact));
+  // The page is closing: the write outlives this session.
+  async::spawn([key = stateKey(), text]() -> QCoro::Task<> {
+    try {
+      co_await SecurePreferences::instance().setString(key, text);
+    } catch (...) {
+    }
+  });
 }
 
 void ChatSession::scriptResult(const QVariant& result) {
@@ -416,6 +483,8 @@ bool ChatSession::canRetry() const { return kind_ == Kind::chatwoot || retries_ 
 void ChatSession::retry() {
   if (closed_ || !canRetry()) return;
   retries_ = 0;
+  // A fresh view: with the conversation learnt so far.
+  address_ = addressNow();
   setState(Loading);
   emit restartRequested();
 }
@@ -443,6 +512,8 @@ void ChatSession::handleMessage(const QVariant& message) {
   } else if (handler == u"persistConversationToken"_s && kind_ == Kind::chatwoot) {
     if (!args.isEmpty()) keepToken(args.first().toString());
     reply({});
+  } else if (handler == u"UploadInfo"_s && kind_ == Kind::crisp) {
+    reply(jsonText(crispData()));
   } else if (handler == u"selectFile"_s && kind_ != Kind::chatwoot) {
     async::spawn([this, id, alive = alive_]() -> QCoro::Task<> {
       if (*alive) co_await answerUpload(id);
@@ -457,33 +528,48 @@ QCoro::Task<> ChatSession::answerUpload(QVariant id) {
   std::optional<view::PickedFile> picked;
   QString failure;
   try {
-    if (auto* picker = view::filePicker()) picked = co_await picker->pickFile();
+    if (auto* picker = view::filePicker()) picked = co_await picker->pickFile({uploadExtensions(), kMaxUploadBytes});
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
   }
-  if (*alive) emit answer(answerOf(id, failure.isEmpty() ? uploadAnswer(picked) : uploadFailure(failure)));
+  if (!*alive) co_return;
+  if (picked && picked->tooLarge) {
+    const QString text = l10n().uploadTooLarge(int(kMaxUploadBytes / (1024 * 1024)));
+    if (auto* presenter = view::ViewContext::instance().presenter()) presenter->notice(text);
+  }
+  emit answer(answerOf(id, failure.isEmpty() ? uploadAnswer(picked) : uploadFailure(failure)));
+}
+
+QString ChatSession::nickname() const {
+  return user_ && !user_->email.isEmpty() ? user_->email : l10n().user();
+}
+
+Json ChatSession::crispData() const {
+  const QString version = view::ViewContext::instance().window()->version();
+  return Json{{"webid", websiteId_.toStdString()},
+              {"name", nickname().toStdString()},
+              {"email", userEmail().toStdString()},
+              {"session_data", factsJson(crispSessionData(version, subscription_))}};
 }
 
 QString ChatSession::crispScript() const {
-  const QString nickname = user_ && !user_->email.isEmpty() ? user_->email : l10n().user();
-  const QString version = view::ViewContext::instance().window()->version();
-  const QJsonObject session = factsObject(crispSessionData(version, subscription_));
+  const Json data = crispData();
   const QString loader = deploymentText("chat.crispLoaderScript");
   return collectFunction(u"crisp"_s, true) +
          uR"JS(
 if (window.crispInitialized) { window.__qorChat('onLoad', []); return true; }
 window.CRISP_RUNTIME_CONFIG = {lock_maximized: true, cross_origin_cookies: true};
-const data = {webid: %1, name: %2, email: %3, session_data: %4, state_cache: %5};
+const data = Object.assign(%1, {state_cache: %2});
 try {
   const kept = data.state_cache || {};
   if (typeof kept.crispTokenId === 'string' && kept.crispTokenId) window.CRISP_TOKEN_ID = kept.crispTokenId;
 } catch (e) {}
-%6
+%3
 window.$crisp = [];
 window.CRISP_WEBSITE_ID = data.webid;
 await new Promise((resolve, reject) => {
   const s = document.createElement('script');
-  s.src = %7;
+  s.src = %4;
   s.async = true;
   s.onload = resolve;
   s.onerror = () => reject(new Error('loader failed'));
@@ -502,29 +588,31 @@ window.addEventListener('beforeunload', __qorSave);
 window.crispInitialized = true;
 window.__qorChat('onLoad', []);
 __qorSave();
-setTimeout(() => { %8 }, 1000);
+setTimeout(() => { %5 }, 1000);
 return true;
-)JS"_s.arg(jsString(websiteId_), jsString(nickname), jsString(userEmail()), jsLiteral(session), jsLiteral(keptState_),
-           restoreBlock(keptState_, u"crisp"_s), jsString(loader), QString::fromUtf8(kFileTakeover));
+)JS"_s.arg(jsonText(data), jsLiteral(keptState_), restoreBlock(keptState_, u"crisp"_s), jsString(loader),
+           QString::fromUtf8(kFileTakeover));
 }
 
 QString ChatSession::chatwootUserScript() const {
   QStringList lines;
-  auto post = [&lines](const QJsonObject& event) {
-    const QString text = u"chatwoot-widget:"_s + QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact));
+  auto post = [&lines](const Json& event) {
+    const QString text = u"chatwoot-widget:"_s + jsonText(event);
     lines << u"window.postMessage(%1, '*');"_s.arg(jsString(text));
   };
   const QString email = userEmail();
   if (!email.isEmpty()) {
     const QString name = email.contains(u'@') ? email.section(u'@', 0, 0) : email;
-    post({{"event", "set-user"}, {"identifier", email}, {"user", QJsonObject{{"name", name}, {"email", email}}}});
+    post({{"event", "set-user"},
+          {"identifier", email.toStdString()},
+          {"user", {{"name", name.toStdString()}, {"email", email.toStdString()}}}});
   }
-  post({{"event", "set-locale"}, {"locale", chatLocale(lang::currentLocaleName())}});
+  post({{"event", "set-locale"}, {"locale", chatLocale(lang::currentLocaleName()).toStdString()}});
   QString symbol = u"¥"_s;
   if (auto* c = view::ViewContext::instance().container()) symbol = c->read(panel::currencySymbolProvider);
   const auto attributes = chatwootAttributes(withUser_ || user_ ? user_ : std::nullopt, subscription_, symbol,
                                              QDateTime::fromMSecsSinceEpoch(clock().nowMillis()));
-  if (!attributes.empty()) post({{"event", "set-custom-attributes"}, {"customAttributes", factsObject(attributes)}});
+  if (!attributes.empty()) post({{"event", "set-custom-attributes"}, {"customAttributes", factsJson(attributes)}});
   return lines.join(u'\n');
 }
 
@@ -549,12 +637,15 @@ if (!window.__qorChatwootBridge) {
   };
   window.ReactNativeWebView = {postMessage: (data) => onPayload(typeof data === 'string' ? data : JSON.stringify(data))};
   window.addEventListener('message', (e) => {
+    // Only this document's own messages: another frame cannot plant a conversation.
+    if (e.source !== window || e.origin !== location.origin) return;
     if (e.data === undefined || e.data === null || e.data === '') return;
     const text = typeof e.data === 'string' ? e.data : JSON.stringify(e.data);
     if (text.includes('"event"')) onPayload(text);
   });
 }
 const ok = (t) => typeof t === 'string' && t.trim().length >= 8 && t.trim().length <= 512;
+const search = () => {
 let found = null;
 try { const q = new URLSearchParams(location.search).get('cw_conversation'); if (ok(q)) found = q.trim(); } catch (e) {}
 if (!found) try {
@@ -573,6 +664,11 @@ if (!found) try {
   }
 } catch (e) {}
 if (found) window.__qorChat('persistConversationToken', [found]);
+return found;
+};
+const found = search();
+// The widget can hand its conversation out a moment after its page has loaded.
+setTimeout(search, 1200);
 window.__qorChat('onLoad', []);
 return found;
 )JS"_s.arg(jsString(chatwootUserScript()));

@@ -20,6 +20,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "base/clock.h"
+#include "base/record.h"
 #include "models/panel/user.h"
 
 namespace qor::state {
@@ -77,6 +78,13 @@ class ChatSession : public QObject {
   Q_INVOKABLE void loadFailed(const QString& description, const QString& errorType, bool mainFrame);
   // The result of the script loadFinished gave.
   Q_INVOKABLE void scriptResult(const QVariant& result);
+  // What the run of that script evaluated to: anything but its marker means it was
+  // not handed over (the site-id chat shows "加载失败: " and retries).
+  Q_INVOKABLE void setUpRun(const QVariant& result);
+  // The page is closing: the script that collects the chat's state (empty: nothing
+  // to keep), and the keeping of what it answered.
+  Q_INVOKABLE QString closingScript() const;
+  Q_INVOKABLE void keepClosingState(const QVariant& state);
   // The address the view shows now (a conversation may be named in it).
   Q_INVOKABLE void addressChanged(const QUrl& url);
   // The Retry button.
@@ -110,6 +118,10 @@ class ChatSession : public QObject {
   void setState(LoadingState s, QString error = {});
   void scheduleRetry();
   QString userEmail() const;
+  QString nickname() const;
+  // The site-id chat's visitor: webid, name, email and the session facts, in order.
+  Json crispData() const;
+  QUrl addressNow() const;
   void readRecords();
   QString bridgeScript() const;
   QString crispScript() const;
@@ -134,6 +146,7 @@ class ChatSession : public QObject {
   TimerId retryTimer_ = 0;
   QJsonObject keptState_;      // crisp and salesmartly: the storage entries read at opening
   QString conversationToken_;  // chatwoot
+  QUrl address_;               // fixed when the kept state has been read
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -17,17 +17,28 @@ FilePicker* g_picker = nullptr;
 FilePicker* filePicker() { return g_picker; }
 void setFilePicker(FilePicker* picker) { g_picker = picker; }
 
-QCoro::Task<std::optional<PickedFile>> PathFilePicker::pickFile() {
+QCoro::Task<std::optional<PickedFile>> PathFilePicker::pickFile(FileChoice choice) {
   if (!ask_) co_return std::nullopt;
-  const std::optional<QString> path = co_await ask_();
+  const std::optional<QString> path = co_await ask_(choice.extensions);
   if (!path || path->isEmpty()) co_return std::nullopt;
+  const QFileInfo info(*path);
+  // The dialog lets a name be typed: a type it did not offer is no choice.
+  if (!choice.extensions.isEmpty() && !choice.extensions.contains(info.suffix().toLower())) {
+    CommonPrint::log(QStringLiteral("chosen file is not of an offered type"), LogLevel::warning);
+    co_return std::nullopt;
+  }
+  if (choice.maxBytes > 0 && info.size() > choice.maxBytes) co_return PickedFile{info.fileName(), {}, true};
   QFile file(*path);
   if (!file.open(QIODevice::ReadOnly)) {
     CommonPrint::log(QStringLiteral("chosen file cannot be read"), LogLevel::warning);
     co_return std::nullopt;
   }
-  PickedFile picked{QFileInfo(*path).fileName(), file.readAll()};
-  co_return picked;
+  if (choice.maxBytes <= 0) co_return PickedFile{info.fileName(), file.readAll()};
+  // The size told before opening can be stale (a growing file, a device): never more
+  // than the cap and one byte is read.
+  QByteArray bytes = file.read(choice.maxBytes + 1);
+  if (bytes.size() > choice.maxBytes) co_return PickedFile{info.fileName(), {}, true};
+  co_return PickedFile{info.fileName(), std::move(bytes)};
 }
 
 QCoro::Task<std::optional<QString>> PathFilePicker::pickSavePath(QString suggestedName) {

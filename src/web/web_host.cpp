@@ -111,9 +111,10 @@ void WebHost::load() {
   view_->setProperty("url", url_);
 }
 
-void WebHost::setError(const QString& text) {
-  if (text == errorText_) return;
+void WebHost::setError(const QString& text, const QString& kind) {
+  if (text == errorText_ && kind == errorKind_) return;
   errorText_ = text;
+  errorKind_ = kind;
   emit stateChanged();
 }
 
@@ -182,14 +183,14 @@ void WebHost::handleLoading(const QVariant& info) {
     setLoading(false, 1);
   } else if (status == QLatin1String("LoadFailedStatus")) {
     setLoading(false, progress_);
+    const QString domain = gadgetProperty(info, "errorDomain").toString();
     const auto text =
-        loadErrorText(gadgetProperty(info, "errorDomain").toString(), gadgetProperty(info, "errorCode").toInt(),
-                      gadgetProperty(info, "errorString").toString());
+        loadErrorText(domain, gadgetProperty(info, "errorCode").toInt(), gadgetProperty(info, "errorString").toString());
     if (text) {
       // The failed address is the one a retry loads again.
       setCurrentUrl(url);
       log(QStringLiteral("load failed: %1 (%2)").arg(*text, addressForLog(url)), LogLevel::warning);
-      setError(*text);
+      setError(*text, domain);
     }
   } else if (status == QLatin1String("LoadStoppedStatus")) {
     // A load that stopped (refused, turned into a download, replaced) leaves the page

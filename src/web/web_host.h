@@ -38,6 +38,9 @@ class WebHost : public QObject {
   Q_PROPERTY(qreal progress READ progress NOTIFY stateChanged)
   Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
   Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+  // The engine's name for the kind of the last failure ("ConnectionErrorDomain", ...);
+  // empty for failures of the view itself.
+  Q_PROPERTY(QString errorKind READ errorKind NOTIFY stateChanged)
   // A retry can help: the load failed (not an address refused or a view without profile).
   Q_PROPERTY(bool canRetry READ canRetry NOTIFY stateChanged)
   Q_PROPERTY(bool clipboardAllowed READ clipboardAllowed NOTIFY allowedFeaturesChanged)
@@ -66,6 +69,7 @@ class WebHost : public QObject {
   qreal progress() const { return progress_; }
   bool failed() const { return !errorText_.isEmpty(); }
   QString errorText() const { return errorText_; }
+  QString errorKind() const { return errorKind_; }
   bool canRetry() const { return failed() && isAllowedStartAddress(url_) && profile_; }
   bool clipboardAllowed() const { return allowed_.has(WebFeature::clipboardRead); }
   bool screenCaptureAllowed() const { return allowed_.has(WebFeature::screenCapture); }
@@ -103,7 +107,7 @@ class WebHost : public QObject {
 
  private:
   void load();
-  void setError(const QString& text);
+  void setError(const QString& text, const QString& kind = {});
   void setLoading(bool loading, qreal progress);
   void setCurrentUrl(const QUrl& url);
 
@@ -119,6 +123,7 @@ class WebHost : public QObject {
   bool loading_ = false;
   qreal progress_ = 0;
   QString errorText_;
+  QString errorKind_;
 };
 
 // Reads a property of a value-type object the web engine hands to QML (a gadget in

@@ -16,12 +16,15 @@ class RecordingFilePicker final : public view::FilePicker {
  public:
   void offer(view::PickedFile file) { offered_.push_back(std::move(file)); }
   int asked() const { return asked_; }
+  // What the last choice offered.
+  const view::FileChoice& lastChoice() const { return lastChoice_; }
   // Where saving writes; empty: the save dialog is cancelled.
   void answerSave(QString path) { savePath_ = std::move(path); }
   const QStringList& suggestedNames() const { return suggested_; }
 
-  QCoro::Task<std::optional<view::PickedFile>> pickFile() override {
+  QCoro::Task<std::optional<view::PickedFile>> pickFile(view::FileChoice choice = {}) override {
     ++asked_;
+    lastChoice_ = std::move(choice);
     if (offered_.empty()) co_return std::nullopt;
     view::PickedFile next = offered_.front();
     offered_.pop_front();
@@ -37,6 +40,7 @@ class RecordingFilePicker final : public view::FilePicker {
  private:
   std::deque<view::PickedFile> offered_;
   int asked_ = 0;
+  view::FileChoice lastChoice_;
   QString savePath_;
   QStringList suggested_;
 };

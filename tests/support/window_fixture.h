@@ -62,6 +62,14 @@ class WindowFixture {
       if (path.isEmpty()) co_return std::nullopt;
       co_return path;
     };
+    // The open dialog answers with the path a test chose (none: the user cancels) and
+    // records what it offered.
+    o.pickOpenPath = [this](QStringList extensions) -> QCoro::Task<std::optional<QString>> {
+      offeredExtensions = std::move(extensions);
+      const QString path = openPath;
+      if (path.isEmpty()) co_return std::nullopt;
+      co_return path;
+    };
     o.startup.loadLocale = [](const std::optional<QString>&) { AppLocalizations::load(u"en"); };
     root_ = std::make_unique<app::AppRoot>(std::move(o));
     const auto failure = runTask(root_->start());
@@ -102,6 +110,9 @@ class WindowFixture {
 
   // Where the save dialog saves; empty: it is cancelled.
   QString savePath;
+  // What the open dialog chooses; empty: it is cancelled. The extensions it offered last.
+  QString openPath;
+  QStringList offeredExtensions;
 
   app::AppRoot& root() { return *root_; }
   app::AppWindow& appWindow() { return *window_; }

@@ -35,6 +35,33 @@ CommonScaffold {
     }
     Component.onCompleted: session.start()
 
+    // Closing keeps the chat's state as the page holds it at that moment; a page that
+    // does not answer within a second closes without it.
+    CommonPopScope {
+        canClose: function(answer) {
+            const web = chatLoader.item as KitWebView
+            const script = session.closingScript()
+            if (!web || script === "") {
+                answer(true)
+                return
+            }
+            let answered = false
+            const finish = () => { if (!answered) { answered = true; answer(true) } }
+            closeTimer.finish = finish
+            closeTimer.start()
+            web.runScript(script, function(state) {
+                session.keepClosingState(state)
+                finish()
+            })
+        }
+    }
+    Timer {
+        id: closeTimer
+        property var finish: null
+        interval: 1000
+        onTriggered: if (finish) finish()
+    }
+
     Rectangle {
         anchors.fill: parent
         color: "white"
@@ -61,7 +88,7 @@ CommonScaffold {
                 color: "white"
                 Column {
                     anchors.centerIn: parent
-                    spacing: Theme.gapM
+                    spacing: Theme.gapL
                     CommonCircleLoading { anchors.horizontalCenter: parent.horizontalCenter }
                     KitText {
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -119,10 +146,14 @@ CommonScaffold {
                 if (web.loading) {
                     session.loadStarted() // qmllint disable unqualified
                 } else if (web.failed) {
-                    session.loadFailed(web.errorText, "main", true) // qmllint disable unqualified
+                    session.loadFailed(web.errorText, web.errorKind, true) // qmllint disable unqualified
                 } else {
                     const script = session.loadFinished() // qmllint disable unqualified
-                    if (script !== "") web.runScript(script)
+                    if (script !== "")
+                        web.runScript(script, function(result) {
+                            // A run cut short by the next load is that load's business.
+                            if (!web.loading) session.setUpRun(result) // qmllint disable unqualified
+                        })
                 }
             }
         }

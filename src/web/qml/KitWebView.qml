@@ -33,6 +33,7 @@ FocusScope {
     readonly property alias progress: host.progress
     readonly property alias failed: host.failed
     readonly property alias errorText: host.errorText
+    readonly property alias errorKind: host.errorKind
     readonly property alias currentUrl: host.currentUrl
     readonly property bool canGoBack: view ? view.canGoBack : false
     readonly property string title: view ? view.title : ""
@@ -46,8 +47,13 @@ FocusScope {
     function send(message) { return bridge.send(message) }
     function goBack() { if (view) view.goBack() }
     function retry() { host.retry() }
-    // Runs a script in the page's own world (a script of the application, never the page's).
-    function runScript(source) { if (view) view.runJavaScript(source) }
+    // Runs a script in the page's own world (a script of the application, never the
+    // page's); `done`, when given, receives what the run evaluated to.
+    function runScript(source, done) {
+        if (!view) return
+        if (done) view.runJavaScript(source, done)
+        else view.runJavaScript(source)
+    }
 
     Accessible.role: Accessible.Pane
     Accessible.name: accessibleName
