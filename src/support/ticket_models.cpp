@@ -245,6 +245,12 @@ void TicketDetailModel::setTicketId(qint64 id) {
   emit changed();
 }
 
+QString TicketDetailModel::levelTone() const {
+  // The conversation's header marks only the raised levels; the low one stays plain.
+  if (ticket_ && (ticket_->level == 1 || ticket_->level == 2)) return support::levelTone(ticket_->level);
+  return QStringLiteral("surface");
+}
+
 QVariantList TicketDetailModel::messages() const {
   QVariantList out;
   if (!ticket_ || !ticket_->messages) return out;

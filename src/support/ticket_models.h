@@ -126,6 +126,8 @@ class TicketDetailModel : public PageModel {
   Q_PROPERTY(QString levelText READ levelText NOTIFY changed)
   Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
   Q_PROPERTY(QString createdText READ createdText NOTIFY changed)
+  // The level chip's colour: "error" (high), "secondary" (medium), else "surface".
+  Q_PROPERTY(QString levelTone READ levelTone NOTIFY changed)
   // One map a message: text, isMe, timeText.
   Q_PROPERTY(QVariantList messages READ messages NOTIFY changed)
 
@@ -150,7 +152,8 @@ class TicketDetailModel : public PageModel {
   QString subject() const { return ticket_ ? ticket_->subject : QString(); }
   QString levelText() const { return ticket_ ? ticket_->levelText() : QString(); }
   QString statusText() const { return ticket_ ? ticket_->statusText() : QString(); }
-  QString createdText() const { return ticket_ ? formatDateTime(ticket_->createdAt) : QString(); }
+  QString createdText() const { return ticket_ ? formatMessageTime(ticket_->createdAt) : QString(); }
+  QString levelTone() const;
   QVariantList messages() const;
 
   Q_INVOKABLE void start();

@@ -18,14 +18,33 @@ FocusScope {
     property int maxLength: -1
     property int minRows: 3
     property int maxRows: 6
+    // A unit after the text ("s", "h"), at the field's end.
+    property string suffixText
+    // What assistive technology calls the field when its owner knows better than the
+    // label or hint; and the object name of the editing item, for owners that are
+    // looked up by it.
+    property string accessibleName
+    property string fieldObjectName: "textArea"
+    // False when the owner draws the error and counter itself.
+    property bool showFooter: true
     property alias readOnly: area.readOnly
     // Behind the label on the outline: the colour of what the field lies on.
     property color labelBackground: Theme.colors.surfaceContainerHigh
     readonly property alias area: area
+    // Return (without Shift) sends instead of starting a line: `submitted` is emitted.
+    property bool submitOnReturn: false
+    signal submitted()
     readonly property alias flickable: flick
     readonly property int length: FrameRules.graphemeCount(area.text)
     readonly property int _cap: maxLength > 0 ? maxLength : limit
     property string _last
+    function _submitKey(event) {
+        if (!submitOnReturn || (event.modifiers & Qt.ShiftModifier)) {
+            event.accepted = false
+            return
+        }
+        submitted()
+    }
 
     implicitWidth: 280
     implicitHeight: frame.height + (footer.visible ? footer.height : 0)
@@ -110,6 +129,8 @@ FocusScope {
                 Accessible.multiLine: true
                 Accessible.readOnly: readOnly
                 onTextChanged: root._applyCap()
+                Keys.onReturnPressed: (event) => root._submitKey(event)
+                Keys.onEnterPressed: (event) => root._submitKey(event)
                 // Tab leaves the field instead of typing a tab.
                 Keys.onTabPressed: (event) => {
                     const next = area.nextItemInFocusChain(true)

@@ -15,97 +15,188 @@ CommonScaffold {
     readonly property TicketDetailModel detail: TicketDetailModel {
         ticketId: page.ticketId
         onReplySent: replyField.text = ""
-        onScrollToEnd: Qt.callLater(() => messages.positionViewAtEnd()) // qmllint disable type
+        onScrollToEnd: Qt.callLater(page.scrollToEnd) // qmllint disable type
         onClosed: KitRoute.close(page, true)
     }
     Component.onCompleted: page.detail.start()
 
+    function scrollToEnd() {
+        const end = Math.max(messages.originY, messages.originY + messages.contentHeight - messages.height)
+        toEnd.to = end
+        toEnd.restart()
+    }
+
     actions: [
+        IconButton {
+            objectName: "ticketDetailClose"
+            visible: page.detail.pending
+            iconName: "close"
+            text: L10n.t.closeTicket
+            onClicked: page.detail.closeTicket()
+        },
         IconButton {
             objectName: "ticketDetailRefresh"
             iconName: "refresh"
             text: L10n.t.refresh
             onClicked: page.detail.refresh()
-        },
-        IconButton {
-            objectName: "ticketDetailClose"
-            visible: page.detail.pending
-            iconName: "check_circle"
-            text: L10n.t.closeTicket
-            onClicked: page.detail.closeTicket()
         }
     ]
 
+    // A chip filled in a scheme colour: the status and the priority of the ticket.
+    component ToneChip: Rectangle {
+        id: chip
+        property alias text: label.text
+        property color ink: Theme.colors.onSurfaceVariant
+        implicitWidth: label.implicitWidth + 2 * Theme.gapM
+        implicitHeight: 28
+        radius: Theme.radiusS
+        Accessible.role: Accessible.StaticText
+        Accessible.name: label.text
+        KitText {
+            id: label
+            anchors.centerIn: parent
+            font: Theme.labelLarge
+            color: chip.ink
+            Accessible.ignored: true
+        }
+    }
+
     SupportStates {
         anchors.fill: parent
-        loading: page.detail.loading
+        // A reload after a failed first load shows the ring, not "No ticket".
+        loading: page.detail.loading || (!page.detail.hasTicket && page.detail.error === "")
         error: page.detail.error
-        empty: !page.detail.hasTicket
-        emptyText: L10n.t.noTicket
         onRetry: page.detail.refresh()
-
-        Column {
-            id: header
-            x: Theme.gapL
-            y: Theme.gapM
-            width: parent.width - 2 * Theme.gapL
-            spacing: Theme.gapS
-            KitText {
-                width: parent.width
-                text: page.detail.subject
-                font: Theme.titleMedium
-            }
-            Flow {
-                width: parent.width
-                spacing: Theme.gapS
-                CommonChip { pressable: false; avatar: "flag"; text: L10n.t.priority + ":" + page.detail.levelText }
-                CommonChip { pressable: false; avatar: "check"; text: page.detail.statusText }
-                CommonChip { pressable: false; avatar: "schedule"; text: page.detail.createdText }
-            }
-        }
 
         KitListView {
             id: messages
             objectName: "ticketMessages"
-            anchors.top: header.bottom
-            anchors.topMargin: Theme.gapM
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: replyBar.visible ? replyBar.top : parent.bottom
+            anchors.fill: parent
+            anchors.bottomMargin: replyBar.visible ? replyBar.height : 0
+            leftMargin: Theme.gapL
+            rightMargin: Theme.gapL
+            topMargin: Theme.gapL
+            bottomMargin: Theme.gapL
             tabByRow: true
-            spacing: Theme.gapS
             model: page.detail.messages
+            NumberAnimation {
+                id: toEnd
+                target: messages
+                property: "contentY"
+                duration: 300
+                easing.type: Easing.OutCubic
+            }
+            header: Column {
+                id: header
+                objectName: "ticketHeader"
+                width: ListView.view ? ListView.view.width - Theme.gapL * 2 : 0
+                spacing: Theme.gapS
+                bottomPadding: Theme.gapM
+                Item {
+                    width: parent.width
+                    height: Math.max(subject.implicitHeight, statusChip.implicitHeight)
+                    KitText {
+                        id: subject
+                        anchors.left: parent.left
+                        anchors.right: statusChip.left
+                        anchors.rightMargin: Theme.gapS
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: page.detail.subject
+                        font.family: Theme.titleLarge.family
+                        font.pixelSize: Theme.titleLarge.pixelSize
+                        font.bold: true
+                        wrapMode: Text.Wrap
+                    }
+                    ToneChip {
+                        id: statusChip
+                        objectName: "ticketStatusChip"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: page.detail.statusText
+                        color: page.detail.pending ? Theme.colors.primaryContainer : Theme.colors.surfaceContainer
+                        ink: page.detail.pending ? Theme.colors.onPrimaryContainer : Theme.colors.onSurfaceVariant
+                    }
+                }
+                Item {
+                    width: parent.width
+                    height: Math.max(levelChip.implicitHeight, created.implicitHeight)
+                    ToneChip {
+                        id: levelChip
+                        objectName: "ticketLevelChip"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: L10n.t.priority + ":" + page.detail.levelText
+                        color: page.detail.levelTone === "error" ? Theme.colors.errorContainer
+                             : page.detail.levelTone === "secondary" ? Theme.colors.secondaryContainer
+                             : Theme.colors.surfaceContainer
+                        ink: page.detail.levelTone === "error" ? Theme.colors.onErrorContainer
+                           : page.detail.levelTone === "secondary" ? Theme.colors.onSecondaryContainer
+                           : Theme.colors.onSurfaceVariant
+                    }
+                    KitText {
+                        id: created
+                        objectName: "ticketCreated"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: page.detail.createdText
+                        font: Theme.labelMedium
+                        color: Theme.colors.onSurfaceVariant
+                    }
+                }
+                KitText {
+                    width: parent.width
+                    visible: page.detail.messages.length === 0
+                    topPadding: Theme.gapL
+                    horizontalAlignment: Text.AlignHCenter
+                    text: L10n.t.noTicket
+                    color: Theme.colors.onSurfaceVariant
+                }
+            }
             delegate: Item {
                 id: row
                 required property var modelData
-                width: ListView.view ? ListView.view.width : 0
-                height: bubble.height
+                required property int index
+                width: ListView.view ? ListView.view.width - Theme.gapL * 2 : 0
+                height: card.height + (row.index > 0 ? divider.height + 2 * Theme.gapS : 0)
                 focus: true
                 Accessible.role: Accessible.StaticText
                 Accessible.name: modelData.text
                 Accessible.description: modelData.timeText
                 Rectangle {
-                    id: bubble
-                    readonly property real maxWidth: row.width * 0.8
-                    x: row.modelData.isMe ? row.width - width - Theme.gapL : Theme.gapL
-                    width: Math.min(maxWidth, Math.max(body.implicitWidth, time.implicitWidth) + 2 * Theme.gapM)
-                    height: body.implicitHeight + time.implicitHeight + 2 * Theme.gapS + Theme.gapXs
-                    radius: Theme.radiusL
-                    color: row.modelData.isMe ? Theme.colors.primaryContainer : Theme.colors.surfaceContainer
-                    KitText {
-                        id: body
-                        x: Theme.gapM
-                        y: Theme.gapS
-                        width: Math.min(bubble.maxWidth - 2 * Theme.gapM, implicitWidth)
-                        text: row.modelData.text
-                        color: row.modelData.isMe ? Theme.colors.onPrimaryContainer : Theme.colors.onSurface
-                        Accessible.ignored: true
+                    id: divider
+                    visible: row.index > 0
+                    y: Theme.gapS
+                    width: parent.width
+                    height: 1
+                    color: Theme.colors.outlineVariant
+                }
+                Item {
+                    id: card
+                    y: row.index > 0 ? divider.height + 2 * Theme.gapS : 0
+                    width: parent.width
+                    height: bubble.height + Theme.gapXs + time.implicitHeight
+                    Rectangle {
+                        id: bubble
+                        readonly property real maxWidth: card.width * 0.8
+                        x: row.modelData.isMe ? card.width - width : 0
+                        width: Math.min(maxWidth, body.implicitWidth + 2 * Theme.gapM)
+                        height: body.implicitHeight + 2 * Theme.gapS
+                        radius: Theme.radiusL
+                        color: row.modelData.isMe ? Theme.colors.primaryContainer : Theme.colors.surfaceContainer
+                        KitText {
+                            id: body
+                            x: Theme.gapM
+                            y: Theme.gapS
+                            width: Math.min(bubble.maxWidth - 2 * Theme.gapM, implicitWidth)
+                            text: row.modelData.text
+                            color: row.modelData.isMe ? Theme.colors.onPrimaryContainer : Theme.colors.onSurface
+                            Accessible.ignored: true
+                        }
                     }
                     KitText {
                         id: time
-                        x: Theme.gapM
-                        anchors.top: body.bottom
+                        anchors.top: bubble.bottom
                         anchors.topMargin: Theme.gapXs
+                        x: row.modelData.isMe ? card.width - width : 0
                         text: row.modelData.timeText
                         font: Theme.labelSmall
                         color: Theme.colors.onSurfaceVariant
@@ -113,12 +204,6 @@ CommonScaffold {
                     }
                 }
             }
-        }
-        KitText {
-            anchors.centerIn: messages
-            visible: page.detail.messages.length === 0
-            text: L10n.t.noTicket
-            color: Theme.colors.onSurfaceVariant
         }
         KitPullToRefresh {
             target: messages
@@ -145,6 +230,9 @@ CommonScaffold {
                 labelBackground: replyBar.color
                 minRows: 1
                 maxRows: 5
+                // Return sends, as the button does; Shift+Return starts a line.
+                submitOnReturn: true
+                onSubmitted: page.detail.reply(replyField.text)
             }
             KitButton {
                 id: send
@@ -152,10 +240,17 @@ CommonScaffold {
                 anchors.right: parent.right
                 anchors.rightMargin: Theme.gapS
                 anchors.verticalCenter: parent.verticalCenter
-                text: L10n.t.send
-                iconName: page.detail.replying ? "hourglass_empty" : "send"
+                text: page.detail.replying ? "" : L10n.t.send
+                Accessible.name: L10n.t.send
+                iconName: page.detail.replying ? "" : "send"
                 enabled: !page.detail.replying
                 onClicked: page.detail.reply(replyField.text)
+                CommonCircleLoading {
+                    anchors.centerIn: parent
+                    width: 20
+                    height: 20
+                    visible: page.detail.replying
+                }
             }
         }
     }
