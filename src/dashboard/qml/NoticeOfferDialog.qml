@@ -3,8 +3,9 @@ import Qor.Kit
 import Qor.L10n
 import Qor.View
 
-// One notice in full: a bell and the title, a divider, the content (sanitised rich
-// text, scrolling, with room below the last line for the floating close button).
+// One notice in full: a bell and the title, a divider, the content (read by the
+// notices' rules, sanitised, scrolling, with room below the last line for the
+// floating close button).
 // Links go out through the application's link opener.
 Rectangle {
     id: dialog
@@ -66,6 +67,7 @@ Rectangle {
             x: 20
             y: 16
             content: dialog.content
+            notice: true
             maxWidth: scroller.width - 40
             onLinkTap: (link) => AppContext.links.open(link)
         }

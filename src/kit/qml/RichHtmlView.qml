@@ -13,6 +13,9 @@ Item {
     property string content
     // The room the host offers; 0 or an unbounded width lays out at the window's width.
     property real maxWidth: parent ? parent.width : 0
+    // A panel notice: read and styled by the notices' own rules; a picture that fails
+    // says so in words.
+    property bool notice: false
 
     signal linkTap(string link)
 
@@ -24,6 +27,8 @@ Item {
     RichContentModel {
         id: rich
         content: root.content
+        notice: root.notice
+        imageFailureText: L10n.t.loadingFailedDesc
         // onSurface, onPrimary, ... are colour properties, not signal handlers (Qt 6.4's
         // linter takes them for handlers: those lines are marked).
         onSurface: Theme.colors.onSurface // qmllint disable unqualified
@@ -184,12 +189,14 @@ Item {
                                     color: Theme.colors.error
                                     anchors.horizontalCenter: parent.horizontalCenter
                                 }
-                                Item { width: 1; height: 6; visible: picture.cardShowsAlt }
+                                Item { width: 1; height: 6; visible: altText.visible }
                                 Text {
+                                    id: altText
                                     objectName: "richImageAlt"
-                                    visible: picture.cardShowsAlt
+                                    textFormat: Text.PlainText
+                                    visible: picture.cardShowsAlt || block.modelData.failure !== "" // qmllint disable unqualified
                                     width: parent.width
-                                    text: picture.alt
+                                    text: block.modelData.failure !== "" ? block.modelData.failure : picture.alt // qmllint disable unqualified
                                     font.family: Theme.bodySmall.family
                                     font.pixelSize: 12
                                     color: Theme.colors.onErrorContainer

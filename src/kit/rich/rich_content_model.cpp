@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "kit/rich/notice_markdown.h"
 #include "kit/rich/rich_text.h"
 
 namespace qor::kit {
@@ -15,7 +16,8 @@ std::optional<double> size(qreal v) { return v > 0 ? std::optional<double>(v) : 
 
 RichContentModel::RichContentModel(QObject* parent) : QObject(parent) {
   for (auto changed :
-       {&RichContentModel::contentChanged, &RichContentModel::onSurfaceChanged, &RichContentModel::onPrimaryChanged,
+       {&RichContentModel::contentChanged, &RichContentModel::noticeChanged,
+        &RichContentModel::imageFailureTextChanged, &RichContentModel::onSurfaceChanged, &RichContentModel::onPrimaryChanged,
         &RichContentModel::primaryChanged, &RichContentModel::surfaceChanged, &RichContentModel::onBackgroundChanged,
         &RichContentModel::primaryContainerChanged, &RichContentModel::onSurfaceVariantChanged,
         &RichContentModel::surfaceContainerHighestChanged, &RichContentModel::outlineChanged,
@@ -47,14 +49,18 @@ double RichContentModel::measuredWidth(double maxWidth, double windowWidth) cons
 
 void RichContentModel::rebuild() {
   blocks_.clear();
-  for (const RichBlock& b : splitRichHtml(resolveRichHtmlData(content_))) {
+  const QString html = notice_ ? resolveNoticeHtml(content_) : resolveRichHtmlData(content_);
+  for (const RichBlock& b : splitRichHtml(html)) {
     const bool text = b.kind == RichBlock::Kind::text;
     blocks_.push_back(QVariantMap{{"kind", text ? QStringLiteral("text") : QStringLiteral("image")},
                                   {"html", b.html},
                                   {"src", b.src},
-                                  {"alt", b.alt}});
+                                  {"alt", b.alt},
+                                  {"failure", notice_ && !text ? noticeImageFailureText(imageFailureText_, b.alt)
+                                                              : QString()}});
   }
-  styleSheet_ = richStyleSheet(buildRichHtmlStyles(colors(), textSizes()));
+  styleSheet_ = richStyleSheet(notice_ ? buildNoticeHtmlStyles(colors(), textSizes())
+                                       : buildRichHtmlStyles(colors(), textSizes()));
   emit rebuilt();
 }
 

@@ -15,6 +15,10 @@ namespace qor::kit {
 class RichContentModel : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString content MEMBER content_ NOTIFY contentChanged)
+  // A panel notice: the notices' own reading of the text and their style table, and
+  // a failed picture says imageFailureText (then its alt text).
+  Q_PROPERTY(bool notice MEMBER notice_ NOTIFY noticeChanged)
+  Q_PROPERTY(QString imageFailureText MEMBER imageFailureText_ NOTIFY imageFailureTextChanged)
   Q_PROPERTY(QColor onSurface MEMBER onSurface_ NOTIFY onSurfaceChanged)
   Q_PROPERTY(QColor onPrimary MEMBER onPrimary_ NOTIFY onPrimaryChanged)
   Q_PROPERTY(QColor primary MEMBER primary_ NOTIFY primaryChanged)
@@ -31,7 +35,8 @@ class RichContentModel : public QObject {
   Q_PROPERTY(qreal titleMedium MEMBER titleMedium_ NOTIFY titleMediumChanged)
   Q_PROPERTY(qreal titleSmall MEMBER titleSmall_ NOTIFY titleSmallChanged)
 
-  // One map per block: kind ("text" or "image"), html, src and alt.
+  // One map per block: kind ("text" or "image"), html, src, alt and, for a notice's
+  // picture, failure (what it says when it cannot load; empty otherwise).
   Q_PROPERTY(QVariantList blocks READ blocks NOTIFY rebuilt)
   Q_PROPERTY(QString styleSheet READ styleSheet NOTIFY rebuilt)
   // The colour of text that no style entry colours.
@@ -52,6 +57,8 @@ class RichContentModel : public QObject {
 
  signals:
   void contentChanged();
+  void noticeChanged();
+  void imageFailureTextChanged();
   void onSurfaceChanged();
   void onPrimaryChanged();
   void primaryChanged();
@@ -71,6 +78,8 @@ class RichContentModel : public QObject {
   void rebuild();
 
   QString content_;
+  bool notice_ = false;
+  QString imageFailureText_;
   QColor onSurface_, onPrimary_, primary_, surface_, onBackground_;
   QColor primaryContainer_, onSurfaceVariant_, surfaceContainerHighest_, outline_;
   qreal headlineSmall_ = 0, titleLarge_ = 0, titleMedium_ = 0, titleSmall_ = 0;
