@@ -19,7 +19,6 @@
 #include "panel/panel_cells.h"
 #include "panel/session.h"
 #include "shell/page_directory.h"
-#include "shop/reset_traffic.h"
 #include "state/cells/app_state_cells.h"
 #include "view/view_context.h"
 
@@ -333,7 +332,7 @@ void AccountModel::renew(QObject* from) {
 void AccountModel::resetTraffic(QObject* from) {
   const UserCard c = card();
   if (!c.shopShown || !c.resetShown || !sub_) return;
-  shop::beginResetTrafficPurchase(from, sub_->plan.id);
+  view::ViewContext::instance().actions()->buyTrafficReset(from, sub_->plan.id);
 }
 
 void AccountModel::buy() {

@@ -6,7 +6,6 @@
 #include "common/time_ext.h"
 #include "l10n/app_localizations.h"
 #include "panel/currency_symbol.h"
-#include "shop/reset_traffic.h"
 
 namespace qor::account {
 
@@ -57,7 +56,7 @@ QString formatAccountError(const QString& failureText) {
 }
 
 bool resetTrafficDue(const SubscribeInfo* info, qint64 nowMs) {
-  return shop::shouldShowResetTrafficButton(info, nowMs);
+  return qor::shouldShowResetTrafficButton(info, nowMs);
 }
 
 UsageTone usageTone(double ratio) {

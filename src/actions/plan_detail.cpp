@@ -5,13 +5,23 @@
 #include "l10n/app_localizations.h"
 #include "panel/http_client.h"
 #include "panel/profile_sync.h"
+#include "panel/session.h"
 
 namespace qor::actions {
 
 const state::StateDef<std::optional<PlanDetail>> openedPlanDetailProvider{"openedPlanDetailProvider",
                                                                           [] { return std::optional<PlanDetail>{}; }};
 
+const state::StateDef<std::set<qint64>> planDetailLoadingProvider{"planDetailLoadingProvider",
+                                                                   [] { return std::set<qint64>{}; }};
+
 namespace {
+void markLoading(state::Container& c, qint64 planId, bool on) {
+  auto ids = c.read(planDetailLoadingProvider);
+  if (on ? !ids.insert(planId).second : ids.erase(planId) == 0) return;
+  c.set(planDetailLoadingProvider, std::move(ids));
+}
+
 // The failure of a fetch that ran out of time.
 struct PlanDetailTimeout : std::exception {
   const char* what() const noexcept override { return "plan detail time-out"; }
@@ -51,21 +61,24 @@ QString planDetailFailureText(std::exception_ptr failure) {
   } catch (...) {
     text = panel::failureTextOf(failure);
   }
-  if (text.contains(QStringLiteral("未登录"))) text = t.loginStatusExpired();
   return t.gettingPlanInfoFailed() + QStringLiteral(": ") + text;
 }
 
 QCoro::Task<PlanDetailOutcome> fetchPlanDetailForPage(state::Container& c, qint64 planId, PlanDetailFetch fetch) {
+  if (c.read(planDetailLoadingProvider).count(planId)) co_return PlanDetailOutcome{PlanDetailOutcome::Kind::busy, {}};
+  markLoading(c, planId, true);
   std::exception_ptr failure;
   try {
     auto got = co_await async::withTimeout(fetch(planId), kPlanDetailLimitMs);
     if (!got) throw PlanDetailTimeout{};
     c.set(openedPlanDetailProvider, std::optional<PlanDetail>(std::move(*got)));
-    co_return PlanDetailOutcome{PlanDetailOutcome::Kind::fetched, {}};
   } catch (...) {
     failure = std::current_exception();
   }
+  markLoading(c, planId, false);
+  if (!failure) co_return PlanDetailOutcome{PlanDetailOutcome::Kind::fetched, {}};
   if (isPlanGone(failure)) co_return PlanDetailOutcome{PlanDetailOutcome::Kind::planGone, {}};
+  if (panel::isSessionInvalidApiError(failure)) co_return PlanDetailOutcome{PlanDetailOutcome::Kind::sessionEnded, {}};
   co_return PlanDetailOutcome{PlanDetailOutcome::Kind::failed, planDetailFailureText(failure)};
 }
 

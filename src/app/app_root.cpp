@@ -35,6 +35,7 @@
 #include "shell/presenter.h"
 #include "shell/routes.h"
 #include "shell/system_action.h"
+#include "shop/reset_traffic.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/config_save.h"
 #include "state/cells/settings_cells.h"
@@ -321,6 +322,9 @@ void AppRoot::wireViews() {
   views.presenter = options_.presenter;
   views.notify = [this](const QString& text) { global_->showNotifier(text); };
   view::ViewContext::instance().attach(std::move(views));
+  // The account page and the subscription card buy a traffic reset through the shop.
+  view::ViewContext::instance().actions()->setTrafficResetPurchase(
+      [](QObject* from, qint64 planId) { return shop::startResetTrafficPurchase(from, planId); });
   // The gate's warm-up joins the availability check and renewal that start() began.
   account::gateHooks().startupChecks = [this] { return startupChecksDone(); };
   account::gateHooks().sessionRestored = [this] { return startupChecks_.has_value(); };

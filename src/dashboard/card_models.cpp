@@ -16,7 +16,6 @@
 #include "panel/session.h"
 #include "shell/global_state.h"
 #include "shell/presenter.h"
-#include "shop/reset_traffic.h"
 #include "state/cells/app_state_cells.h"
 #include "storage/preferences.h"
 #include "view/view_context.h"
@@ -98,7 +97,9 @@ SubscriptionCardModel::SubscriptionCardModel(QObject* parent)
     : SubscriptionCardModel(contextContainer(), panelCardSources(), parent) {
   // The card is the model's parent in the view: the purchase starts from there.
   connect(this, &SubscriptionCardModel::resetTrafficRequested, this,
-          [this](qint64 planId) { shop::beginResetTrafficPurchase(this->parent() ? this->parent() : this, planId); });
+          [this](qint64 planId) {
+            view::ViewContext::instance().actions()->buyTrafficReset(this->parent() ? this->parent() : this, planId);
+          });
 }
 
 SubscriptionCardModel::SubscriptionCardModel(state::Container* container, SubscriptionCardSources sources,

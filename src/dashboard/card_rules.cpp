@@ -8,7 +8,6 @@
 
 #include "base/record.h"
 #include "common/time_ext.h"
-#include "shop/reset_traffic.h"
 
 namespace qor::dashboard {
 
@@ -72,7 +71,7 @@ QString gigabytesText(std::int64_t bytes) {
 }
 
 bool showsResetTraffic(const std::optional<SubscribeInfo>& info, std::int64_t nowMs) {
-  return shop::shouldShowResetTrafficButton(info ? &*info : nullptr, nowMs);
+  return qor::shouldShowResetTrafficButton(info ? &*info : nullptr, nowMs);
 }
 
 ActionSection actionSection(const std::optional<SubscribeInfo>& info, std::int64_t nowMs, bool storeShown,

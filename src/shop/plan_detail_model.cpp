@@ -255,8 +255,8 @@ void PlanDetailModel::select(int index) {
   emit changed();
 }
 
-void PlanDetailModel::notify(const QString& text, bool error, qint64) {
-  shell::NoticeRequest request{text, QString(), false, error};
+void PlanDetailModel::notify(const QString& text, Tone tone, int durationMs) {
+  shell::NoticeRequest request{text, QString(), false, tone == Tone::error, tone == Tone::success, durationMs};
   auto notice = env_.notice;
   async::spawn([notice, request]() -> QCoro::Task<> { co_await notice(request); });
 }
@@ -414,7 +414,7 @@ QCoro::Task<> PlanDetailModel::runRefresh() {
   auto alive = alive_;
   if (refreshing_ || buying_ || checking_) co_return;
   if (const auto wait = refreshWaitSeconds(lastRefreshMs_, clock().nowMillis())) {
-    notify(l10n().pleaseWaitSeconds(*wait), false);
+    notify(l10n().pleaseWaitSeconds(*wait), Tone::plain, 1000);
     co_return;
   }
   refreshing_ = true;
@@ -430,11 +430,11 @@ QCoro::Task<> PlanDetailModel::runRefresh() {
   refreshing_ = false;
   emit changed();
   if (failure) {
-    notify(l10n().refreshFailed(failureText(failure).remove(QStringLiteral("Exception: "))), true);
+    notify(l10n().refreshFailed(failureText(failure).remove(QStringLiteral("Exception: "))), Tone::error, 2000);
     co_return;
   }
   lastRefreshMs_ = clock().nowMillis();
-  notify(l10n().refreshSuccess(), false);
+  notify(l10n().refreshSuccess(), Tone::success, 1000);
 }
 
 }  // namespace qor::shop

@@ -139,7 +139,8 @@ class PlanDetailModel : public QObject {
  private:
   void syncSelection();
   std::optional<panel::PpanelOrderPre> selectedPreview() const;
-  void notify(const QString& text, bool error, qint64 ms = 0);
+  enum class Tone { plain, error, success };
+  void notify(const QString& text, Tone tone, int durationMs);
 
   PlanDetailEnv env_;
   qint64 planId_ = 0;

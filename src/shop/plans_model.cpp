@@ -1,7 +1,11 @@
 #include "shop/plans_model.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QVariantMap>
 
+#include "actions/plan_detail.h"
 #include "base/async.h"
 #include "l10n/app_localizations.h"
 #include "l10n/messages.h"
@@ -71,7 +75,9 @@ QVariant PlanListModel::data(const QModelIndex& index, int role) const {
     case SelectedIndexRole:
       return options.empty() ? -1 : std::clamp(choice, 0, int(options.size()) - 1);
     case CanBuyRole:
-      return canBuy(*plan, options, choice);
+      return canBuy(*plan, options, choice) && !owner_->detailLoading(plan->id);
+    case LoadingRole:
+      return owner_->detailLoading(plan->id);
     case HasContentRole:
       return content != nullptr;
     case FeatureContentRole:
@@ -97,6 +103,7 @@ QHash<int, QByteArray> PlanListModel::roleNames() const {
           {ChipsRole, "chips"},
           {SelectedIndexRole, "selectedIndex"},
           {CanBuyRole, "canBuy"},
+          {LoadingRole, "loading"},
           {HasContentRole, "hasContent"},
           {FeatureContentRole, "featureContent"},
           {DescriptionRole, "description"},
@@ -119,7 +126,7 @@ void PlanListModel::buy(int row) {
   if (!plan) return;
   const auto& options = owner_->optionsOf(plan->id);
   const int choice = chosen(plan->id);
-  if (!canBuy(*plan, options, choice)) return;
+  if (!canBuy(*plan, options, choice) || owner_->detailLoading(plan->id)) return;
   const PlanPriceOption option = *selectedPlanOption(options, choice);
   emit owner_->buyRequested(int(plan->id), option.periodKey, int(option.months));
 }
@@ -129,6 +136,14 @@ void PlanListModel::setPlans(std::vector<const Plan*> plans) {
   plans_ = std::move(plans);
   endResetModel();
   emit countChanged();
+}
+
+void PlanListModel::loadingChanged(const std::set<qint64>& changed) {
+  for (int row = 0; row < int(plans_.size()); ++row) {
+    if (!changed.count(plans_[std::size_t(row)]->id)) continue;
+    const QModelIndex at = index(row);
+    emit dataChanged(at, at, {CanBuyRole, LoadingRole});
+  }
 }
 
 void PlanListModel::textsChanged() {
@@ -146,8 +161,21 @@ PlansModel::PlansModel(PlansEnv env, QObject* parent)
       periodic_(this, PlanFilter::periodic),
       onetime_(this, PlanFilter::onetime) {
   // Every price shows the current symbol, every text the current language.
-  if (auto* c = view::ViewContext::instance().container())
+  if (auto* c = view::ViewContext::instance().container()) {
     watches_.push_back(c->watch(panel::currencySymbolProvider, [this](const QString&) { textsChanged(); }));
+    // Only the cards whose plan came into or left the loading set change.
+    loadingPlans_ = c->read(actions::planDetailLoadingProvider);
+    watches_.push_back(c->watch(actions::planDetailLoadingProvider, [this](const std::set<qint64>& now) {
+      std::set<qint64> changed;
+      std::set_symmetric_difference(loadingPlans_.begin(), loadingPlans_.end(), now.begin(), now.end(),
+                                    std::inserter(changed, changed.end()));
+      loadingPlans_ = now;
+      if (changed.empty()) return;
+      all_.loadingChanged(changed);
+      periodic_.loadingChanged(changed);
+      onetime_.loadingChanged(changed);
+    }));
+  }
   connect(&lang::LocaleEvents::instance(), &lang::LocaleEvents::changed, this, &PlansModel::textsChanged);
   load();
 }

@@ -56,7 +56,8 @@ class PlanListModel : public QAbstractListModel {
     PricePendingRole,
     ChipsRole,  // [{label, selected}], empty with fewer than two options
     SelectedIndexRole,
-    CanBuyRole,
+    CanBuyRole,  // false while its detail loads
+    LoadingRole,  // its detail is being fetched: the Buy button shows its wait
     HasContentRole,
     FeatureContentRole,
     DescriptionRole,
@@ -77,6 +78,8 @@ class PlanListModel : public QAbstractListModel {
 
   void setPlans(std::vector<const Plan*> plans);
   void textsChanged();
+  // The rows of the plans whose loading changed.
+  void loadingChanged(const std::set<qint64>& changed);
   const Plan* planAt(int row) const;
 
  signals:
@@ -147,6 +150,7 @@ class PlansModel : public QObject {
   QCoro::Task<> runRefresh();
   const std::vector<PlanPriceOption>& optionsOf(qint64 planId) const;
   const PlanContent* contentOf(qint64 planId) const;
+  bool detailLoading(qint64 planId) const { return loadingPlans_.count(planId) > 0; }
 
  signals:
   void stateChanged();
@@ -169,6 +173,7 @@ class PlansModel : public QObject {
   std::vector<Plan> plans_;
   std::map<qint64, PlanContent> contents_;
   std::map<qint64, std::vector<PlanPriceOption>> options_;
+  std::set<qint64> loadingPlans_;  // as last seen in actions::planDetailLoadingProvider
   PlanListModel all_;
   PlanListModel periodic_;
   PlanListModel onetime_;

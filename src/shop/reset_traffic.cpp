@@ -26,17 +26,6 @@ struct ResetRefused : std::exception {
 
 }  // namespace
 
-bool shouldShowResetTrafficButton(const SubscribeInfo* info, qint64 nowMs) {
-  if (!info || info->plan.id == 0) return false;
-  if (!info->expiredAt || *info->expiredAt == 0) return false;
-  if (unixEpochToMillis(*info->expiredAt) < nowMs) return false;
-  return info->isLowOrExhaustedTraffic();
-}
-
-bool shouldShowResetTrafficButton(const std::optional<SubscribeInfo>& info) {
-  return shouldShowResetTrafficButton(info ? &*info : nullptr, clock().nowMillis());
-}
-
 ResetTrafficEnv defaultResetTrafficEnv() {
   ResetTrafficEnv env;
   env.confirm = []() -> QCoro::Task<std::optional<bool>> {
@@ -46,21 +35,19 @@ ResetTrafficEnv defaultResetTrafficEnv() {
     shell::MessageRequest request{t.resetPackageNotice(), t.resetTraffic(), t.confirm(), true};
     co_return co_await presenter->message(request);
   };
-  // The window's loading indicator, held by a count of the purchases under way: one
-  // that ends hides it only when no other still runs, and it closes nothing else.
+  // The window's loading indicator; one purchase runs at a time, so it is this one's.
   env.whileLoading = [](std::function<QCoro::Task<>()> work) -> QCoro::Task<> {
-    static int shares = 0;
     const auto show = [](bool on) {
       if (auto* presenter = view::ViewContext::instance().presenter()) presenter->setLoading(on);
     };
-    if (shares++ == 0) show(true);
+    show(true);
     std::exception_ptr failure;
     try {
       co_await work();
     } catch (...) {
       failure = std::current_exception();
     }
-    if (--shares == 0) show(false);
+    show(false);
     if (failure) std::rethrow_exception(failure);
   };
   env.fetchPlanDetail = [](qint64 planId) { return panel::ApiService::instance().fetchPlanDetail(planId); };
@@ -79,8 +66,20 @@ ResetTrafficEnv defaultResetTrafficEnv() {
   return env;
 }
 
+namespace {
+// Whether a purchase is between its press and its payment page or refusal.
+bool purchaseUnderWay = false;
+
+struct PurchaseTurn {
+  PurchaseTurn() { purchaseUnderWay = true; }
+  ~PurchaseTurn() { end(); }
+  void end() { purchaseUnderWay = false; }
+};
+}  // namespace
+
 QCoro::Task<> startResetTrafficPurchase(QObject* from, qint64 planId, ResetTrafficEnv env) {
-  if (planId <= 0) co_return;
+  if (planId <= 0 || purchaseUnderWay) co_return;
+  PurchaseTurn turn;
   const QPointer<QObject> origin(from);
   std::optional<bool> answer;
   try {
@@ -113,6 +112,8 @@ QCoro::Task<> startResetTrafficPurchase(QObject* from, qint64 planId, ResetTraff
   }
   if (!origin) co_return;
 
+  turn.end();
+
   if (!failure.isEmpty()) {
     failure.remove(QStringLiteral("Exception: "));
     const bool pending = panel::messageIndicatesPendingOrder(failure);
@@ -138,12 +139,6 @@ QCoro::Task<> startResetTrafficPurchase(QObject* from, qint64 planId, ResetTraff
 
 QCoro::Task<> startResetTrafficPurchase(QObject* from, qint64 planId) {
   co_await startResetTrafficPurchase(from, planId, defaultResetTrafficEnv());
-}
-
-void beginResetTrafficPurchase(QObject* from, qint64 planId) {
-  async::spawn([origin = QPointer<QObject>(from), planId]() -> QCoro::Task<> {
-    co_await startResetTrafficPurchase(origin, planId);
-  });
 }
 
 }  // namespace qor::shop

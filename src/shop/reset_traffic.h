@@ -17,12 +17,8 @@
 
 namespace qor::shop {
 
-// Whether a subscription is offered the reset: a known plan, an expiry date still
-// ahead, and a quota above 0 of which at most 10 % is left (or none). Without an
-// expiry date, or with unlimited traffic, never. The account card and the dashboard's
-// subscription card both show their reset button by this rule.
-bool shouldShowResetTrafficButton(const SubscribeInfo* info, qint64 nowMs);
-bool shouldShowResetTrafficButton(const std::optional<SubscribeInfo>& info);
+// Whether a subscription is offered the reset is shouldShowResetTrafficButton
+// (models/panel/user.h), which the account card and the subscription card share.
 
 // Whether a refusal says another order stands in the way is
 // panel::messageIndicatesPendingOrder (panel/shop_adapters.h); its notice then offers
@@ -49,10 +45,10 @@ ResetTrafficEnv defaultResetTrafficEnv();
 
 // The whole purchase for the plan, started from the page `from` lies in. Ends when
 // the payment page closes, or on any refusal (told in a notice); never throws. Ends at
-// once for a plan id not above 0, and at any step once `from` is gone.
+// once for a plan id not above 0, and at any step once `from` is gone. One purchase
+// at a time: a start while another has not yet reached its payment page or its
+// refusal ends at once and sends nothing.
 QCoro::Task<> startResetTrafficPurchase(QObject* from, qint64 planId, ResetTrafficEnv env);
 QCoro::Task<> startResetTrafficPurchase(QObject* from, qint64 planId);
-// Starts it without waiting (the buttons' form).
-void beginResetTrafficPurchase(QObject* from, qint64 planId);
 
 }  // namespace qor::shop

@@ -12,6 +12,7 @@
 #include "base/async.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
+#include "panel/session.h"
 #include "view/view_context.h"
 
 namespace qor::view {
@@ -99,21 +100,30 @@ void ViewActions::checkUpdate(QObject* from) {
   });
 }
 
-void ViewActions::openPlanDetail(QObject* from, qint64 planId, const QVariantMap& extra) {
+void ViewActions::openPlanDetail(QObject* from, qint64 planId, const QVariantMap& extra, bool waitOnCard) {
   if (!container_ || planId <= 0) return;
   auto& c = *container_;
+  // A press while this plan's detail still loads sends nothing and opens nothing.
+  if (c.read(actions::planDetailLoadingProvider).count(planId)) return;
   auto fetch = fetchPlan_ ? fetchPlan_ : [](qint64 id) { return panel::ApiService::instance().fetchPlanDetail(id); };
   QVariantMap props = extra;
   props.insert(QStringLiteral("planId"), planId);
-  async::spawn([&c, fetch, planId, props, origin = QPointer<QObject>(from)]() -> QCoro::Task<> {
+  async::spawn([&c, fetch, planId, props, waitOnCard, origin = QPointer<QObject>(from)]() -> QCoro::Task<> {
     auto& context = ViewContext::instance();
-    if (auto* p = context.presenter()) p->setLoading(true);
+    if (auto* p = context.presenter(); p && !waitOnCard) p->setLoading(true);
     const auto outcome = co_await actions::fetchPlanDetailForPage(c, planId, fetch);
-    if (auto* p = context.presenter()) p->setLoading(false);
+    if (auto* p = context.presenter(); p && !waitOnCard) p->setLoading(false);
+    if (outcome.kind == actions::PlanDetailOutcome::Kind::sessionEnded) {
+      co_await panel::navigateToLoginAfterSessionExpired();
+      co_return;
+    }
     if (!origin) co_return;
     switch (outcome.kind) {
       case actions::PlanDetailOutcome::Kind::fetched:
         context.open(origin, int(shell::PageId::PlanDetail), props);
+        break;
+      case actions::PlanDetailOutcome::Kind::busy:
+      case actions::PlanDetailOutcome::Kind::sessionEnded:
         break;
       case actions::PlanDetailOutcome::Kind::planGone: {
         const auto remote = c.read(actions::remoteConfigProvider);
@@ -128,6 +138,13 @@ void ViewActions::openPlanDetail(QObject* from, qint64 planId, const QVariantMap
           context.notify(outcome.message);
         break;
     }
+  });
+}
+
+void ViewActions::buyTrafficReset(QObject* from, qint64 planId) {
+  if (!resetPurchase_ || planId <= 0) return;
+  async::spawn([purchase = resetPurchase_, origin = QPointer<QObject>(from), planId]() -> QCoro::Task<> {
+    co_await purchase(origin, planId);
   });
 }
 

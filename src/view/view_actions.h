@@ -60,8 +60,18 @@ class ViewActions : public QObject {
   // page from `from` with {planId}; a plan the panel no longer has switches to the
   // plans tab (with the store shown) and says so; other failures are told. Nothing
   // opens once `from` is gone. `extra` goes to the page beside the id (the plans tab
-  // gives the period chosen on the card: periodType, periodMonths).
-  Q_INVOKABLE void openPlanDetail(QObject* from, qint64 planId, const QVariantMap& extra = {});
+  // gives the period chosen on the card: periodType, periodMonths). One fetch per plan
+  // at a time (`actions::planDetailLoadingProvider`): a press while it runs does
+  // nothing. A session the panel ended goes to sign-in. `waitOnCard`: the opener
+  // shows the wait on its own button, so no overlay.
+  Q_INVOKABLE void openPlanDetail(QObject* from, qint64 planId, const QVariantMap& extra = {},
+                                  bool waitOnCard = false);
+  // Buys a traffic reset of the plan from the page `from` lies in (the account page,
+  // the subscription card): the purchase the composition root gives; nothing without one.
+  Q_INVOKABLE void buyTrafficReset(QObject* from, qint64 planId);
+  void setTrafficResetPurchase(std::function<QCoro::Task<>(QObject*, qint64)> purchase) {
+    resetPurchase_ = std::move(purchase);
+  }
   // Opens the customer-service chat the remote configuration names, over `from`;
   // with the signed-in user's records when `withUser` (the account page), without
   // them from the sign-in pages. A value that names no usable chat is told instead.
@@ -72,6 +82,7 @@ class ViewActions : public QObject {
   actions::AppActions* actions_ = nullptr;
   actions::UpdateCheck* updateCheck_ = nullptr;
   std::function<QCoro::Task<PlanDetail>(qint64)> fetchPlan_;
+  std::function<QCoro::Task<>(QObject*, qint64)> resetPurchase_;
 };
 
 }  // namespace qor::view

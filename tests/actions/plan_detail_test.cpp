@@ -64,6 +64,38 @@ TEST(PlanDetailFetch, ThirtySecondsWithoutAnAnswerIsARequestTimeout) {
   EXPECT_FALSE(c.read(openedPlanDetailProvider).has_value());
 }
 
+TEST(PlanDetailFetch, OneFetchPerPlanAtATime) {
+  state::Container c;
+  async::Shared<PlanDetail> answer;
+  int fetches = 0;
+  const PlanDetailFetch held = [&](qint64 id) -> QCoro::Task<PlanDetail> {
+    ++fetches;
+    PlanDetail d = co_await answer;
+    d.id = id;
+    co_return d;
+  };
+  std::optional<PlanDetailOutcome> first;
+  async::spawn([&]() -> QCoro::Task<> { first = co_await fetchPlanDetailForPage(c, 7, held); });
+  EXPECT_EQ(c.read(planDetailLoadingProvider), std::set<qint64>{7});
+
+  // The same plan again while its answer is awaited sends nothing.
+  const auto second = runTask(fetchPlanDetailForPage(c, 7, held));
+  EXPECT_EQ(second.kind, PlanDetailOutcome::Kind::busy);
+  EXPECT_EQ(fetches, 1);
+  // Another plan is fetched beside it.
+  async::spawn([&]() -> QCoro::Task<> { co_await fetchPlanDetailForPage(c, 8, held); });
+  EXPECT_EQ(fetches, 2);
+  EXPECT_EQ(c.read(planDetailLoadingProvider), (std::set<qint64>{7, 8}));
+
+  answer.resolve(PlanDetail{});
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->kind, PlanDetailOutcome::Kind::fetched);
+  EXPECT_TRUE(c.read(planDetailLoadingProvider).empty());
+  // A failed fetch leaves the set too, so the plan's Buy is usable again.
+  runTask(fetchPlanDetailForPage(c, 7, failingWith(std::make_exception_ptr(std::runtime_error("down")))));
+  EXPECT_TRUE(c.read(planDetailLoadingProvider).empty());
+}
+
 TEST(PlanDetailFetch, FailuresAreToldOrRedirected) {
   const auto& t = AppLocalizations::current();
   const QString prefix = t.gettingPlanInfoFailed() + QStringLiteral(": ");
@@ -87,7 +119,9 @@ TEST(PlanDetailFetch, FailuresAreToldOrRedirected) {
       {"a refused connection", std::make_exception_ptr(httpError(panel::HttpErrorKind::connectionError)),
        PlanDetailOutcome::Kind::failed, prefix + t.networkConnectionFailed()},
       {"a signed-out answer", std::make_exception_ptr(panel::PanelFailure(QStringLiteral("未登录或登陆已过期"))),
-       PlanDetailOutcome::Kind::failed, prefix + t.loginStatusExpired()},
+       PlanDetailOutcome::Kind::sessionEnded,
+       {}},
+
       {"any other panel text", std::make_exception_ptr(panel::PanelFailure(QStringLiteral("Plan is closed"))),
        PlanDetailOutcome::Kind::failed, prefix + QStringLiteral("Plan is closed")},
   };

@@ -112,6 +112,17 @@ bool SubscribeInfo::isLowOrExhaustedTraffic() const {
   return double(remainingTraffic()) / double(transferEnable) <= 0.1;
 }
 
+bool shouldShowResetTrafficButton(const SubscribeInfo* info, qint64 nowMs) {
+  if (!info || info->plan.id == 0) return false;
+  if (!info->expiredAt || *info->expiredAt == 0) return false;
+  if (unixEpochToMillis(*info->expiredAt) < nowMs) return false;
+  return info->isLowOrExhaustedTraffic();
+}
+
+bool shouldShowResetTrafficButton(const std::optional<SubscribeInfo>& info) {
+  return shouldShowResetTrafficButton(info ? &*info : nullptr, clock().nowMillis());
+}
+
 double SubscribeInfo::usagePercentage() const {
   if (transferEnable == 0) return 0.0;
   return double(u + d) / double(transferEnable) * 100.0;

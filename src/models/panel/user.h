@@ -125,6 +125,14 @@ struct SubscribeInfo {
   double usagePercentage() const;  // not clamped: above 100 past the quota
 };
 
+// Whether a subscription is offered the traffic reset: a known plan, an expiry date
+// still ahead, and a quota above 0 of which at most 10 % is left (or none). Without
+// an expiry date, or with unlimited traffic, never. The account card and the
+// dashboard's subscription card both show their reset button by this rule.
+bool shouldShowResetTrafficButton(const SubscribeInfo* info, qint64 nowMs);
+// The same at the time of qor::clock().
+bool shouldShowResetTrafficButton(const std::optional<SubscribeInfo>& info);
+
 // Reads `data` as a subscription when it is an object; anything else gives the empty one.
 struct SubscribeOrEmpty {
   static SubscribeInfo read(const Json& j);

@@ -17,6 +17,8 @@ Rectangle {
     required property string suffix
     required property var chips
     required property bool canBuy
+    // The plan's detail is being fetched: the Buy button shows its wait and takes no press.
+    required property bool loading
     required property bool hasContent
     required property bool featureContent
     required property string description
@@ -182,10 +184,18 @@ Rectangle {
             width: parent.width
             height: 42
             kind: KitButton.Filled
-            text: L10n.t.buy
-            iconName: "shopping_cart"
+            text: card.loading ? "" : L10n.t.buy
+            iconName: card.loading ? "" : "shopping_cart"
             enabled: card.canBuy
+            Accessible.name: L10n.t.buy
             onClicked: card.list.buy(card.index)
+            CommonCircleLoading {
+                objectName: "buyLoading"
+                visible: card.loading
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+            }
         }
     }
 }

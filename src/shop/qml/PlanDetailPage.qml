@@ -41,7 +41,8 @@ CommonScaffold {
         }
     ]
 
-    readonly property bool narrow: (Window.width > 0 ? Window.width : page.width) <= 600
+    // The grid follows the page's own width, wherever the page stands.
+    readonly property bool narrow: page.width <= 600
     readonly property int columns: narrow ? 2 : 3
     readonly property real cardHeight: detail.anyTierBadge ? (narrow ? 82 : 88) : (narrow ? 70 : 75)
 

@@ -17,7 +17,7 @@ CommonScaffold {
         id: tabModel
         bodyWidth: page.width
         onBuyRequested: (planId, periodType, periodMonths) => {
-            AppContext.actions.openPlanDetail(page, planId, { periodType: periodType, periodMonths: periodMonths })
+            AppContext.actions.openPlanDetail(page, planId, { periodType: periodType, periodMonths: periodMonths }, true)
         }
     }
 
@@ -169,6 +169,7 @@ CommonScaffold {
                                 suffix: cell.model.suffix
                                 chips: cell.model.chips
                                 canBuy: cell.model.canBuy
+                                loading: cell.model.loading
                                 hasContent: cell.model.hasContent
                                 featureContent: cell.model.featureContent
                                 description: cell.model.description
