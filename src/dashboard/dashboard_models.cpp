@@ -238,11 +238,11 @@ QuickOptionsModel::QuickOptionsModel(QObject* parent) : QuickOptionsModel(contex
 
 QuickOptionsModel::QuickOptionsModel(state::Container* container, QObject* parent)
     : QObject(parent),
-      tun_(views::SettingField::Field::Tun, container),
-      systemProxy_(views::SettingField::Field::SystemProxy, container),
-      vpn_(views::SettingField::Field::VpnEnable, container) {
+      tun_(view::SettingField::Field::Tun, container),
+      systemProxy_(view::SettingField::Field::SystemProxy, container),
+      vpn_(view::SettingField::Field::VpnEnable, container) {
   for (auto* f : {&tun_, &systemProxy_, &vpn_})
-    connect(f, &views::SettingField::valueChanged, this, &QuickOptionsModel::changed);
+    connect(f, &view::SettingField::valueChanged, this, &QuickOptionsModel::changed);
 }
 
 bool QuickOptionsModel::tun() const { return tun_.value().toBool(); }

@@ -17,7 +17,7 @@
 #include "dashboard/dashboard_rules.h"
 #include "dashboard/session_offers.h"
 #include "state/cell.h"
-#include "views/setting_field.h"
+#include "view/setting_field.h"
 
 namespace qor::dashboard {
 
@@ -222,9 +222,9 @@ class QuickOptionsModel : public QObject {
 
  private:
   // The switches are the network settings rows' own fields.
-  views::SettingField tun_;
-  views::SettingField systemProxy_;
-  views::SettingField vpn_;
+  view::SettingField tun_;
+  view::SettingField systemProxy_;
+  view::SettingField vpn_;
 };
 
 }  // namespace qor::dashboard

@@ -300,8 +300,8 @@ TEST_F(Presses, TheModeChangesOnlyWhenItDiffers) {
 TEST(QuickOptions, EachSwitchWritesOnlyItsFieldAndFollowsChangesMadeElsewhere) {
   state::Container c;
   QuickOptionsModel cards(&c);
-  views::SettingField tunRow(views::SettingField::Field::Tun, &c);
-  views::SettingField systemProxyRow(views::SettingField::Field::SystemProxy, &c);
+  view::SettingField tunRow(view::SettingField::Field::Tun, &c);
+  view::SettingField systemProxyRow(view::SettingField::Field::SystemProxy, &c);
   int changes = 0;
   QObject::connect(&cards, &QuickOptionsModel::changed, [&] { ++changes; });
   const ClashConfig clashBefore = c.read(state::patchClashConfigProvider);

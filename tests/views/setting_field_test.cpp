@@ -25,11 +25,14 @@
 #include "support/async_test.h"
 #include "views/excluded_wifi.h"
 #include "views/port_form.h"
-#include "views/setting_field.h"
+#include "view/setting_field.h"
 
 namespace qor::views {
 namespace {
 
+using view::DnsReset;
+using view::SettingField;
+using view::TestUrlState;
 using F = SettingField::Field;
 using test::runTask;
 using test::spinUntil;

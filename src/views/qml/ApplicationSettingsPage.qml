@@ -1,5 +1,6 @@
 import QtQuick
 import Qor.L10n
+import Qor.View
 import Qor.Views
 
 // The application's own behaviour: eight switches, each one flag of the settings.

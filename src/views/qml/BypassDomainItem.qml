@@ -1,5 +1,6 @@
 import QtQuick
 import Qor.L10n
+import Qor.View
 import Qor.Views
 
 // The domains the system proxy leaves alone, edited on the kit's list page; the

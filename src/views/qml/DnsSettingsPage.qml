@@ -1,6 +1,7 @@
 import QtQuick
 import Qor.Kit
 import Qor.L10n
+import Qor.View
 import Qor.Views
 
 // The DNS section laid over every profile: the override switch alone, then the

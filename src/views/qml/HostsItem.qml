@@ -1,6 +1,7 @@
 import QtQuick
 import Qor.Kit
 import Qor.L10n
+import Qor.View
 import Qor.Views
 
 // The engine's hosts, on the kit's map page. While the DNS override uses the hosts

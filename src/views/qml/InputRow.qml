@@ -1,5 +1,6 @@
 import QtQuick
 import Qor.Kit
+import Qor.View
 import Qor.Views
 
 // A settings row that asks for one text of the settings in the kit's input dialog;

@@ -1,5 +1,6 @@
 import QtQuick
 import Qor.Kit
+import Qor.View
 import Qor.Views
 
 // A settings row that edits a list (or, with `mapMode`, an ordered map) of the

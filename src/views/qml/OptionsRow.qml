@@ -1,5 +1,6 @@
 import QtQuick
 import Qor.Kit
+import Qor.View
 import Qor.Views
 
 // A settings row that chooses one of an enumerated field's values in the kit's

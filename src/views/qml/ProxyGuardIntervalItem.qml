@@ -1,5 +1,6 @@
 import QtQuick
 import Qor.L10n
+import Qor.View
 import Qor.Views
 
 // The guard's interval in seconds (5 to 600); present only while the guard is on,

@@ -1,5 +1,6 @@
 import QtQuick
 import Qor.Kit
+import Qor.View
 import Qor.Views
 
 // A settings row whose switch is one flag of the settings; a tap on the row or the

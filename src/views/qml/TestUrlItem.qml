@@ -1,6 +1,7 @@
 import QtQuick
 import Qor.Kit
 import Qor.L10n
+import Qor.View
 import Qor.Views
 
 // The connectivity test URL. While the remote configuration sets one the row only

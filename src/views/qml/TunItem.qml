@@ -1,5 +1,6 @@
 import QtQuick
 import Qor.L10n
+import Qor.View
 import Qor.Views
 
 // The TUN switch of the network settings; the engine takes it once authorised.

@@ -1,5 +1,6 @@
 import QtQuick
 import Qor.L10n
+import Qor.View
 import Qor.Views
 
 // TUN's network stack, chosen in a dialog; a dismissed dialog keeps it.

@@ -1,6 +1,7 @@
 import QtQuick
 import Qor.Kit
 import Qor.L10n
+import Qor.View
 import Qor.Views
 
 // The engine's global User-Agent: shown, or "Default" while none is set. The dialog's

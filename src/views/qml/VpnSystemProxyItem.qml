@@ -1,5 +1,6 @@
 import QtQuick
 import Qor.L10n
+import Qor.View
 import Qor.Views
 
 // The HTTP proxy the mobile VPN service attaches.

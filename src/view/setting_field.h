@@ -22,7 +22,7 @@ namespace qor::state {
 class Container;
 }
 
-namespace qor::views {
+namespace qor::view {
 
 class SettingField : public QObject {
   Q_OBJECT
@@ -156,4 +156,4 @@ class TestUrlState : public QObject {
   std::vector<state::Subscription> watches_;
 };
 
-}  // namespace qor::views
+}  // namespace qor::view

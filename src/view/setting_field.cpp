@@ -1,4 +1,4 @@
-#include "views/setting_field.h"
+#include "view/setting_field.h"
 
 #include <algorithm>
 #include <functional>
@@ -18,7 +18,7 @@
 #include "state/container.h"
 #include "view/view_context.h"
 
-namespace qor::views {
+namespace qor::view {
 
 namespace {
 
@@ -317,4 +317,4 @@ QString TestUrlState::effective() const {
 
 QString TestUrlState::buildDefault() const { return ModelDefaults::testUrl(); }
 
-}  // namespace qor::views
+}  // namespace qor::view
