@@ -28,7 +28,16 @@ T.Button {
 
     contentItem: Icon {
         name: control.iconName
-        color: control.enabled ? control.iconColor : ColorExt.opacity(Theme.colors.onSurface, 38)
+        color: control.busy ? "transparent"
+             : control.enabled ? control.iconColor : ColorExt.opacity(Theme.colors.onSurface, 38)
+    }
+    // While the button's work runs, a small ring takes the picture's place (the owner
+    // decides whether it can be pressed meanwhile).
+    property bool busy: false
+    Loader {
+        active: control.busy
+        anchors.centerIn: parent
+        sourceComponent: CommonCircleLoading { width: 20; height: 20 }
     }
     background: Rectangle {
         radius: width / 2

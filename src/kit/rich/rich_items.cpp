@@ -337,11 +337,20 @@ void CachedImageItem::showFile(const QString& path) {
   update();
 }
 
+void CachedImageItem::setCover(bool cover) {
+  if (cover == cover_) return;
+  cover_ = cover;
+  emit coverChanged();
+  update();
+}
+
 void CachedImageItem::paint(QPainter* painter) {
   if (!hasPicture() || width() <= 0 || height() <= 0) return;
   const QSizeF natural = svg_ ? QSizeF(svg_->defaultSize()) : QSizeF(raster_.size());
-  const QSizeF fitted = natural.isEmpty() ? size() : natural.scaled(size(), Qt::KeepAspectRatio);
+  const QSizeF fitted =
+      natural.isEmpty() ? size() : natural.scaled(size(), cover_ ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
   const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+  if (cover_) painter->setClipRect(QRectF(QPointF(0, 0), size()));
   painter->setRenderHint(QPainter::SmoothPixmapTransform);
   if (svg_)
     svg_->render(painter, target);

@@ -150,6 +150,8 @@ class CachedImageItem : public QQuickPaintedItem {
   Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
   Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY pictureChanged)
   Q_PROPERTY(QString currentFile READ currentFile NOTIFY pictureChanged)
+  // The picture covers the item, its overflow cut (false: it fits inside).
+  Q_PROPERTY(bool cover READ cover WRITE setCover NOTIFY coverChanged)
 
  public:
   explicit CachedImageItem(QQuickItem* parent = nullptr);
@@ -160,12 +162,15 @@ class CachedImageItem : public QQuickPaintedItem {
   bool hasPicture() const;
   QString currentFile() const { return file_; }
   void setLoader(NetworkImageLoader* loader) { loader_ = loader; }
+  bool cover() const { return cover_; }
+  void setCover(bool cover);
 
   void paint(QPainter* painter) override;
 
  signals:
   void urlChanged();
   void pictureChanged();
+  void coverChanged();
 
  protected:
   void componentComplete() override;
@@ -179,6 +184,7 @@ class CachedImageItem : public QQuickPaintedItem {
   QImage raster_;
   std::unique_ptr<QSvgRenderer> svg_;
   bool started_ = false;
+  bool cover_ = false;
   NetworkImageLoader* loader_ = nullptr;
 };
 

@@ -37,6 +37,13 @@ CommonScaffold {
 
     // Closing keeps the chat's state as the page holds it at that moment; a page that
     // does not answer within a second closes without it.
+    property var _closeAnswer: null
+    function _finishClose() {
+        const answer = page._closeAnswer
+        page._closeAnswer = null
+        closeTimer.stop()
+        if (answer) answer(true)
+    }
     CommonPopScope {
         canClose: function(answer) {
             const web = chatLoader.item as KitWebView
@@ -45,21 +52,18 @@ CommonScaffold {
                 answer(true)
                 return
             }
-            let answered = false
-            const finish = () => { if (!answered) { answered = true; answer(true) } }
-            closeTimer.finish = finish
+            page._closeAnswer = answer
             closeTimer.start()
             web.runScript(script, function(state) {
                 session.keepClosingState(state)
-                finish()
+                page._finishClose()
             })
         }
     }
     Timer {
         id: closeTimer
-        property var finish: null
         interval: 1000
-        onTriggered: if (finish) finish()
+        onTriggered: page._finishClose()
     }
 
     Rectangle {

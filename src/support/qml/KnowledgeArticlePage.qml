@@ -10,9 +10,10 @@ CommonScaffold {
     id: page
     objectName: "knowledgeArticlePage"
     property var articleId: 0
-    // The list's title of the article, shown until the article itself has loaded.
+    // The list's title of the article: the sheet's title whatever the article loaded
+    // says. Opened without one, the loaded article's title, else "Knowledge Detail".
     property string articleTitle
-    title: page.article.hasArticle ? page.article.title : (articleTitle !== "" ? articleTitle : L10n.t.knowledgeDetail)
+    title: articleTitle !== "" ? articleTitle : page.article.hasArticle ? page.article.title : L10n.t.knowledgeDetail
 
     readonly property KnowledgeArticleModel article: KnowledgeArticleModel {
         articleId: page.articleId
@@ -25,6 +26,7 @@ CommonScaffold {
             iconName: "refresh"
             text: L10n.t.refresh
             enabled: !page.article.loading
+            busy: page.article.loading
             onClicked: page.article.refresh()
         }
     ]

@@ -26,6 +26,7 @@ CommonScaffold {
             iconName: "refresh"
             text: L10n.t.refresh
             enabled: !page.knowledge.loading
+            busy: page.knowledge.loading
             onClicked: page.knowledge.refresh()
         }
     ]
@@ -63,7 +64,7 @@ CommonScaffold {
                     height: 48
                     Accessible.role: Accessible.Heading
                     Accessible.name: row.modelData.name !== undefined ? row.modelData.name : ""
-                    Accessible.description: badge.description
+                    Accessible.description: countText.text
                     Accessible.ignored: !row.isCategory
                     Row {
                         anchors.left: parent.left
@@ -77,10 +78,22 @@ CommonScaffold {
                             font: Theme.titleSmall
                             Accessible.ignored: true
                         }
-                        KitBadge {
-                            id: badge
+                        // The number of articles, 0 included: an empty category shows its count.
+                        Rectangle {
+                            objectName: "knowledgeCategoryCount"
                             anchors.verticalCenter: parent.verticalCenter
-                            count: row.isCategory ? row.modelData.count : 0
+                            width: Math.max(height, countText.implicitWidth + Theme.gapS)
+                            height: 20
+                            radius: height / 2
+                            color: Theme.colors.secondaryContainer
+                            KitText {
+                                id: countText
+                                anchors.centerIn: parent
+                                text: row.isCategory ? String(row.modelData.count) : ""
+                                font: Theme.labelSmall
+                                color: Theme.colors.onSecondaryContainer
+                                Accessible.ignored: true
+                            }
                         }
                     }
                 }

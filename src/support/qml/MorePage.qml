@@ -29,6 +29,7 @@ CommonScaffold {
     SupportStates {
         anchors.fill: parent
         loading: page.more.loading
+        loadingText: L10n.t.loading
         error: page.more.error
         empty: !page.more.hasContent && banners.count === 0
         emptyText: L10n.t.noContent
@@ -55,7 +56,7 @@ CommonScaffold {
                     width: parent.width
                     visible: banners.count > 0
                 }
-                Item { width: 1; height: banners.visible ? 16 : 0 }
+                Item { width: 1; height: banners.visible ? 20 : 0 }
                 Row {
                     visible: page.more.linksMissing
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -89,9 +90,11 @@ CommonScaffold {
                                 Accessible.ignored: true
                             }
                         }
-                        Flow {
+                        Grid {
                             width: parent.width
-                            spacing: 8
+                            columns: page.more.columns(column.width) // qmllint disable unqualified
+                            columnSpacing: 8
+                            rowSpacing: 4
                             Repeater {
                                 model: group.modelData.links
                                 delegate: InkTarget {
@@ -121,6 +124,7 @@ CommonScaffold {
                                             anchors.fill: parent
                                             visible: tile.modelData.icon !== ""
                                             url: tile.modelData.icon
+                                            cover: true
                                         }
                                     }
                                     KitText {

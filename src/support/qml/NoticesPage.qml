@@ -17,9 +17,10 @@ CommonScaffold {
     actions: [
         IconButton {
             objectName: "noticesRefresh"
-            iconName: page.notices.refreshing ? "hourglass_empty" : "refresh"
+            iconName: "refresh"
             text: L10n.t.refresh
             enabled: !page.notices.refreshing
+            busy: page.notices.refreshing
             onClicked: page.notices.refresh()
         }
     ]

@@ -12,6 +12,8 @@ Item {
     property string emptyText
     property string emptyDetail
     property string emptyIcon: "info"
+    // Under the ring while loading (empty: the ring alone).
+    property string loadingText
     // A line above the failure's text (the notices say "Loading failed" first).
     property string errorTitle
     signal retry()
@@ -20,9 +22,22 @@ Item {
     readonly property bool failed: !loading && error !== ""
     readonly property bool showsContent: !loading && error === "" && !empty
 
-    CommonCircleLoading {
+    Column {
         anchors.centerIn: parent
         visible: states.loading
+        spacing: Theme.gapL
+        CommonCircleLoading {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: states.loadingText !== "" ? 36 : implicitWidth
+            height: width
+        }
+        KitText {
+            objectName: "loadingText"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: states.loadingText !== ""
+            text: states.loadingText
+            color: Theme.colors.onSurfaceVariant
+        }
     }
 
     Column {

@@ -86,6 +86,9 @@ CommonScaffold {
                 duration: 300
                 easing.type: Easing.OutCubic
             }
+            // The header is a component of the list; Qt 6.4's linter does not follow its
+            // reads of the page.
+            // qmllint disable unqualified
             header: Column {
                 id: header
                 objectName: "ticketHeader"
@@ -151,6 +154,7 @@ CommonScaffold {
                     color: Theme.colors.onSurfaceVariant
                 }
             }
+            // qmllint enable unqualified
             delegate: Item {
                 id: row
                 required property var modelData

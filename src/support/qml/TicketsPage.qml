@@ -30,16 +30,25 @@ CommonScaffold {
             iconName: "refresh"
             text: L10n.t.refresh
             enabled: !page.tickets.refreshing
+            busy: page.tickets.refreshing
             onClicked: page.tickets.refresh()
         }
     ]
     floatingActionButton: Component {
         KitButton {
             objectName: "createTicket"
-            text: L10n.t.createTicket
+            // While the form is made, a ring in place of the label.
+            text: page.tickets.creating ? "" : L10n.t.createTicket // qmllint disable unqualified
+            Accessible.name: L10n.t.createTicket
             // Qt 6.4's linter takes this component for unbound and misses the page it reads.
-            iconName: page.tickets.creating ? "hourglass_empty" : "add" // qmllint disable unqualified
+            iconName: page.tickets.creating ? "" : "add" // qmllint disable unqualified
             onClicked: if (!page.tickets.creating) page.create() // qmllint disable unqualified
+            CommonCircleLoading {
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+                visible: page.tickets.creating // qmllint disable unqualified
+            }
         }
     }
 
