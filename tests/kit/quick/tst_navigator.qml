@@ -192,6 +192,55 @@ Item {
             compare(got, undefined)
         }
 
+        // A tap on the barrier is Back: the page's guard decides, as for the Back key.
+        function test_aBarrierTapAsksThePageGuard_data() {
+            return [
+                { tag: "side sheet", width: 1000, open: "extend", barrier: "sideSheetBarrier" },
+                { tag: "bottom sheet", width: 420, open: "sheet", barrier: "bottomSheetBarrier" },
+                { tag: "dialog", width: 1000, open: "dialog", barrier: "dialogBarrier" },
+            ]
+        }
+        function test_aBarrierTapAsksThePageGuard(data) {
+            const nav = makeNav(data.width)
+            let got = "unset"
+            const done = (r) => { got = r }
+            const id = data.open === "extend" ? nav.showExtend(guardedSheet, {}, done, 400, false)
+                     : data.open === "sheet" ? nav.showSheet(guardedSheet, {}, done)
+                     : nav.showDialog(guardedSheet, {}, true, done)
+            const layer = nav.routeItem(id)
+            tryCompare(layer, "shown", true)
+            const content = layer.content
+            const barrier = findChild(layer, data.barrier)
+            mouseClick(barrier, 5, 5)
+            compare(content.asked, 1)
+            verify(nav.model.isOpen(id))
+            content.allow = true
+            mouseClick(barrier, 5, 5)
+            compare(content.asked, 2)
+            verify(!nav.model.isOpen(id))
+            compare(got, undefined)
+        }
+
+        // A drag down the bottom sheet: let go short of half its height it settles
+        // back, past it the sheet is Back (its page is asked first).
+        function test_bottomSheetClosesOnADownwardDrag() {
+            const nav = makeNav(420)
+            const id = nav.showSheet(guardedSheet, {}, null)
+            const layer = nav.routeItem(id)
+            tryCompare(layer, "shown", true)
+            layer.content.allow = true
+            const sheet = findChild(layer, "bottomSheet")
+            const restY = sheet.y
+            const x = sheet.width / 2
+            mouseDrag(sheet, x, 20, 0, sheet.height * 0.25, Qt.LeftButton, Qt.NoModifier, 1000)
+            tryCompare(layer, "dragOffset", 0)
+            verify(nav.model.isOpen(id))
+            compare(sheet.y, restY)
+            mouseDrag(sheet, x, 20, 0, sheet.height * 0.75, Qt.LeftButton, Qt.NoModifier, 1000)
+            tryVerify(() => !nav.model.isOpen(id))
+            compare(layer.content.asked, 1)
+        }
+
         function test_popScopeIsAskedOnlyWithoutLayers() {
             const nav = makeNav(1000)
             let got = "unset"
@@ -257,6 +306,19 @@ Item {
             property int asked: 0
             CommonPopScope {
                 objectName: "guard"
+                canClose: () => { ++parent.asked; return parent.allow }
+            }
+        }
+    }
+
+    Component {
+        id: guardedSheet
+        Item {
+            implicitWidth: 300
+            implicitHeight: 300
+            property bool allow: false
+            property int asked: 0
+            CommonPopScope {
                 canClose: () => { ++parent.asked; return parent.allow }
             }
         }

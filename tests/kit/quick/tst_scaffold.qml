@@ -54,6 +54,16 @@ Item {
         AdaptiveSheetScaffold { title: "Edit"; implicitHeight: 160 }
     }
     Component {
+        id: guardedScaffold
+        CommonScaffold {
+            id: guarded
+            title: "Guarded"
+            property bool allow: false
+            property int asked: 0
+            CommonPopScope { canClose: () => { ++guarded.asked; return guarded.allow } }
+        }
+    }
+    Component {
         id: galleryScene
         FrameMenuGallery { anchors.fill: parent }
     }
@@ -186,6 +196,43 @@ Item {
             layer = nav.routeItem(nav.showSheet(sheetWithActions, {}, null))
             verify(findChild(layer, "sheetCloseButton").visible)
             compare(findChild(layer, "sheetTitle").horizontalAlignment, Text.AlignLeft)
+        }
+
+        // A page that can be left shows its way out in the bar: a close button in a
+        // side sheet, a back arrow on a page over another and on a page grown out of a
+        // row; the first page has none. The button goes through the page's guard.
+        function test_aPageThatCanBeLeftShowsItsWayOut_data() {
+            return [
+                { tag: "side sheet", width: 1000, open: "extend", icon: "close", name: "Close" },
+                { tag: "pushed page", width: 1000, open: "push", icon: "arrow_back", name: "Back" },
+                { tag: "grown out of a row", width: 420, open: "container", icon: "arrow_back", name: "Back" },
+            ]
+        }
+        function test_aPageThatCanBeLeftShowsItsWayOut(data) {
+            const nav = makeNav(data.width)
+            const first = findChild(nav.routeItem(nav.currentPageRoute), "backButton")
+            verify(!first || !first.visible)
+            let got = "unset"
+            const done = (r) => { got = r }
+            const id = data.open === "extend" ? nav.showExtend(guardedScaffold, {}, done, 400, false)
+                     : data.open === "push" ? nav.push(guardedScaffold, {}, done)
+                     : nav.showContainer(guardedScaffold, {}, Qt.rect(0, 100, 420, 56), null, null, done)
+            const frame = nav.routeItem(id)
+            tryVerify(() => frame.content !== null)
+            tryCompare(nav.pages, "busy", false)
+            wait(350)
+            const button = findChild(frame, "backButton")
+            verify(button.visible)
+            compare(button.iconName, data.icon)
+            compare(button.Accessible.name, data.name)
+            verify(button.activeFocusOnTab)
+            mouseClick(button)
+            compare(frame.content.asked, 1)
+            verify(nav.model.isOpen(id))
+            frame.content.allow = true
+            mouseClick(button)
+            tryVerify(() => !nav.model.isOpen(id))
+            compare(got, undefined)
         }
 
         function walk(item, out) {

@@ -6,8 +6,9 @@ import Qor.L10n
 
 // The frame of content shown by showSheet or showExtend, by how it is shown: a
 // rounded bottom sheet with a drag handle, or a page scaffold with an app bar (side
-// sheet and page). The close button closes without a value; it shows on a bottom
-// sheet always, on a side sheet only without actions, never on a page.
+// sheet and page). The close and back buttons are Back on the route (the page's guard
+// is asked first); close shows on a bottom sheet always, on a side sheet only without
+// actions, back on a page and on a side sheet with actions.
 Item {
     id: root
     objectName: "adaptiveSheetScaffold"
@@ -39,7 +40,7 @@ Item {
                     iconName: "arrow_back"
                     text: L10n.t.text("back")
                     iconColor: Theme.colors.onSurface
-                    onClicked: Routes.dismiss(root) // qmllint disable unqualified
+                    onClicked: Routes.back(root) // qmllint disable unqualified
                 }
                 KitText {
                     objectName: "sheetTitle"
@@ -63,7 +64,7 @@ Item {
                     iconName: "close"
                     text: L10n.t.text("close")
                     iconColor: Theme.colors.onSurface
-                    onClicked: Routes.dismiss(root) // qmllint disable unqualified
+                    onClicked: Routes.back(root) // qmllint disable unqualified
                 }
                 Item { Layout.preferredWidth: 8 }
             }

@@ -35,9 +35,12 @@ PageFocusScope {
     default property alias bodyData: body.data
     readonly property bool searching: _query !== undefined
     readonly property alias searchField: searchField
-    // Whether a page lies below, so the app bar offers Back.
+    // Whether the page can be left, so the app bar offers a way out: a page with one
+    // below it, a page grown out of a row, or a page in a side sheet (a close button).
     readonly property var _route: Routes.nearest(scaffold)
-    readonly property bool canGoBack: !!_route && _route.stackIndex !== undefined && _route.stackIndex > 0
+    readonly property bool inSideSheet: !!_route && _route.stackIndex === undefined && _route.sheetType === "sideSheet"
+    readonly property bool canGoBack: !!_route && (_route.stackIndex !== undefined ? _route.stackIndex > 0
+                                                   : (inSideSheet || _route.sheetType === "page"))
     property var _query: undefined
 
     Accessible.name: title
@@ -137,10 +140,12 @@ PageFocusScope {
                 IconButton {
                     objectName: "backButton"
                     visible: scaffold.searching || scaffold.canGoBack // qmllint disable unqualified
-                    iconName: "arrow_back"
-                    text: L10n.t.text("back")
+                    // In a side sheet the way out closes the sheet; elsewhere it goes back.
+                    readonly property bool closes: scaffold.inSideSheet && !scaffold.searching // qmllint disable unqualified
+                    iconName: closes ? "close" : "arrow_back"
+                    text: closes ? L10n.t.text("close") : L10n.t.text("back")
                     iconColor: scaffold.searching ? "#FF9E9E9E" : Theme.colors.onSurface // qmllint disable unqualified
-                    onClicked: scaffold._route && scaffold._route.navigator ? scaffold._route.navigator.back() : scaffold.exitSearch() // qmllint disable unqualified
+                    onClicked: scaffold._route && scaffold._route.navigator ? Routes.back(scaffold) : scaffold.exitSearch() // qmllint disable unqualified
                 }
                 KitText {
                     Layout.fillWidth: true

@@ -3,7 +3,7 @@ import Qor.Kit
 import Qor.L10n
 
 // A modal dialog: fades and scales in over 150 ms (out over 75 ms) over a barrier of
-// black at alpha 97. A tap on the barrier closes a dismissible dialog without a value.
+// black at alpha 97. A tap on the barrier is Back on a dismissible dialog.
 RouteLayer {
     id: route
     anchors.fill: parent
@@ -12,12 +12,12 @@ RouteLayer {
     contentParent: box
     property bool blur: false
 
-    Loader {
-        anchors.fill: parent
-        active: route.blur && !!route.navigator
+    // Made with the route and emptied without blur, as the side sheet's.
+    BackdropBlur {
+        objectName: "dialogBlur"
+        visible: route.blur
         opacity: route.t
-        // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
-        sourceComponent: BackdropBlur { source: route.navigator ? route.navigator.pages : null } // qmllint disable unqualified
+        source: route.blur && route.navigator ? route.navigator.pages : null
     }
     Rectangle {
         id: barrier
@@ -25,12 +25,12 @@ RouteLayer {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 97 / 255 * route.t)
         Accessible.role: Accessible.Button
-        Accessible.name: L10n.t.checkinClose
-        Accessible.onPressAction: if (route.dismissible && !route.leaving) route.closeRoute(undefined, false)
+        Accessible.name: L10n.t.dismiss
+        Accessible.onPressAction: if (route.dismissible) route.goBack()
         Accessible.ignored: !route.dismissible
         MouseArea {
             anchors.fill: parent
-            onClicked: if (route.dismissible && !route.leaving) route.closeRoute(undefined, false)
+            onClicked: if (route.dismissible) route.goBack()
         }
     }
     Item {

@@ -170,8 +170,10 @@ FocusScope {
     }
 
     // Short content: a bottom sheet up to width 600, else a side sheet at most 360 wide.
+    // A scroll-controlled sheet (one that may take most of the window's height, as the
+    // node sheet) is a bottom sheet at every width.
     function showSheet(component, props, onResult, scrollControlled) {
-        if (FrameRules.isMobileWidth(nav.width))
+        if (scrollControlled === true || FrameRules.isMobileWidth(nav.width))
             return _open("bottomSheet", _layer("BottomSheetRoute.qml"), component, props,
                          { sheetType: "bottomSheet", scrollControlled: scrollControlled === true }, onResult)
         return _open("sideSheet", _layer("SideSheetRoute.qml"), component, props,
@@ -192,7 +194,8 @@ FocusScope {
     function showContainer(component, props, begin, closedComponent, measure, onResult) {
         const kind = "desktopPage"
         return _open(kind, _layer("OpenContainerRoute.qml"), component, props,
-                     { begin: begin, closedComponent: closedComponent, measure: measure, fillContent: true }, onResult)
+                     { begin: begin, closedComponent: closedComponent, measure: measure, fillContent: true,
+                       sheetType: "page" }, onResult)
     }
 
     // A menu: a transparent layer whose barrier closes it.
@@ -213,6 +216,19 @@ FocusScope {
             popRequested(model.top)
         else if (outcome === NavigatorModel.Nothing)
             backUnhandled()
+        return outcome
+    }
+
+    // A tap outside a sheet or dialog is Back on it: the newest layer of its page
+    // closes first, then its page's guard is asked (unsaved edits are handed back or
+    // confirmed), exactly as the Back key does. A tap on a route that is not the top
+    // one, or on one that must be answered, does nothing.
+    function barrierBack(routeId) {
+        if (model.top !== routeId)
+            return NavigatorModel.Nothing
+        const outcome = model.back()
+        if (outcome === NavigatorModel.AskedPage)
+            popRequested(routeId)
         return outcome
     }
 

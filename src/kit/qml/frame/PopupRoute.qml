@@ -27,7 +27,7 @@ RouteLayer {
         anchors.fill: parent
         onClicked: if (!route.leaving) route.closeRoute(undefined, false)
         Accessible.role: Accessible.Button
-        Accessible.name: L10n.t.checkinClose
+        Accessible.name: L10n.t.dismiss
         Accessible.onPressAction: if (!route.leaving) route.closeRoute(undefined, false)
     }
     // Elevation: a soft shadow around the card.

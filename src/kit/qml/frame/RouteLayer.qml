@@ -38,6 +38,13 @@ FocusScope {
             navigator.model.closeNone(routeId)
     }
 
+    // Back on this route, as the Back key does: its page's layers and guard first. The
+    // barrier around the route and the close and back buttons of its frame use it.
+    function goBack() {
+        if (navigator && !leaving)
+            navigator.barrierBack(routeId)
+    }
+
     // The route was closed: play the way out, then go.
     function leave() {
         if (leaving)

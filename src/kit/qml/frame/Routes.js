@@ -25,6 +25,13 @@ function dismiss(item) {
         r.closeRoute(undefined, false)
 }
 
+// Back on the nearest route, through its page's guard, as the Back key does.
+function back(item) {
+    const r = nearest(item)
+    if (r && r.goBack)
+        r.goBack()
+}
+
 // The navigator an item lies in.
 function navigatorOf(item) {
     const r = nearest(item)

@@ -4,7 +4,7 @@ import Qor.L10n
 
 // A full-height panel sliding in from the right edge over 300 ms (out over 200 ms) on
 // the standard decelerate curve, over a barrier that darkens to black at alpha 138;
-// with blur, the page behind is blurred. A tap on the barrier closes it without a value.
+// with blur, the page behind is blurred. A tap on the barrier is Back on it: the page's guard is asked first.
 RouteLayer {
     id: route
     anchors.fill: parent
@@ -16,12 +16,14 @@ RouteLayer {
     property bool blur: true
     readonly property alias panel: panel
 
-    Loader {
-        anchors.fill: parent
-        active: route.blur && !!route.navigator
+    // Made with the route whether it blurs or not, and emptied when it does not: a
+    // blur that comes and goes with a Loader of its own left a context of it behind
+    // when a blurred sheet followed one without blur.
+    BackdropBlur {
+        objectName: "sideSheetBlur"
+        visible: route.blur
         opacity: route.t
-        // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
-        sourceComponent: BackdropBlur { source: route.navigator ? route.navigator.pages : null } // qmllint disable unqualified
+        source: route.blur && route.navigator ? route.navigator.pages : null
     }
     Rectangle {
         id: barrier
@@ -29,11 +31,11 @@ RouteLayer {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, FrameRules.sideSheetBarrierAlpha(route.t) / 255)
         Accessible.role: Accessible.Button
-        Accessible.name: L10n.t.checkinClose
-        Accessible.onPressAction: if (!route.leaving) route.closeRoute(undefined, false)
+        Accessible.name: L10n.t.dismiss
+        Accessible.onPressAction: route.goBack()
         MouseArea {
             anchors.fill: parent
-            onClicked: if (!route.leaving) route.closeRoute(undefined, false)
+            onClicked: route.goBack()
         }
     }
     Rectangle {
@@ -45,6 +47,7 @@ RouteLayer {
         color: Theme.colors.surface
         clip: true
         Accessible.role: Accessible.Dialog
+        Accessible.name: route.content && route.content.title !== undefined ? route.content.title : ""
         MouseArea { anchors.fill: parent; z: -1 }
     }
 }
