@@ -5,6 +5,7 @@ import Qor.Kit
 // Decorative: the control that holds it carries the accessible name.
 Text {
     id: root
+    textFormat: Text.PlainText
     property string name
     property real size: Theme.iconSize
     text: Icons.glyph(name)

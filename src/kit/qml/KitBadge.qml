@@ -49,6 +49,7 @@ Rectangle {
 
     Text {
         id: countText
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         visible: badge._isCount
         text: badge.text

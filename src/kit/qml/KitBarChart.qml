@@ -71,6 +71,7 @@ Item {
                 width: plot.width // qmllint disable unqualified
                 Rectangle { width: parent.width; height: 1; color: Theme.colors.outlineVariant }
                 Text {
+                    textFormat: Text.PlainText
                     x: -chart._axisWidth - Theme.gapS // qmllint disable unqualified
                     width: chart._axisWidth // qmllint disable unqualified
                     y: -height / 2
@@ -104,6 +105,7 @@ Item {
                     Behavior on height { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     y: plot.height + Theme.gapXs // qmllint disable unqualified
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
@@ -146,6 +148,7 @@ Item {
             y: bar ? Math.max(-plot.y, plot.height * (1 - bar.fraction) - height - Theme.gapXs) : 0
             Text {
                 id: bubbleText
+                textFormat: Text.PlainText
                 objectName: "barValueText"
                 anchors.centerIn: parent
                 text: chart.selectedIndex >= 0 ? chartData.barText(chart.selectedIndex) : ""

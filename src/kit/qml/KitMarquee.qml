@@ -36,6 +36,7 @@ Item {
 
     Text {
         id: first
+        textFormat: Text.PlainText
         objectName: "marqueeText"
         x: -root.offset
         width: root.scrolling ? implicitWidth : root.width
@@ -50,6 +51,7 @@ Item {
     }
     // The copy that follows, so the loop has no empty stretch.
     Text {
+        textFormat: Text.PlainText
         visible: root.scrolling
         x: first.x + root.textWidth + root.gap
         anchors.verticalCenter: parent.verticalCenter

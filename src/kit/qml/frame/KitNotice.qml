@@ -144,6 +144,7 @@ FocusScope {
             Keys.onEnterPressed: notice.pressAction()
             onClicked: notice.pressAction()
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: action.text
                 font: action.font
                 color: notice._actionInk

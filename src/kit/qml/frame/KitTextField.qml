@@ -51,6 +51,7 @@ T.TextField {
     // The templates draw no placeholder: shown while the field is empty, also when a
     // page replaces the background.
     Text {
+        textFormat: Text.PlainText
         objectName: "placeholder"
         x: field.leftPadding
         width: field.width - field.leftPadding - field.rightPadding
@@ -78,6 +79,7 @@ T.TextField {
             color: Theme.colors.surfaceContainerHigh
             Text {
                 id: label
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: field.labelText
                 font: Theme.bodySmall
@@ -87,6 +89,7 @@ T.TextField {
         }
         Text {
             id: suffix
+            textFormat: Text.PlainText
             visible: field.suffixText.length > 0
             anchors.right: parent.right
             anchors.rightMargin: 16

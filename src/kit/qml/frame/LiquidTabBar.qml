@@ -136,6 +136,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(implicitWidth, tab.width - 8)
                 text: tab.text

@@ -138,6 +138,7 @@ AnimatedCrossSlide {
                                 anchors.verticalCenter: parent.verticalCenter
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: entry.text
                                 font.family: Theme.bodyMedium.family
                                 font.pixelSize: root.fontSize // qmllint disable unqualified
