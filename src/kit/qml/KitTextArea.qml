@@ -66,7 +66,11 @@ FocusScope {
         }
         _last = area.text
     }
-    Component.onCompleted: _applyCap()
+    Component.onCompleted: {
+        _applyCap()
+        // Typing goes on after the text the field opens with, as in a one-line field.
+        area.cursorPosition = area.length
+    }
 
     FontMetrics {
         id: metrics
@@ -101,11 +105,11 @@ FocusScope {
 
             T.TextArea.flickable: T.TextArea {
                 id: area
-                objectName: "textArea"
+                objectName: root.fieldObjectName
                 implicitWidth: flick.width
                 implicitHeight: contentHeight + topPadding + bottomPadding
                 leftPadding: 15
-                rightPadding: 15
+                rightPadding: 15 + (suffix.visible ? suffix.implicitWidth + 8 : 0)
                 topPadding: 15
                 bottomPadding: 15
                 font: Theme.bodyLarge
@@ -118,7 +122,8 @@ FocusScope {
                 focus: true
                 activeFocusOnTab: true
                 Accessible.role: Accessible.EditableText
-                Accessible.name: root.labelText.length > 0 ? root.labelText : root.placeholderText
+                Accessible.name: root.accessibleName.length > 0 ? root.accessibleName
+                               : root.labelText.length > 0 ? root.labelText : root.placeholderText
                 Accessible.description: root.errorText.length > 0 ? root.errorText : root.placeholderText
                 // The template sets its placeholder as the description when assistive
                 // technology comes on, over the binding: put the error back.
@@ -142,6 +147,7 @@ FocusScope {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "textAreaPlaceholder"
                     x: area.leftPadding
                     y: area.topPadding
@@ -157,6 +163,18 @@ FocusScope {
             }
         }
 
+        Text {
+            id: suffix
+            textFormat: Text.PlainText
+            visible: root.suffixText.length > 0
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.suffixText
+            font: Theme.bodyLarge
+            color: Theme.colors.onSurfaceVariant
+            Accessible.ignored: true
+        }
         Rectangle {
             visible: root.labelText.length > 0
             x: 12
@@ -166,6 +184,7 @@ FocusScope {
             color: root.labelBackground
             Text {
                 id: label
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: root.labelText
                 font: Theme.bodySmall
@@ -181,7 +200,7 @@ FocusScope {
         anchors.top: frame.bottom
         width: parent.width
         height: Math.max(error.implicitHeight, counter.implicitHeight) + 4
-        visible: root.errorText.length > 0 || root.maxLength > 0
+        visible: root.showFooter && (root.errorText.length > 0 || root.maxLength > 0)
         KitText {
             id: error
             objectName: "textAreaError"

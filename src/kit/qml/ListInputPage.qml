@@ -59,12 +59,12 @@ CommonScaffold {
                 entries.commit(row, result.key, result.value)
             else
                 entries.commit(row, result, "")
-        })
+        }, true)
     }
     function confirmReset() {
         const nav = KitRoute.navigatorOf(page) as Navigator
         if (nav)
-            nav.showDialog(resetDialog, {}, true, (yes) => { if (yes === true) entries.reset() })
+            nav.showDialog(resetDialog, {}, true, (yes) => { if (yes === true) entries.reset() }, true)
     }
     Keys.onEscapePressed: (event) => {
         if (KitRoute.navigatorOf(page))
@@ -76,7 +76,7 @@ CommonScaffold {
     ListInputModel { id: entries }
     CommonPopScope { canClose: () => page.leave() }
     Component { id: addDialog; AddDialog { title: "" } }
-    Component { id: resetDialog; MessageDialog { title: L10n.t.reset; message: L10n.t.resetPageChangesTip } }
+    Component { id: resetDialog; MessageDialog { title: L10n.t.tip; message: L10n.t.resetPageChangesTip } }
 
     actions: [
         IconButton {

@@ -91,9 +91,9 @@ T.ItemDelegate {
         if (kind === ListItem.Switch)
             switchToggled(!checkedValue)
         else if (kind === ListItem.Input && nav)
-            nav.showDialog(inputDialog, {}, true, _answer)
+            nav.showDialog(inputDialog, {}, true, _answer, true)
         else if (kind === ListItem.Options && nav)
-            nav.showDialog(optionsDialog, {}, true, _answer)
+            nav.showDialog(optionsDialog, {}, true, _answer, true)
         else if (kind === ListItem.Open)
             _openPage()
     }

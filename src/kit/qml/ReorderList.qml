@@ -5,7 +5,10 @@ import Qor.Kit
 // a row (through its `ReorderPressArea`) lifts a copy of it that follows the pointer,
 // and letting go gives `moved(from, to)` with the index it was dropped on (counted
 // without the row). While `selectionMode` is on, taps on rows toggle their selection
-// (the rows read it; the selection itself is the owner's model).
+// (the rows read it; the selection itself is the owner's model). A drag near the top
+// or bottom edge scrolls the list that way. From the keyboard, Ctrl+Up and Ctrl+Down
+// on a row (and the row's accessibility decrease and increase actions) move it one
+// place: `moveBy`.
 Item {
     id: root
     property alias model: view.model
@@ -27,7 +30,33 @@ Item {
         follow(y)
     }
     function follow(y) {
-        lifted.y = view.mapToItem(root, 0, y).y - lifted.height / 2
+        const at = view.mapToItem(root, 0, y).y
+        lifted.y = at - lifted.height / 2
+        // Near an edge the list scrolls under the lifted row.
+        _edge = at < edgeZone ? -1 : at > root.height - edgeZone ? 1 : 0
+    }
+    // How close to an edge a dragged row scrolls the list, and how far per step.
+    readonly property real edgeZone: 48
+    readonly property real edgeStep: 8
+    property int _edge: 0
+    // Moves a row one place up (delta -1) or down (1) and keeps the focus on it.
+    // False when it cannot go that way.
+    function moveBy(row, delta) {
+        const to = row + delta
+        if (liftedRow >= 0 || row < 0 || row >= view.count || to < 0 || to >= view.count)
+            return false
+        root.moved(row, to)
+        view.currentIndex = to
+        view.positionViewAtIndex(to, ListView.Contain)
+        const focusRow = () => {
+            const item = view.itemAtIndex(to)
+            if (item)
+                item.forceActiveFocus(Qt.TabFocusReason)
+        }
+        focusRow()
+        // A model that resets remakes its rows after this turn.
+        Qt.callLater(focusRow) // qmllint disable type
+        return true
     }
     function drop() {
         const centre = root.mapToItem(view, 0, lifted.y + lifted.height / 2).y
@@ -35,10 +64,26 @@ Item {
         if (to < 0) to = centre < 0 ? 0 : view.count - 1
         const from = liftedRow
         liftedRow = -1
+        _edge = 0
         if (from >= 0 && to >= 0 && from !== to)
             root.moved(from, to)
     }
-    function cancel() { liftedRow = -1 }
+    function cancel() {
+        liftedRow = -1
+        _edge = 0
+    }
+
+    Timer {
+        objectName: "edgeScroll"
+        interval: 16
+        repeat: true
+        running: root.liftedRow >= 0 && root._edge !== 0
+        onTriggered: {
+            const top = view.originY - view.topMargin
+            const bottom = Math.max(top, view.originY + view.contentHeight + view.bottomMargin - view.height)
+            view.contentY = Math.max(top, Math.min(bottom, view.contentY + root._edge * root.edgeStep))
+        }
+    }
 
     KitListView {
         id: view

@@ -21,4 +21,8 @@ MouseArea {
     onPositionChanged: (m) => { if (lifted) reorder.follow(mapToItem(reorder.list, 0, m.y).y) }
     onReleased: if (lifted) reorder.drop()
     onCanceled: if (lifted) reorder.cancel()
+    // Moves the row one place (-1 up, 1 down) from the keyboard or an assistive action.
+    function moveBy(delta) {
+        return !!reorder && reorder.moveBy(row, delta)
+    }
 }

@@ -14,6 +14,24 @@ DecorationListItem {
     pressable: selectable || editPressable
     property bool editPressable: true
     onClicked: if (!decorator) editing ? selectToggled() : opened()
+    // In a reorderable list (a ReorderPressArea under the row) Ctrl+Up and Ctrl+Down
+    // move the row, and so do the assistive decrease and increase actions.
+    readonly property var reorderArea: {
+        const under = row.underlay
+        for (let i = 0; i < under.length; ++i)
+            if (under[i].moveBy !== undefined && under[i].reorder !== undefined)
+                return under[i]
+        return null
+    }
+    Keys.onPressed: (event) => {
+        if (!reorderArea || !(event.modifiers & Qt.ControlModifier)
+                || (event.key !== Qt.Key_Up && event.key !== Qt.Key_Down))
+            return
+        event.accepted = true
+        reorderArea.moveBy(event.key === Qt.Key_Up ? -1 : 1)
+    }
+    Accessible.onDecreaseAction: if (reorderArea) reorderArea.moveBy(-1)
+    Accessible.onIncreaseAction: if (reorderArea) reorderArea.moveBy(1)
     CommonCheckBox {
         objectName: "rowCheck"
         checked: row.rowSelected

@@ -128,6 +128,64 @@ Item {
             verify(!findChild(d, "inputCounter").visible)
         }
 
+        // The fields grow with their wrapped text up to their line count (input five,
+        // add three), then scroll.
+        function test_fieldsGrowToTheirLineCount_data() {
+            return [
+                { tag: "input", component: inputDialog, props: {}, field: "inputField", lines: 5 },
+                { tag: "add", component: addDialog, props: {}, field: "valueInput", lines: 3 },
+            ]
+        }
+        function test_fieldsGrowToTheirLineCount(data) {
+            const nav = makeNav()
+            const d = open(nav, data.component, data.props, null).dialog
+            const area = findChild(d, data.field)
+            let box = area
+            while (box && box.objectName !== "textAreaFrame") box = box.parent
+            const oneLine = box.height
+            area.text = "x"
+            compare(box.height, oneLine)
+            area.text = "word ".repeat(10)
+            verify(area.lineCount >= 2 && area.lineCount < data.lines, "lines " + area.lineCount)
+            const some = box.height
+            verify(some > oneLine, some + " > " + oneLine)
+            area.text = "word ".repeat(400)
+            const capped = box.height
+            verify(capped > some)
+            // As tall as its line count of the text's own lines, inside the frame's padding.
+            fuzzyCompare(capped, data.lines * box._row + box._padding, 1)
+            verify(area.lineCount > data.lines)
+            area.text = "word ".repeat(800)
+            compare(box.height, capped)
+        }
+
+        // The checks speak as the user types, before any Submit, and are quiet again
+        // once the text passes.
+        function test_fieldsAreCheckedWhileTyping_data() {
+            return [
+                { tag: "input", component: inputDialog, field: "inputField", error: "inputError",
+                  props: { value: "ok", validator: (t) => t.length < 2 ? "short" : null }, message: "short" },
+                { tag: "add", component: addDialog, field: "valueInput", error: "valueError",
+                  props: { valueField: { label: "IP", value: "1" } }, message: "Value cannot be empty" },
+            ]
+        }
+        function test_fieldsAreCheckedWhileTyping(data) {
+            const nav = makeNav()
+            let got = "unset"
+            const d = open(nav, data.component, data.props, (r) => { got = r }).dialog
+            const error = findChild(d, data.error)
+            compare(error.text, "")
+            findChild(d, data.field).forceActiveFocus()
+            keyClick(Qt.Key_Backspace)
+            keyClick(Qt.Key_Backspace)
+            compare(error.text, data.message)
+            verify(error.visible)
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_B)
+            compare(error.text, "")
+            compare(got, "unset")
+        }
+
         function test_optionsRowAndRadio() {
             const nav = makeNav()
             let got = "unset"

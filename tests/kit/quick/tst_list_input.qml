@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qor.Kit
+import Qor.KitTest.Accessibility
 
 Item {
     id: root
@@ -10,6 +11,7 @@ Item {
     Component { id: pageComponent; ListInputPage { anchors.fill: parent; title: "Page" } }
     Component { id: navComponent; Navigator {} }
     Component { id: navPage; ListInputPage { title: "Page" } }
+    Component { id: blank; Item {} }
 
     TestCase {
         name: "ListInputPage"
@@ -147,6 +149,84 @@ Item {
             d = frontDialog(s.nav)
             mouseClick(findChild(d, "confirmButton"))
             compare(s.page.model.list(), ["a", "b"])
+        }
+
+        // Ctrl+Up and Ctrl+Down on the focused row move it one place and keep the focus
+        // on it; the assistive increase and decrease actions do the same; the page
+        // hands the new order back.
+        function test_keyboard_and_assistive_actions_reorder() {
+            const s = placed(["a", "b", "c"])
+            const spy = createTemporaryObject(spyComponent, root, { target: s.page, signalName: "done" })
+            s.list.itemAtIndex(0).forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Down, Qt.ControlModifier)
+            compare(s.page.model.list(), ["b", "a", "c"])
+            tryVerify(() => s.list.itemAtIndex(1) && s.list.itemAtIndex(1).activeFocus)
+            keyClick(Qt.Key_Down, Qt.ControlModifier)
+            compare(s.page.model.list(), ["b", "c", "a"])
+            tryVerify(() => s.list.itemAtIndex(2) && s.list.itemAtIndex(2).activeFocus)
+            // The last row goes no further down.
+            keyClick(Qt.Key_Down, Qt.ControlModifier)
+            compare(s.page.model.list(), ["b", "c", "a"])
+            keyClick(Qt.Key_Up, Qt.ControlModifier)
+            compare(s.page.model.list(), ["b", "a", "c"])
+            tryVerify(() => s.list.itemAtIndex(1) && s.list.itemAtIndex(1).activeFocus)
+            AccessibilityProbe.setActive(true)
+            try {
+                verify(AccessibilityProbe.doAction(s.list.itemAtIndex(1), "Decrease"))
+                compare(s.page.model.list(), ["a", "b", "c"])
+                verify(AccessibilityProbe.doAction(s.list.itemAtIndex(0), "Increase"))
+                compare(s.page.model.list(), ["b", "a", "c"])
+            } finally {
+                AccessibilityProbe.setActive(false)
+            }
+            s.nav.back()
+            compare(spy.count, 1)
+            compare(spy.signalArguments[0][0], ["b", "a", "c"])
+        }
+
+        // A tap beside the page in its side sheet is Back: selection mode ends first,
+        // then the page hands its edits back and closes.
+        function test_a_barrier_tap_hands_the_edits_back() {
+            const nav = createTemporaryObject(navComponent, root, { width: 1000, height: 700 })
+            nav.resetPages([blank])
+            let got = "unset"
+            const id = nav.showExtend(navPage, {}, (r) => { got = r }, 400, false)
+            const layer = nav.routeItem(id)
+            tryCompare(layer, "shown", true)
+            const page = layer.content
+            page.model.setList(["a"])
+            const spy = createTemporaryObject(spyComponent, root, { target: page, signalName: "done" })
+            page.model.commit(-1, "b", "")
+            page.model.toggleSelected(0)
+            const barrier = findChild(layer, "sideSheetBarrier")
+            mouseClick(barrier, 5, 5)
+            compare(page.model.selectionMode, false)
+            verify(nav.model.isOpen(id))
+            compare(spy.count, 0)
+            mouseClick(barrier, 5, 5)
+            compare(spy.count, 1)
+            compare(spy.signalArguments[0][0], ["a", "b"])
+            verify(!nav.model.isOpen(id))
+        }
+
+        // A row dragged to the bottom edge of a long list scrolls the list under it.
+        function test_a_drag_at_the_edge_scrolls_the_list() {
+            const page = createTemporaryObject(pageComponent, root)
+            const items = []
+            for (let i = 0; i < 40; ++i) items.push("row " + i)
+            page.model.setList(items)
+            const list = findChild(page, "pageScroller")
+            waitForRendering(list)
+            const row = list.itemAtIndex(0)
+            mousePress(row, 40, row.height / 2)
+            wait(1000)
+            verify(findChild(page, "liftedRow").visible)
+            const bottom = list.mapToItem(row, 40, list.height - 10)
+            mouseMove(row, 40, bottom.y, 10, Qt.LeftButton)
+            const before = list.contentY
+            tryVerify(() => list.contentY > before + 100, 3000, "contentY " + list.contentY)
+            mouseRelease(row, 40, bottom.y)
+            verify(list.contentY <= list.contentHeight - list.height + list.bottomMargin + 1)
         }
 
         function test_long_press_drag_reorders() {

@@ -6,7 +6,8 @@ import "Routes.js" as Routes
 // Asks for a value, or for a key and a value. Confirm (or Enter in the value field)
 // closes with the value text, or with { key, value }, once both checks pass; an empty
 // field says "Key cannot be empty" or "Value cannot be empty" unless its own check
-// speaks first. Nothing is trimmed.
+// speaks first. The fields grow from one line to three as their texts wrap; each is
+// checked on every edit as well as on Confirm. Nothing is trimmed.
 CommonDialog {
     id: root
     objectName: "addDialog"
@@ -33,19 +34,30 @@ CommonDialog {
         Routes.close(root, keyField ? { key: keyInput.text, value: valueInput.text } : valueInput.text)
     }
 
-    Component.onCompleted: (keyField ? keyInput : valueInput).forceActiveFocus()
+    property bool _ready: false
+    Component.onCompleted: {
+        (keyField ? keyInput : valueInput).forceActiveFocus()
+        _ready = true
+    }
 
     Item { width: 1; height: 8 }
-    KitTextField {
+    KitTextArea {
         id: keyInput
-        objectName: "keyInput"
+        fieldObjectName: "keyInput"
         visible: root.keyField !== null
         width: parent.width
+        minRows: 1
+        maxRows: 3
         text: root.keyField ? root.keyField.value : ""
         labelText: root.keyField ? root.keyField.label : ""
-        Accessible.name: labelText.length > 0 ? labelText : L10n.t.key
+        accessibleName: labelText.length > 0 ? labelText : L10n.t.key
         limit: root.keyMaxLength
+        showFooter: false
         errorText: root.keyError
+        // Enter in the key goes on to the value.
+        submitOnReturn: true
+        onSubmitted: valueInput.forceActiveFocus()
+        onTextChanged: if (root._ready && root.keyField) root.keyError = root._check(root.keyField, text, L10n.t.key)
     }
     KitText {
         objectName: "keyError"
@@ -57,17 +69,21 @@ CommonDialog {
         color: Theme.colors.error
     }
     Item { width: 1; height: root.keyField ? 16 : 0 }
-    KitTextField {
+    KitTextArea {
         id: valueInput
-        objectName: "valueInput"
+        fieldObjectName: "valueInput"
         width: parent.width
+        minRows: 1
+        maxRows: 3
         text: root.valueField.value || ""
         labelText: root.valueField.label || ""
-        Accessible.name: labelText.length > 0 ? labelText : L10n.t.value
+        accessibleName: labelText.length > 0 ? labelText : L10n.t.value
         limit: root.valueMaxLength
+        showFooter: false
         errorText: root.valueError
-        Keys.onReturnPressed: root.submit()
-        Keys.onEnterPressed: root.submit()
+        submitOnReturn: true
+        onSubmitted: root.submit()
+        onTextChanged: if (root._ready) root.valueError = root._check(root.valueField, text, L10n.t.value)
     }
     KitText {
         objectName: "valueError"

@@ -3,9 +3,10 @@ import Qor.Kit
 import "Routes.js" as Routes
 import Qor.L10n
 
-// Asks for one text. Submit (or Enter) closes with the text when the check passes;
-// Reset, shown when the opening text differs from resetValue, closes with
-// resetValue at once. Nothing is trimmed.
+// Asks for one text in a field that grows from one line to five as the text wraps.
+// The check runs on every edit and on Submit (or Enter), which closes with the text
+// when it passes; Reset, shown when the opening text differs from resetValue, closes
+// with resetValue at once. Nothing is trimmed.
 CommonDialog {
     id: root
     objectName: "inputDialog"
@@ -27,13 +28,17 @@ CommonDialog {
     readonly property bool hasReset: _openedWith !== undefined
     property var _openedWith: (resetValue !== undefined && resetValue !== null && value !== resetValue) ? value : undefined
 
-    function submit() {
+    function _validate() {
         // validator holds a function; Qt 6.4's linter cannot tell a function in a var property.
         const error = validator ? validator(field.text) : null // qmllint disable type
         errorText = error ? error : ""
+    }
+    function submit() {
+        _validate()
         if (errorText.length === 0)
             Routes.close(root, field.text)
     }
+    property bool _ready: false
     function reset() {
         if (resetValue !== undefined && resetValue !== null)
             Routes.close(root, resetValue)
@@ -43,29 +48,30 @@ CommonDialog {
         // Freeze the reset decision: later edits do not change it.
         _openedWith = _openedWith
         field.forceActiveFocus()
+        _ready = true
     }
 
     // Room above the field for its label.
     Item { width: 1; height: 8 }
-    KitTextField {
+    KitTextArea {
         id: field
-        objectName: "inputField"
+        fieldObjectName: "inputField"
         width: parent.width
+        minRows: 1
+        maxRows: 5
         text: root.value
         labelText: root.labelText
         placeholderText: root.hintText
         // Without a label or hint the field is named by the dialog's title.
-        Accessible.name: root.labelText.length > 0 ? root.labelText : root.hintText.length > 0 ? root.hintText : root.title
+        accessibleName: root.labelText.length > 0 ? root.labelText : root.hintText.length > 0 ? root.hintText : root.title
         suffixText: root.suffixText
-        maxLength: root.maxLength
-        limit: root.limit
+        // The cap counts as the counter does; the dialog draws the error and counter.
+        limit: root.maxLength > 0 ? root.maxLength : root.limit
+        showFooter: false
         errorText: root.errorText
-        onTextEdited: if (root.errorText.length > 0 && root.validator) {
-            const e = root.validator(text)
-            root.errorText = e ? e : ""
-        }
-        Keys.onReturnPressed: root.submit()
-        Keys.onEnterPressed: root.submit()
+        submitOnReturn: true
+        onSubmitted: root.submit()
+        onTextChanged: if (root._ready) root._validate()
     }
     Item {
         width: parent.width
