@@ -103,13 +103,14 @@ QString fill(QStringView pattern, const QStringList& args) {
 
 QString lookup(const QString& defaultText, QStringView key, const QStringList& args) {
   Registry& r = registry();
-  if (!r.started) return defaultText;
-  const auto catalogue = catalogueFor(currentLocaleName());
-  if (!catalogue) return defaultText;
+  // A language the application carries no catalogue for (or none loaded yet) reads
+  // English: a key looked up at run time must never show itself.
+  const auto catalogue = r.started ? catalogueFor(currentLocaleName()) : std::nullopt;
+  if (!catalogue && key.isEmpty()) return defaultText;
   const int index = messageIndex(key.isEmpty() ? QStringView(defaultText) : key);
   if (index < 0) return defaultText;
-  const char16_t* text = catalogueText(*catalogue, index);
-  if (!text) text = catalogueText(0, index);  // not translated yet: English
+  const char16_t* text = catalogue ? catalogueText(*catalogue, index) : nullptr;
+  if (!text) text = catalogueText(0, index);  // not translated yet, or no catalogue: English
   return fill(QStringView(text), args);
 }
 

@@ -44,7 +44,7 @@ TEST(L10nQml, LabelsChangeLanguageWhenTheLocaleChanges) {
        "リクエスト失敗、3回再試行しました"},
       {"ko_KR", "재시도 (2/5)", "로그인 상태가 만료되었습니다. 다시 로그인하세요", "中文简体",
        "요청 실패, 3회 재시도했습니다"},
-      {"fr_FR", "Retry (2/5)", "Login status has expired, please log in again", "zh_CN",
+      {"fr_FR", "Retry (2/5)", "Login status has expired, please log in again", "中文简体",
        "Request failed, retried 3 times"},
   };
   for (const Step& s : steps) {

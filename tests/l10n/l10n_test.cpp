@@ -215,7 +215,7 @@ TEST(LocaleNames, PlatformLocaleMapsChineseVariants) {
 TEST_F(Fresh, BeforeAnyLoadEverythingIsTheEnglishDefault) {
   EXPECT_EQ(l10n().search(), u"Search");
   EXPECT_EQ(l10n().retryWithCount(2, 5), u"Retry (2/5)");
-  EXPECT_EQ(l10n().text(u"dashboard"), u"dashboard");  // nothing registered: the key shows
+  EXPECT_EQ(l10n().text(u"dashboard"), u"Home");  // nothing registered: English, never the key
   EXPECT_EQ(lang::currentLocaleName(), u"en_US");
   EXPECT_FALSE(lang::currentCatalogue());
 }
@@ -257,7 +257,7 @@ TEST_F(Fresh, ALocaleWithoutCatalogueShowsEnglishAfterAnotherLanguage) {
   EXPECT_EQ(l10n().daysAgo(3), u"3일 전");
   AppLocalizations::load(u"fr_FR");
   EXPECT_EQ(l10n().daysAgo(3), u"3 days ago");
-  EXPECT_EQ(l10n().text(u"zh_CN"), u"zh_CN");
+  EXPECT_EQ(l10n().text(u"zh_CN"), u"中文简体");
   AppLocalizations::load(u"zh_HK");
   EXPECT_EQ(l10n().loginStatusExpired(), u"Login status has expired, please log in again");
 }
@@ -298,7 +298,24 @@ TEST_F(Fresh, RunTimeKeys) {
   EXPECT_EQ(l10n().text(u"tonalSpotScheme"), u"TonalSpot");
   EXPECT_EQ(l10n().text(u"ko"), u"한국인");
   AppLocalizations::load(u"zh");
-  EXPECT_EQ(l10n().text(u"zh_TW"), u"zh_TW");
+  EXPECT_EQ(l10n().text(u"zh_TW"), u"中文繁体");
+  EXPECT_EQ(l10n().text(u"pageWithoutEntry"), u"pageWithoutEntry");
+}
+
+// The side bar and the language menu look their texts up by keys computed at run time;
+// on a system whose language has no catalogue they read English, not the keys.
+TEST_F(Fresh, AnOperatingSystemLanguageWithoutCatalogueReadsEnglishRunTimeKeys) {
+  const struct {
+    const char* key;
+    const char* english;
+  } keys[] = {{"dashboard", "Home"}, {"plans", "Plans"},   {"profileDesc", "My Profile"},
+              {"en", "English"},     {"zh_CN", "中文简体"}, {"defaultText", "Default"}};
+  for (const char* system : {"fr_FR", "de_DE"}) {
+    AppLocalizations::load(lang::platformLocale(QLocale(QString::fromUtf8(system))));
+    EXPECT_FALSE(lang::currentCatalogue()) << system;
+    for (const auto& k : keys)
+      EXPECT_EQ(l10n().text(QString::fromUtf8(k.key)), QString::fromUtf8(k.english)) << system << " " << k.key;
+  }
 }
 
 TEST_F(Fresh, EnglishCatalogueAndNoCatalogueGiveTheSameAccessorTexts) {
