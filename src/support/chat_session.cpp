@@ -545,7 +545,8 @@ QString ChatSession::nickname() const {
 }
 
 Json ChatSession::crispData() const {
-  const QString version = view::ViewContext::instance().window()->version();
+  const auto* window = view::ViewContext::instance().window();
+  const QString version = window ? window->version() : QString();
   return Json{{"webid", websiteId_.toStdString()},
               {"name", nickname().toStdString()},
               {"email", userEmail().toStdString()},

@@ -1,10 +1,16 @@
 // The customer-service chat pages' rules: the state keys, the facts handed to each
-// chat and the upload types.
+// chat, the upload types and the picker's cap.
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include "l10n/app_localizations.h"
+#include "support/async_test.h"
 #include "support/chat_rules.h"
+#include "view/file_picker.h"
 
 using namespace qor;
 using namespace qor::support;
@@ -104,4 +110,51 @@ TEST(ChatRules, LocalesTokensAndUploadTypes) {
                                                        {"shot.webp", "image/webp"}};
   for (const auto& [name, type] : types)
     EXPECT_EQ(uploadMimeType(QString::fromLatin1(name)), QString::fromLatin1(type)) << name;
+}
+
+// The application's picker as the chats use it: only the offered types, and never
+// more than the cap and one byte read, whatever size the file claims.
+TEST(ChatUpload, ThePickerOffersTheChatTypesAndNeverReadsPastTheCap) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto write = [&](const QString& name, qint64 size) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(int(std::min<qint64>(size, 1000)), 'x'));
+    // The rest is a hole: the file claims its size without taking the disk.
+    EXPECT_TRUE(f.resize(size));
+    return f.fileName();
+  };
+  // A name the picker believes small that reads on without end.
+  const QString endless = dir.filePath(u"endless.png"_s);
+  ASSERT_TRUE(QFile::link(u"/dev/zero"_s, endless));
+
+  struct Case {
+    QString path;
+    std::optional<qint64> readBytes;  // none: no file chosen
+    bool tooLarge;
+  };
+  const Case cases[] = {
+      {write(u"shot.png"_s, 1000), 1000, false},
+      {write(u"scan.PDF"_s, kMaxUploadBytes), kMaxUploadBytes, false},
+      {write(u"one-more.jpg"_s, kMaxUploadBytes + 1), 0, true},
+      {write(u"movie.gif"_s, 200LL * 1024 * 1024), 0, true},
+      {endless, 0, true},
+      {write(u"notes.txt"_s, 10), std::nullopt, false},
+      {write(u"archive"_s, 10), std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    QStringList offered;
+    view::PathFilePicker picker([&](QStringList extensions) -> QCoro::Task<std::optional<QString>> {
+      offered = extensions;
+      co_return c.path;
+    });
+    const auto picked = test::runTask(picker.pickFile({uploadExtensions(), kMaxUploadBytes}));
+    EXPECT_EQ(offered, (QStringList{u"jpg"_s, u"jpeg"_s, u"png"_s, u"gif"_s, u"webp"_s, u"bmp"_s, u"pdf"_s}));
+    ASSERT_EQ(picked.has_value(), c.readBytes.has_value()) << c.path.toStdString();
+    if (!picked) continue;
+    EXPECT_EQ(picked->name, QFileInfo(c.path).fileName());
+    EXPECT_EQ(picked->tooLarge, c.tooLarge) << c.path.toStdString();
+    EXPECT_EQ(picked->bytes.size(), *c.readBytes) << c.path.toStdString();
+  }
 }
