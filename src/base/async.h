@@ -22,6 +22,7 @@
 #include <QEventLoop>
 
 #include "base/clock.h"
+#include "base/failure.h"
 
 namespace qor::async {
 
@@ -257,9 +258,9 @@ class SerialScheduler {
 // meanwhile; its result, or its failure rethrown here. Past limitMs of real time it
 // gives up with TaskTimedOut. For programs and tests that drive the application from
 // outside; the application itself awaits.
-class TaskTimedOut : public std::runtime_error {
+class TaskTimedOut : public Failure {
  public:
-  using std::runtime_error::runtime_error;
+  explicit TaskTimedOut(const char* what) : Failure(FailureKind::timeout, QString(), 0, QString::fromUtf8(what)) {}
 };
 inline void processEventsFor(int ms) { QCoreApplication::processEvents(QEventLoop::AllEvents, ms); }
 template <class T>

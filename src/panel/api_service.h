@@ -25,15 +25,13 @@
 
 namespace qor::panel {
 
-// A failure reported to the user: a localised message text.
-class PanelFailure : public std::exception {
+// A failure reported to the user: a localised message text (the catalogue's or the
+// panel's own), and its kind: by default the panel's refusal.
+class PanelFailure : public Failure {
  public:
-  explicit PanelFailure(QString message) : message(std::move(message)), what_(this->message.toUtf8()) {}
+  explicit PanelFailure(QString message, FailureKind kind = FailureKind::refused, int status = 0)
+      : Failure(kind, message, status), message(std::move(message)) {}
   QString message;
-  const char* what() const noexcept override { return what_.constData(); }
-
- private:
-  QByteArray what_;
 };
 
 // Whether a request may be replayed: never with noRetry, always with allowRetry,

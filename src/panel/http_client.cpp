@@ -9,6 +9,7 @@
 #include "base/async.h"
 #include "base/clock.h"
 #include "common/json_ext.h"
+#include "l10n/app_localizations.h"
 #include "panel/http_overrides.h"
 
 namespace qor::panel {
@@ -77,8 +78,46 @@ QString httpErrorKindName(HttpErrorKind kind) {
   return QStringLiteral("unknown");
 }
 
+namespace {
+
+FailureKind failureKindOf(HttpErrorKind kind, const std::optional<HttpResponse>& response) {
+  switch (kind) {
+    case HttpErrorKind::connectTimeout:
+    case HttpErrorKind::sendTimeout:
+    case HttpErrorKind::receiveTimeout:
+      return FailureKind::timeout;
+    case HttpErrorKind::badCertificate:
+    case HttpErrorKind::connectionError:
+      return FailureKind::connection;
+    case HttpErrorKind::badResponse:
+      return response && response->status != 0 ? FailureKind::status : FailureKind::format;
+    case HttpErrorKind::cancel:
+      return FailureKind::cancelled;
+    case HttpErrorKind::unknown:
+      break;
+  }
+  return FailureKind::other;
+}
+
+QString userTextOf(FailureKind kind) {
+  switch (kind) {
+    case FailureKind::timeout:
+      return l10n().networkConnectionTimeout();
+    case FailureKind::connection:
+      return l10n().networkConnectionFailed();
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
 HttpError::HttpError(HttpErrorKind k, QString m, std::optional<HttpResponse> r, bool socket)
-    : kind(k), message(std::move(m)), response(std::move(r)), socketCause(socket) {
+    : Failure(failureKindOf(k, r), userTextOf(failureKindOf(k, r)), r ? r->status : 0),
+      kind(k),
+      message(std::move(m)),
+      response(std::move(r)),
+      socketCause(socket) {
   what_ = text().toUtf8();
 }
 

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include "base/failure.h"
 #include "base/record.h"
 
 namespace qor::panel {
@@ -82,7 +83,10 @@ enum class HttpErrorKind {
 };
 QString httpErrorKindName(HttpErrorKind kind);
 
-class HttpError : public std::exception {
+// A failure of the transport. Its failure kind follows its own: a time-out, a
+// connection that could not be made (or not safely) or was dropped, a failing
+// status, a cancellation; the user's text of the first two is the catalogue's.
+class HttpError : public Failure {
  public:
   HttpError(HttpErrorKind kind, QString message, std::optional<HttpResponse> response = std::nullopt,
             bool socketCause = false);

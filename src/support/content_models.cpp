@@ -42,9 +42,22 @@ QString languageNow(state::Container* c) {
 
 // --- TrafficDetailModel -----------------------------------------------------------
 
-TrafficDetailModel::TrafficDetailModel(QObject* parent) : PageModel(parent) {}
+TrafficDetailModel::TrafficDetailModel(QObject* parent) : PageModel(parent) { setUp(); }
 TrafficDetailModel::TrafficDetailModel(state::Container* container, shell::Presenter* presenter, QObject* parent)
-    : PageModel(container, presenter, parent) {}
+    : PageModel(container, presenter, parent) {
+  setUp();
+}
+
+void TrafficDetailModel::setUp() {
+  loader_.setFallbackText(l10n().getTrafficLogFailed());
+  loader_.setSource<std::vector<TrafficLog>>(
+      [] { return api().fetchTrafficLogs(); },
+      [this](std::vector<TrafficLog> logs) {
+        logs_ = std::move(logs);
+        emit changed();
+      },
+      [](const std::vector<TrafficLog>& logs) { return logs.empty(); });
+}
 
 QVariantList TrafficDetailModel::rows() const {
   QVariantList out;
@@ -65,53 +78,12 @@ QVariantList TrafficDetailModel::chart() const {
   return out;
 }
 
-void TrafficDetailModel::start() {
-  if (started_) return;
-  started_ = true;
-  reload();
-}
-
-void TrafficDetailModel::reload() {
-  async::spawn([this]() { return load(); });
-}
-
 void TrafficDetailModel::refresh() {
-  if (refreshing_) return;
-  refreshing_ = true;
-  emit changed();
-  async::spawn([this, alive = alive()]() -> QCoro::Task<> {
-    co_await load();
-    if (!*alive) co_return;
+  run([this](view::Alive alive) -> QCoro::Task<> {
+    co_await loader_.fetch(kit::PanelLoader::Ask::load);
+    if (!alive) co_return;
     co_await async::sleep(kSettleMs);
-    if (!*alive) co_return;
-    refreshing_ = false;
-    emit changed();
   });
-}
-
-QCoro::Task<> TrafficDetailModel::load() {
-  const quint64 mine = ++generation_;
-  loading_ = true;
-  error_.clear();
-  emit changed();
-  const auto alive = this->alive();
-  std::vector<TrafficLog> logs;
-  std::exception_ptr failure;
-  try {
-    logs = co_await api().fetchTrafficLogs();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  // Only the newest load decides what shows.
-  if (!*alive || mine != generation_) co_return;
-  loading_ = false;
-  if (failure) {
-    error_ = failureText(failure).trimmed();
-    if (error_.isEmpty()) error_ = l10n().getTrafficLogFailed();
-  } else {
-    logs_ = std::move(logs);
-  }
-  emit changed();
 }
 
 // --- KnowledgeCentreModel ---------------------------------------------------------

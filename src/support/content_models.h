@@ -10,20 +10,20 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include "kit/collection/panel_list_model.h"
 #include "models/panel/remote_config.h"
 #include "models/panel/support.h"
 #include "support/page_model.h"
 #include "support/support_rules.h"
+#include "view/page_model.h"
 
 namespace qor::support {
 
-class TrafficDetailModel : public PageModel {
+class TrafficDetailModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool loading READ loading NOTIFY changed)
-  Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
-  Q_PROPERTY(QString error READ error NOTIFY changed)
-  Q_PROPERTY(bool empty READ empty NOTIFY changed)
+  // The traffic log's load: loading, error, empty, retry.
+  Q_PROPERTY(qor::kit::PanelLoader* loader READ loader CONSTANT)
   // One map a record, in the panel's order: dateText, rateText, uploadText,
   // downloadText, totalText.
   Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
@@ -37,31 +37,24 @@ class TrafficDetailModel : public PageModel {
   explicit TrafficDetailModel(QObject* parent = nullptr);
   TrafficDetailModel(state::Container* container, shell::Presenter* presenter, QObject* parent = nullptr);
 
-  bool loading() const { return loading_; }
-  bool refreshing() const { return refreshing_; }
-  QString error() const { return error_; }
-  bool empty() const { return !loading_ && error_.isEmpty() && logs_.empty(); }
+  kit::PanelLoader* loader() { return &loader_; }
   QVariantList rows() const;
   QVariantList chart() const;
   const std::vector<TrafficLog>& logs() const { return logs_; }
 
-  Q_INVOKABLE void start();
-  // Retry and pull to refresh.
-  Q_INVOKABLE void reload();
-  // The app bar's action.
+  // The first load, once.
+  Q_INVOKABLE void start() { loader_.start(); }
+  // The app bar's action: busy while it loads and kSettleMs after.
   Q_INVOKABLE void refresh();
-  QCoro::Task<> load();
 
  signals:
   void changed();
 
  private:
+  void setUp();
+
   std::vector<TrafficLog> logs_;
-  bool loading_ = true;
-  bool refreshing_ = false;
-  bool started_ = false;
-  QString error_;
-  quint64 generation_ = 0;
+  kit::PanelLoader loader_;
 };
 
 class KnowledgeCentreModel : public PageModel {

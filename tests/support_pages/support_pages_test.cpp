@@ -413,12 +413,12 @@ TEST_P(SupportPages, AFailedFirstLoadShowsItsTextAndRetryStartsNoPoll) {
       {{"path", toStd(path("user/stat/getTrafficLog", "public/user/traffic_stats"))}, {"status", 500}, {"times", 1}});
   TrafficDetailModel traffic(&c, &presenter);
   traffic.start();
-  ASSERT_TRUE(pumpUntil([&] { return !traffic.loading(); }));
-  EXPECT_FALSE(traffic.error().isEmpty());
-  EXPECT_EQ(traffic.error(), traffic.error().trimmed());
-  traffic.reload();
-  ASSERT_TRUE(pumpUntil([&] { return !traffic.loading(); }));
-  EXPECT_EQ(traffic.error(), QString());
+  ASSERT_TRUE(pumpUntil([&] { return !traffic.loader()->loading(); }));
+  EXPECT_FALSE(traffic.loader()->error().isEmpty());
+  EXPECT_EQ(traffic.loader()->error(), traffic.loader()->error().trimmed());
+  traffic.loader()->retry();
+  ASSERT_TRUE(pumpUntil([&] { return !traffic.loader()->loading(); }));
+  EXPECT_EQ(traffic.loader()->error(), QString());
   EXPECT_EQ(traffic.rows().size(), 30);
 }
 
@@ -440,7 +440,7 @@ TEST_P(SupportPages, TheFormRequiresBothTextsAndCapsThem) {
 TEST_P(SupportPages, TheTrafficChartHoldsThirtyBarsOfTheSeededDays) {
   TrafficDetailModel traffic(&c, &presenter);
   traffic.start();
-  ASSERT_TRUE(pumpUntil([&] { return !traffic.loading(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !traffic.loader()->loading(); }));
   ASSERT_EQ(traffic.rows().size(), 30);
   const QVariantList chart = traffic.chart();
   ASSERT_EQ(chart.size(), 30);
@@ -461,12 +461,12 @@ TEST_P(SupportPages, TheTrafficChartHoldsThirtyBarsOfTheSeededDays) {
 
   // The action stays busy 500 ms after its load.
   traffic.refresh();
-  ASSERT_TRUE(pumpUntil([&] { return !traffic.loading(); }));
-  EXPECT_TRUE(traffic.refreshing());
+  ASSERT_TRUE(pumpUntil([&] { return !traffic.loader()->loading(); }));
+  EXPECT_TRUE(traffic.busy());
   advance(499);
-  EXPECT_TRUE(traffic.refreshing());
+  EXPECT_TRUE(traffic.busy());
   advance(1);
-  EXPECT_TRUE(pumpUntil([&] { return !traffic.refreshing(); }));
+  EXPECT_TRUE(pumpUntil([&] { return !traffic.busy(); }));
 }
 
 TEST_P(SupportPages, KnowledgeCategoriesComeInDocumentOrderPerLanguage) {

@@ -16,21 +16,21 @@ CommonScaffold {
     actions: [
         IconButton {
             objectName: "trafficRefresh"
-            iconName: page.traffic.refreshing ? "hourglass_empty" : "refresh"
+            iconName: page.traffic.busy ? "hourglass_empty" : "refresh"
             text: L10n.t.refresh
-            enabled: !page.traffic.refreshing
+            enabled: !page.traffic.busy
             onClicked: page.traffic.refresh()
         }
     ]
 
     SupportStates {
         anchors.fill: parent
-        loading: page.traffic.loading
-        error: page.traffic.error
-        empty: page.traffic.empty
+        loading: page.traffic.loader.loading
+        error: page.traffic.loader.error
+        empty: page.traffic.loader.empty
         emptyText: L10n.t.noTrafficRecord
         emptyIcon: "data_usage"
-        onRetry: page.traffic.reload()
+        onRetry: page.traffic.loader.retry()
 
         KitListView {
             id: list
@@ -151,8 +151,8 @@ CommonScaffold {
         KitPullToRefresh {
             target: list
             anchors.fill: list
-            refreshing: page.traffic.loading
-            onRefresh: page.traffic.reload()
+            refreshing: page.traffic.loader.loading
+            onRefresh: page.traffic.loader.load()
         }
     }
 }
