@@ -19,16 +19,16 @@
 #include <QStringListModel>
 
 #include "actions/action_cells.h"
+#include "dashboard/proxies_tab.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
 #include "state/container.h"
 #include "support/ratio.h"
-#include "views/proxies_tab.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Qor_ViewPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_DashboardPlugin)
 
 namespace {
 
@@ -64,7 +64,7 @@ void BM_OpenSheetOn5000Nodes(benchmark::State& state) {
       [&] {
         state::Container c;
         c.set(state::groupsProvider, profile.groups);
-        views::ProxiesTabModel tabs(&c, nullptr);
+        dashboard::ProxiesTabModel tabs(&c, nullptr);
         benchmark::DoNotOptimize(tabs.groupModel(0)->rowCount());
       },
       [&] {
@@ -78,8 +78,8 @@ void BM_BurstOf300DelayResultsInTheGrid(benchmark::State& state) {
   const LargeProfile profile = largeProfile();
   state::Container c;
   c.set(state::groupsProvider, profile.groups);
-  views::ProxiesTabModel tabs(&c, nullptr);
-  views::ProxyGroupModel* grid = tabs.groupModel(0);
+  dashboard::ProxiesTabModel tabs(&c, nullptr);
+  dashboard::ProxyGroupModel* grid = tabs.groupModel(0);
   int told = 0;
   QObject::connect(grid, &QAbstractItemModel::dataChanged, [&] { ++told; });
   const QString url = c.read(actions::effectiveTestUrlProvider);
@@ -170,7 +170,7 @@ void BM_SheetFirstFrameOn5000Nodes(benchmark::State& state) {
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   QQmlComponent sheet(&engine);
   sheet.setData(
-      "import QtQuick\nimport Qor.Views\n"
+      "import QtQuick\nimport Qor.Dashboard\n"
       "Window { width: 1000; height: 700; visible: true\n"
       "  property QtObject tabs\n"
       "  ProxiesTabView { anchors.fill: parent; tabModel: tabs } }\n",
@@ -190,7 +190,7 @@ void BM_SheetFirstFrameOn5000Nodes(benchmark::State& state) {
         t.start();
         state::Container c;
         c.set(state::groupsProvider, profile.groups);
-        views::ProxiesTabModel tabs(&c, nullptr);
+        dashboard::ProxiesTabModel tabs(&c, nullptr);
         const double window = toFirstFrame(sheet, {{QStringLiteral("tabs"), QVariant::fromValue<QObject*>(&tabs)}},
                                            QStringLiteral("proxyGrid_group 0"), state);
         return window > 0 ? double(t.nsecsElapsed()) : 0.0;

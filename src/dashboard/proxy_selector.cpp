@@ -1,4 +1,5 @@
 #include "dashboard/proxy_selector.h"
+#include "dashboard/proxies_tab.h"
 
 #include "common/display_name.h"
 
@@ -18,7 +19,6 @@
 #include "state/cells/settings_cells.h"
 #include "state/container.h"
 #include "view/view_context.h"
-#include "views/proxies_tab.h"
 
 namespace qor::dashboard {
 
@@ -182,7 +182,7 @@ NodeSheetModel::NodeSheetModel(QObject* parent)
     : NodeSheetModel(view::ViewContext::instance().container(), contextProxies(), parent) {}
 
 NodeSheetModel::NodeSheetModel(state::Container* c, actions::ProxiesAction* proxies, QObject* parent)
-    : QObject(parent), c_(c), proxies_(proxies), tab_(std::make_unique<views::ProxiesTabModel>(c, proxies)) {}
+    : QObject(parent), c_(c), proxies_(proxies), tab_(std::make_unique<ProxiesTabModel>(c, proxies)) {}
 
 NodeSheetModel::~NodeSheetModel() { *alive_ = false; }
 

@@ -22,11 +22,9 @@ class Container;
 namespace qor::actions {
 class ProxiesAction;
 }
-namespace qor::views {
-class ProxiesTabModel;
-}
-
 namespace qor::dashboard {
+
+class ProxiesTabModel;
 
 // ---- Rules -----------------------------------------------------------------
 
@@ -121,7 +119,7 @@ class NodeSheetModel : public QObject {
   Q_PROPERTY(QString messageText READ messageText NOTIFY messageChanged)
   Q_PROPERTY(int messageKind READ messageKind NOTIFY messageChanged)
   Q_PROPERTY(bool hasMessage READ hasMessage NOTIFY messageChanged)
-  // The tab view the sheet shows (a qor::views::ProxiesTabModel); the sheet owns it.
+  // The tab view the sheet shows (a ProxiesTabModel); the sheet owns it.
   Q_PROPERTY(QObject* tabModel READ tabModelObject CONSTANT)
 
  public:
@@ -139,7 +137,7 @@ class NodeSheetModel : public QObject {
   int messageKind() const { return messageKind_; }
   bool hasMessage() const { return messageKind_ != NoMessage; }
   QObject* tabModelObject() const;
-  views::ProxiesTabModel* tabModel() const { return tab_.get(); }
+  ProxiesTabModel* tabModel() const { return tab_.get(); }
 
   // The two header actions; a press while one runs does nothing.
   Q_INVOKABLE void updateNodes();
@@ -164,7 +162,7 @@ class NodeSheetModel : public QObject {
 
   state::Container* c_ = nullptr;
   actions::ProxiesAction* proxies_ = nullptr;
-  std::unique_ptr<views::ProxiesTabModel> tab_;
+  std::unique_ptr<ProxiesTabModel> tab_;
   // Shared with the running action, which outlives a closed sheet.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::shared_ptr<bool> busy_ = std::make_shared<bool>(false);

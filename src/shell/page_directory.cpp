@@ -9,7 +9,7 @@ namespace qor::shell {
 namespace {
 using namespace Qt::Literals::StringLiterals;
 
-constexpr std::array<PageEntry, 51> kPages{{
+constexpr std::array<PageEntry, 50> kPages{{
     {PageId::Gate, "qrc:/qt/qml/Qor/Account/qml/GatePage.qml"_L1, PageOpen::RootRoute, routes::gate, std::nullopt},
     {PageId::Home, "qrc:/qt/qml/Qor/Home/qml/HomePage.qml"_L1, PageOpen::RootRoute, routes::home, std::nullopt},
     {PageId::Login, "qrc:/qt/qml/Qor/Account/qml/LoginPage.qml"_L1, PageOpen::RootRoute, routes::login, std::nullopt},
@@ -101,7 +101,6 @@ constexpr std::array<PageEntry, 51> kPages{{
      PageOpen::Extend,
      {},
      std::nullopt},
-    {PageId::ProxiesTabView, "qrc:/qt/qml/Qor/Views/qml/ProxiesTabView.qml"_L1, PageOpen::Push, {}, std::nullopt},
     {PageId::CheckoutDialog, "qrc:/qt/qml/Qor/Shop/qml/CheckoutDialog.qml"_L1, PageOpen::Dialog, {}, std::nullopt},
     {PageId::WarningConfirm,
      "qrc:/qt/qml/Qor/Shop/qml/WarningConfirmDialog.qml"_L1,

@@ -74,8 +74,6 @@ enum class PageId {
   Notices,
   More,
   CustomerService,
-  // The proxies tab view, which the node sheet shows inside itself.
-  ProxiesTabView,
   // The dialog in which an order's payment is finished (QR code or confirmation).
   CheckoutDialog,
   // The orange confirmation of the shop (cancel an order, change a plan).

@@ -9,7 +9,7 @@
 
 #include "dashboard/proxy_selector.h"
 #include "integration/road_fixture.h"
-#include "views/proxies_tab.h"
+#include "dashboard/proxies_tab.h"
 
 namespace qor::actions::road_test {
 namespace {
@@ -107,8 +107,8 @@ TEST_F(NodeSheetScene, TheLatencyTestTakesTheTabViewsCurrentGroup) {
 
 TEST_F(NodeSheetScene, ANodeChosenInTheGridReachesTheEngineAndSurvivesARestart) {
   {
-    views::ProxiesTabModel tabs(&c(), &proxies());
-    views::ProxyGroupModel* grid = tabs.groupModel(0);
+    dashboard::ProxiesTabModel tabs(&c(), &proxies());
+    dashboard::ProxyGroupModel* grid = tabs.groupModel(0);
     ASSERT_TRUE(grid);
     ASSERT_EQ(grid->groupName(), u"PROXY"_qs);
     grid->press(1);  // n2

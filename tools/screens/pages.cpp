@@ -460,7 +460,19 @@ OpenStep openFromDirectory(PageId id) {
   return [id](Scene& scene) { return scene.openPage(id, samplePropsOf(id)); };
 }
 
-bool openNodeSheet(Scene& scene) { return scene.showSheet(shell::pageUrl(PageId::NodeSelection)); }
+// The node sheet as the dashboard's node row opens it: a bottom sheet that may take
+// most of the window's height, at every width.
+bool openNodeSheet(Scene& scene) {
+  return scene.openPage(PageId::NodeSelection, {{QStringLiteral("scrollControlled"), true}});
+}
+
+// The group menu of the node sheet's tab row, from its more button.
+bool openGroupMenu(Scene& scene) {
+  return openNodeSheet(scene) &&
+         Scene::waitUntil([&] { return scene.find(QStringLiteral("proxyGroupMoreButton")) != nullptr; }, 5000) &&
+         scene.press(QStringLiteral("proxyGroupMoreButton")) &&
+         Scene::waitUntil([&] { return scene.find(QStringLiteral("proxyGroupMenu")) != nullptr; }, 3000);
+}
 }  // namespace
 
 const std::vector<Page>& pages() {
@@ -570,6 +582,7 @@ std::vector<Page> corePages() {
       {QStringLiteral("developer"), PageId::Home, signedIn(), toolsPage("DeveloperPage"), developerMode},
       {QStringLiteral("proxy-selector"), PageId::Home, signedIn(), {}, manyNodes},
       {QStringLiteral("node-sheet"), PageId::Home, signedIn(), openNodeSheet, manyNodes},
+      {QStringLiteral("node-group-menu"), PageId::Home, signedIn(), openGroupMenu, manyNodes},
       // The quick-option sheets of the dashboard's cards, opened as the cards open them.
       {QStringLiteral("options-tun"), PageId::Home, signedIn(), openFromDirectory(PageId::TunOptions)},
       {QStringLiteral("options-system-proxy"), PageId::Home, signedIn(), openFromDirectory(PageId::SystemProxyOptions)},

@@ -156,6 +156,8 @@ FocusScope {
             id: tabLoader
             objectName: "proxiesTabLoader"
             anchors.fill: parent
+            active: false
+            sourceComponent: ProxiesTabView { tabModel: sheet.model.tabModel }
             onLoaded: readyLater.restart()
         }
         // The tab view has been built: the selected node is scrolled into view.
@@ -167,7 +169,7 @@ FocusScope {
         Timer {
             interval: 0
             running: true
-            onTriggered: tabLoader.setSource(AppContext.pageUrl(Pages.ProxiesTabView), { tabModel: sheet.model.tabModel })
+            onTriggered: tabLoader.active = true
         }
     }
 

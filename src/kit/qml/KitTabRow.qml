@@ -10,7 +10,10 @@ import Qor.Kit
 // left), Home and End move the selection and the focus. Only the selected tab is in
 // the Tab order; while it is scrolled away and not made, the row stands in for it and
 // hands the focus over as it shows it. `activated(index)` comes for each choice of
-// the user.
+// the user; an owner that binds `currentIndex` moves it there, and the binding stays,
+// so the row keeps following the owner afterwards (a page swiped, the tabs made again).
+// Labels are emoji-aware. A plain row has no divider under it and no hover or press
+// tint on its tabs (the keyboard focus still shows).
 FocusScope {
     id: row
     objectName: "tabRow"
@@ -21,6 +24,7 @@ FocusScope {
     readonly property alias flickable: strip
     // The room kept beside a tab scrolled into view, so that its neighbour shows.
     property real revealMargin: 48
+    property bool plain: false
     // The selected tab while it is made and in the row: set as the selection moves, and
     // by the tab itself as it comes into the row or leaves it.
     property Tab selectedTab: null
@@ -52,8 +56,11 @@ FocusScope {
                 tab.forceActiveFocus(Qt.TabFocusReason)
         }
         if (target !== selectedIndex) {
-            currentIndex = target
             activated(target)
+            // An owner that does not follow the choice leaves the row to keep it itself;
+            // one that does keeps its binding.
+            if (FrameRules.clampTabIndex(currentIndex, items.length) !== target)
+                currentIndex = target
         }
     }
     // A key move shows the selected tab even when it stays (at either end) and the
@@ -165,6 +172,7 @@ FocusScope {
     }
 
     Rectangle {
+        visible: !row.plain
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -191,7 +199,7 @@ FocusScope {
         width: Math.max(72, labelWidth + 32)
         height: strip.height // qmllint disable unqualified
         checkable: false
-        hoverEnabled: true
+        hoverEnabled: !row.plain // qmllint disable unqualified
         focusPolicy: Qt.StrongFocus
         activeFocusOnTab: selected && inRow
         Accessible.role: Accessible.PageTab
@@ -229,7 +237,8 @@ FocusScope {
         }
 
         background: Rectangle {
-            color: tab.down ? ColorExt.opacity(tab.ink, 15)
+            color: row.plain ? "transparent" // qmllint disable unqualified
+                 : tab.down ? ColorExt.opacity(tab.ink, 15)
                  : (tab.hovered || tab.visualFocus) ? ColorExt.opacity(tab.ink, 10) : "transparent"
             border.width: tab.visualFocus ? 2 : 0
             border.color: Theme.colors.secondary
@@ -246,10 +255,11 @@ FocusScope {
                 x: (content.width - tab.labelWidth) / 2
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
+            EmojiText {
                 id: label
                 x: tab.hasIcon ? icon.x + 20 + Theme.gapS : (content.width - tab.labelWidth) / 2
-                text: tab.text
+                plainText: tab.text
+                wrapMode: Text.NoWrap
                 font: Theme.titleSmall
                 color: tab.ink
                 anchors.verticalCenter: parent.verticalCenter

@@ -1,7 +1,7 @@
 import QtQuick
 import Qor.Kit
 import Qor.L10n
-import Qor.Views
+import Qor.Dashboard
 
 // The proxies tab view: a row of tabs, one per group of the current outbound mode,
 // over the pages of their proxy grids. The tabs, the current tab, which pages are
@@ -36,11 +36,54 @@ Item {
         id: tabRow
         objectName: "proxyGroupTabs"
         visible: view.hasTabs
+        plain: true
         x: 16
-        width: parent.width - 32
+        width: parent.width - 16 - (view.model ? view.model.tabRowEndPadding : 16)
         items: view.model ? view.model.tabItems : []
         currentIndex: view.model ? view.model.currentIndex : 0
         onActivated: (index) => view.model.selectTab(index)
+    }
+    // The row's scroll range tells whether its tabs overflow it.
+    Binding {
+        target: view.model
+        property: "overflow"
+        value: view.hasTabs && tabRow.flickable.contentWidth > tabRow.width + 0.5
+        when: view.model !== null
+    }
+
+    // Over the right end of an overflowing row, on a fade into the surface: the menu of
+    // every group.
+    Rectangle {
+        objectName: "proxyGroupMore"
+        visible: view.hasTabs && view.model.overflow
+        anchors.right: parent.right
+        width: more.width + 16
+        height: tabRow.height
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: ColorExt.opacity(Theme.colors.surface, 15) }
+            GradientStop { position: 0.1; color: Theme.colors.surface }
+        }
+        IconButton {
+            id: more
+            objectName: "proxyGroupMoreButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: view.model && view.model.mobileView ? "expand_more" : "chevron_right"
+            text: L10n.t.proxyGroup
+            onClicked: view.showGroupMenu()
+        }
+    }
+
+    function showGroupMenu() {
+        const nav = KitRoute.navigatorOf(view)
+        if (nav)
+            nav.showSheet(groupMenu, {}, null)
+    }
+    Component {
+        id: groupMenu
+        ProxyGroupMenu { tabModel: view.model } // qmllint disable unqualified
     }
 
     ListView {

@@ -1,7 +1,7 @@
 import QtQuick
 import Qor.Kit
 import Qor.L10n
-import Qor.Views
+import Qor.Dashboard
 
 // One group's grid of proxy cards. Its scroll offset is kept by the tab model per
 // profile and group; a scroll request for its group shows the selected member's row.
@@ -18,13 +18,15 @@ KitGrid {
     // A card holds its delay chip, which Tab reaches after the card in every column.
     tabEachCell: true
     maxColumns: wanted
+    // 14 on the left and right, 8 above and 16 below the cards: the last row's gap of
+    // 10 counts into the bottom.
     leftMargin: 14
-    rightMargin: 14
+    rightMargin: 4
     topMargin: 8
-    bottomMargin: 16
+    bottomMargin: 6
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
-    cellWidth: Math.floor((width - 28) / Math.max(1, wanted))
+    cellWidth: Math.floor((width - 18) / Math.max(1, wanted))
     cellHeight: tabModel ? tabModel.cellHeight + 10 : 80
     readonly property real maxOffset: Math.max(0, contentHeight + topMargin + bottomMargin - height)
 
@@ -59,31 +61,13 @@ KitGrid {
 
     onActivated: (index) => groupModel.press(index)
 
-    delegate: FocusScope {
+    // Each cell is its card; the gap of 10 lies on its right and below it.
+    delegate: ProxyCard {
         id: cell
         required property int index
-        required property string name
-        required property bool selected
-        required property bool check
-        required property bool fixedMark
-        required property int chipKind
-        required property string chipText
-        width: grid.cellWidth // qmllint disable unqualified
-        height: grid.cellHeight // qmllint disable unqualified
-        ProxyCard {
-            focus: true
-            x: 5
-            y: 5
-            width: cell.width - 10
-            height: cell.height - 10
-            name: cell.name
-            selected: cell.selected
-            check: cell.check
-            fixedMark: cell.fixedMark
-            chipKind: cell.chipKind
-            chipText: cell.chipText
-            onChosen: grid.groupModel.press(cell.index) // qmllint disable unqualified
-            onChipPressed: grid.groupModel.testDelay(cell.index) // qmllint disable unqualified
-        }
+        width: grid.cellWidth - 10 // qmllint disable unqualified
+        height: grid.cellHeight - 10 // qmllint disable unqualified
+        onChosen: grid.groupModel.press(cell.index) // qmllint disable unqualified
+        onChipPressed: grid.groupModel.testDelay(cell.index) // qmllint disable unqualified
     }
 }

@@ -32,7 +32,7 @@ namespace qor::actions {
 class ProxiesAction;
 }
 
-namespace qor::views {
+namespace qor::dashboard {
 
 // ---- Rules -----------------------------------------------------------------
 
@@ -146,7 +146,7 @@ class ProxiesTabModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QStringList tabs READ tabs NOTIFY tabsChanged)
-  // The tabs as the tab row takes them: {label} per group.
+  // The tabs as the tab row and the group menu take them: {label, name} per group.
   Q_PROPERTY(QVariantList tabItems READ tabItems NOTIFY tabsChanged)
   Q_PROPERTY(int generation READ generation NOTIFY tabsChanged)
   Q_PROPERTY(bool hasTabs READ hasTabs NOTIFY tabsChanged)
@@ -154,6 +154,14 @@ class ProxiesTabModel : public QObject {
   Q_PROPERTY(int columns READ columns NOTIFY layoutChanged)
   Q_PROPERTY(double bodyLineHeight READ bodyLineHeight WRITE setBodyLineHeight NOTIFY layoutChanged)
   Q_PROPERTY(double cellHeight READ cellHeight NOTIFY layoutChanged)
+  // Whether the tab row is wider than the view (the view tells it from the row's
+  // scroll range); while it is, the row keeps room on its right for the more button.
+  Q_PROPERTY(bool overflow READ overflow WRITE setOverflow NOTIFY overflowChanged)
+  Q_PROPERTY(double tabRowEndPadding READ tabRowEndPadding NOTIFY overflowChanged)
+  // The more button shows an arrow down in the mobile view, a chevron otherwise.
+  Q_PROPERTY(bool mobileView READ mobileView NOTIFY mobileViewChanged)
+  // The profile's current group name as the tab view last heard it: the group menu marks it.
+  Q_PROPERTY(QString storedGroupName READ storedGroupName NOTIFY storedGroupChanged)
 
  public:
   explicit ProxiesTabModel(QObject* parent = nullptr);
@@ -169,12 +177,20 @@ class ProxiesTabModel : public QObject {
   double bodyLineHeight() const { return bodyLineHeight_; }
   void setBodyLineHeight(double h);
   double cellHeight() const;
+  bool overflow() const { return overflow_; }
+  void setOverflow(bool overflow);
+  double tabRowEndPadding() const { return overflow_ ? 32 : 16; }
+  bool mobileView() const { return mobileView_; }
+  QString storedGroupName() const;
 
   // The user chose a tab: it becomes current and its group the profile's current group.
   Q_INVOKABLE void selectTab(int index);
+  // A group picked in the group menu: its tab becomes current and its name the profile's
+  // current group. Its tab index, or -1 (and nothing changes) when it is no group now.
+  Q_INVOKABLE int pickGroup(const QString& name);
   Q_INVOKABLE bool pageBuilt(int index) const;
   // The model of a tab's grid, one per group name, kept while the name stays.
-  Q_INVOKABLE qor::views::ProxyGroupModel* groupModel(int index);
+  Q_INVOKABLE qor::dashboard::ProxyGroupModel* groupModel(int index);
   // The current tab's group name, "" without tabs.
   Q_INVOKABLE QString currentGroupName() const;
   // The group of the current tab, none without tabs.
@@ -195,11 +211,17 @@ class ProxiesTabModel : public QObject {
   void tabsChanged();
   void currentIndexChanged();
   void layoutChanged();
+  void overflowChanged();
+  void mobileViewChanged();
+  void storedGroupChanged();
   void scrollRequested(const QString& groupName);
 
  private:
   void onController(const std::vector<QString>& names, const std::optional<QString>& current);
   void makeTabs(const std::vector<QString>& names, int index);
+  // The tab at index becomes current (and its page built); true when it moved.
+  bool moveTo(int index);
+  void storeGroupName(const QString& name);
   void syncModels();
 
   state::Container* c_ = nullptr;
@@ -210,8 +232,10 @@ class ProxiesTabModel : public QObject {
   int generation_ = 0;
   std::set<int> loaded_;
   double bodyLineHeight_ = 20;
+  bool overflow_ = false;
+  bool mobileView_ = false;
   std::map<QString, std::unique_ptr<ProxyGroupModel>> models_;
   std::vector<state::Subscription> watches_;
 };
 
-}  // namespace qor::views
+}  // namespace qor::dashboard

@@ -1,4 +1,4 @@
-#include "views/proxies_tab.h"
+#include "dashboard/proxies_tab.h"
 
 #include "common/display_name.h"
 
@@ -20,7 +20,7 @@
 #include "state/container.h"
 #include "view/view_context.h"
 
-namespace qor::views {
+namespace qor::dashboard {
 
 // ---- Rules -----------------------------------------------------------------
 
@@ -287,6 +287,12 @@ ProxiesTabModel::ProxiesTabModel(state::Container* c, actions::ProxiesAction* pr
                 [this](const actions::ProxiesTabControllerState& s) { onController(s.first, s.second); }));
   watches_.push_back(c_->watch(actions::getProxiesColumnsProvider, [this](int) { emit layoutChanged(); }));
   watches_.push_back(c_->watch(state::proxiesStyleSettingProvider, [this](const auto&) { emit layoutChanged(); }));
+  mobileView_ = c_->read(actions::isMobileViewProvider);
+  watches_.push_back(c_->watch(actions::isMobileViewProvider, [this](bool mobile) {
+    if (mobile == mobileView_) return;
+    mobileView_ = mobile;
+    emit mobileViewChanged();
+  }));
   const auto s = c_->read(actions::proxiesTabControllerStateProvider);
   onController(s.first, s.second);
 }
@@ -298,7 +304,9 @@ void ProxiesTabModel::onController(const std::vector<QString>& names, const std:
   if (last_ && *last_ == value) return;
   const bool first = !last_;
   const bool recreate = first || tabsNeedRecreate(last_->first, names);
+  const bool storedMoved = first || last_->second != current;
   last_ = value;
+  if (storedMoved) emit storedGroupChanged();
   if (!recreate) return;
   const auto it = std::find(names.begin(), names.end(), current.value_or(QString()));
   makeTabs(names, current && it != names.end() ? int(it - names.begin()) : -1);
@@ -338,7 +346,7 @@ QStringList ProxiesTabModel::tabs() const {
 
 QVariantList ProxiesTabModel::tabItems() const {
   QVariantList out;
-  for (const auto& n : names_) out << QVariantMap{{QStringLiteral("label"), displayName(n)}};
+  for (const auto& n : names_) out << QVariantMap{{QStringLiteral("label"), displayName(n)}, {QStringLiteral("name"), n}};
   return out;
 }
 
@@ -355,13 +363,41 @@ double ProxiesTabModel::cellHeight() const {
   return sheetItemHeight(type, bodyLineHeight_);
 }
 
+bool ProxiesTabModel::moveTo(int index) {
+  loaded_.insert(index);
+  if (index == current_) return false;
+  current_ = index;
+  emit currentIndexChanged();
+  return true;
+}
+
+void ProxiesTabModel::storeGroupName(const QString& name) {
+  auto* proxies = proxies_;
+  async::spawn([proxies, name]() -> QCoro::Task<> { co_await proxies->updateCurrentGroupName(name); });
+}
+
+int ProxiesTabModel::pickGroup(const QString& name) {
+  const auto it = std::find(names_.begin(), names_.end(), name);
+  if (it == names_.end()) return -1;
+  const int index = int(it - names_.begin());
+  moveTo(index);
+  if (c_ && proxies_) storeGroupName(name);
+  return index;
+}
+
+QString ProxiesTabModel::storedGroupName() const {
+  return last_ && last_->second ? *last_->second : QString();
+}
+
+void ProxiesTabModel::setOverflow(bool overflow) {
+  if (overflow == overflow_) return;
+  overflow_ = overflow;
+  emit overflowChanged();
+}
+
 void ProxiesTabModel::selectTab(int index) {
   if (index < 0 || index >= int(names_.size())) return;
-  if (index != current_) {
-    current_ = index;
-    emit currentIndexChanged();
-  }
-  loaded_.insert(index);
+  moveTo(index);
   if (!c_ || !proxies_) return;
   // After this frame: the groups may have changed meanwhile, and then nothing is stored.
   QPointer<ProxiesTabModel> self(this);
@@ -369,13 +405,11 @@ void ProxiesTabModel::selectTab(int index) {
     if (!self || !self->c_) return;
     const auto groups = self->c_->read(actions::currentGroupsStateProvider).value;
     if (index >= int(groups.size())) return;
-    auto* proxies = self->proxies_;
-    const QString name = groups[std::size_t(index)].name;
-    async::spawn([proxies, name]() -> QCoro::Task<> { co_await proxies->updateCurrentGroupName(name); });
+    self->storeGroupName(groups[std::size_t(index)].name);
   });
 }
 
-bool ProxiesTabModel::pageBuilt(int index) const { return views::pageBuilt(index, current_, loaded_); }
+bool ProxiesTabModel::pageBuilt(int index) const { return dashboard::pageBuilt(index, current_, loaded_); }
 
 ProxyGroupModel* ProxiesTabModel::groupModel(int index) {
   if (!c_ || index < 0 || index >= int(names_.size())) return nullptr;
@@ -426,4 +460,4 @@ void ProxiesTabModel::scrollToGroupSelected() {
   emit scrollRequested(*profile->currentGroupName);
 }
 
-}  // namespace qor::views
+}  // namespace qor::dashboard

@@ -13,9 +13,9 @@
 #include "l10n/app_localizations.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
-#include "views/proxies_tab.h"
+#include "dashboard/proxies_tab.h"
 
-namespace qor::views {
+namespace qor::dashboard {
 namespace {
 
 Group group(const char* name, std::vector<const char*> members, GroupType type = GroupType::Selector) {
@@ -299,4 +299,4 @@ TEST(ProxiesTabs, ADelayWriteTellsTheRowsThatShowItsNodeUnderItsUrl) {
 }
 
 }  // namespace
-}  // namespace qor::views
+}  // namespace qor::dashboard

@@ -1,0 +1,369 @@
+#include "dashboard/proxy_card_item.h"
+
+#include <algorithm>
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include "dashboard/proxies_tab.h"
+#include "kit/icons/icon_table.h"
+#include "kit/qml/kit_items.h"
+#include "kit/qml/scheme_colors.h"
+#include "kit/qml/theme.h"
+
+namespace qor::dashboard {
+
+namespace {
+
+constexpr double kRadius = 12;
+constexpr double kChipHeight = 22;
+constexpr double kChipRadius = 8;
+constexpr double kChipIconWidth = 28;
+
+QColor withAlpha(QColor c, int alpha) {
+  c.setAlpha(alpha);
+  return c;
+}
+
+// A colour rule of the kit's card ({role, alpha}) in the theme's colours.
+QColor ruleColor(const QVariantMap& rule) {
+  const QString role = rule.value(QStringLiteral("role")).toString();
+  if (role.isEmpty()) return Qt::transparent;
+  const QColor c = kit::Theme::instance()->colors()->property(role.toLatin1().constData()).value<QColor>();
+  return withAlpha(c, rule.value(QStringLiteral("alpha")).toInt());
+}
+
+QString glyph(const char* name) {
+  const auto cp = kit::iconCodepoint(name);
+  return cp ? QString::fromUcs4(&*cp, 1) : QString();
+}
+
+QFont iconFont(double px) {
+  QFont f(kit::Theme::instance()->iconFamily());
+  f.setPixelSize(int(px));
+  return f;
+}
+
+bool keyReason(Qt::FocusReason r) {
+  return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason;
+}
+
+bool isActivationKey(const QKeyEvent* e) {
+  return (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+         (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space);
+}
+
+QColor chipInk(int kind) {
+  auto* colors = kit::Theme::instance()->colors();
+  switch (kind) {
+    case ProxyGroupModel::Timeout:
+      return colors->error();
+    case ProxyGroupModel::Fast:
+      return QColor(0x43, 0xA0, 0x47);
+    case ProxyGroupModel::Slow:
+      return QColor(0xC5, 0x7F, 0x0A);
+    default:
+      return colors->primary();
+  }
+}
+
+QFont chipFont() {
+  QFont f = kit::Theme::instance()->bodyMedium();
+  f.setPixelSize(11);
+  f.setWeight(QFont::DemiBold);
+  return f;
+}
+
+// The name in at most two lines, the second cut with an ellipsis; emoji from the emoji font.
+void drawName(QPainter* p, const QString& text, const QRectF& box, const QColor& color) {
+  if (text.isEmpty() || box.width() <= 0) return;
+  QFont font = kit::Theme::instance()->bodyMedium();
+  font.setWeight(QFont::DemiBold);
+  font.setFamilies({font.family(), kit::Theme::instance()->emojiFamily()});
+  const QFontMetricsF metrics(font);
+  const double lineHeight = metrics.height() * 1.25;
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine first = layout.createLine();
+  if (!first.isValid()) {
+    layout.endLayout();
+    return;
+  }
+  first.setLineWidth(box.width());
+  first.setPosition(QPointF(0, (lineHeight - metrics.height()) / 2));
+  QTextLine second = layout.createLine();
+  int secondStart = -1;
+  if (second.isValid()) {
+    second.setLineWidth(box.width());
+    secondStart = second.textStart();
+  }
+  layout.endLayout();
+  p->setPen(color);
+  if (secondStart < 0) {
+    first.draw(p, box.topLeft());
+    return;
+  }
+  first.draw(p, box.topLeft());
+  if (box.height() < lineHeight * 2 - 0.5) return;  // room for one line only
+  p->setFont(font);
+  const QString rest = metrics.elidedText(text.mid(secondStart), Qt::ElideRight, box.width());
+  p->drawText(QRectF(box.left(), box.top() + lineHeight, box.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+              rest);
+}
+
+}  // namespace
+
+// ---- The card ---------------------------------------------------------------
+
+ProxyCardFace::ProxyCardFace(QQuickItem* parent) : QQuickPaintedItem(parent) {
+  setAntialiasing(true);
+  setAcceptedMouseButtons(Qt::LeftButton);
+  setAcceptHoverEvents(true);
+  setActiveFocusOnTab(true);
+  setFlag(ItemIsFocusScope, false);
+  auto* theme = kit::Theme::instance();
+  connect(theme, &kit::Theme::changed, this, [this] { update(); });
+  connect(theme->colors(), &kit::SchemeColors::changed, this, [this] { update(); });
+}
+
+ProxyCardFace::~ProxyCardFace() = default;
+
+void ProxyCardFace::setName(const QString& name) {
+  if (name == name_) return;
+  name_ = name;
+  emit nameChanged();
+  update();
+}
+
+void ProxyCardFace::setSelected(bool v) {
+  if (v == selected_) return;
+  selected_ = v;
+  emit lookChanged();
+  update();
+}
+
+void ProxyCardFace::setCheck(bool v) {
+  if (v == check_) return;
+  check_ = v;
+  emit lookChanged();
+  update();
+}
+
+void ProxyCardFace::setFixedMark(bool v) {
+  if (v == fixed_) return;
+  fixed_ = v;
+  emit lookChanged();
+  update();
+}
+
+void ProxyCardFace::setChipKind(int kind) {
+  if (kind == chipKind_) return;
+  chipKind_ = kind;
+  emit chipChanged();
+  update();
+}
+
+void ProxyCardFace::setChipText(const QString& text) {
+  if (text == chipText_) return;
+  chipText_ = text;
+  emit chipChanged();
+  update();
+}
+
+void ProxyCardFace::setChip(ProxyCardChip* chip) {
+  if (chip == chip_) return;
+  chip_ = chip;
+  emit chipChanged();
+}
+
+double ProxyCardFace::chipWidth() const {
+  if (chipText_.isEmpty()) return kChipIconWidth;
+  return QFontMetricsF(chipFont()).horizontalAdvance(chipText_) + 14;
+}
+
+QRectF ProxyCardFace::chipRect() const {
+  const double w = chipWidth();
+  return QRectF(width() - w - 12, height() - kChipHeight - 8, w, kChipHeight);
+}
+
+bool ProxyCardFace::chipEnabled() const { return chipKind_ != ProxyGroupModel::Testing; }
+
+void ProxyCardFace::setFocusReason(int reason) {
+  if (Qt::FocusReason(reason) == focusReason_) return;
+  focusReason_ = Qt::FocusReason(reason);
+  emit stateChanged();
+  update();
+}
+
+bool ProxyCardFace::visualFocus() const { return hasActiveFocus() && keyReason(focusReason_); }
+
+void ProxyCardFace::setPressed(bool v) {
+  if (v == pressed_) return;
+  pressed_ = v;
+  emit stateChanged();
+  update();
+}
+
+void ProxyCardFace::keyPressEvent(QKeyEvent* e) {
+  if (isActivationKey(e)) {
+    e->accept();
+    emit clicked();
+    return;
+  }
+  QQuickPaintedItem::keyPressEvent(e);
+}
+
+void ProxyCardFace::mousePressEvent(QMouseEvent* e) {
+  pressedOnChip_ = chipEnabled() && chipRect().contains(e->position());
+  setPressed(true);
+  e->accept();
+}
+
+void ProxyCardFace::mouseReleaseEvent(QMouseEvent* e) {
+  const bool inside = contains(e->position());
+  const bool onChip = pressedOnChip_ && chipRect().contains(e->position());
+  setPressed(false);
+  if (!inside) return;
+  if (onChip) {
+    if (chipEnabled()) emit chipClicked();
+  } else if (!pressedOnChip_) {
+    emit clicked();
+  }
+}
+
+void ProxyCardFace::mouseUngrabEvent() { setPressed(false); }
+
+void ProxyCardFace::hoverEnterEvent(QHoverEvent*) {
+  hovered_ = true;
+  emit stateChanged();
+  update();
+}
+
+void ProxyCardFace::hoverLeaveEvent(QHoverEvent*) {
+  hovered_ = false;
+  emit stateChanged();
+  update();
+}
+
+void ProxyCardFace::focusInEvent(QFocusEvent* e) {
+  focusReason_ = e->reason();
+  QQuickPaintedItem::focusInEvent(e);
+  emit stateChanged();
+  update();
+}
+
+void ProxyCardFace::focusOutEvent(QFocusEvent* e) {
+  QQuickPaintedItem::focusOutEvent(e);
+  emit stateChanged();
+  update();
+}
+
+void ProxyCardFace::geometryChange(const QRectF& now, const QRectF& before) {
+  QQuickPaintedItem::geometryChange(now, before);
+  if (now.size() != before.size()) emit chipChanged();
+}
+
+void ProxyCardFace::paint(QPainter* p) {
+  auto* colors = kit::Theme::instance()->colors();
+  const kit::CardRules rules;
+  const bool active = hovered_ || pressed_ || visualFocus();
+  const QColor border = ruleColor(rules.border(false, selected_, false, active));
+  const QColor background = ruleColor(rules.background(false, selected_, true));
+  p->setRenderHint(QPainter::Antialiasing);
+
+  // Background and border, as the kit's outlined card.
+  const QRectF outer(0.5, 0.5, width() - 1, height() - 1);
+  p->setPen(border.alpha() > 0 ? QPen(border, 1) : Qt::NoPen);
+  p->setBrush(background);
+  p->drawRoundedRect(outer, kRadius, kRadius);
+
+  // The mark of the selected member.
+  const bool marked = check_ || fixed_;
+  if (check_) {
+    p->setFont(iconFont(18));
+    p->setPen(colors->primary());
+    p->drawText(QRectF(width() - 18 - 8, 8, 18, 18), Qt::AlignCenter, glyph("check_circle"));
+  } else if (fixed_) {
+    const QRectF ring(width() - 26 - 8, 8, 26, 26);
+    p->setPen(Qt::NoPen);
+    p->setBrush(colors->secondaryContainer());
+    p->drawEllipse(ring);
+    const QRectF dot(ring.center().x() - 12, ring.center().y() - 12, 24, 24);
+    p->setBrush(colors->inversePrimary());
+    p->drawEllipse(dot);
+    p->setFont(iconFont(16));
+    p->setPen(colors->onSurface());
+    p->drawText(dot, Qt::AlignCenter, glyph("check"));
+  }
+
+  // The name.
+  const QRectF chip = chipRect();
+  const QRectF nameBox(12, 8, width() - 24 - (marked ? 22 : 0), height() - 16 - kChipHeight - 4);
+  drawName(p, name_, nameBox, colors->onSurface());
+
+  // The delay chip.
+  const QColor ink = chipInk(chipKind_);
+  const bool measured = !chipText_.isEmpty();
+  const bool chipFocus = chip_ && chip_->visualFocus();
+  p->setBrush(measured ? withAlpha(ink, 31) : withAlpha(colors->surfaceContainerHighest(), 178));
+  if (chipFocus)
+    p->setPen(QPen(colors->secondary(), 2));
+  else if (measured)
+    p->setPen(QPen(withAlpha(ink, 71), 1));
+  else
+    p->setPen(Qt::NoPen);
+  const double inset = chipFocus ? 1 : measured ? 0.5 : 0;
+  p->drawRoundedRect(chip.adjusted(inset, inset, -inset, -inset), kChipRadius, kChipRadius);
+  if (measured) {
+    p->setFont(chipFont());
+    p->setPen(ink);
+    p->drawText(chip, Qt::AlignCenter, chipText_);
+  } else if (chipKind_ == ProxyGroupModel::Untested) {
+    p->setFont(iconFont(16));
+    p->setPen(colors->primary());
+    p->drawText(chip, Qt::AlignCenter, glyph("bolt"));
+  }
+  // While testing, the card's spinner (an item of its own, made only then) sits here.
+}
+
+// ---- The chip ---------------------------------------------------------------
+
+ProxyCardChip::ProxyCardChip(QQuickItem* parent) : QQuickItem(parent) {
+  setActiveFocusOnTab(true);
+  setFlag(ItemHasContents, false);
+}
+
+bool ProxyCardChip::visualFocus() const { return hasActiveFocus() && keyReason(reason_); }
+
+void ProxyCardChip::keyPressEvent(QKeyEvent* e) {
+  if (isActivationKey(e)) {
+    e->accept();
+    if (isEnabled()) emit activated();
+    return;
+  }
+  QQuickItem::keyPressEvent(e);
+}
+
+void ProxyCardChip::focusInEvent(QFocusEvent* e) {
+  reason_ = e->reason();
+  QQuickItem::focusInEvent(e);
+  tellCard();
+}
+
+void ProxyCardChip::focusOutEvent(QFocusEvent* e) {
+  QQuickItem::focusOutEvent(e);
+  tellCard();
+}
+
+void ProxyCardChip::tellCard() {
+  emit visualFocusChanged();
+  if (auto* card = qobject_cast<ProxyCardFace*>(parentItem())) card->chipFocusChanged();
+}
+
+}  // namespace qor::dashboard

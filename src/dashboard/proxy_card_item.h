@@ -1,0 +1,131 @@
+#pragma once
+// A proxy card drawn by one item: its background and border (the kit card's rules), the
+// name in two lines at most, the mark of the selected member and the delay chip. Grids
+// of thousands of nodes show a screenful of these; a tree of controls per card cost
+// several times the grid itself. The chip is a child item of no look of its own, so that
+// the keyboard and screen readers reach it after its card; the card draws it.
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickPaintedItem>
+#include <QRectF>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace qor::dashboard {
+
+class ProxyCardChip;
+
+class ProxyCardFace : public QQuickPaintedItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+  Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY lookChanged)
+  Q_PROPERTY(bool check READ check WRITE setCheck NOTIFY lookChanged)
+  Q_PROPERTY(bool fixedMark READ fixedMark WRITE setFixedMark NOTIFY lookChanged)
+  // A ProxyGroupModel::Chip value.
+  Q_PROPERTY(int chipKind READ chipKind WRITE setChipKind NOTIFY chipChanged)
+  Q_PROPERTY(QString chipText READ chipText WRITE setChipText NOTIFY chipChanged)
+  // Where the chip is drawn, for its child item and for a press.
+  Q_PROPERTY(QRectF chipRect READ chipRect NOTIFY chipChanged)
+  Q_PROPERTY(bool chipEnabled READ chipEnabled NOTIFY chipChanged)
+  // The chip's child (focus and screen readers); the card draws its focus ring.
+  Q_PROPERTY(qor::dashboard::ProxyCardChip* chip READ chip WRITE setChip NOTIFY chipChanged)
+  Q_PROPERTY(bool pressed READ pressed NOTIFY stateChanged)
+  Q_PROPERTY(bool hovered READ hovered NOTIFY stateChanged)
+  // Set by the grid's keys: the focus shows only when it came by a key.
+  Q_PROPERTY(int focusReason READ focusReason WRITE setFocusReason NOTIFY stateChanged)
+  Q_PROPERTY(bool visualFocus READ visualFocus NOTIFY stateChanged)
+
+ public:
+  explicit ProxyCardFace(QQuickItem* parent = nullptr);
+  ~ProxyCardFace() override;
+
+  QString name() const { return name_; }
+  void setName(const QString& name);
+  bool selected() const { return selected_; }
+  void setSelected(bool v);
+  bool check() const { return check_; }
+  void setCheck(bool v);
+  bool fixedMark() const { return fixed_; }
+  void setFixedMark(bool v);
+  int chipKind() const { return chipKind_; }
+  void setChipKind(int kind);
+  QString chipText() const { return chipText_; }
+  void setChipText(const QString& text);
+  QRectF chipRect() const;
+  bool chipEnabled() const;
+  ProxyCardChip* chip() const { return chip_; }
+  void setChip(ProxyCardChip* chip);
+  bool pressed() const { return pressed_; }
+  bool hovered() const { return hovered_; }
+  int focusReason() const { return int(focusReason_); }
+  void setFocusReason(int reason);
+  bool visualFocus() const;
+
+  void paint(QPainter* painter) override;
+
+  // The chip's focus moved: its ring is drawn again.
+  void chipFocusChanged() { update(); }
+
+ signals:
+  void nameChanged();
+  void lookChanged();
+  void chipChanged();
+  void stateChanged();
+  void clicked();
+  void chipClicked();
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseUngrabEvent() override;
+  void hoverEnterEvent(QHoverEvent* e) override;
+  void hoverLeaveEvent(QHoverEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void geometryChange(const QRectF& now, const QRectF& before) override;
+
+ private:
+  void setPressed(bool v);
+  double chipWidth() const;
+
+  QString name_;
+  QString chipText_;
+  int chipKind_ = 0;
+  bool selected_ = false;
+  bool check_ = false;
+  bool fixed_ = false;
+  bool pressed_ = false;
+  bool pressedOnChip_ = false;
+  bool hovered_ = false;
+  Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
+  QPointer<ProxyCardChip> chip_;
+};
+
+// The chip of a card: it takes the focus after its card and Enter, Return or Space
+// press it; the card draws it.
+class ProxyCardChip : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool visualFocus READ visualFocus NOTIFY visualFocusChanged)
+ public:
+  explicit ProxyCardChip(QQuickItem* parent = nullptr);
+  bool visualFocus() const;
+
+ signals:
+  void activated();
+  void visualFocusChanged();
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  void tellCard();
+  Qt::FocusReason reason_ = Qt::OtherFocusReason;
+};
+
+}  // namespace qor::dashboard

@@ -1,0 +1,121 @@
+// The node sheet in the application's real window, signed in against the test panel
+// with a subscription of several groups: the sheet rises from the bottom at the
+// desktop width, its tab row stays with the pages when a swipe follows a tab press,
+// and the group menu of an overflowing tab row turns the view to the group picked.
+
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <QTest>
+
+#include "actions/action_cells.h"
+#include "support/window_fixture.h"
+
+Q_IMPORT_QML_PLUGIN(Qor_AppPlugin)
+
+namespace qor::test {
+namespace {
+
+// Groups of two stand-in nodes each, named by `groupName`.
+QByteArray subscription(int groups, const std::function<QByteArray(int)>& groupName) {
+  QByteArray yaml = "mixed-port: 7890\nmode: rule\nproxies:\n";
+  for (int g = 0; g < groups; ++g)
+    for (int n = 0; n < 2; ++n)
+      yaml += "  - {name: node-" + QByteArray::number(g) + "-" + QByteArray::number(n) +
+              ", type: ss, server: 127.0.0.1, port: 9, cipher: aes-128-gcm, password: x}\n";
+  yaml += "proxy-groups:\n";
+  for (int g = 0; g < groups; ++g)
+    yaml += "  - {name: \"" + groupName(g) + "\", type: select, proxies: [node-" + QByteArray::number(g) + "-0, node-" +
+            QByteArray::number(g) + "-1]}\n";
+  yaml += "rules:\n  - MATCH," + groupName(0) + "\n";
+  return yaml;
+}
+
+class NodeSheetWindow : public ::testing::Test {
+ protected:
+  // Signs in with the subscription and opens the node sheet from the dashboard's node row.
+  void open(const QByteArray& yaml) {
+    app.panel().control("PUT", QStringLiteral("/_control/subscription"), yaml);
+    ASSERT_TRUE(app.start());
+    app.window()->resize(1000, 700);
+    app.signIn();
+    auto& c = app.root().container();
+    ASSERT_TRUE(app.waitFor([&] { return c.read(actions::currentGroupsStateProvider).value.size() > 1; }, 30000))
+        << "no groups from the engine";
+    QQuickItem* row = app.waitForItem(QStringLiteral("proxySelector"), 15000);
+    ASSERT_TRUE(row) << "no node row on the dashboard";
+    ASSERT_TRUE(WindowFixture::press(row));
+    tabs = app.waitForItem(QStringLiteral("proxyGroupTabs"), 10000);
+    ASSERT_TRUE(tabs) << "the sheet shows no tab row";
+  }
+  QQuickItem* tab(int index) { return app.find(QStringLiteral("tab") + QString::number(index)); }
+  bool marked(int index) {
+    QQuickItem* t = tab(index);
+    return t && t->property("selected").toBool();
+  }
+  std::optional<QString> storedGroup() {
+    const auto profile = app.root().container().read(actions::currentProfileProvider);
+    return profile ? profile->currentGroupName : std::nullopt;
+  }
+
+  WindowFixture app{QStringLiteral("v2board")};
+  QQuickItem* tabs = nullptr;
+};
+
+TEST_F(NodeSheetWindow, ASwipeAfterATabPressMovesTheMarkedTab) {
+  open(subscription(3, [](int g) { return "G" + QByteArray::number(g); }));
+  // A bottom sheet across the whole desktop-wide window, 0.78 of its height.
+  QQuickItem* sheet = app.find(QStringLiteral("nodeSelectionSheet"));
+  ASSERT_TRUE(sheet);
+  EXPECT_DOUBLE_EQ(sheet->width(), app.window()->width());
+  EXPECT_NEAR(sheet->height(), app.window()->height() * 0.78, 1);
+  ASSERT_TRUE(app.waitFor([&] { return marked(0); }, 5000));
+
+  ASSERT_TRUE(WindowFixture::press(tab(1)));
+  ASSERT_TRUE(app.waitFor([&] { return marked(1) && !marked(0); }, 3000));
+  EXPECT_TRUE(app.waitFor([&] { return storedGroup() == u"G1"_qs; }, 3000));
+
+  // A swipe from right to left over the grid turns to the next page.
+  QQuickItem* pages = app.find(QStringLiteral("proxyGroupPages"));
+  ASSERT_TRUE(pages);
+  const QPointF origin = pages->mapToScene(QPointF(0, 0));
+  const int y = int(origin.y() + pages->height() / 2);
+  const int right = int(origin.x() + pages->width() * 0.8);
+  const int left = int(origin.x() + pages->width() * 0.1);
+  QTest::mousePress(app.window(), Qt::LeftButton, {}, QPoint(right, y));
+  for (int step = 1; step <= 10; ++step) {
+    QTest::qWait(16);
+    QTest::mouseMove(app.window(), QPoint(right - (right - left) * step / 10, y));
+  }
+  QTest::mouseRelease(app.window(), Qt::LeftButton, {}, QPoint(left, y));
+  EXPECT_TRUE(app.waitFor([&] { return marked(2) && !marked(1); }, 3000)) << "the tab row stayed behind the pages";
+  EXPECT_TRUE(app.waitFor([&] { return storedGroup() == u"G2"_qs; }, 3000));
+}
+
+TEST_F(NodeSheetWindow, TheGroupMenuOfAnOverflowingRowTurnsToTheGroupPicked) {
+  const int groups = 14;
+  open(subscription(groups, [](int g) { return "Group with a long name " + QByteArray::number(g); }));
+  // More groups than the row holds: the more button shows over its end.
+  QQuickItem* more = app.waitForControl(l10n().proxyGroup(), 5000);
+  ASSERT_TRUE(more) << "no more button over the overflowing tab row";
+  ASSERT_TRUE(WindowFixture::press(more));
+  QQuickItem* menu = app.waitForItem(QStringLiteral("proxyGroupMenu"), 5000);
+  ASSERT_TRUE(menu) << "the group menu did not open";
+  // One card per group; the stored group is marked.
+  const QString picked = QStringLiteral("Group with a long name 11");
+  QQuickItem* choice = app.waitForControl(picked, 3000);
+  ASSERT_TRUE(choice);
+  QQuickItem* first = app.waitForControl(QStringLiteral("Group with a long name 0"), 3000);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->property("isSelected").toBool());
+  EXPECT_FALSE(choice->property("isSelected").toBool());
+
+  ASSERT_TRUE(WindowFixture::press(choice));
+  EXPECT_TRUE(app.waitFor([&] { return !app.find(QStringLiteral("proxyGroupMenu")); }, 3000)) << "the menu stayed";
+  EXPECT_TRUE(app.waitFor([&] { return storedGroup() == picked; }, 3000));
+  EXPECT_TRUE(app.waitFor([&] { return marked(11); }, 3000)) << "the tab row does not mark the group picked";
+  // The grid shown is the picked group's.
+  EXPECT_TRUE(app.waitForControl(QStringLiteral("node-11-0"), 3000)) << "the pages did not turn to the group";
+}
+
+}  // namespace
+}  // namespace qor::test
