@@ -10,7 +10,14 @@
 //   same bound (QOR_SESSION_CONNECTS);
 // - Session.HiddenWhileConnected: with the engine running, traffic through it every
 //   second from another process and the window hidden, no frame is drawn and the
-//   process takes under 0.2 % of one processor over 60 s (QOR_SESSION_HIDDEN_S).
+//   process takes under 0.2 % of one processor over 60 s (QOR_SESSION_HIDDEN_S);
+// - Session.DashboardInFront and Session.NodeSheetOverTheDashboard: the signed-in
+//   dashboard in front with the focus, its aura breathing, takes at most 5 % of one
+//   processor (10 % with the node sheet open over it) over 20 s (QOR_SESSION_FRONT_S),
+//   and on the software scene graph each frame redraws no more than the aura's square;
+// - Session.ShownWhileConnectedWithTraffic: shown without the focus and connected,
+//   1 MB a second through the engine's mixed port for 60 s (QOR_SESSION_TRAFFIC_S)
+//   draws at most 1.2 frames a second and takes at most 1 % of one processor.
 // Resident memory is read after a garbage collection of the QML engine, the deferred
 // deletions and a trim of the C heap, so that it counts what is still held rather
 // than what the allocator keeps for later.
@@ -23,6 +30,8 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -39,6 +48,7 @@
 #include "support/live_objects.h"
 #include "support/page_walk.h"
 #include "support/window_fixture.h"
+#include "dashboard/dashboard_rules.h"
 #include "view/view_context.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_AppPlugin)
@@ -280,6 +290,197 @@ TEST(Session, HiddenWhileConnected) {
   EXPECT_LT(100.0 * cpu / seconds, 0.2);
   app.window()->show();
   ASSERT_TRUE(app.waitFor([&] { return frames > 0; }, 5000)) << "shown again, the window draws";
+  QQuickItem* disconnect = app.waitForControl(l10n().disconnecting());
+  ASSERT_TRUE(disconnect && WindowFixture::press(disconnect));
+  EXPECT_TRUE(app.waitFor([&] { return !c.read(state::isStartProvider); }, 15000));
+}
+
+// What the window drew over a span: its frames, the process's processor time, and
+// on the software scene graph the area each frame redrew (its renderer reports the
+// region it flushed on its own debug category; other scene graphs redraw the window).
+class FrameSpan {
+ public:
+  explicit FrameSpan(QQuickWindow* window) : window_(window) {
+    current_ = this;
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.scenegraph.softwarecontext.renderer.debug=true"));
+    previous_ = qInstallMessageHandler(&FrameSpan::onMessage);
+    QObject::connect(window, &QQuickWindow::frameSwapped, &guard_, [this] { ++frames_; });
+  }
+  ~FrameSpan() {
+    qInstallMessageHandler(previous_);
+    QLoggingCategory::setFilterRules(QString());
+    current_ = nullptr;
+  }
+  // Counts from now, over `seconds` of waiting in the event loop.
+  void measure(int seconds) {
+    frames_ = 0;
+    areas_.clear();
+    cpu0_ = processorSeconds();
+    wall_.start();
+    idle(seconds * 1000);
+    cpu_ = processorSeconds() - cpu0_;
+    seconds_ = double(wall_.elapsed()) / 1000.0;
+  }
+  int frames() const { return frames_; }
+  double seconds() const { return seconds_; }
+  double share() const { return 100.0 * cpu_ / seconds_; }
+  double cpu() const { return cpu_; }
+  // The largest area one frame redrew, in pixels, and whether any was reported.
+  bool regionsReported() const { return !areas_.empty(); }
+  long largestArea() const { return areas_.empty() ? 0 : *std::max_element(areas_.begin(), areas_.end()); }
+  long windowArea() const { return long(window_->width()) * window_->height(); }
+  void print(const char* what) const {
+    std::printf("figure: %s for %.1f s: %d frames (%.2f a second), %.3f s of processor", what, seconds_, frames_,
+                frames_ / seconds_, cpu_);
+    if (regionsReported())
+      std::printf(", largest redrawn region %ld px (the window %ld px)", largestArea(), windowArea());
+    std::printf("\n");
+  }
+
+ private:
+  // "QRegion(x,y wxh)", or "QRegion(size=n, bounds=(x,y wxh) - [(x,y wxh), ...])".
+  static void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (current_ && context.category && qstrcmp(context.category, "qt.scenegraph.softwarecontext.renderer") == 0) {
+      const qsizetype at = text.indexOf(QLatin1String("QRegion("));
+      if (at < 0) return;
+      static const QRegularExpression rect(QStringLiteral(R"((-?\d+),(-?\d+) (\d+)x(\d+))"));
+      const bool several = text.indexOf(QLatin1String("size="), at) >= 0;
+      const qsizetype end = text.indexOf(several ? QLatin1Char(']') : QLatin1Char(')'), at);
+      const QString region = text.mid(at, end - at);
+      long area = 0;
+      bool first = true;
+      for (const auto& m : rect.globalMatch(region)) {
+        if (several && first) {
+          first = false;
+          continue;  // the bounds
+        }
+        area += m.captured(3).toLong() * m.captured(4).toLong();
+      }
+      if (area > 0) current_->areas_.push_back(area);
+      return;
+    }
+    if (current_ && current_->previous_) current_->previous_(type, context, text);
+  }
+
+  static inline FrameSpan* current_ = nullptr;
+  QQuickWindow* window_;
+  QObject guard_;
+  QtMessageHandler previous_ = nullptr;
+  int frames_ = 0;
+  std::vector<long> areas_;
+  double cpu0_ = 0, cpu_ = 0, seconds_ = 1;
+  QElapsedTimer wall_;
+};
+
+// The window given the focus, as a user clicking into it, and the dashboard's aura
+// breathing.
+QQuickItem* dashboardInFront(WindowFixture& app) {
+  app.window()->requestActivate();
+  if (!app.waitFor([&] { return app.window()->isActive(); }, 5000)) return nullptr;
+  QQuickItem* painter = app.waitForItem(QStringLiteral("connectPainter"));
+  if (!painter || !app.waitFor([&] { return painter->property("animating").toBool(); }, 5000)) return nullptr;
+  return painter;
+}
+
+// The dashboard (or what is open over it) in front and idle: frames, processor time
+// and the area redrawn per frame against the aura's square.
+void frontIdle(bool withNodeSheet, double bound) {
+  WindowFixture app{QStringLiteral("v2board")};
+  ASSERT_TRUE(app.start());
+  QQuickItem* from = signedInDashboard(app, freePort());
+  ASSERT_TRUE(from);
+  if (withNodeSheet) {
+    QQuickItem* nav = navigatorOf(from);
+    ASSERT_TRUE(nav);
+    const int before = frontRouteOf(nav);
+    ASSERT_TRUE(view::ViewContext::instance().open(from, int(shell::PageId::NodeSelection)));
+    ASSERT_TRUE(app.waitFor([&] { return frontRouteOf(nav) != before && navigatorSettled(nav); }, 5000));
+  }
+  QQuickItem* painter = dashboardInFront(app);
+  ASSERT_TRUE(painter) << "the window has no focus or the aura does not breathe";
+  idle(envInt("QOR_SESSION_SETTLE_S", 3) * 1000);
+  FrameSpan span(app.window());
+  span.measure(envInt("QOR_SESSION_FRONT_S", 20));
+  const char* what = withNodeSheet ? "node sheet over the dashboard in front" : "dashboard in front";
+  span.print(what);
+  EXPECT_TRUE(painter->property("animating").toBool()) << "the aura stopped";
+  EXPECT_GT(span.frames(), span.seconds()) << "the aura did not breathe";
+  if (span.regionsReported()) {
+    const double side = qor::dashboard::buttonSide(painter->width() > qor::dashboard::buttonSide(false));
+    std::printf("figure: largest redrawn region / the aura's square %.2f\n", span.largestArea() / (side * side));
+    if (!withNodeSheet) {
+      EXPECT_LE(span.largestArea(), long(side * side * 1.05)) << "a frame redrew beyond the aura";
+    }
+  }
+  figure(withNodeSheet ? "processor share, node sheet over the dashboard in front"
+                       : "processor share, dashboard in front",
+         span.share(), "%", bound);
+  EXPECT_LE(span.share(), bound);
+}
+
+TEST(Session, DashboardInFront) { frontIdle(false, 5.0); }
+TEST(Session, NodeSheetOverTheDashboard) { frontIdle(true, 10.0); }
+
+TEST(Session, ShownWhileConnectedWithTraffic) {
+  WindowFixture app{QStringLiteral("v2board")};
+  ASSERT_TRUE(app.start());
+  const quint16 mixedPort = freePort();
+  QQuickItem* connect = signedInDashboard(app, mixedPort);
+  ASSERT_TRUE(connect);
+  auto& c = app.root().container();
+  ASSERT_TRUE(WindowFixture::press(connect));
+  ASSERT_TRUE(app.waitFor([&] { return c.read(state::isStartProvider); }, 15000));
+  // Shown, but the user works in another window: the focus goes to one of ours.
+  QWindow elsewhere;
+  elsewhere.resize(64, 64);
+  elsewhere.show();
+  elsewhere.requestActivate();
+  ASSERT_TRUE(app.waitFor([&] { return elsewhere.isActive() && !app.window()->isActive(); }, 5000));
+  ASSERT_TRUE(app.window()->isVisible());
+
+  // 1 MB a second from another process through the mixed port: a file server on
+  // loopback, fetched with the rate held by the client.
+  QTemporaryDir site;
+  {
+    QFile file(site.filePath(QStringLiteral("large")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1024 * 1024, 'x'));
+  }
+  const quint16 originPort = freePort();
+  QProcess origin;
+  origin.start(QStringLiteral("python3"),
+               {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(originPort),
+                QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), site.path()});
+  ASSERT_TRUE(origin.waitForStarted());
+  QProcess traffic;
+  traffic.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("sleep 1; while :; do curl -s -o /dev/null --limit-rate 1000k -w '%{size_download}\\n' "
+                                "-x http://127.0.0.1:%1 http://127.0.0.1:%2/large; done")
+                     .arg(mixedPort)
+                     .arg(originPort)});
+  ASSERT_TRUE(traffic.waitForStarted());
+  const auto stop = [&] {
+    traffic.kill();
+    origin.kill();
+    traffic.waitForFinished();
+    origin.waitForFinished();
+  };
+  idle(envInt("QOR_SESSION_SETTLE_S", 5) * 1000);
+  FrameSpan span(app.window());
+  traffic.readAllStandardOutput();
+  span.measure(envInt("QOR_SESSION_TRAFFIC_S", 60));
+  double megabytes = 0;
+  for (const QByteArray& line : traffic.readAllStandardOutput().split('\n')) megabytes += line.toDouble() / 1048576.0;
+  stop();
+  std::printf("figure: %.1f MB fetched through the engine in %.1f s\n", megabytes, span.seconds());
+  EXPECT_GE(megabytes, 0.7 * span.seconds()) << "the traffic did not go through the engine";
+  span.print("shown without the focus, connected, 1 MB a second through the engine");
+  const double rate = span.frames() / span.seconds();
+  figure("frames a second, shown and connected with traffic", rate, "/s", 1.2);
+  figure("processor share, shown and connected with traffic", span.share(), "%", 1.0);
+  EXPECT_LE(rate, 1.2);
+  EXPECT_LE(span.share(), 1.0);
   QQuickItem* disconnect = app.waitForControl(l10n().disconnecting());
   ASSERT_TRUE(disconnect && WindowFixture::press(disconnect));
   EXPECT_TRUE(app.waitFor([&] { return !c.read(state::isStartProvider); }, 15000));

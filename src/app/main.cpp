@@ -5,6 +5,7 @@
 #include "web/web_setup.h"
 #include "app/app_root.h"
 #include "app/font_warm_up.h"
+#include "app/scene_graph.h"
 #include "app/window/app_window.h"
 #include "common/app_path.h"
 #include "common/print.h"
@@ -59,6 +60,9 @@ int main(int argc, char* argv[]) {
   // touched; a home that cannot be locked is reported by the start that follows.
   shell::SingleInstance instance;
   if (instance.tryAcquire() == shell::SingleInstance::Outcome::alreadyRunning) return 0;
+  // Before the first window: without a GPU, the scene graph that redraws only what
+  // changed.
+  app::chooseSceneGraph();
 
   // The home folder holds the preference file and the database; the stores open
   // their files in it but do not make it.

@@ -11,6 +11,10 @@
 
 namespace qor::dashboard {
 
+namespace {
+constexpr double kPi = std::numbers::pi;
+}  // namespace
+
 QColor withOpacity(const QColor& c, double opacity) {
   QColor out = c;
   out.setAlphaF(float(c.alphaF() * opacity));
@@ -88,16 +92,45 @@ ConnectPalette ConnectPainter::palette() const {
                          surfaceContainerHighest_});
 }
 
+QImage ConnectPainter::layer(const QSize& pixels, double ratio, const std::function<void(QPainter*)>& draw) const {
+  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  draw(&p);
+  return image;
+}
+
 void ConnectPainter::paint(QPainter* p) {
   const ConnectPalette pal = palette();
   const bool running = look_ == ConnectLook::running;
+  // The layers are drawn at the pixels the item's painter draws to (its scale
+  // includes the screen's pixel ratio), so that they are put on it one to one.
+  const double scale = p->deviceTransform().m11();
+  const double ratio = scale > 0 ? scale : 1.0;
+  const QSize pixels = (QSizeF(width(), height()) * ratio).toSize();
+  if (pixels.isEmpty()) return;
+  if (layers_.pixels != pixels) {
+    layers_.pixels = pixels;
+    // The glow is kept at full strength and blended at the strength of the moment.
+    layers_.hasGlow = pal.glowBase + (animating_ ? pal.glowPulse : 0.0) > 0.008;
+    layers_.glow = layers_.hasGlow ? layer(pixels, ratio, [&](QPainter* q) { paintGlow(q, pal); }) : QImage();
+    layers_.disk = layer(pixels, ratio, [&](QPainter* q) { paintDisk(q, pal, running); });
+  }
+  const double pulse = animating_ ? std::sin(2 * kPi * progress_) * 0.5 + 0.5 : 0.0;
+  const double glow = pal.glowBase + (animating_ ? pulse * pal.glowPulse : 0.0);
+  if (layers_.hasGlow && glow > 0.008) {
+    p->setOpacity(glow);
+    p->drawImage(QPointF(0, 0), layers_.glow);
+    p->setOpacity(1);
+  }
   p->setRenderHint(QPainter::Antialiasing);
-  paintAura(p, pal, running);
-  paintDisk(p, pal, running);
+  paintRings(p, pal, running);
+  p->drawImage(QPointF(0, 0), layers_.disk);
 }
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 void ring(QPainter* p, QPointF centre, double radius, const QColor& color, double width) {
   QPen pen(color, width);
@@ -122,23 +155,24 @@ void ripples(QPainter* p, QPointF centre, const QColor& accent, double maxRadius
 }
 }  // namespace
 
-void ConnectPainter::paintAura(QPainter* p, const ConnectPalette& pal, bool running) const {
+void ConnectPainter::paintGlow(QPainter* p, const ConnectPalette& pal) const {
+  const QPointF centre(width() / 2, height() / 2);
+  const double outer = (diameter_ + 64) / 2;
+  QRadialGradient g(centre, outer);
+  g.setColorAt(0, pal.accent);
+  g.setColorAt(0.52, withOpacity(pal.accent, 0.4));
+  g.setColorAt(1, withOpacity(pal.accent, 0));
+  p->setPen(Qt::NoPen);
+  p->setBrush(g);
+  p->drawEllipse(centre, outer, outer);
+}
+
+void ConnectPainter::paintRings(QPainter* p, const ConnectPalette& pal, bool running) const {
+  if (!animating_) return;
   const QPointF centre(width() / 2, height() / 2);
   const double outer = (diameter_ + 64) / 2;
   const double inner = (diameter_ + 28) / 2;
   const double t = progress_;
-  const double pulse = animating_ ? std::sin(2 * kPi * t) * 0.5 + 0.5 : 0.0;
-  const double glow = pal.glowBase + (animating_ ? pulse * pal.glowPulse : 0.0);
-  if (glow > 0.008) {
-    QRadialGradient g(centre, outer);
-    g.setColorAt(0, withOpacity(pal.accent, glow));
-    g.setColorAt(0.52, withOpacity(pal.accent, 0.4 * glow));
-    g.setColorAt(1, withOpacity(pal.accent, 0));
-    p->setPen(Qt::NoPen);
-    p->setBrush(g);
-    p->drawEllipse(centre, outer, outer);
-  }
-  if (!animating_) return;
   if (!running) {
     const double opacity = (std::sin(2 * kPi * t) * 0.5 + 0.5) * 0.12 + 0.12;
     ring(p, centre, 0.88 * inner, withOpacity(pal.accent, opacity), 1.8);

@@ -6,8 +6,11 @@
 // `progress`, which the view turns from 0 to 1 once per period while animating.
 
 #include <QColor>
+#include <QImage>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 #include "dashboard/dashboard_rules.h"
 
@@ -27,6 +30,9 @@ struct ConnectPalette {
 QColor withOpacity(const QColor& c, double opacity);
 ConnectPalette connectPalette(ConnectLook look, bool dark, const PaletteRoles& roles);
 
+// The face is drawn once per state into two layers (the glow at full strength, and
+// the disk with its shadow and sheen); a frame of the turning aura then blends the
+// glow at its breathing strength, strokes the rings and arcs, and puts the disk on top.
 class ConnectPainter : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
@@ -74,12 +80,24 @@ class ConnectPainter : public QQuickPaintedItem {
   void assign(T& field, const T& value) {
     if (field == value) return;
     field = value;
+    layers_ = {};
     emit changed();
     update();
   }
   ConnectPalette palette() const;
-  void paintAura(QPainter* p, const ConnectPalette& palette, bool running) const;
+  void paintRings(QPainter* p, const ConnectPalette& palette, bool running) const;
+  void paintGlow(QPainter* p, const ConnectPalette& palette) const;
   void paintDisk(QPainter* p, const ConnectPalette& palette, bool running) const;
+  QImage layer(const QSize& pixels, double ratio, const std::function<void(QPainter*)>& draw) const;
+
+  // The layers of the current state at the pixel size they were drawn for; a change
+  // of any property drops them.
+  struct Layers {
+    QSize pixels;
+    QImage glow, disk;
+    bool hasGlow = false;
+  };
+  Layers layers_;
 
   ConnectLook look_ = ConnectLook::unavailable;
   bool dark_ = false;
