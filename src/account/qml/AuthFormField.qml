@@ -56,6 +56,7 @@ FocusScope {
                 selectedTextColor: Theme.colors.onPrimaryContainer
                 placeholderText: root.hint
                 placeholderTextColor: Theme.colors.onSurfaceVariant
+                FieldPlaceholder { owner: input }
                 echoMode: root.secret ? TextInput.Password : TextInput.Normal
                 inputMethodHints: root.inputHints
                 verticalAlignment: TextInput.AlignVCenter

@@ -2,7 +2,8 @@ import QtQuick
 import Qor.Kit
 import Qor.L10n
 
-// A sheet over a page: a side sheet on desktop width, a bottom sheet on mobile width.
+// A sheet over a page: on mobile width a bottom sheet; on desktop width a page in a
+// side sheet 450 wide (as the support pages open), with its close button in the bar.
 FrameScene {
     id: scene
     objectName: "frameSheetGallery"
@@ -29,6 +30,28 @@ FrameScene {
             }
         }
     }
+    Component {
+        id: page
+        CommonScaffold {
+            title: L10n.t.mode
+            Column {
+                width: parent.width
+                Repeater {
+                    model: ["rule", "global", "direct"]
+                    ListItem {
+                        required property string modelData
+                        width: parent ? parent.width : 0
+                        title: L10n.t.text(modelData)
+                    }
+                }
+            }
+        }
+    }
     // Opened once the window has its size: the form follows the width at the call.
-    Timer { running: scene.width > 0; interval: 100; onTriggered: scene.navigator.showSheet(sheet, {}, null) }
+    Timer {
+        running: scene.width > 0
+        interval: 100
+        onTriggered: FrameRules.isMobileWidth(scene.navigator.width) ? scene.navigator.showSheet(sheet, {}, null)
+                                                                      : scene.navigator.showExtend(page, {}, null, 450, true)
+    }
 }

@@ -48,21 +48,8 @@ T.TextField {
         _last = text
     }
 
-    // The templates draw no placeholder: shown while the field is empty, also when a
-    // page replaces the background.
-    Text {
-        textFormat: Text.PlainText
-        objectName: "placeholder"
-        x: field.leftPadding
-        width: field.width - field.leftPadding - field.rightPadding
-        anchors.verticalCenter: parent.verticalCenter
-        visible: field.length === 0 && field.preeditText.length === 0
-        text: field.placeholderText
-        font: field.font
-        color: field.placeholderTextColor
-        elide: Text.ElideRight
-        Accessible.ignored: true
-    }
+    // Shown while the field is empty, also when a page replaces the background.
+    FieldPlaceholder { owner: field }
     // No style is in play, so making this at once instead of deferred costs nothing.
     background: Rectangle { // qmllint disable deferred-property-id
         radius: 4
