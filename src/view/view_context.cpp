@@ -79,34 +79,51 @@ QQmlComponent* ViewContext::componentFor(QQmlEngine* engine, shell::PageId id) {
 }
 
 namespace {
-// How a page opened as a side sheet asks to be shown: its width (0: the navigator's)
-// and whether the page behind is blurred. A page that is not listed takes the
-// navigator's width, blurred.
+// How a page opened as a side sheet is shown: its width at most (0: the navigator's
+// default of 360) and whether the page behind is blurred. This table is the one place
+// where a page's side-sheet width and blur live; a page that is not listed takes the
+// default width, blurred.
 struct SideSheetLook {
   shell::PageId page;
   int width = 0;
   bool blur = true;
 };
 constexpr SideSheetLook kSideSheetLooks[] = {
+    // The tools menu with its theme and about pages, and the developer page.
     {shell::PageId::ThemeSettings, 350, true},
     {shell::PageId::ToolsMenu, 350, true},
     {shell::PageId::About, 350, true},
     {shell::PageId::Developer, 400, true},
-    {shell::PageId::Orders, 450, true},
     // The settings pages the tools menu opens, blurred behind.
     {shell::PageId::BasicConfig, 400, true},
     {shell::PageId::AdvancedConfig, 400, true},
     {shell::PageId::ApplicationSettings, 400, true},
     // The advanced configuration's entries, and the same pages from the dashboard's
-    // cards. They stay blurred for now: a blurred sheet opened after one without blur
-    // keeps a context of the backdrop alive, which the page-cycle check finds.
-    {shell::PageId::NetworkSettings, 400, true},
-    {shell::PageId::DnsSettings, 400, true},
-    {shell::PageId::AddedRules, 400, true},
-    {shell::PageId::OverrideScripts, 400, true},
+    // cards: over the page behind without blur.
+    {shell::PageId::NetworkSettings, 400, false},
+    {shell::PageId::DnsSettings, 400, false},
+    {shell::PageId::AddedRules, 400, false},
+    {shell::PageId::OverrideScripts, 400, false},
     // The basic configuration's on-demand row and the dashboard's landing card.
     {shell::PageId::ExcludedWifi, 400, true},
     {shell::PageId::LandingProxies, 400, true},
+    // A script in the editor.
+    {shell::PageId::CodeEditor, 600, true},
+    // The shop pages.
+    {shell::PageId::PlanDetail, 450, true},
+    {shell::PageId::Orders, 450, true},
+    {shell::PageId::GiftCard, 450, true},
+    {shell::PageId::TopUp, 450, true},
+    {shell::PageId::Invite, 450, true},
+    {shell::PageId::Commission, 450, true},
+    // Support: tickets, traffic and chat 450, an article 600, the notices 400.
+    {shell::PageId::Tickets, 450, true},
+    {shell::PageId::TicketDetail, 450, true},
+    {shell::PageId::TrafficDetail, 450, true},
+    {shell::PageId::CustomerService, 450, true},
+    {shell::PageId::Knowledge, 450, true},
+    {shell::PageId::KnowledgeArticle, 600, true},
+    {shell::PageId::Notices, 400, true},
 };
 SideSheetLook sideSheetLook(shell::PageId id) {
   for (const auto& look : kSideSheetLooks)
