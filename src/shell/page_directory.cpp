@@ -76,7 +76,7 @@ constexpr std::array<PageEntry, 50> kPages{{
     {PageId::ToolsMenu, "qrc:/qt/qml/Qor/Views/qml/ToolsMenuPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::About, "qrc:/qt/qml/Qor/Views/qml/AboutPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::Developer, "qrc:/qt/qml/Qor/Views/qml/DeveloperPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
-    {PageId::PlanDetail, "qrc:/qt/qml/Qor/Shop/qml/PlanDetailPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
+    {PageId::PlanDetail, "qrc:/qt/qml/Qor/Shop/qml/PlanDetailPage.qml"_L1, PageOpen::Push, {}, std::nullopt},
     {PageId::Orders, "qrc:/qt/qml/Qor/Shop/qml/OrdersPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::Payment, "qrc:/qt/qml/Qor/Shop/qml/PaymentPage.qml"_L1, PageOpen::Push, {}, std::nullopt},
     {PageId::PaymentWebView, "qrc:/qt/qml/Qor/Shop/qml/PaymentWebViewPage.qml"_L1, PageOpen::Push, {}, std::nullopt},
