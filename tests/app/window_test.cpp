@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <functional>
@@ -120,6 +121,61 @@ TEST(Window, APageShownAndLeftAgainLeavesNoObjectBehind) {
     for (const auto& [name, more] : LiveObjects::grown(before, objects.byClass()))
       if (!notThePages.count(name)) left += " " + name.toStdString() + " +" + std::to_string(more);
     EXPECT_EQ(left, "") << visit.page.toStdString() << " left objects behind";
+  }
+}
+
+// Every page the directory opens in a side sheet on a wide window shows a visible,
+// named button in its bar that closes the sheet: a mouse user is never left with only
+// the barrier.
+TEST(Window, EveryPageInASideSheetHasANamedButtonThatClosesIt) {
+  WindowFixture app{QStringLiteral("v2board")};
+  ASSERT_TRUE(app.start());
+  QQuickItem* from = signedInDashboard(app, freePort());
+  ASSERT_TRUE(from);
+  QQuickItem* nav = navigatorOf(from);
+  ASSERT_TRUE(nav);
+  ASSERT_GT(nav->width(), 600);
+  auto* model = nav->property("model").value<QObject*>();
+  const std::set<QString> wayOut{QStringLiteral("backButton"), QStringLiteral("sheetCloseButton"),
+                                 QStringLiteral("sheetBackButton")};
+  const shell::PageId shownInSideSheets[] = {
+      shell::PageId::TunOptions,     shell::PageId::SystemProxyOptions, shell::PageId::LandingProxies,
+      shell::PageId::AddedRules,     shell::PageId::OverrideScripts,    shell::PageId::DnsSettings,
+      shell::PageId::AdvancedConfig, shell::PageId::BasicConfig,        shell::PageId::NetworkSettings,
+      shell::PageId::ApplicationSettings, shell::PageId::ThemeSettings, shell::PageId::ToolsMenu,
+      shell::PageId::About,          shell::PageId::Orders,             shell::PageId::Tickets,
+      shell::PageId::TrafficDetail,  shell::PageId::Knowledge,          shell::PageId::Notices,
+  };
+  for (shell::PageId id : shownInSideSheets) {
+    const QString page = QString(shell::pageEntry(id).url);
+    const int before = frontRouteOf(nav);
+    ASSERT_TRUE(view::ViewContext::instance().open(from, int(id))) << page.toStdString();
+    ASSERT_TRUE(app.waitFor([&] { return frontRouteOf(nav) != before && navigatorSettled(nav); }, 5000))
+        << page.toStdString();
+    const int route = frontRouteOf(nav);
+    QString kind;
+    QMetaObject::invokeMethod(model, "kindOf", Q_RETURN_ARG(QString, kind), Q_ARG(int, route));
+    EXPECT_EQ(kind, QStringLiteral("sideSheet")) << page.toStdString();
+    QVariant layer;
+    QMetaObject::invokeMethod(nav, "routeItem", Q_RETURN_ARG(QVariant, layer), Q_ARG(QVariant, route));
+    auto* sheet = layer.value<QQuickItem*>();
+    ASSERT_TRUE(sheet) << page.toStdString();
+    // Wait for the slide-in, then take the first visible way out.
+    ASSERT_TRUE(app.waitFor([&] { return sheet->property("shown").toBool(); }, 5000)) << page.toStdString();
+    QQuickItem* button = nullptr;
+    for (QQuickItem* item : sheet->findChildren<QQuickItem*>())
+      if (wayOut.count(item->objectName()) && item->isVisible() && item->width() > 0) {
+        button = item;
+        break;
+      }
+    ASSERT_TRUE(button) << page.toStdString() << ": no back or close button";
+    EXPECT_FALSE(button->property("text").toString().isEmpty()) << page.toStdString();
+    EXPECT_TRUE(button->activeFocusOnTab()) << page.toStdString();
+    QTest::mouseClick(app.window(), Qt::LeftButton, {},
+                      button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    EXPECT_TRUE(app.waitFor([&] { return frontRouteOf(nav) == before && navigatorSettled(nav); }, 5000))
+        << page.toStdString() << ": the button did not close the sheet";
+    if (frontRouteOf(nav) != before) QMetaObject::invokeMethod(nav, "back");
   }
 }
 
