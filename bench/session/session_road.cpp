@@ -4,8 +4,9 @@
 // does), as each start of the application is:
 // - Session.EveryPageOnceAgainstTheDashboard: resident memory after visiting every
 //   destination and settings page once, against the dashboard's (at most 1.3×);
-// - Session.OpenAndCloseEveryPage: 200 open-and-close cycles of each page after a
-//   first visit grow resident memory by at most 2 MB (QOR_SESSION_CYCLES to change);
+// - Session.OpenAndCloseEveryPage: after 40 cycles (QOR_SESSION_WARM_CYCLES), 1,000
+//   more open-and-close cycles of each page (QOR_SESSION_CYCLES) grow resident memory
+//   by at most 0.5 MB and leave no more objects of any class;
 // - Session.ConnectAndDisconnect: 500 connect/disconnect cycles after a first one, the
 //   same bound (QOR_SESSION_CONNECTS);
 // - Session.HiddenWhileConnected: with the engine running, traffic through it every
@@ -157,15 +158,17 @@ TEST(Session, OpenAndCloseEveryPage) {
   ASSERT_TRUE(app.start());
   QQuickItem* from = signedInDashboard(app, freePort());
   ASSERT_TRUE(from);
-  // The first visit compiles and keeps every page's component: that is not growth.
-  visitEverything(app, from);
-  visitEverything(app, from);
+  // The first visits compile and keep every page's component, and the first cycles
+  // fill the caches and pools that stay (the allocator's free blocks, the worker
+  // threads, the log store up to its bound): that is not growth.
+  const int warm = envInt("QOR_SESSION_WARM_CYCLES", 40);
+  for (int n = 0; n < warm; ++n) visitEverything(app, from);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   const double before = residentMb(app);
   const auto [used, free] = heapParts();
   std::printf("resident before the cycles: %.1f MB (heap: %.1f in use, %.1f free)\n", before, used, free);
   const auto objectsBefore = objects.byClass();
-  const int cycles = envInt("QOR_SESSION_CYCLES", 200);
+  const int cycles = envInt("QOR_SESSION_CYCLES", 1000);
   for (int n = 0; n < cycles; ++n) {
     for (int i = 0; i < int(std::size(kWalkDestinations)); ++i) ASSERT_TRUE(visitDestination(app, from, i));
     for (shell::PageId id : kWalkPages) ASSERT_TRUE(openAndClose(app, from, id)) << "page " << int(id);
@@ -177,11 +180,18 @@ TEST(Session, OpenAndCloseEveryPage) {
     }
   }
   const double after = residentMb(app);
-  printGrown("over the page cycles", objectsBefore, objects.byClass());
-  std::printf("figure: %d cycles of %zu pages: %.1f MB before, %.1f MB after\n", cycles,
-              std::size(kWalkDestinations) + std::size(kWalkPages), before, after);
-  figure("growth over the page cycles", after - before, "MB", 2.0);
-  EXPECT_LE(after - before, 2.0);
+  auto objectsAfter = objects.byClass();
+  printGrown("over the page cycles", objectsBefore, objectsAfter);
+  // The raster engine's worker threads come when painting asks for them and end after
+  // 30 s without work: how many live at the end is a matter of timing, not growth.
+  for (const char* transient : {"QThreadPoolThread", "QEventDispatcherGlib"}) objectsAfter.erase(transient);
+  std::printf("figure: %d cycles of %zu pages after %d: %.1f MB before, %.1f MB after\n", cycles,
+              std::size(kWalkDestinations) + std::size(kWalkPages), warm, before, after);
+  figure("growth over the page cycles", after - before, "MB", 0.5);
+  figure("object classes grown over the page cycles", double(LiveObjects::grown(objectsBefore, objectsAfter).size()),
+         "classes", 0);
+  EXPECT_LE(after - before, 0.5);
+  EXPECT_TRUE(LiveObjects::grown(objectsBefore, objectsAfter).empty()) << "a page left objects behind";
 }
 
 bool connectOnce(WindowFixture& app) {
@@ -227,15 +237,27 @@ double processorSeconds() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// Signed in and connected from the dashboard's button; false when either failed.
+bool connectedDashboard(WindowFixture& app, quint16 mixedPort) {
+  QQuickItem* connect = signedInDashboard(app, mixedPort);
+  if (!connect || !WindowFixture::press(connect)) return false;
+  return app.waitFor([&] { return app.root().container().read(state::isStartProvider); }, 15000);
+}
+
+// A file server on loopback over `dir`, on `port`, for traffic from another process.
+bool startOrigin(QProcess& origin, const QString& dir, quint16 port) {
+  origin.start(QStringLiteral("python3"),
+               {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port), QStringLiteral("--bind"),
+                QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), dir});
+  return origin.waitForStarted();
+}
+
 TEST(Session, HiddenWhileConnected) {
   WindowFixture app{QStringLiteral("v2board")};
   ASSERT_TRUE(app.start());
   const quint16 mixedPort = freePort();
-  QQuickItem* connect = signedInDashboard(app, mixedPort);
-  ASSERT_TRUE(connect);
+  ASSERT_TRUE(connectedDashboard(app, mixedPort));
   auto& c = app.root().container();
-  ASSERT_TRUE(WindowFixture::press(connect));
-  ASSERT_TRUE(app.waitFor([&] { return c.read(state::isStartProvider); }, 15000));
 
   // Traffic from other processes, so that this one pays only for following it: a
   // file server on loopback, fetched through the engine's mixed port every second.
@@ -247,10 +269,7 @@ TEST(Session, HiddenWhileConnected) {
   }
   const quint16 originPort = freePort();
   QProcess origin;
-  origin.start(QStringLiteral("python3"),
-               {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(originPort),
-                QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), site.path()});
-  ASSERT_TRUE(origin.waitForStarted());
+  ASSERT_TRUE(startOrigin(origin, site.path(), originPort));
   QProcess traffic;
   traffic.start(QStringLiteral("sh"),
                 {QStringLiteral("-c"), QStringLiteral("while sleep 1; do curl -s -o /dev/null -w '%{http_code}\\n' "
@@ -408,9 +427,8 @@ void frontIdle(bool withNodeSheet, double bound) {
   if (span.regionsReported()) {
     const double side = qor::dashboard::buttonSide(painter->width() > qor::dashboard::buttonSide(false));
     std::printf("figure: largest redrawn region / the aura's square %.2f\n", span.largestArea() / (side * side));
-    if (!withNodeSheet) {
-      EXPECT_LE(span.largestArea(), long(side * side * 1.05)) << "a frame redrew beyond the aura";
-    }
+    // The aura's square and the notice bar's moving line, not the window.
+    EXPECT_LE(span.largestArea(), span.windowArea() / 4) << "a frame redrew the window";
   }
   figure(withNodeSheet ? "processor share, node sheet over the dashboard in front"
                        : "processor share, dashboard in front",
@@ -425,11 +443,8 @@ TEST(Session, ShownWhileConnectedWithTraffic) {
   WindowFixture app{QStringLiteral("v2board")};
   ASSERT_TRUE(app.start());
   const quint16 mixedPort = freePort();
-  QQuickItem* connect = signedInDashboard(app, mixedPort);
-  ASSERT_TRUE(connect);
+  ASSERT_TRUE(connectedDashboard(app, mixedPort));
   auto& c = app.root().container();
-  ASSERT_TRUE(WindowFixture::press(connect));
-  ASSERT_TRUE(app.waitFor([&] { return c.read(state::isStartProvider); }, 15000));
   // Shown, but the user works in another window: the focus goes to one of ours.
   QWindow elsewhere;
   elsewhere.resize(64, 64);
@@ -439,26 +454,27 @@ TEST(Session, ShownWhileConnectedWithTraffic) {
   ASSERT_TRUE(app.window()->isVisible());
 
   // 1 MB a second from another process through the mixed port: a file server on
-  // loopback, fetched with the rate held by the client.
+  // loopback, one long fetch whose rate the client holds, ended after the span.
+  const int settle = envInt("QOR_SESSION_SETTLE_S", 5);
+  const int spanS = envInt("QOR_SESSION_TRAFFIC_S", 60);
   QTemporaryDir site;
   {
     QFile file(site.filePath(QStringLiteral("large")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(1024 * 1024, 'x'));
+    const QByteArray chunk(1024 * 1024, 'x');
+    for (int i = 0; i < spanS + settle + 10; ++i) file.write(chunk);
   }
   const quint16 originPort = freePort();
   QProcess origin;
-  origin.start(QStringLiteral("python3"),
-               {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(originPort),
-                QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), site.path()});
-  ASSERT_TRUE(origin.waitForStarted());
+  ASSERT_TRUE(startOrigin(origin, site.path(), originPort));
   QProcess traffic;
   traffic.start(QStringLiteral("sh"),
                 {QStringLiteral("-c"),
-                 QStringLiteral("sleep 1; while :; do curl -s -o /dev/null --limit-rate 1000k -w '%{size_download}\\n' "
-                                "-x http://127.0.0.1:%1 http://127.0.0.1:%2/large; done")
+                 QStringLiteral("sleep 1; curl -s -o /dev/null --limit-rate 1M --max-time %3 -w '%{size_download}\\n' "
+                                "-x http://127.0.0.1:%1 http://127.0.0.1:%2/large")
                      .arg(mixedPort)
-                     .arg(originPort)});
+                     .arg(originPort)
+                     .arg(settle + spanS)});
   ASSERT_TRUE(traffic.waitForStarted());
   const auto stop = [&] {
     traffic.kill();
@@ -466,15 +482,15 @@ TEST(Session, ShownWhileConnectedWithTraffic) {
     traffic.waitForFinished();
     origin.waitForFinished();
   };
-  idle(envInt("QOR_SESSION_SETTLE_S", 5) * 1000);
+  idle(settle * 1000);
   FrameSpan span(app.window());
-  traffic.readAllStandardOutput();
-  span.measure(envInt("QOR_SESSION_TRAFFIC_S", 60));
-  double megabytes = 0;
-  for (const QByteArray& line : traffic.readAllStandardOutput().split('\n')) megabytes += line.toDouble() / 1048576.0;
+  span.measure(spanS);
+  traffic.waitForFinished(5000);
+  const double megabytes = traffic.readAllStandardOutput().trimmed().toDouble() / 1048576.0;
   stop();
-  std::printf("figure: %.1f MB fetched through the engine in %.1f s\n", megabytes, span.seconds());
-  EXPECT_GE(megabytes, 0.7 * span.seconds()) << "the traffic did not go through the engine";
+  std::printf("figure: %.1f MB fetched through the engine in %d s\n", megabytes, settle + spanS);
+  EXPECT_GE(megabytes, 0.8 * (settle + spanS - 1)) << "the traffic did not go through the engine";
+  EXPECT_LE(megabytes, 1.1 * (settle + spanS)) << "more than 1 MB a second went through";
   span.print("shown without the focus, connected, 1 MB a second through the engine");
   const double rate = span.frames() / span.seconds();
   figure("frames a second, shown and connected with traffic", rate, "/s", 1.2);
