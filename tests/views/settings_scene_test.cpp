@@ -544,10 +544,10 @@ TEST_F(SettingsScene, TheSettingsPagesOpenAtTheirOwnWidth) {
     int width;
     bool blur;
   } cases[] = {
-      {shell::PageId::AdvancedConfig, "networkEntry", "networkSettingsPage", 400, true},
-      {shell::PageId::AdvancedConfig, "dnsEntry", "dnsSettingsPage", 400, true},
-      {shell::PageId::AdvancedConfig, "addedRulesEntry", "addedRulesPage", 400, true},
-      {shell::PageId::AdvancedConfig, "scriptsEntry", "overrideScriptsPage", 400, true},
+      {shell::PageId::AdvancedConfig, "networkEntry", "networkSettingsPage", 400, false},
+      {shell::PageId::AdvancedConfig, "dnsEntry", "dnsSettingsPage", 400, false},
+      {shell::PageId::AdvancedConfig, "addedRulesEntry", "addedRulesPage", 400, false},
+      {shell::PageId::AdvancedConfig, "scriptsEntry", "overrideScriptsPage", 400, false},
       {shell::PageId::BasicConfig, "onDemandItem", "excludedWifiPage", 400, true},
       {shell::PageId::ToolsMenu, "toolsBasicConfig", "basicConfigPage", 400, true},
       {shell::PageId::ToolsMenu, "toolsAdvancedConfig", "advancedConfigPage", 400, true},
