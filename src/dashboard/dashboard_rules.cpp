@@ -99,9 +99,11 @@ std::optional<FeatureCard> featureCard(DashboardWidget widget) {
       return FeatureCard{widget, QStringLiteral("intranetIP"), {}, QStringLiteral("devices"), false, true};
     case DashboardWidget::networkDetection:
       return FeatureCard{widget, QStringLiteral("networkDetection"), {}, QStringLiteral("network_check"), false, true};
+    case DashboardWidget::campusNetwork:
+      // Its own card: the switch and the line under the title.
+      return FeatureCard{widget, QStringLiteral("campusNetworkMode"), {}, QStringLiteral("school"), true};
     case DashboardWidget::outboundMode:
     case DashboardWidget::trafficUsage:
-    case DashboardWidget::campusNetwork:
       break;
   }
   return std::nullopt;

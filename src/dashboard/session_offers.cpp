@@ -20,6 +20,7 @@ void resetDashboardFlags() { offerFlags() = OfferFlags{}; }
 OfferSources panelOfferSources(std::function<QCoro::Task<>(QString, QString)> showNotice,
                                std::function<void(QString)> showCheckin) {
   OfferSources s;
+  s.loadNotices = [](state::Container& c) { return panel::ClientNotices::refresh(c); };
   s.hasReadNoticeToday = [](QString scope) { return panel::hasReadNoticePopupToday(std::move(scope)); };
   s.markNoticeReadToday = [](QString scope) { return panel::markNoticePopupReadToday(std::move(scope)); };
   s.showNotice = std::move(showNotice);
@@ -163,6 +164,12 @@ SessionOffers::SessionOffers(state::Container& c, OfferSources sources) : s_(std
 SessionOffers::~SessionOffers() { close(); }
 
 void SessionOffers::start() {
+  // Sign-in empties the notices: the session's first page asks for them again.
+  auto& flags = offerFlags();
+  if (!flags.noticesLoaded && s_->sources.loadNotices) {
+    flags.noticesLoaded = true;
+    async::spawn([s = s_]() -> QCoro::Task<> { co_await s->sources.loadNotices(*s->container); });
+  }
   // The two flows run side by side; neither waits for the other.
   async::spawn([this]() -> QCoro::Task<> { co_await runNotice(); });
   async::spawn([this]() -> QCoro::Task<> { co_await runCheckin(); });

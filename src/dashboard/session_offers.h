@@ -23,13 +23,20 @@ namespace qor::dashboard {
 struct OfferFlags {
   bool noticeHandled = false;
   bool checkinHandled = false;
+  // The client notices were asked for this session (the notice bar and the pop-up
+  // read them).
+  bool noticesLoaded = false;
 };
 OfferFlags& offerFlags();
-// Both offers may be made again (a new session began or the old one ended).
+// Both offers may be made again and the notices are loaded anew (a new session
+// began or the old one ended).
 void resetDashboardFlags();
 
 // What the offers reach outside the cells.
 struct OfferSources {
+  // Loads the client notices into their cell; it marks the cell loading before its
+  // first wait, so the pop-up started after it waits for the answer.
+  std::function<QCoro::Task<>(state::Container&)> loadNotices;
   std::function<QCoro::Task<bool>(QString scope)> hasReadNoticeToday;
   std::function<QCoro::Task<bool>(QString scope)> markNoticeReadToday;
   // Shows the notice; ends when it is closed, however it was closed.
@@ -46,7 +53,8 @@ struct OfferSources {
 OfferSources panelOfferSources(std::function<QCoro::Task<>(QString, QString)> showNotice,
                                std::function<void(QString)> showCheckin);
 
-// One dashboard page's run of the offers. start() after the page's first frame;
+// One dashboard page's run of the offers. start() after the page's first frame
+// (the first page of a session loads the notices first);
 // close() (or destruction) when the page goes: flows still waiting then stop, and a
 // check-in due within its last 800 ms is not shown.
 class SessionOffers {

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "actions/action_cells.h"
 #include "actions/view_cells.h"
 #include "common/debouncer.h"
+#include "dashboard/campus_card.h"
 #include "dashboard/connect_control.h"
 #include "dashboard/dashboard_models.h"
 #include "dashboard/dashboard_rules.h"
@@ -335,6 +338,9 @@ TEST(FeatureSheet, OffersEachPlatformItsCardsInOrder) {
   const std::vector<W> android{W::vpnButton,        W::intranetIp,       W::campusNetwork,        W::landingProxyButton,
                                W::networkDetection, W::addedRulesButton, W::overrideScriptsButton};
   EXPECT_EQ(featureWidgets(SupportPlatform::Android), android);
+  // Every card listed is one the sheet can show: all eight on a desktop.
+  for (const auto& list : {desktop, android})
+    for (const W w : list) EXPECT_TRUE(featureCard(w).has_value()) << enumNameText(w).toStdString();
   // The VPN card is called the same in every language.
   EXPECT_EQ(featureCard(W::vpnButton)->fixedTitle, QStringLiteral("VPN"));
   EXPECT_TRUE(featureCard(W::vpnButton)->titleKey.isEmpty());
@@ -376,6 +382,93 @@ TEST(DashboardPage, WidthsRatesAndTheCellOfTheDashboard) {
 
 // ---------------------------------------------------------------------------
 // The daily offers
+
+// The campus card: the switch asks the mode and then shows the mode's own state; a
+// failure says so and leaves the switch where the mode is; presses during a switch
+// are ignored; a line is stored and re-lays the hosts only while the mode is on.
+TEST(CampusCard, TheSwitchFollowsTheModeAndTellsHowItWent) {
+  AppLocalizations::load(u"en");
+  struct Mode {
+    bool on = false;
+    bool failEnable = false;
+    int enables = 0, disables = 0, refreshes = 0;
+    QString line;
+    std::vector<QString> told;
+    async::Shared<void> gate;
+  };
+  auto mode = std::make_shared<Mode>();
+  mode->gate.resolve();
+  auto sink = std::make_shared<CampusSink>();
+  sink->isEnabled = [mode]() -> QCoro::Task<bool> { co_return mode->on; };
+  sink->enable = [mode]() -> QCoro::Task<bool> {
+    ++mode->enables;
+    co_await mode->gate;
+    if (mode->failEnable) throw std::runtime_error("no hosts");
+    mode->on = true;
+    co_return true;
+  };
+  sink->disable = [mode]() -> QCoro::Task<bool> {
+    ++mode->disables;
+    mode->on = false;
+    co_return true;
+  };
+  sink->refresh = [mode]() -> QCoro::Task<bool> {
+    ++mode->refreshes;
+    co_return false;
+  };
+  sink->readLine = [mode]() -> QCoro::Task<QString> { co_return mode->line; };
+  sink->writeLine = [mode](QString line) -> QCoro::Task<> {
+    mode->line = line;
+    co_return;
+  };
+  sink->notify = [mode](const QString& text) { mode->told.push_back(text); };
+
+  mode->on = true;
+  mode->line = QStringLiteral("unicom");
+  {
+    CampusCardModel stored(sink);
+    runTask(stored.loaded());
+    EXPECT_TRUE(stored.enabled()) << "the card did not read the mode's state";
+    EXPECT_EQ(stored.lineKey(), QStringLiteral("campusOperatorUnicom"));
+  }
+  mode->on = false;
+  mode->line = QStringLiteral("no such line");
+  CampusCardModel card(sink);
+  runTask(card.loaded());
+  EXPECT_EQ(card.line(), QStringLiteral("auto")) << "an unknown stored line was shown";
+
+  mode->gate = async::Shared<void>();
+  card.setEnabled(true);
+  EXPECT_TRUE(card.busy());
+  card.setEnabled(false);  // while the switch is under way
+  card.setEnabled(true);
+  EXPECT_EQ(mode->enables, 1);
+  EXPECT_EQ(mode->disables, 0);
+  mode->gate.resolve();
+  runTask(card.settled());
+  EXPECT_TRUE(card.enabled());
+  EXPECT_FALSE(card.busy());
+  EXPECT_EQ(mode->told, std::vector<QString>{l10n().campusNetworkEnabled()});
+
+  card.chooseLine(QStringLiteral("mobile"));
+  EXPECT_EQ(mode->line, QStringLiteral("mobile"));
+  EXPECT_EQ(mode->refreshes, 1) << "a line chosen while on did not re-lay the hosts";
+  card.chooseLine(QStringLiteral("nonsense"));
+  EXPECT_EQ(card.line(), QStringLiteral("mobile"));
+
+  card.setEnabled(false);
+  runTask(card.settled());
+  EXPECT_FALSE(card.enabled());
+  EXPECT_EQ(mode->told.back(), l10n().campusNetworkDisabled());
+  card.chooseLine(QStringLiteral("telecom"));
+  EXPECT_EQ(mode->refreshes, 1) << "a line chosen while off touched the hosts";
+
+  mode->failEnable = true;
+  card.setEnabled(true);
+  runTask(card.settled());
+  EXPECT_FALSE(card.enabled()) << "a failed switch was shown as on";
+  EXPECT_EQ(mode->told.back(), l10n().campusNetworkEnableFailed());
+}
 
 class Offers : public ::testing::Test {
  protected:
@@ -447,6 +540,43 @@ TEST_F(Offers, TheNewestNoticeShowsOncePerSessionAndItsDayIsRecordedWhenItCloses
   resetDashboardFlags();
   runTask(second.runNotice());
   EXPECT_FALSE(log.empty());
+}
+
+// The session's first page asks for the notices (sign-in left their cell empty); the
+// pop-up waits for that answer instead of finding the empty list. Later pages of the
+// session do not ask again; a new session does.
+TEST_F(Offers, TheFirstPageOfASessionLoadsTheNoticesAndThePopUpWaitsForThem) {
+  signIn(QStringLiteral("a@b.test"));
+  int loads = 0;
+  async::Shared<void> answered;
+  auto withLoad = [&] {
+    OfferSources s = sources();
+    s.loadNotices = [&](state::Container& cell) -> QCoro::Task<> {
+      ++loads;
+      cell.set(panel::clientNoticesProvider, state::AsyncValue<std::vector<Json>>::loading({}));
+      co_await answered;
+      cell.set(panel::clientNoticesProvider,
+               state::AsyncValue<std::vector<Json>>::data({Json{{"title", "Fresh"}, {"content", "x"}}}));
+    };
+    return s;
+  };
+  SessionOffers first(c, withLoad());
+  first.start();
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), QStringLiteral("notice:Fresh|x")), 0);
+  answered.resolve();
+  EXPECT_EQ(std::count(log.begin(), log.end(), QStringLiteral("notice:Fresh|x")), 1);
+  first.close();
+
+  SessionOffers second(c, withLoad());
+  second.start();
+  second.close();
+  EXPECT_EQ(loads, 1) << "a later page of the same session loaded the notices again";
+  resetDashboardFlags();
+  SessionOffers third(c, withLoad());
+  third.start();
+  third.close();
+  EXPECT_EQ(loads, 2) << "a new session did not load its notices";
 }
 
 TEST_F(Offers, WithoutAUserNothingShowsAndBothFlagsAreSet) {

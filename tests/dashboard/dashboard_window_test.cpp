@@ -5,7 +5,9 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "engine/campus.h"
 #include "integration/road_fixture.h"
+#include "panel/notice_client.h"
 #include "support/window_fixture.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_AppPlugin)
@@ -69,6 +71,14 @@ TEST(DashboardWindow, ConnectBrowseAndDisconnectFromTheDashboard) {
   EXPECT_TRUE(app.waitForControl(l10n().openConnect()));
 }
 
+// Closes the day's notice pop-up when it came up.
+void closeNoticePopUp(WindowFixture& app) {
+  if (QQuickItem* close = app.waitForItem(QStringLiteral("noticeClose"), 3000)) {
+    WindowFixture::press(close);
+    app.waitFor([&] { return !app.find(QStringLiteral("noticeOfferDialog")); }, 3000);
+  }
+}
+
 void click(WindowFixture& app, QQuickItem* item, QPointF at) {
   QTest::mouseClick(app.window(), Qt::LeftButton, {}, item->mapToScene(at).toPoint());
 }
@@ -80,6 +90,8 @@ TEST(DashboardWindow, TheTunCardSwitchesAndOpensTheTunRows) {
   ASSERT_TRUE(app.start());
   app.signIn();
   auto& c = app.root().container();
+  // The day's notice stands over the page and would take the clicks.
+  closeNoticePopUp(app);
   QQuickItem* feature = app.waitForItem(QStringLiteral("featureButton"));
   ASSERT_TRUE(feature);
   click(app, feature, QPointF(feature->width() / 2, feature->height() / 2));
@@ -99,6 +111,78 @@ TEST(DashboardWindow, TheTunCardSwitchesAndOpensTheTunRows) {
   ASSERT_TRUE(row) << "the card did not open the TUN rows";
   EXPECT_TRUE(row->property("checkedValue").toBool());
   EXPECT_TRUE(app.find(QStringLiteral("autoSetSystemDnsItem")) && app.find(QStringLiteral("tunStackItem")));
+}
+
+// Campus mode from the Feature sheet's card: its switch turns the mode on (the remote
+// configuration's campus hosts are in the engine's configuration, with use-hosts on)
+// and off again (exactly those hosts go).
+TEST(DashboardWindow, TheCampusSwitchTurnsCampusModeOnAndOff) {
+  WindowFixture app{QStringLiteral("v2board")};
+  Json doc = panel::testing::remoteDocument({app.panel().origin()});
+  doc["campusHosts"] = Json::array({"10.20.30.40 gate.campus.qor.test"});
+  app.panel().putObject(QStringLiteral("config/qor.json"), doc);
+  ASSERT_TRUE(app.start());
+  app.signIn();
+  auto& c = app.root().container();
+  auto campusHost = [&] { return c.read(state::patchClashConfigProvider).hosts.value(QStringLiteral("gate.campus.qor.test")); };
+  closeNoticePopUp(app);
+  QQuickItem* feature = app.waitForItem(QStringLiteral("featureButton"));
+  ASSERT_TRUE(feature);
+  click(app, feature, QPointF(feature->width() / 2, feature->height() / 2));
+  QQuickItem* toggle = app.waitForItem(QStringLiteral("campusSwitch"));
+  ASSERT_TRUE(toggle) << "no campus switch on the Feature sheet";
+  EXPECT_EQ(WindowFixture::accessibleName(toggle), l10n().campusNetworkMode());
+  ASSERT_FALSE(campusHost().has_value());
+
+  ASSERT_TRUE(WindowFixture::press(toggle));
+  EXPECT_TRUE(app.waitFor([&] { return campusHost() == QStringLiteral("10.20.30.40"); }, 10000))
+      << "the campus host did not reach the engine's configuration";
+  EXPECT_TRUE(c.read(state::patchClashConfigProvider).dns.useHosts);
+  EXPECT_TRUE(runTask(app.root().campus().isEnabled()));
+  EXPECT_TRUE(app.waitFor([&] { return toggle->property("checked").toBool() && toggle->isEnabled(); }, 5000));
+
+  ASSERT_TRUE(WindowFixture::press(toggle));
+  EXPECT_TRUE(app.waitFor([&] { return !campusHost().has_value(); }, 10000)) << "the campus host stayed";
+  EXPECT_EQ(c.read(state::patchClashConfigProvider).dns.useHosts, !c.read(state::patchClashConfigProvider).hosts.empty());
+  EXPECT_FALSE(runTask(app.root().campus().isEnabled()));
+  EXPECT_TRUE(app.waitFor([&] { return !toggle->property("checked").toBool(); }, 5000));
+}
+
+// The notice text the bar shows.
+QString noticeBarText(WindowFixture& app) {
+  QQuickItem* bar = app.find(QStringLiteral("noticeBar"));
+  QObject* model = bar ? bar->property("model").value<QObject*>() : nullptr;
+  return model ? model->property("text").toString() : QString();
+}
+
+// Signed in, the dashboard asks for the notices itself: the panel's newest notice is
+// on the bar without anyone refreshing.
+TEST(DashboardWindow, AfterSignInTheBarShowsThePanelsNewestNotice) {
+  WindowFixture app{QStringLiteral("v2board")};
+  app.panel().control("POST", QStringLiteral("/_control/notices"),
+                      QByteArrayLiteral(R"({"title": "Fresh", "content": "<p>Fresh <b>lines</b> today</p>"})"));
+  ASSERT_TRUE(app.start());
+  app.signIn();
+  EXPECT_TRUE(app.waitFor([&] { return noticeBarText(app) == QStringLiteral("Fresh lines today"); }, 15000))
+      << noticeBarText(app).toStdString();
+}
+
+// With the bar hidden (the newest notice has no content) the notice centre is still
+// one press away.
+TEST(DashboardWindow, TheNoticeCentreOpensTheNoticesWithTheBarHidden) {
+  WindowFixture app{QStringLiteral("v2board")};
+  app.panel().control("POST", QStringLiteral("/_control/notices"), QByteArrayLiteral(R"({"title": "Empty", "content": ""})"));
+  ASSERT_TRUE(app.start());
+  app.signIn();
+  QQuickItem* bell = app.waitForControl(l10n().noticeCenter(), 15000);
+  ASSERT_TRUE(bell) << "no notice centre button by name";
+  closeNoticePopUp(app);
+  auto& c = app.root().container();
+  ASSERT_TRUE(app.waitFor([&] { return c.read(panel::clientNoticesProvider).hasData() &&
+                                       !c.read(panel::clientNoticesProvider).value->empty(); }, 15000));
+  EXPECT_FALSE(app.find(QStringLiteral("noticeBar"))) << "the bar shows a notice without content";
+  ASSERT_TRUE(WindowFixture::press(bell));
+  EXPECT_TRUE(app.waitForItem(QStringLiteral("noticesPage"), 10000)) << "the notices page did not open";
 }
 
 // The node row opens the node-selection sheet; a node pressed in its grid, as a

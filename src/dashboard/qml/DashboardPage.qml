@@ -5,7 +5,7 @@ import Qor.View
 import Qor.Dashboard
 
 // The dashboard, the home page of a signed-in user: the top bar (engine status, the
-// connection while running, the Feature sheet), the connect button filling the free
+// connection while running, the notice centre, the Feature sheet), the connect button filling the free
 // middle, and the floating card at the bottom. After its first frame it offers the
 // day's notice and the daily check-in, each at most once per session.
 PageFocusScope {
@@ -78,7 +78,7 @@ PageFocusScope {
             onClicked: model.pressStatus()
         }
         Item {
-            width: Math.max(0, topBar.width - status.width - feature.width - 2 * topBar.spacing)
+            width: Math.max(0, topBar.width - status.width - bell.width - feature.width - 3 * topBar.spacing)
             height: 40
             ConnectionPill {
                 visible: model.running
@@ -87,6 +87,14 @@ PageFocusScope {
                 downRateText: model.downRateText
                 upRateText: model.upRateText
             }
+        }
+        // The notice centre: the notices page, reachable while the notice bar is hidden.
+        RoundIconButton {
+            id: bell
+            objectName: "noticeCenterButton"
+            iconName: "notifications_none"
+            text: L10n.t.noticeCenter
+            onClicked: AppContext.open(bell, Pages.Notices, {})
         }
         RoundIconButton {
             id: feature

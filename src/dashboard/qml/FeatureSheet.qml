@@ -33,7 +33,8 @@ AdaptiveSheetScaffold {
             crossAxisSpacing: 8
             Repeater {
                 model: sheet.cards
-                // The read-only cards show a value; the others switch or open a page.
+                // The read-only cards show a value; the campus card switches and picks
+                // its line; the others switch or open a page.
                 // Every card is one grid row high.
                 Item {
                     id: slot
@@ -44,7 +45,8 @@ AdaptiveSheetScaffold {
                     Loader {
                         anchors.fill: parent
                         sourceComponent: slot.modelData.widget === "networkDetection" ? detectionCard
-                                       : slot.modelData.widget === "intranetIp" ? intranetCard : featureCard
+                                       : slot.modelData.widget === "intranetIp" ? intranetCard
+                                       : slot.modelData.widget === "campusNetwork" ? campusCard : featureCard
                     }
                     // Qt 6.4's linter takes these components for unbound: their reads of outer ids are marked.
                     Component {
@@ -57,6 +59,10 @@ AdaptiveSheetScaffold {
                     Component {
                         id: detectionCard
                         NetworkDetectionCard { network: networkModel } // qmllint disable unqualified
+                    }
+                    Component {
+                        id: campusCard
+                        CampusNetworkCard {}
                     }
                     Component {
                         id: intranetCard

@@ -2,8 +2,9 @@ import QtQuick
 import Qor.Kit
 
 // The floating information card at the bottom of the dashboard: at most 480 wide on
-// a wide page, rounded, with its sections one under another. The outbound mode
-// section shows while connecting is allowed, usable once start-up has finished.
+// a wide page, rounded, with its sections one under another: the subscription, a
+// divider, the node row, then the outbound mode section, which shows while
+// connecting is allowed and is usable once start-up has finished.
 Rectangle {
     id: card
     objectName: "floatingCard"
@@ -34,13 +35,20 @@ Rectangle {
         x: 14
         y: 12
         width: card.width - 28
-        ProxySelector {
-            width: parent.width
-        }
         SubscriptionCard {
             id: subscription
             width: parent.width
             accent: card.accent
+        }
+        // The subscription and the node row, a divider between them.
+        Item {
+            width: parent.width
+            height: card.sectionGap + 1
+            visible: subscription.height > 0
+            Rectangle { y: card.sectionGap / 2; width: parent.width; height: 1; color: card.dividerColor }
+        }
+        ProxySelector {
+            width: parent.width
         }
         // The outbound mode: a divider, then the strip.
         Column {
