@@ -149,13 +149,14 @@ LinkTarget linkTarget(const RemoteConfig* config, LinkKind kind) {
 }
 
 std::optional<QString> currentPasswordError(const QString& current) {
-  if (current.isEmpty()) return l10n().pleaseInputCurrentPassword();
+  if (current.trimmed().isEmpty()) return l10n().pleaseInputCurrentPassword();
   return std::nullopt;
 }
 
 std::optional<QString> newPasswordError(const QString& next) {
-  if (next.isEmpty()) return l10n().pleaseInputNewPassword();
-  if (next.size() < 6) return l10n().passwordLengthCannotBeLessThan6();
+  const QString sent = next.trimmed();
+  if (sent.isEmpty()) return l10n().pleaseInputNewPassword();
+  if (sent.size() < 6) return l10n().passwordLengthCannotBeLessThan6();
   return std::nullopt;
 }
 

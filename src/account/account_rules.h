@@ -98,8 +98,10 @@ struct LinkTarget {
 };
 LinkTarget linkTarget(const RemoteConfig* config, LinkKind kind);
 
-// The change-password checks; none when the field is fine. Nothing is trimmed and
-// lengths are counted in UTF-16 units.
+// The change-password checks; none when the field is fine. They check what the panel
+// client sends, the text without its outer white space (so six spaces are no
+// password); lengths are counted in UTF-16 units. The confirmation must repeat the
+// new password exactly as typed.
 std::optional<QString> currentPasswordError(const QString& current);
 std::optional<QString> newPasswordError(const QString& next);
 std::optional<QString> confirmPasswordError(const QString& confirm, const QString& next);

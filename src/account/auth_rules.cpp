@@ -88,8 +88,9 @@ QString formatPanelError(std::exception_ptr failure) {
 
 std::optional<QString> passwordFieldError(const QString& text, int minLength,
                                           const std::optional<QString>& emptyMessage) {
-  if (text.isEmpty()) return emptyMessage.value_or(l10n().pleaseInputPassword());
-  if (minLength > 0 && text.size() < minLength) return l10n().passwordInputMustBeAtLeast8Characters();
+  const QString sent = text.trimmed();
+  if (sent.isEmpty()) return emptyMessage.value_or(l10n().pleaseInputPassword());
+  if (minLength > 0 && sent.size() < minLength) return l10n().passwordInputMustBeAtLeast8Characters();
   return std::nullopt;
 }
 

@@ -36,8 +36,9 @@ QString formatPanelError(const QString& failureText);
 
 // --- Fields ----------------------------------------------------------------------
 
-// The message of a password field, or none when the text passes. The minimum
-// (0: none) is reported with the fixed eight-character text whatever it is.
+// The message of a password field, or none when the text passes. It checks what the
+// panel client sends, the text without its outer white space. The minimum (0: none)
+// is reported with the fixed eight-character text whatever it is.
 std::optional<QString> passwordFieldError(const QString& text, int minLength = 0,
                                           const std::optional<QString>& emptyMessage = std::nullopt);
 // The local part kept while typing: what stands before the first "@".

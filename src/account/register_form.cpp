@@ -7,6 +7,7 @@
 #include "account/login_completion.h"
 #include "common/print.h"
 #include "l10n/app_localizations.h"
+#include "l10n/messages.h"
 #include "panel/api_service.h"
 #include "panel/config_service.h"
 #include "panel/profile_sync.h"
@@ -151,7 +152,7 @@ QCoro::Task<> RegisterForm::fillInviteCodeFrom(QString clipboardText) {
   co_await async::sleep(500);
   if (!alive(self) || !inviteCode_.trimmed().isEmpty()) co_return;
   setInviteCode(*code);
-  emit toast(l10n().inviteCodeAutoFilled() + QStringLiteral(": ") + *code);
+  emit toast(lang::labelWithDetail(l10n().inviteCodeAutoFilled(), *code));
 }
 
 bool RegisterForm::validate() {

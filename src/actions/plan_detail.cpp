@@ -3,6 +3,7 @@
 #include "base/async.h"
 #include "common/utils.h"
 #include "l10n/app_localizations.h"
+#include "l10n/messages.h"
 #include "panel/http_client.h"
 #include "panel/profile_sync.h"
 #include "panel/session.h"
@@ -61,7 +62,7 @@ QString planDetailFailureText(std::exception_ptr failure) {
   } catch (...) {
     text = panel::failureTextOf(failure);
   }
-  return t.gettingPlanInfoFailed() + QStringLiteral(": ") + text;
+  return lang::labelWithDetail(t.gettingPlanInfoFailed(), text);
 }
 
 QCoro::Task<PlanDetailOutcome> fetchPlanDetailForPage(state::Container& c, qint64 planId, PlanDetailFetch fetch) {

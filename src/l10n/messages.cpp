@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "l10n/app_localizations.h"
 #include "l10n/locale.h"
 #include "l10n/message_table.h"
 
@@ -116,6 +117,11 @@ QString lookup(const QString& defaultText, QStringView key, const QStringList& a
 
 QString message(int index, const QStringList& args) {
   return lookup(fill(QStringView(catalogueText(0, index)), args), messageKeyName(index), args);
+}
+
+QString labelWithDetail(QString label, const QString& detail) {
+  while (label.endsWith(u' ') || label.endsWith(u':') || label.endsWith(u'\uFF1A')) label.chop(1);
+  return l10n().labelWithDetail(label, detail);
 }
 
 void resetMessagesForTests() { registry() = Registry{}; }

@@ -34,6 +34,9 @@ QString message(int index, const QStringList& args);
 QString fill(QStringView pattern, const QStringList& args);
 // The position of a key in catalogue order, or -1.
 int messageIndex(QStringView key);
+// A label and its detail in the catalogue's form ("label: detail"). Some catalogues
+// end a label with a colon of their own; it is not doubled.
+QString labelWithDetail(QString label, const QString& detail);
 
 // Forgets every registration and the current locale name (tests only).
 void resetMessagesForTests();

@@ -119,7 +119,7 @@ QCoro::Task<> CheckoutDialogModel::runConfirmPayment() {
   if (!self || self->disposed_) co_return;
   update([this] { checking_ = false; });
   if (failure) {
-    notify(l10n().checkOrderStatusFailed() + QStringLiteral(": ") + failureTextOf(failure));
+    notify(lang::labelWithDetail(l10n().checkOrderStatusFailed(), failureTextOf(failure)));
     co_return;
   }
   switch (status) {

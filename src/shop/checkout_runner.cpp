@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "l10n/app_localizations.h"
+#include "l10n/messages.h"
 #include "panel/api_service.h"
 #include "shop/checkout_dialog_model.h"
 #include "view/link_opener.h"
@@ -28,7 +29,7 @@ QCoro::Task<bool> cancelOrder(QPointer<QObject> page, QString tradeNo, CheckoutR
     cancelled = co_await env.cancelOrder(tradeNo);
     message = cancelled ? l10n().orderCanceled() : l10n().orderCancelFailed();
   } catch (...) {
-    message = l10n().cancelOrderFailed() + QStringLiteral(": ") + failureTextOf(std::current_exception());
+    message = lang::labelWithDetail(l10n().cancelOrderFailed(), failureTextOf(std::current_exception()));
   }
   if (page) env.notify(message);
   co_return cancelled;
@@ -132,7 +133,7 @@ QCoro::Task<bool> PaymentCheckoutRunner::run(QObject* page, QString tradeNo, qin
     }
     if (!caller) co_return false;
     if (failure) {
-      env.notify(l10n().paymentFailed() + QStringLiteral(": ") + failureTextOf(failure));
+      env.notify(lang::labelWithDetail(l10n().paymentFailed(), failureTextOf(failure)));
       co_return false;
     }
   }

@@ -9,6 +9,7 @@
 #include "common/time_ext.h"
 #include "kit/qr/qr_code.h"
 #include "l10n/app_localizations.h"
+#include "l10n/messages.h"
 #include "models/panel/lenient.h"
 #include "panel/api_service.h"
 #include "panel/config_service.h"
@@ -235,7 +236,7 @@ QCoro::Task<> InviteModel::runCreateCode() {
   if (!failure.isEmpty()) {
     error_ = failure;
     setLoading(false);
-    env_.notify(l10n().createInviteCodeFailed() + QStringLiteral(": ") + failure);
+    env_.notify(lang::labelWithDetail(l10n().createInviteCodeFailed(), failure));
     co_return;
   }
   co_await runFetchData();
@@ -248,7 +249,7 @@ QString InviteModel::linkFor(const QString& code) const { return inviteLinkFor(c
 void InviteModel::copyCode(const QString& code) {
   const auto text = inviteCopyText(code, env_.linkSource());
   if (!text) {
-    env_.notify(l10n().copyInviteCodeFailed() + QStringLiteral(": ") + l10n().cannotGetConfigError());
+    env_.notify(lang::labelWithDetail(l10n().copyInviteCodeFailed(), l10n().cannotGetConfigError()));
     return;
   }
   env_.copyText(*text);

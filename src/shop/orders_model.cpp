@@ -9,6 +9,7 @@
 #include "base/async.h"
 #include "common/time_ext.h"
 #include "l10n/app_localizations.h"
+#include "l10n/messages.h"
 #include "panel/api_service.h"
 #include "panel/config_service.h"
 #include "panel/currency_symbol.h"
@@ -242,7 +243,7 @@ QCoro::Task<> OrdersModel::load(bool silent) {
   }
   // A silent load that fails leaves everything as it was.
   if (silent) co_return;
-  error_ = l10n().failedGetOrderInfo() + QStringLiteral(": ") + withoutException(failure);
+  error_ = lang::labelWithDetail(l10n().failedGetOrderInfo(), withoutException(failure));
   loading_ = false;
   emit stateChanged();
 }
@@ -292,7 +293,7 @@ QCoro::Task<> OrdersModel::cancelOrder(QString tradeNo) {
   } else if (answer) {
     env_.notice({t.orderCancelFailed(), {}, false, true});
   } else {
-    env_.notice({t.orderCancelFailed() + QStringLiteral(": ") + withoutException(failure), {}, false, true});
+    env_.notice({lang::labelWithDetail(t.orderCancelFailed(), withoutException(failure)), {}, false, true});
   }
 }
 

@@ -35,12 +35,6 @@ constexpr qint64 kStatusCompleted = 3;
 constexpr qint64 kStatusWaiting = 0;
 constexpr qint64 kTypeChangePlan = 3;
 
-// "label: failure". Some catalogue texts already end in a colon; it is not doubled.
-QString labelled(QString label, const QString& text) {
-  while (label.endsWith(QLatin1Char(':')) || label.endsWith(QChar(0xFF1A))) label.chop(1);
-  return label + QStringLiteral(": ") + text;
-}
-
 bool ppanelDeclaredByConfig() {
   const auto config = panel::ConfigService::instance().currentConfig();
   return config && panel::panelKindFromOssType(config->type) == panel::PanelKind::ppanel;
@@ -380,7 +374,7 @@ QCoro::Task<> PaymentModel::fetchOrderDetail(std::optional<QString> orderNo) {
   }
   if (!g.shown()) co_return;
   if (failure)
-    errorText_ = labelled(l10n().failedGetOrderInfo(), failureTextOf(failure));
+    errorText_ = lang::labelWithDetail(l10n().failedGetOrderInfo(), failureTextOf(failure));
   else
     detail_ = std::move(got);
   emit changed();
@@ -398,7 +392,7 @@ QCoro::Task<> PaymentModel::fetchPaymentMethods() {
   if (!g.shown()) co_return;
   loading_ = false;
   if (failure) {
-    errorText_ = labelled(l10n().failedGetPaymentMethod(), failureTextOf(failure));
+    errorText_ = lang::labelWithDetail(l10n().failedGetPaymentMethod(), failureTextOf(failure));
   } else if (got.empty()) {
     // The methods shown so far stay: an empty answer is more likely a hiccup.
     toast(l10n().noPaymentMethod(), false, false, kLongToastMs);
@@ -523,7 +517,7 @@ QCoro::Task<> PaymentModel::submitPayment() {
   if (!failure || !g.shown()) co_return;
   submitting_ = false;
   emit changed();
-  toast(labelled(l10n().paymentFailed(), failureTextOf(failure)), true);
+  toast(lang::labelWithDetail(l10n().paymentFailed(), failureTextOf(failure)), true);
 }
 
 QCoro::Task<> PaymentModel::handleExternalPayment(QString link) {
@@ -629,7 +623,7 @@ QCoro::Task<bool> PaymentModel::onCancelOrder() {
     if (!g.shown()) co_return false;
     submitting_ = false;
     emit changed();
-    toast(labelled(l10n().cancelOrderFailed(), text), true);
+    toast(lang::labelWithDetail(l10n().cancelOrderFailed(), text), true);
     co_return false;
   }
   if (!g.shown()) co_return false;
@@ -720,7 +714,7 @@ QCoro::Task<bool> PaymentModel::cancelOrderSilently() {
     cancelled = co_await env_.cancelOrder(effectiveOrderNo());
   } catch (...) {
     const QString text = failureTextOf(std::current_exception());
-    if (g.shown()) toast(labelled(l10n().cancelOrderFailed(), text), true);
+    if (g.shown()) toast(lang::labelWithDetail(l10n().cancelOrderFailed(), text), true);
     co_return false;
   }
   if (!g.shown()) co_return false;

@@ -235,7 +235,7 @@ QCoro::Task<> PlansModel::runRefresh() {
 
 QString PlansModel::errorTextFor(bool timedOut) {
   const auto& l = l10n();
-  return timedOut ? l.gettingPlanInfoFailed() + QStringLiteral(": ") + l.requestTimeout() : l.gettingPlanInfoFailed();
+  return timedOut ? lang::labelWithDetail(l.gettingPlanInfoFailed(), l.requestTimeout()) : l.gettingPlanInfoFailed();
 }
 
 QCoro::Task<> PlansModel::loadPlans() {

@@ -272,7 +272,7 @@ TEST_F(AccountRules, LinkTargets) {
 TEST_F(AccountRules, ChangePasswordChecks) {
   const auto& l = l10n();
   EXPECT_EQ(currentPasswordError(QString()), l.pleaseInputCurrentPassword());
-  EXPECT_EQ(currentPasswordError(QStringLiteral(" ")), std::nullopt);
+  EXPECT_EQ(currentPasswordError(QStringLiteral(" ")), l.pleaseInputCurrentPassword());
   const struct {
     const char* next;
     std::optional<QString> error;
@@ -280,6 +280,10 @@ TEST_F(AccountRules, ChangePasswordChecks) {
       {"", l.pleaseInputNewPassword()},
       {"12345", l.passwordLengthCannotBeLessThan6()},
       {"123456", std::nullopt},
+      // Checked as sent, without the outer blanks.
+      {"      ", l.pleaseInputNewPassword()},
+      {"  12345  ", l.passwordLengthCannotBeLessThan6()},
+      {" 12 34 ", l.passwordLengthCannotBeLessThan6()},
       // Five characters in six UTF-16 units: counted in units.
       {"abc\xF0\x9F\x98\x80"
        "d",

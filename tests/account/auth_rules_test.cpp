@@ -93,9 +93,13 @@ TEST(PasswordField, EmptyAndMinimum) {
   EXPECT_EQ(passwordFieldError(QString()), l10n().pleaseInputPassword());
   EXPECT_EQ(passwordFieldError(QString(), 0, QStringLiteral("own")), QStringLiteral("own"));
   EXPECT_EQ(passwordFieldError(QStringLiteral("1234567"), 8), l10n().passwordInputMustBeAtLeast8Characters());
-  // Any minimum reports the fixed eight-character text; blanks count, nothing is trimmed.
+  // Any minimum reports the fixed eight-character text. What is checked is what is
+  // sent, the text without its outer blanks: eight blanks are no password, and
+  // "   ab   " is two characters.
   EXPECT_EQ(passwordFieldError(QStringLiteral("12345"), 6), l10n().passwordInputMustBeAtLeast8Characters());
-  EXPECT_EQ(passwordFieldError(QStringLiteral("        "), 8), std::nullopt);
+  EXPECT_EQ(passwordFieldError(QStringLiteral("        "), 8), l10n().pleaseInputPassword());
+  EXPECT_EQ(passwordFieldError(QStringLiteral("   ab   "), 8), l10n().passwordInputMustBeAtLeast8Characters());
+  EXPECT_EQ(passwordFieldError(QStringLiteral(" a b c d e "), 8), std::nullopt);
   EXPECT_EQ(passwordFieldError(QStringLiteral("x")), std::nullopt);
 }
 
