@@ -50,6 +50,7 @@ CommonScaffold {
                 id: currentField
                 objectName: "changeCurrent"
                 width: parent.width
+                eyeTellsState: true
                 label: L10n.t.currentPassword
                 hint: L10n.t.pleaseInputCurrentPassword
                 error: page.form.currentError
@@ -61,6 +62,7 @@ CommonScaffold {
                 id: newField
                 objectName: "changeNew"
                 width: parent.width
+                eyeTellsState: true
                 label: L10n.t.newPassword
                 hint: L10n.t.pleaseInputNewPassword
                 error: page.form.newError
@@ -72,6 +74,7 @@ CommonScaffold {
                 id: confirmField
                 objectName: "changeConfirm"
                 width: parent.width
+                eyeTellsState: true
                 label: L10n.t.confirmNewPassword
                 hint: L10n.t.inputNewPasswordAgain
                 error: page.form.confirmError
@@ -79,12 +82,13 @@ CommonScaffold {
                 onTextChanged: page.form.confirmPassword = text
                 onAccepted: page.form.submit()
             }
-            KitButton {
+            AuthSubmitButton {
                 objectName: "changeSubmit"
                 width: parent.width
                 enabled: !page.form.busy
-                text: L10n.t.confirmModify
-                iconName: page.form.busy ? "hourglass_empty" : "lock_reset"
+                busy: page.form.busy
+                label: L10n.t.confirmModify
+                idleIcon: "lock_reset"
                 onClicked: page.form.submit()
             }
         }

@@ -66,12 +66,15 @@ AuthScaffold {
         onTextChanged: page.form.password = text
         onAccepted: page.form.login()
     }
-    KitButton {
+    // Signing in shows the ring alone; loading the configuration the ring beside its words.
+    AuthSubmitButton {
         objectName: "loginButton"
         width: parent.width
         enabled: !page.form.busy && !page.form.showConfigLoadingButton
-        text: page.form.busy ? "" : page.form.showConfigLoadingButton ? L10n.t.loadingConfig : L10n.t.login
-        iconName: page.form.busy || page.form.showConfigLoadingButton ? "hourglass_empty" : "login"
+        busy: page.form.busy || page.form.showConfigLoadingButton
+        ringOnly: page.form.busy
+        label: page.form.showConfigLoadingButton && !page.form.busy ? L10n.t.loadingConfig : L10n.t.login
+        idleIcon: "login"
         Accessible.name: L10n.t.login
         onClicked: page.form.login()
     }
@@ -127,12 +130,20 @@ AuthScaffold {
             }
             Rectangle {
                 width: 40; height: 40; radius: 12
-                color: Theme.colors.primary
+                // The ring is drawn in the primary colour: the box steps back while it turns.
+                color: page.form.configLoading ? Theme.colors.surfaceContainerHighest : Theme.colors.primary
+                CommonCircleLoading {
+                    visible: page.form.configLoading
+                    anchors.centerIn: parent
+                    width: 22
+                    height: 22
+                }
                 IconButton {
                     objectName: "retryButton"
                     anchors.centerIn: parent
                     enabled: !page.form.configLoading
-                    iconName: page.form.configLoading ? "hourglass_empty" : "refresh"
+                    opacity: page.form.configLoading ? 0 : 1
+                    iconName: "refresh"
                     iconColor: Theme.colors.onPrimary
                     text: page.form.retryTooltip
                     onClicked: page.form.retryNow()

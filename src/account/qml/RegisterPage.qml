@@ -28,13 +28,22 @@ AuthScaffold {
         onFinished: function(token) { page.form.finishTurnstile(token) }
     }
 
-    KitText {
+    Column {
         objectName: "registerLoading"
         visible: page.form.loading
         width: parent.width
-        horizontalAlignment: Text.AlignHCenter
-        text: L10n.t.loadingConfig
-        color: Theme.colors.primary
+        spacing: Theme.gapS
+        CommonCircleLoading {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 32
+            height: 32
+        }
+        KitText {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: L10n.t.loadingConfig
+            color: Theme.colors.primary
+        }
     }
     AuthFormErrorBanner {
         objectName: "registerError"
@@ -163,12 +172,13 @@ AuthScaffold {
             onSend: page.form.sendEmailCode()
             onAccepted: page.form.submit()
         }
-        KitButton {
+        AuthSubmitButton {
             objectName: "registerButton"
             width: parent.width
             enabled: !page.form.busy
-            text: L10n.t.register_
-            iconName: page.form.busy ? "hourglass_empty" : "person_add"
+            busy: page.form.busy
+            label: L10n.t.register_
+            idleIcon: "person_add"
             onClicked: page.form.submit()
         }
         Row {

@@ -64,12 +64,13 @@ AuthScaffold {
         onTextChanged: page.form.newPassword = text
         onAccepted: page.form.submit()
     }
-    KitButton {
+    AuthSubmitButton {
         objectName: "resetButton"
         width: parent.width
         enabled: !page.form.busy
-        text: L10n.t.resetPassword
-        iconName: page.form.busy ? "hourglass_empty" : "lock_reset"
+        busy: page.form.busy
+        label: L10n.t.resetPassword
+        idleIcon: "lock_reset"
         onClicked: page.form.submit()
     }
     Row {
