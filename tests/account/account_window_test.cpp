@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "account/change_password_form.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
 #include "panel/panel_cells.h"
@@ -57,6 +58,32 @@ TEST_P(AccountWindow, ChangeThePasswordThenSignInWithTheNewOne) {
   EXPECT_EQ(app.root().global().navigator().stack(), QStringList{QStringLiteral("/login")});
   EXPECT_FALSE(tokenStored());
   app.signIn(QStringLiteral("demo@qor.test"), next);
+  EXPECT_TRUE(panel::ApiService::instance().token().has_value());
+}
+
+TEST_P(AccountWindow, SixSpacesAreRefusedAsANewPasswordAndNothingIsSent) {
+  openAccount();
+  ASSERT_TRUE(WindowFixture::press(app.waitForControl(l10n().changePassword())));
+  ASSERT_TRUE(app.waitForRoute(QStringLiteral("/change_password")));
+  QQuickItem* current = app.waitForField(l10n().currentPassword());
+  QQuickItem* fresh = app.waitForField(l10n().newPassword());
+  QQuickItem* confirm = app.waitForField(l10n().confirmNewPassword());
+  ASSERT_TRUE(current && fresh && confirm);
+  ASSERT_TRUE(app.type(current, QStringLiteral("demo123456")));
+  ASSERT_TRUE(app.type(fresh, QStringLiteral("      ")));
+  ASSERT_TRUE(app.type(confirm, QStringLiteral("      ")));
+  app.panel().control("DELETE", QStringLiteral("/_control/requests"));
+  ASSERT_TRUE(WindowFixture::press(app.waitForControl(l10n().confirmModify())));
+  QQuickItem* page = app.waitForItem(QStringLiteral("changePasswordPage"));
+  ASSERT_TRUE(page);
+  auto* form = qobject_cast<ChangePasswordForm*>(page->property("form").value<QObject*>());
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(app.waitFor([&] { return form->newError() == l10n().pleaseInputNewPassword(); }, 3000));
+  test::spinUntil([] { return false; }, 500);
+  for (const auto& r : app.panel().requests())
+    EXPECT_EQ(QString::fromStdString(r.value("path", std::string())).indexOf(QStringLiteral("assword")), -1)
+        << r.value("path", std::string());
+  EXPECT_TRUE(app.root().global().navigator().stack().contains(QStringLiteral("/change_password")));
   EXPECT_TRUE(panel::ApiService::instance().token().has_value());
 }
 

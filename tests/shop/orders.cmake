@@ -12,6 +12,7 @@ foreach(road IN ITEMS TheListShowsThePanelsOrdersAndSetsTheUnpaidBadge
                       CancelPressedTwiceSendsOneRequest
                       PayReachesThePaymentPageWithTheOrdersNumber
                       TheResetBoughtFromTheAccountPageReachesThePaymentPage
+                      ResetPressedAgainWhileTheFirstRunsSendsNoSecondOrder
                       ASecondResetRefusedForTheUnpaidOneOffersTheOrdersList
                       TheResetFromTheDashboardsSubscriptionCardReachesThePaymentPage)
   foreach(dialect IN ITEMS 0 1)

@@ -212,6 +212,29 @@ TEST_P(OrdersWindow, TheResetBoughtFromTheAccountPageReachesThePaymentPage) {
   EXPECT_FALSE(view::ViewContext::instance().presenter()->loading());
 }
 
+TEST_P(OrdersWindow, ResetPressedAgainWhileTheFirstRunsSendsNoSecondOrder) {
+  ASSERT_NO_FATAL_FAILURE(openAccount(kToday, QStringLiteral("today123456")));
+  QQuickItem* reset = app->waitForControl(QStringLiteral("accountResetTraffic"), 15000);
+  ASSERT_TRUE(reset && WindowFixture::press(reset));
+  // Pressed again over its confirmation: no second one.
+  QQuickItem* confirm = app->waitForControl(QStringLiteral("confirmButton"));
+  ASSERT_TRUE(confirm);
+  WindowFixture::press(reset);
+  // And again while the order is being made (its answer held back a little).
+  const QString orderPath =
+      ppanel() ? QStringLiteral("/v1/public/order/reset") : QStringLiteral("/api/v1/user/order/save");
+  app->panel().fault({{"method", "POST"}, {"path", toStd(orderPath)}, {"delayMs", 600}});
+  ASSERT_TRUE(WindowFixture::press(confirm));
+  spinUntil([] { return false; }, 100);
+  WindowFixture::press(reset);
+  spinUntil([] { return false; }, 100);
+  EXPECT_FALSE(app->find(QStringLiteral("confirmButton"))) << "a second confirmation";
+  ASSERT_TRUE(app->waitForItem(QStringLiteral("paymentPage"), 20000));
+  spinUntil([] { return false; }, 800);
+  EXPECT_EQ(panelOrders(kToday).size(), 1u);
+  EXPECT_FALSE(view::ViewContext::instance().presenter()->loading());
+}
+
 TEST_P(OrdersWindow, ASecondResetRefusedForTheUnpaidOneOffersTheOrdersList) {
   ASSERT_NO_FATAL_FAILURE(openAccount(kToday, QStringLiteral("today123456")));
   QQuickItem* payment = buyReset();

@@ -6,7 +6,10 @@
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
+
 #include "actions/plan_detail.h"
+#include "panel/api_service.h"
 #include "panel/currency_symbol.h"
 #include "shop/plan_detail_model.h"
 #include "shop/plans_model.h"
@@ -72,10 +75,78 @@ class ShopWindow : public ::testing::TestWithParam<const char*> {
     ASSERT_TRUE(app->waitFor([&] { return !detail->checking(); }, 15000));
   }
 
+  // Where the panel is asked for a plan's detail. A ppanel client answers it from the
+  // catalogue it kept from the plans tab; that is dropped, so that the panel is asked.
+  QString detailPath() const {
+    return ppanel() ? QStringLiteral("/v1/public/subscribe/list") : QStringLiteral("/api/v1/user/plan/fetch");
+  }
+  void askThePanelForDetails() {
+    if (ppanel()) panel::ApiService::instance().clearPpanelCaches();
+  }
+  int detailPagesOpen() {
+    int n = 0;
+    std::function<void(QQuickItem*)> count = [&](QQuickItem* item) {
+      if (item->objectName() == QLatin1String("planDetailPage")) ++n;
+      for (auto* c : item->childItems()) count(c);
+    };
+    count(app->window()->contentItem());
+    return n;
+  }
+
   std::unique_ptr<WindowFixture> app;
   QQuickItem* page = nullptr;
   shop::PlansModel* model = nullptr;
 };
+
+TEST_P(ShopWindow, BuyPressedTwiceWhileTheDetailLoadsOpensOneDetailAndSendsOneRequest) {
+  QQuickItem* starter = card(1);
+  ASSERT_TRUE(starter);
+  QQuickItem* buy = WindowFixture::find(starter, QStringLiteral("buyButton"));
+  ASSERT_TRUE(buy && app->waitFor([&] { return buy->isEnabled(); }));
+  askThePanelForDetails();
+  app->panel().fault({{"path", toStd(detailPath())}, {"delayMs", 700}});
+  app->panel().control("DELETE", QStringLiteral("/_control/requests"));
+
+  ASSERT_TRUE(WindowFixture::press(buy));
+  spinUntil([] { return false; }, 100);
+  // The card shows its wait and takes no press; neither does its list.
+  EXPECT_FALSE(buy->isEnabled());
+  QQuickItem* wait = WindowFixture::find(starter, QStringLiteral("buyLoading"));
+  EXPECT_TRUE(wait && wait->isVisible());
+  WindowFixture::press(buy);
+  const auto ids = idsOf(model->allPlans());
+  model->allPlans()->buy(int(std::find(ids.begin(), ids.end(), 1) - ids.begin()));
+
+  ASSERT_TRUE(app->waitForItem(QStringLiteral("planDetailPage"), 15000));
+  spinUntil([] { return false; }, 900);
+  EXPECT_EQ(detailPagesOpen(), 1);
+  EXPECT_EQ(app->panel().requests(detailPath()).size(), 1u);
+  // The plan is out of the loading set again: its Buy is usable.
+  EXPECT_TRUE(app->root().container().read(actions::planDetailLoadingProvider).empty());
+  EXPECT_TRUE(buy->isEnabled());
+}
+
+TEST_P(ShopWindow, APlanDetailAnsweredWithAnEndedSessionLandsOnSignIn) {
+  QQuickItem* starter = card(1);
+  QQuickItem* buy = starter ? WindowFixture::find(starter, QStringLiteral("buyButton")) : nullptr;
+  ASSERT_TRUE(buy && app->waitFor([&] { return buy->isEnabled(); }));
+  askThePanelForDetails();
+  // Only the detail meets the ended session, as each dialect tells it.
+  if (ppanel())
+    app->panel().fault({{"path", toStd(detailPath())},
+                        {"times", 1},
+                        {"status", 200},
+                        {"body", R"({"code":40005,"msg":"Invalid access"})"}});
+  else
+    app->panel().fault({{"path", toStd(detailPath())},
+                        {"times", 1},
+                        {"status", 403},
+                        {"body", R"({"message":"未登录或登陆已过期"})"}});
+  ASSERT_TRUE(WindowFixture::press(buy));
+  ASSERT_TRUE(app->waitForRoute(QStringLiteral("/login"), 20000));
+  EXPECT_EQ(detailPagesOpen(), 0);
+  EXPECT_FALSE(panel::ApiService::instance().token().has_value());
+}
 
 TEST_P(ShopWindow, FilterPagesListThePlansTheirPricesSell) {
   // v2board: 1 Starter and 2 Pro are periodic, 3 Lifetime one-time, 4 sold out
