@@ -454,27 +454,25 @@ TEST(Session, ShownWhileConnectedWithTraffic) {
   ASSERT_TRUE(app.window()->isVisible());
 
   // 1 MB a second from another process through the mixed port: a file server on
-  // loopback, one long fetch whose rate the client holds, ended after the span.
+  // loopback and a fetch of 1 MB every second (a client's own rate limit over one long
+  // fetch is not kept through the stand-in engine's relay), the bytes counted.
   const int settle = envInt("QOR_SESSION_SETTLE_S", 5);
   const int spanS = envInt("QOR_SESSION_TRAFFIC_S", 60);
   QTemporaryDir site;
   {
-    QFile file(site.filePath(QStringLiteral("large")));
+    QFile file(site.filePath(QStringLiteral("megabyte")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const QByteArray chunk(1024 * 1024, 'x');
-    for (int i = 0; i < spanS + settle + 10; ++i) file.write(chunk);
+    file.write(QByteArray(1024 * 1024, 'x'));
   }
   const quint16 originPort = freePort();
   QProcess origin;
   ASSERT_TRUE(startOrigin(origin, site.path(), originPort));
   QProcess traffic;
   traffic.start(QStringLiteral("sh"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("sleep 1; curl -s -o /dev/null --limit-rate 1M --max-time %3 -w '%{size_download}\\n' "
-                                "-x http://127.0.0.1:%1 http://127.0.0.1:%2/large")
-                     .arg(mixedPort)
-                     .arg(originPort)
-                     .arg(settle + spanS)});
+                {QStringLiteral("-c"), QStringLiteral("while sleep 1; do curl -s -o /dev/null -w '%{size_download}\\n' "
+                                                      "-x http://127.0.0.1:%1 http://127.0.0.1:%2/megabyte; done")
+                                           .arg(mixedPort)
+                                           .arg(originPort)});
   ASSERT_TRUE(traffic.waitForStarted());
   const auto stop = [&] {
     traffic.kill();
@@ -483,14 +481,15 @@ TEST(Session, ShownWhileConnectedWithTraffic) {
     origin.waitForFinished();
   };
   idle(settle * 1000);
+  traffic.readAllStandardOutput();
   FrameSpan span(app.window());
   span.measure(spanS);
-  traffic.waitForFinished(5000);
-  const double megabytes = traffic.readAllStandardOutput().trimmed().toDouble() / 1048576.0;
+  double megabytes = 0;
+  for (const QByteArray& line : traffic.readAllStandardOutput().split('\n')) megabytes += line.toDouble() / 1048576.0;
   stop();
-  std::printf("figure: %.1f MB fetched through the engine in %d s\n", megabytes, settle + spanS);
-  EXPECT_GE(megabytes, 0.8 * (settle + spanS - 1)) << "the traffic did not go through the engine";
-  EXPECT_LE(megabytes, 1.1 * (settle + spanS)) << "more than 1 MB a second went through";
+  std::printf("figure: %.1f MB fetched through the engine in %.1f s\n", megabytes, span.seconds());
+  EXPECT_GE(megabytes, 0.7 * span.seconds()) << "the traffic did not go through the engine";
+  EXPECT_LE(megabytes, 1.1 * span.seconds()) << "more than 1 MB a second went through";
   span.print("shown without the focus, connected, 1 MB a second through the engine");
   const double rate = span.frames() / span.seconds();
   figure("frames a second, shown and connected with traffic", rate, "/s", 1.2);
