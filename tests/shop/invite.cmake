@@ -10,7 +10,8 @@ target_include_directories(invite_window_test PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 qor_warnings(invite_window_test)
 add_dependencies(invite_window_test QorCore qor_test_panel)
 foreach(road IN ITEMS "AGiftCardRedeemedRaisesTheBalanceOnThePanel" "AnInviteCodeIsCreatedAndASecondPressAtOnceIsIgnored"
-                      "TheQrCodeIsSavedAsAPictureThatReadsAsTheInviteLink" "ATransferAndAWithdrawalAreBookedByThePanel")
+                      "TheQrCodeIsSavedAsAPictureThatReadsAsTheInviteLink" "ATransferAndAWithdrawalAreBookedByThePanel"
+                      "TheTabContentsChangeByASwipe")
   foreach(dialect IN ITEMS 0 1)
     add_test(NAME invite_window_test_${road}_${dialect}
              COMMAND invite_window_test --gtest_filter=Dialects/InviteWindow.${road}/${dialect})

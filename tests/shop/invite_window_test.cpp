@@ -126,6 +126,41 @@ TEST_P(InviteWindow, TheQrCodeIsSavedAsAPictureThatReadsAsTheInviteLink) {
   EXPECT_EQ(decodeQrCodes(saved), QStringList{link});
 }
 
+// A swipe across the pager: a horizontal fling of the finger's speed, as the pager's
+// flick takes it from a touch that lets go (leftwards: towards the next content).
+void swipe(QQuickItem* pager, bool towardsLeft) {
+  QMetaObject::invokeMethod(pager, "flick", Q_ARG(qreal, towardsLeft ? -2500.0 : 2500.0), Q_ARG(qreal, 0.0));
+}
+
+TEST_P(InviteWindow, TheTabContentsChangeByASwipe) {
+  shop::InviteModel* invite = openInvite();
+  ASSERT_TRUE(invite);
+  QQuickItem* pager = app->waitForItem(QStringLiteral("invitePager"));
+  QQuickItem* tabs = app->waitForItem(QStringLiteral("inviteTabs"));
+  ASSERT_TRUE(pager && tabs);
+  // The page's list scrolls the pager into view.
+  for (QQuickItem* p = pager->parentItem(); p; p = p->parentItem())
+    if (p->inherits("QQuickFlickable"))
+      p->setProperty("contentY", std::max(0.0, p->property("contentHeight").toDouble() - p->height()));
+  ASSERT_TRUE(app->waitFor([&] {
+    const QPointF middle = pager->mapToScene(QPointF(pager->width() / 2, pager->height() / 2));
+    return middle.y() > 0 && middle.y() < app->window()->height();
+  }));
+  ASSERT_EQ(invite->currentTab(), 0);
+
+  swipe(pager, true);
+  ASSERT_TRUE(app->waitFor([&] { return invite->currentTab() == 1; }, 5000)) << "the swipe left the codes shown";
+  EXPECT_EQ(tabs->property("currentIndex").toInt(), 1);
+
+  ASSERT_TRUE(app->waitFor([&] { return !pager->property("moving").toBool(); }, 5000));
+  swipe(pager, false);
+  ASSERT_TRUE(app->waitFor([&] { return invite->currentTab() == 0; }, 5000));
+  EXPECT_EQ(tabs->property("currentIndex").toInt(), 0);
+  // A press on the tab row still moves the pager.
+  invite->setCurrentTab(1);
+  EXPECT_TRUE(app->waitFor([&] { return pager->property("currentIndex").toInt() == 1; }));
+}
+
 TEST_P(InviteWindow, ATransferAndAWithdrawalAreBookedByThePanel) {
   const qint64 balanceBefore = account()["balance"].get<qint64>();
   ASSERT_EQ(account()["commission"].get<qint64>(), 2500);

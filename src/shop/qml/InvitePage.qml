@@ -1,4 +1,5 @@
 import QtQuick
+import QtQml.Models
 import Qor.Kit
 import Qor.L10n
 import Qor.Shop
@@ -128,19 +129,33 @@ CommonScaffold {
                         currentIndex: inviteModel.currentTab
                         onActivated: (index) => inviteModel.currentTab = index
                     }
-                    Item {
+                    // The two contents side by side: the tab row or a swipe moves between them.
+                    ListView {
+                        id: tabPager
+                        objectName: "invitePager"
                         width: parent.width
                         height: 380
-                        InviteCodesTab {
-                            anchors.fill: parent
-                            visible: inviteModel.currentTab === 0
-                            invite: inviteModel
-                            onShowQr: (code) => page._show(qrDialog, { invite: inviteModel, code: code }, null)
-                        }
-                        CommissionRecordsTab {
-                            anchors.fill: parent
-                            visible: inviteModel.currentTab === 1
-                            invite: inviteModel
+                        orientation: ListView.Horizontal
+                        snapMode: ListView.SnapOneItem
+                        highlightRangeMode: ListView.StrictlyEnforceRange
+                        highlightMoveDuration: 280
+                        boundsBehavior: Flickable.StopAtBounds
+                        clip: true
+                        currentIndex: inviteModel.currentTab
+                        // A swipe that settles on the other content makes its tab current.
+                        onCurrentIndexChanged: if (inviteModel.currentTab !== currentIndex) inviteModel.currentTab = currentIndex
+                        model: ObjectModel {
+                            InviteCodesTab {
+                                width: tabPager.width
+                                height: tabPager.height
+                                invite: inviteModel
+                                onShowQr: (code) => page._show(qrDialog, { invite: inviteModel, code: code }, null)
+                            }
+                            CommissionRecordsTab {
+                                width: tabPager.width
+                                height: tabPager.height
+                                invite: inviteModel
+                            }
                         }
                     }
                 }
