@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include <QPointer>
 #include <QUrl>
 #include <QVariantMap>
 
 #include "actions/action_cells.h"
+#include "base/async.h"
 #include "l10n/app_localizations.h"
+#include "shell/presenter.h"
 #include "view/link_opener.h"
 #include "view/view_context.h"
 
@@ -68,8 +71,17 @@ QVariantList BannerCarouselModel::banners() const {
 
 void BannerCarouselModel::activate(int index) {
   if (index < 0 || std::size_t(index) >= entries_.size() || !opener_) return;
-  if (openBannerLink(*opener_, entries_[std::size_t(index)].link) == BannerTap::notOpened)
-    ViewContext::instance().notify(l10n().unableToOpenLink());
+  if (openBannerLink(*opener_, entries_[std::size_t(index)].link) != BannerTap::notOpened) return;
+  // A link the desktop could not open is a failure: told in the error colour.
+  const QString text = l10n().unableToOpenLink();
+  shell::QmlPresenter* presenter = ViewContext::instance().presenter();
+  if (!presenter) {
+    ViewContext::instance().notify(text);
+    return;
+  }
+  async::spawn([presenter = QPointer<shell::QmlPresenter>(presenter), text]() -> QCoro::Task<> {
+    if (presenter) co_await presenter->showNotice(shell::NoticeRequest{text, {}, false, true});
+  });
 }
 
 }  // namespace qor::view

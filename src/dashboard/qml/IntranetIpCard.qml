@@ -16,32 +16,55 @@ CommonCard {
     infoLabel: L10n.t.intranetIP
     infoIcon: "devices"
 
-    Item {
+    // The value cross-fades between the spinner, "No network" and the address (its
+    // whole text in a tooltip when cut).
+    FadeThroughBox {
+        id: value
         x: 16
         width: parent.width - 32
         height: 28
-        CommonCircleLoading {
-            visible: card.network?.localState === "loading"
-            width: 16
-            height: 16
-            anchors.verticalCenter: parent.verticalCenter
+        implicitHeight: 28
+        key: card.network?.localState ?? ""
+        sourceComponent: key === "address" ? addressValue : key === "none" ? noneValue : loadingValue
+    }
+    Component {
+        id: loadingValue
+        Item {
+            implicitWidth: 16
+            implicitHeight: value.height
+            CommonCircleLoading {
+                width: 16
+                height: 16
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
-        KitText {
-            objectName: "intranetNone"
-            visible: card.network?.localState === "none"
-            anchors.verticalCenter: parent.verticalCenter
-            text: L10n.t.noNetwork
-            font: Theme.titleMedium
+    }
+    Component {
+        id: noneValue
+        Item {
+            implicitWidth: none.implicitWidth
+            implicitHeight: value.height
+            KitText {
+                id: none
+                objectName: "intranetNone"
+                anchors.verticalCenter: parent.verticalCenter
+                text: L10n.t.noNetwork
+                font: Theme.titleMedium
+            }
         }
-        KitText {
-            objectName: "intranetAddress"
-            visible: card.network?.localState === "address"
-            width: parent.width
-            anchors.verticalCenter: parent.verticalCenter
-            text: card.network?.localIp ?? ""
-            font: Theme.titleMedium
-            elide: Text.ElideRight
-            maximumLineCount: 1
+    }
+    Component {
+        id: addressValue
+        Item {
+            implicitWidth: value.width
+            implicitHeight: value.height
+            TooltipText {
+                objectName: "intranetAddress"
+                width: parent.width
+                anchors.verticalCenter: parent.verticalCenter
+                text: card.network?.localIp ?? "" // qmllint disable unqualified
+                font: Theme.titleMedium
+            }
         }
     }
 }

@@ -60,35 +60,57 @@ CommonCard {
                 onClicked: card.network.showTip()
             }
         }
-        Item {
+        // The value cross-fades between the address (its whole text in a tooltip when
+        // cut), the check under way and "Timeout".
+        FadeThroughBox {
+            id: value
             x: 16
             y: head.y + head.height + 4
             width: parent.width - 32
             height: 28
-            KitText {
-                objectName: "networkIp"
-                visible: card.network?.detection === "ip"
-                width: parent.width
-                anchors.verticalCenter: parent.verticalCenter
-                text: card.network?.ip ?? ""
-                font: Theme.titleMedium
-                elide: Text.ElideRight
-                maximumLineCount: 1
+            key: card.network?.detection ?? ""
+            sourceComponent: key === "ip" ? ipValue : key === "loading" ? loadingValue : key === "timeout" ? timeoutValue : null
+        }
+        Component {
+            id: ipValue
+            Item {
+                implicitWidth: value.width
+                implicitHeight: value.height
+                TooltipText {
+                    objectName: "networkIp"
+                    width: parent.width
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: card.network?.ip ?? "" // qmllint disable unqualified
+                    font: Theme.titleMedium
+                }
             }
-            CommonCircleLoading {
-                visible: card.network?.detection === "loading"
-                width: 18
-                height: 18
-                anchors.verticalCenter: parent.verticalCenter
+        }
+        Component {
+            id: loadingValue
+            Item {
+                implicitWidth: 18
+                implicitHeight: value.height
+                CommonCircleLoading {
+                    width: 18
+                    height: 18
+                    anchors.verticalCenter: parent.verticalCenter
+                }
             }
-            KitText {
-                objectName: "networkTimeout"
-                visible: card.network?.detection === "timeout"
-                anchors.verticalCenter: parent.verticalCenter
-                // The same word in every language.
-                text: "Timeout"
-                font: Theme.titleMedium
-                color: Theme.colors.error
+        }
+        Component {
+            id: timeoutValue
+            Item {
+                implicitWidth: timeout.implicitWidth
+                implicitHeight: value.height
+                KitText {
+                    id: timeout
+                    objectName: "networkTimeout"
+                    anchors.verticalCenter: parent.verticalCenter
+                    // The same word in every language.
+                    text: "Timeout"
+                    font: Theme.titleMedium
+                    color: Theme.colors.error
+                }
             }
         }
     }

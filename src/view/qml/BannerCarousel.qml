@@ -24,8 +24,10 @@ Item {
         id: carousel
         objectName: "bannerPages"
         width: root.width
-        // The dots stand below the pictures.
-        height: model.bannerHeight + (looping ? 24 : 0)
+        // The dots stand over the pictures; a slide takes 800 ms.
+        height: model.bannerHeight
+        dotsOverPages: true
+        slideDuration: 800
         model: model.banners
         interval: model.interval
         title: L10n.t.externalLink
