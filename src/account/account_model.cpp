@@ -18,6 +18,7 @@
 #include "panel/http_client.h"
 #include "panel/panel_cells.h"
 #include "panel/session.h"
+#include "panel/profile_sync.h"
 #include "shell/page_directory.h"
 #include "state/cells/app_state_cells.h"
 #include "view/view_context.h"
@@ -25,20 +26,6 @@
 namespace qor::account {
 
 namespace {
-
-QString failureText(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const panel::HttpError& e) {
-    return e.text();
-  } catch (const panel::PanelFailure& f) {
-    return f.message;
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return {};
-  }
-}
 
 struct EntryFace {
   const char* icon;
@@ -217,7 +204,7 @@ QCoro::Task<> AccountModel::fetchData(bool immediate, bool silent) {
   if (silent) co_return;
   // Old content stays without a message; with nothing on show the failure is the page.
   if (!user_)
-    setLoading(false, formatAccountError(failureText(failure)));
+    setLoading(false, panel::loadFailureText(failure, l10n().loadUserInfoFailed()));
   else
     setLoading(false, std::nullopt);
 }

@@ -4,6 +4,7 @@
 
 #include "panel/currency_symbol.h"
 #include "base/async.h"
+#include "base/hooks.h"
 #include "common/print.h"
 #include "panel/panel_cells.h"
 #include "panel/profile_sync.h"
@@ -35,23 +36,19 @@ AuthNavigation& rootNavigation() {
   return navigation;
 }
 
-LoginCompletionHooks& loginCompletionHooks() {
-  static LoginCompletionHooks hooks;
-  return hooks;
-}
+LoginCompletionHooks& loginCompletionHooks() { return installedHooks<LoginCompletionHooks>(); }
 
 QCoro::Task<> prefetchLoginPanelData(state::Container& c) {
   state::Container* container = &c;
   std::exception_ptr failure;
   try {
     auto fetched = co_await async::withTimeout(panel::UserInfoState::fetchUserInfo(*container), 12000);
-    if (!fetched) throw std::runtime_error("TimeoutException after 12000 ms: Future not completed");
+    if (!fetched) throw panel::TimeLimitFailure(12000);
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure)
-    CommonPrint::log(QStringLiteral("panel login prefetch failed: ") + panel::failureTextOf(failure) +
-                     QStringLiteral("\n"));
+    CommonPrint::log(QStringLiteral("panel login prefetch failed: ") + failureLogText(failure) + QStringLiteral("\n"));
   // The refresh never fails: it logs its own failure.
   async::spawn([container]() -> QCoro::Task<> { co_await panel::CurrencySymbolState::refresh(*container, true); });
 }

@@ -6,6 +6,7 @@
 #include "account/login_completion.h"
 #include "view/view_context.h"
 #include "base/async.h"
+#include "base/hooks.h"
 #include "common/system.h"
 #include "panel/api_service.h"
 #include "panel/config_service.h"
@@ -71,10 +72,7 @@ QCoro::Task<> warmUpSession(state::Container* c) {
 
 }  // namespace
 
-GateHooks& gateHooks() {
-  static GateHooks hooks;
-  return hooks;
-}
+GateHooks& gateHooks() { return installedHooks<GateHooks>(); }
 
 GateSteps applicationGateSteps(state::Container& container) {
   GateSteps steps;

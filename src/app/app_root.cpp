@@ -24,6 +24,7 @@
 #include "engine/core_manager.h"
 #include "engine/embedded_proxy.h"
 #include "l10n/app_localizations.h"
+#include "base/hooks.h"
 #include "panel/api_service.h"
 #include "panel/config_service.h"
 #include "panel/currency_symbol.h"
@@ -74,9 +75,27 @@ class AppRoot::Campus final : public engine::CampusSources {
   AppRoot& root_;
 };
 
+// Each registry's calls land in this root's parts while the root lives; a test's own
+// registry installed before it comes back after.
+struct AppRoot::Hooks {
+  panel::SessionHooks session;
+  panel::PanelRefreshHooks refresh;
+  panel::CurrencyHooks currency;
+  account::GateHooks gate;
+  account::LoginCompletionHooks loginCompletion;
+  kit::QrSaveHooks qrSave;
+  HookScope<panel::SessionHooks> sessionInstalled{session};
+  HookScope<panel::PanelRefreshHooks> refreshInstalled{refresh};
+  HookScope<panel::CurrencyHooks> currencyInstalled{currency};
+  HookScope<account::GateHooks> gateInstalled{gate};
+  HookScope<account::LoginCompletionHooks> loginCompletionInstalled{loginCompletion};
+  HookScope<kit::QrSaveHooks> qrSaveInstalled{qrSave};
+};
+
 AppRoot* AppRoot::current() { return gCurrent; }
 
-AppRoot::AppRoot(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {
+AppRoot::AppRoot(Options options, QObject* parent)
+    : QObject(parent), options_(std::move(options)), hooks_(std::make_unique<Hooks>()) {
   if (options_.global) {
     global_ = options_.global;
   } else {
@@ -107,14 +126,9 @@ AppRoot::~AppRoot() {
   watches_.clear();
   // Nothing process-wide may keep pointing into what goes now.
   panel::setEmbeddedProxyService(nullptr);
-  panel::sessionHooks() = panel::SessionHooks{};
-  kit::qrSaveHooks() = kit::QrSaveHooks{};
+  hooks_.reset();
   if (filePicker_ && view::filePicker() == filePicker_.get()) view::setFilePicker(nullptr);
-  panel::panelRefreshHooks() = panel::PanelRefreshHooks{};
   view::ViewContext::instance().detach();
-  account::gateHooks() = account::GateHooks{};
-  panel::currencyHooks() = panel::CurrencyHooks{};
-  account::loginCompletionHooks() = account::LoginCompletionHooks{};
   if (global_) {
     global_->hooks() = shell::AttachHooks{};
     global_->setPresenter(nullptr);
@@ -280,7 +294,7 @@ void AppRoot::wireEngine() {
 void AppRoot::wirePanelSession() {
   auto& c = container();
   panel::installPanelSessionHooks(c);
-  auto& h = panel::sessionHooks();
+  auto& h = hooks_->session;
   h.isResumed = [&c]() -> std::optional<bool> {
     const auto state = c.read(actions::appLifecycleStateProvider);
     if (!state) return std::nullopt;
@@ -326,25 +340,25 @@ void AppRoot::wireViews() {
   view::ViewContext::instance().actions()->setTrafficResetPurchase(
       [](QObject* from, qint64 planId) { return shop::startResetTrafficPurchase(from, planId); });
   // The gate's warm-up joins the availability check and renewal that start() began.
-  account::gateHooks().startupChecks = [this] { return startupChecksDone(); };
-  account::gateHooks().sessionRestored = [this] { return startupChecks_.has_value(); };
-  panel::currencyHooks().hasToken = [] {
+  hooks_->gate.startupChecks = [this] { return startupChecksDone(); };
+  hooks_->gate.sessionRestored = [this] { return startupChecks_.has_value(); };
+  hooks_->currency.hasToken = [] {
     const auto token = panel::ApiService::instance().token();
     return token && !token->isEmpty();
   };
-  panel::currencyHooks().fetchWithdrawConfig = [] { return panel::ApiService::instance().fetchWithdrawConfig(); };
-  auto& refresh = panel::panelRefreshHooks();
+  hooks_->currency.fetchWithdrawConfig = [] { return panel::ApiService::instance().fetchWithdrawConfig(); };
+  auto& refresh = hooks_->refresh;
   refresh.refreshCurrency = [&c] { return panel::CurrencySymbolState::refresh(c); };
   refresh.restoreCurrencyFromCache = [&c] { return panel::CurrencySymbolState::restoreFromCache(c); };
   // The badges of unpaid orders and open tickets follow the panel refresh.
   refresh.refreshUserStatistics = [&c] { return support::refreshUserStatistics(c); };
-  panel::sessionHooks().clearCurrencySymbol = [&c] { return panel::CurrencySymbolState::clear(c); };
+  hooks_->session.clearCurrencySymbol = [&c] { return panel::CurrencySymbolState::clear(c); };
   // The next account's web pages (payments, chat) must not find this one's cookies.
-  panel::sessionHooks().clearWebData = [] { web::clearWebData(); };
-  panel::sessionHooks().clearChatState = [] { return support::ChatSession::clearKeptState(); };
+  hooks_->session.clearWebData = [] { web::clearWebData(); };
+  hooks_->session.clearChatState = [] { return support::ChatSession::clearKeptState(); };
   // A QR code is saved where the platform's save dialog says, suggested in downloads.
-  kit::qrSaveHooks().askSavePath = [this](QString suggestedName) { return askSavePath(std::move(suggestedName)); };
-  account::loginCompletionHooks().updateTray = [this] {
+  hooks_->qrSave.askSavePath = [this](QString suggestedName) { return askSavePath(std::move(suggestedName)); };
+  hooks_->loginCompletion.updateTray = [this] {
     if (options_.updateTray) options_.updateTray();
   };
 }

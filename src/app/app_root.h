@@ -114,6 +114,7 @@ class AppRoot : public QObject {
 
  private:
   class Campus;
+  struct Hooks;
   void wireServices();
   void wirePanelSession();
   void wireViews();
@@ -127,6 +128,9 @@ class AppRoot : public QObject {
   static QString defaultSaveFolder();
 
   Options options_;
+  // The registries through which the lower layers call up into the application,
+  // owned here and installed for the root's life.
+  std::unique_ptr<Hooks> hooks_;
   std::unique_ptr<shell::GlobalState> ownGlobal_;
   shell::GlobalState* global_ = nullptr;
   std::unique_ptr<shell::ExitCoordinator> ownExit_;

@@ -38,6 +38,11 @@ class Failure : public std::exception {
   int statusCode() const { return status_; }
   const char* what() const noexcept override { return what_.constData(); }
 
+ protected:
+  // For a failure whose user text or kind is known only after it is made.
+  void setUserText(QString text) { userText_ = std::move(text); }
+  void setFailureKind(FailureKind kind) { kind_ = kind; }
+
  private:
   FailureKind kind_;
   QString userText_;

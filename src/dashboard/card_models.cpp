@@ -300,9 +300,7 @@ QCoro::Task<> SubscriptionCardModel::runNextPeriod() {
   } else if (sources.isSessionEnded && sources.isSessionEnded(failure)) {
     if (sources.sessionEnded) co_await sources.sessionEnded();
   } else if (sources.notice) {
-    sources.notice(nextPeriodFailureText(panel::failureTextOf(failure), l10n().advanceNextPeriodFailed(),
-                                         l10n().networkConnectionTimeout(), l10n().networkConnectionFailed()),
-                   true);
+    sources.notice(panel::loadFailureText(failure, l10n().advanceNextPeriodFailed()), true);
   }
   if (!*alive) co_return;
   nextPeriodBusy_ = false;

@@ -118,16 +118,6 @@ ActionSection actionSection(const std::optional<SubscribeInfo>& info, std::int64
   return s;
 }
 
-QString nextPeriodFailureText(const QString& failure, const QString& failedPrefix, const QString& timeoutText,
-                              const QString& connectionText) {
-  QString text = QString(failure).remove(QStringLiteral("Exception: ")).trimmed();
-  if (!failedPrefix.isEmpty() && text.startsWith(failedPrefix + QLatin1Char(':')))
-    text = text.mid(failedPrefix.size() + 1).trimmed();
-  if (text.contains(QStringLiteral("TimeoutException"))) return timeoutText;
-  if (text.contains(QStringLiteral("SocketException"))) return connectionText;
-  return text;
-}
-
 SubscribeInfo withNewPeriod(SubscribeInfo info) {
   info.u = 0;
   info.d = 0;

@@ -78,11 +78,6 @@ bool showsResetTraffic(const std::optional<SubscribeInfo>& info, std::int64_t no
 ActionSection actionSection(const std::optional<SubscribeInfo>& info, std::int64_t nowMs, bool storeShown,
                             double availableWidth);
 
-// The text of a failed next-period request: the panel's text without exception
-// prefixes or the operation's own "failed:" prefix, or the network's own message.
-QString nextPeriodFailureText(const QString& failure, const QString& failedPrefix, const QString& timeoutText,
-                              const QString& connectionText);
-
 // A copy of the record as a new period starts: nothing used yet, no second early start.
 SubscribeInfo withNewPeriod(SubscribeInfo info);
 

@@ -74,7 +74,7 @@ QCoro::Task<Json> CoreController::getConfig(QString path) {
 QCoro::Task<QString> CoreController::setupConfig(SetupParams params) {
   // The empty text means "loaded": an answer that is not a text is a failed load.
   return typedCall<QString>(CoreMethod::setupConfig, toJson(params), QStringLiteral("setupConfig answer unreadable"),
-                            QStringLiteral("setupConfig timeout"));
+                            kSetupNoAnswer);
 }
 
 QCoro::Task<QString> CoreController::updateConfig(UpdateParams params, QString controllerSecret) {

@@ -57,6 +57,9 @@ std::vector<Group> groupsOf(const ProxiesData& data);
 
 class CoreController {
  public:
+  // What setupConfig answers when the engine gave no answer in time.
+  static inline const QString kSetupNoAnswer = QStringLiteral("setupConfig timeout");
+
   explicit CoreController(CoreClient* client) : client_(client) {}
 
   // Gives the arguments of the engine's initialisation.

@@ -142,7 +142,8 @@ void ApiService::applyBaseUrlToClient() {
 // answer fails like a refused session of the other dialect, so that every caller
 // sees an expired session whatever it would read from the body.
 HttpResponse ApiService::refuseEndedSession(HttpResponse response) const {
-  if (isPpanel() && PpanelAdapters::isSessionRefusal(response.body)) throw PanelFailure(l10n().loginStatusExpired());
+  if (isPpanel() && PpanelAdapters::isSessionRefusal(response.body))
+    throw PanelFailure(l10n().loginStatusExpired(), FailureKind::sessionEnded);
   return response;
 }
 
@@ -161,6 +162,7 @@ QCoro::Task<HttpResponse> ApiService::send(HttpRequest request) {
   if (failure->kind == HttpErrorKind::cancel || !isTransientNetworkError(*failure) ||
       !apiAllowsAutoReplay(request.extras, request.method) || (timedOut && request.extraFlag("noReplayOnTimeout")))
     throw *failure;
+  if (timedOut) request.extras["timedOut"] = true;
   co_return refuseEndedSession(co_await recover(std::move(request)));
 }
 
@@ -190,10 +192,22 @@ QCoro::Task<HttpResponse> ApiService::recover(HttpRequest request) {
   co_return co_await failoverViaOss(std::move(request));
 }
 
+namespace {
+
+// Every way of recovering a request that could not reach the panel was tried: it
+// fails as the request did, a time-out or a connection that failed.
+HttpError retriesFailed(const HttpRequest& request) {
+  const QString text = l10n().requestFailedRetries();
+  const FailureKind kind = request.extraFlag("timedOut") ? FailureKind::timeout : FailureKind::connection;
+  return HttpError(HttpErrorKind::unknown, text).withUserText(text, kind);
+}
+
+}  // namespace
+
 QCoro::Task<HttpResponse> ApiService::failoverViaOss(HttpRequest request) {
   if (!apiAllowsAutoReplay(request.extras, request.method))
     throw HttpError(HttpErrorKind::connectionError, l10n().networkRequestFailed());
-  if (request.extraFlag("embeddedProxyRetried")) throw HttpError(HttpErrorKind::unknown, l10n().requestFailedRetries());
+  if (request.extraFlag("embeddedProxyRetried")) throw retriesFailed(request);
   if (failoverInProgress_) co_return co_await retryWithEmbeddedProxyOrFail(std::move(request));
 
   failoverInProgress_ = true;
@@ -234,15 +248,14 @@ QCoro::Task<HttpResponse> ApiService::failoverViaOss(HttpRequest request) {
 }
 
 QCoro::Task<HttpResponse> ApiService::retryWithEmbeddedProxyOrFail(HttpRequest request) {
-  const QString failed = l10n().requestFailedRetries();
-  if (request.extraFlag("embeddedProxyRetried")) throw HttpError(HttpErrorKind::unknown, failed);
+  if (request.extraFlag("embeddedProxyRetried")) throw retriesFailed(request);
   const QString base = stripSlash(apiBaseUrl_.value_or(QString()));
   QString probe;
   if (!base.isEmpty())
     probe = isPpanel() ? PpanelAdapters::siteConfigUrl(base) : base + QStringLiteral("/guest/comm/config");
   const bool on =
       co_await embeddedProxyService().enableFromRemoteConfig(probe, ConfigService::instance().currentConfig().get());
-  if (!on) throw HttpError(HttpErrorKind::unknown, failed);
+  if (!on) throw retriesFailed(request);
   HttpRequest copy = request;
   copy.extras["embeddedProxyRetried"] = true;
   std::optional<HttpResponse> answer;
@@ -250,7 +263,7 @@ QCoro::Task<HttpResponse> ApiService::retryWithEmbeddedProxyOrFail(HttpRequest r
     answer = co_await client_->send(copy);
   } catch (...) {
   }
-  if (!answer) throw HttpError(HttpErrorKind::unknown, failed);
+  if (!answer) throw retriesFailed(request);
   co_return std::move(*answer);
 }
 
@@ -284,24 +297,27 @@ std::exception_ptr ApiService::handleError(std::exception_ptr failure, const QSt
     std::rethrow_exception(failure);
   } catch (const PanelFailure& f) {
     const QString t = f.message.trimmed();
-    return std::make_exception_ptr(PanelFailure(t.isEmpty() ? fallback : t));
+    return std::make_exception_ptr(PanelFailure(t.isEmpty() ? fallback : t, f.failureKind(), f.statusCode()));
   } catch (const HttpError& e) {
-    if (e.response && (e.response->status == 401 || e.response->status == 403))
-      return std::make_exception_ptr(PanelFailure(l10n().loginStatusExpired()));
+    // The kind goes on: a time-out and a connection that failed read the
+    // catalogue's network texts, a refused session ends it, a failing status keeps
+    // its code with the panel's message or the operation's own text.
+    const int status = e.statusCode();
+    if (status == 401 || status == 403)
+      return std::make_exception_ptr(PanelFailure(l10n().loginStatusExpired(), FailureKind::sessionEnded, status));
     if (e.response && e.response->body.is_object()) {
       const Json& body = e.response->body;
       // `msg` stands in only for a missing or null `message`, not for a blank one.
       std::optional<QString> value = textMember(body, "message");
       if (!value) value = textMember(body, "msg");
-      if (value && !value->trimmed().isEmpty()) return std::make_exception_ptr(PanelFailure(*value));
+      if (value && !value->trimmed().isEmpty())
+        return std::make_exception_ptr(PanelFailure(*value, e.failureKind(), status));
     }
-    if (!e.message.trimmed().isEmpty())
-      return std::make_exception_ptr(PanelFailure(fallback + QStringLiteral(": ") + e.message));
-    return std::make_exception_ptr(PanelFailure(fallback + QStringLiteral(": ") + l10n().networkRequestFailed()));
+    return std::make_exception_ptr(PanelFailure(failureText(failure, fallback), e.failureKind(), status));
   } catch (const std::exception&) {
     return failure;
   } catch (...) {
-    return std::make_exception_ptr(PanelFailure(fallback + QStringLiteral(": unknown")));
+    return std::make_exception_ptr(PanelFailure(fallback, FailureKind::other));
   }
 }
 
@@ -425,10 +441,10 @@ QCoro::Task<Json> ApiService::loginImpl(QString email, QString password, std::op
     } catch (const PanelFailure&) {
       throw;
     } catch (const HttpError& e) {
-      if (e.kind == HttpErrorKind::connectTimeout || e.kind == HttpErrorKind::sendTimeout ||
-          e.kind == HttpErrorKind::receiveTimeout)
-        throw PanelFailure(l10n().networkConnectionTimeout());
-      if (e.kind == HttpErrorKind::connectionError) throw PanelFailure(l10n().cannotConnectToServer());
+      if (e.failureKind() == FailureKind::timeout)
+        throw PanelFailure(l10n().networkConnectionTimeout(), FailureKind::timeout);
+      if (e.kind == HttpErrorKind::connectionError)
+        throw PanelFailure(l10n().cannotConnectToServer(), FailureKind::connection);
       std::rethrow_exception(handleError(failure, l10n().loginFailed()));
     } catch (...) {
       std::rethrow_exception(handleError(failure, l10n().loginFailed()));

@@ -2,6 +2,7 @@
 
 #include "base/async.h"
 #include "base/clock.h"
+#include "base/hooks.h"
 #include "common/print.h"
 #include "panel/profile_sync.h"
 #include "storage/preferences.h"
@@ -57,10 +58,7 @@ QCoro::Task<> fetchSymbol(state::Container* c) {
 
 QString currencySymbolMirror() { return mirror(); }
 
-CurrencyHooks& currencyHooks() {
-  static CurrencyHooks hooks;
-  return hooks;
-}
+CurrencyHooks& currencyHooks() { return installedHooks<CurrencyHooks>(); }
 
 namespace CurrencySymbolState {
 

@@ -78,12 +78,10 @@ QCoro::Task<> HomeSubscriptionLoader::checkAndLoad(bool force) {
   }
   if (!*alive) co_return;
   if (failure) {
-    const QString text = failureTextOf(failure);
-    const bool timedOut = text.contains(QLatin1String("TimeoutException"));
-    logError(
-        (timedOut ? QStringLiteral("[订阅更新] 静默加载超时: ") : QStringLiteral("[订阅更新] 检查订阅状态失败: ")) +
-        text);
-    notifyLoadFailure(l10n().updateProfileFailed(text));
+    const bool timedOut = kindOf(failure) == FailureKind::timeout;
+    logError((timedOut ? QStringLiteral("[订阅更新] 静默加载超时: ") : QStringLiteral("[订阅更新] 检查订阅状态失败: ")) +
+             failureLogText(failure));
+    notifyLoadFailure(l10n().updateProfileFailed(failureTextOf(failure)));
   }
   cancelLoadingSafetyTimer();
   isChecking_ = false;

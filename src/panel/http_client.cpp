@@ -203,7 +203,8 @@ void arm(const std::shared_ptr<Flight>& f, int ms, HttpErrorKind kind, const QSt
 
 // The failure of an answer past a size cap, with the cap's own text.
 HttpError overCap(const std::function<QString()>& message) {
-  HttpError e(HttpErrorKind::unknown, message ? message() : QString());
+  const QString text = message ? message() : QString();
+  HttpError e = HttpError(HttpErrorKind::unknown, text).withUserText(text);
   e.overSizeCap = true;
   return e;
 }

@@ -97,8 +97,16 @@ class HttpError : public Failure {
   bool overSizeCap = false;  // the answer passed the client's declared-length or body cap
   HttpRequest request;
   const char* what() const noexcept override { return what_.constData(); }
-  // The text form used where a failure is shown or matched: kind, message and status.
+  // The text form of a log line: kind, message and status.
   QString text() const;
+  // The same failure with `text` as what the user reads of it, and `kind` as its
+  // failure kind when given.
+  HttpError withUserText(QString text, std::optional<FailureKind> kind = std::nullopt) const {
+    HttpError e = *this;
+    e.setUserText(std::move(text));
+    if (kind) e.setFailureKind(*kind);
+    return e;
+  }
 
  private:
   QByteArray what_;

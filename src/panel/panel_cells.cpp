@@ -1,6 +1,7 @@
 #include "panel/panel_cells.h"
 
 #include "base/clock.h"
+#include "base/hooks.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
 #include "panel/panel_log.h"
@@ -232,10 +233,7 @@ namespace ClientNotices {
 void clear(state::Container& c) { c.set(clientNoticesProvider, state::AsyncValue<std::vector<Json>>::data({})); }
 }  // namespace ClientNotices
 
-PanelRefreshHooks& panelRefreshHooks() {
-  static PanelRefreshHooks h;
-  return h;
-}
+PanelRefreshHooks& panelRefreshHooks() { return installedHooks<PanelRefreshHooks>(); }
 
 // --- The silent refresh ----------------------------------------------------------
 

@@ -69,20 +69,21 @@ ProfileSink& profileSink() {
 void setProfileSink(ProfileSink* sink) { sinkSlot() = sink; }
 
 TimeLimitFailure::TimeLimitFailure(qint64 ms)
-    : std::runtime_error(QStringLiteral("TimeoutException after %1 ms: Future not completed").arg(ms).toStdString()) {}
+    : Failure(FailureKind::timeout, l10n().requestTimeout(), 0, QStringLiteral("no answer within %1 ms").arg(ms)) {}
 
 QString failureTextOf(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const PanelFailure& f) {
-    return f.message;
-  } catch (const HttpError& e) {
-    return e.text();
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
+  return failureText(std::move(failure), l10n().unknownNetworkError());
+}
+
+QString loadFailureText(std::exception_ptr failure, const QString& fallback) {
+  switch (kindOf(failure)) {
+    case FailureKind::timeout:
+      return l10n().networkConnectionTimeout();
+    case FailureKind::connection:
+      return l10n().networkConnectionFailed();
+    default:
+      return failureText(std::move(failure), fallback);
   }
-  return QStringLiteral("unknown failure");
 }
 
 QString replaceSubscribeUrlDomain(const QString& link) {
@@ -332,6 +333,21 @@ QCoro::Task<Profile> importRun() {
   co_return co_await persistAndApply(*fetched);
 }
 
+// The update ran out of its own time, or the engine took too long to apply the
+// profile: the saved link would wait as long again. One request's network time-out
+// is not that: the saved link may answer.
+bool ranOutOfTime(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(std::move(failure));
+  } catch (const HttpError&) {
+  } catch (const PanelFailure&) {
+  } catch (const Failure& f) {
+    return f.failureKind() == FailureKind::timeout;
+  } catch (...) {
+  }
+  return false;
+}
+
 ImportResult failed(QString message) {
   ImportResult r;
   r.errorMessage = std::move(message);
@@ -362,8 +378,7 @@ QCoro::Task<ImportResult> importOrUpdateNodesWithFallback() {
   } catch (...) {
   }
   if (refused) co_return failed(l10n().updateProfileFailed(text));
-  const bool setupTimedOut = text.contains(QLatin1String("setupConfig timeout"));
-  if (!setupTimedOut && !text.contains(QLatin1String("TimeoutException"))) {
+  if (!ranOutOfTime(failure)) {
     const Profile saved = readSubscriptionProfile();
     if (saved.url.isEmpty()) co_return failed(l10n().updateProfileFailed(text));
     panelLog(QStringLiteral("获取订阅信息失败，尝试使用本地配置更新: ") + logged(saved.url));
@@ -393,9 +408,7 @@ QCoro::Task<ImportResult> importOrUpdateNodesWithFallback() {
     r.usedLocalFallback = true;
     co_return r;
   }
-  co_return failed(l10n().getSubscribeInfoFailedWithError(
-      setupTimedOut ? QStringLiteral("核心应用配置超时（虚拟网卡重载较慢或卡住），请稍后重试或先关闭虚拟网卡再更新")
-                    : text));
+  co_return failed(l10n().getSubscribeInfoFailedWithError(text));
 }
 
 }  // namespace SubscriptionProfileSync

@@ -60,8 +60,8 @@ class ProfileRefusal : public PanelFailure {
   using PanelFailure::PanelFailure;
 };
 
-// A time limit that ran out; its text carries the "TimeoutException" marker.
-class TimeLimitFailure : public std::runtime_error {
+// A time limit of a whole operation that ran out: a time-out.
+class TimeLimitFailure : public Failure {
  public:
   explicit TimeLimitFailure(qint64 ms);
 };
@@ -69,8 +69,13 @@ class TimeLimitFailure : public std::runtime_error {
 template <class T>
 QCoro::Task<T> limited(QCoro::Task<T> task, qint64 ms);
 
-// The text form of a caught failure.
+// What the user reads of a failed panel operation: failureText() with the
+// catalogue's unknown-network-error text for a failure without one.
 QString failureTextOf(std::exception_ptr failure);
+// What a failed load of panel data shows: the catalogue's network texts for a
+// time-out or a connection that failed, whatever else the failure says; else
+// failureText() with `fallback`.
+QString loadFailureText(std::exception_ptr failure, const QString& fallback);
 
 struct ImportResult {
   std::optional<QString> errorMessage;

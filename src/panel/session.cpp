@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "base/hooks.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
 #include "panel/http_client.h"
@@ -12,26 +13,9 @@ namespace qor::panel {
 
 namespace {
 bool gExpiryRunning = false;
-
-QString failureText(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const HttpError& e) {
-    return e.text();
-  } catch (const PanelFailure& f) {
-    return f.message;
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return {};
-  }
-}
 }  // namespace
 
-SessionHooks& sessionHooks() {
-  static SessionHooks hooks;
-  return hooks;
-}
+SessionHooks& sessionHooks() { return installedHooks<SessionHooks>(); }
 
 bool isSessionInvalidApiError(const QString& t) {
   static const QRegularExpression tokenIsExpired(QStringLiteral("token\\s+is\\s+expired"),
@@ -53,7 +37,14 @@ bool isSessionInvalidApiError(const QString& t) {
   return false;
 }
 
-bool isSessionInvalidApiError(std::exception_ptr failure) { return isSessionInvalidApiError(failureText(failure)); }
+bool isSessionInvalidApiError(std::exception_ptr failure) {
+  if (!failure) return false;
+  if (kindOf(failure) == FailureKind::sessionEnded) return true;
+  const int status = statusOf(failure);
+  if (status == 401 || status == 403) return true;
+  // The panel also tells an ended session in its own words, inside an answer.
+  return isSessionInvalidApiError(failureText(failure));
+}
 
 bool isAppInForeground() {
   const auto& hooks = sessionHooks();
@@ -85,7 +76,7 @@ QCoro::Task<> clearLocalPanelSession() {
   // previous account's records behind.
   auto report = [](const char* step, std::exception_ptr e) {
     panelWarn(QStringLiteral("clearLocalPanelSession provider cleanup failed: %1 (%2)")
-                  .arg(failureText(e), QLatin1String(step)));
+                  .arg(failureLogText(e), QLatin1String(step)));
   };
   const std::pair<const char*, std::function<QCoro::Task<>()>*> waited[] = {{"currency symbol", &h.clearCurrencySymbol},
                                                                             {"chat state", &h.clearChatState}};
@@ -132,7 +123,7 @@ QCoro::Task<> clearSubscriptionProfile() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) panelWarn(QStringLiteral("clearSubscriptionProfile failed: ") + failureText(failure));
+  if (failure) panelWarn(QStringLiteral("clearSubscriptionProfile failed: ") + failureLogText(failure));
 }
 
 QCoro::Task<> navigateToLoginAfterSessionExpired() {
@@ -147,7 +138,7 @@ QCoro::Task<> navigateToLoginAfterSessionExpired() {
     } catch (...) {
       cleanup = std::current_exception();
     }
-    if (cleanup) panelWarn(QStringLiteral("clearLocalPanelSession: ") + failureText(cleanup));
+    if (cleanup) panelWarn(QStringLiteral("clearLocalPanelSession: ") + failureLogText(cleanup));
     // The subscription profile stays: a connection running on it goes on, and the
     // next sign-in replaces it (completePanelLogin drops it before the new account's
     // data loads, so another account never sees these nodes).

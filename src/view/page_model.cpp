@@ -3,6 +3,9 @@
 #include "base/async.h"
 #include "base/failure.h"
 #include "common/print.h"
+#include "kit/collection/panel_list_model.h"
+#include "panel/profile_sync.h"
+#include "panel/session.h"
 #include "view/view_context.h"
 
 namespace qor::view {
@@ -42,8 +45,27 @@ void PageModel::start(Work work, QString failedText, bool busy) {
     if (failure) CommonPrint::log(QStringLiteral("page work failed: ") + failureLogText(failure), LogLevel::error);
     if (!alive) co_return;
     if (busy) setBusy(false);
-    if (failure) notifyFailure(failure, failedText);
+    if (failure && !endSessionOn(failure)) notifyFailure(failure, failedText);
   });
+}
+
+void PageModel::follow(kit::PanelLoader* loader) {
+  loader->setFailureText(panel::loadFailureText);
+  connect(loader, &kit::PanelLoader::failed, this, [this, loader] { endSessionOn(loader->failure()); });
+}
+
+bool PageModel::endSessionOn(std::exception_ptr failure) const {
+  if (!failure || !panel::isSessionInvalidApiError(failure)) return false;
+  async::spawn([]() -> QCoro::Task<> {
+    try {
+      co_await panel::navigateToLoginAfterSessionExpired();
+    } catch (...) {
+      CommonPrint::log(QStringLiteral("the sign-in page after an ended session: ") +
+                           failureLogText(std::current_exception()),
+                       LogLevel::error);
+    }
+  });
+  return true;
 }
 
 void PageModel::setBusy(bool busy) {

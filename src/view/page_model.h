@@ -24,7 +24,8 @@
 // The page's panel data comes through the one loader (kit/collection/panel_list_model.h):
 // a model holds a qor::kit::PanelLoader for a value, or a qor::kit::PanelListModel for
 // rows, and shows it as a CONSTANT property; their states (loading, error, phase, ...)
-// are read from there, never copied onto the model.
+// are read from there, never copied onto the model. follow() the loader so that an
+// ended session takes the user to the sign-in page.
 //
 // A subclass in a feature module names this base in full, qor::view::PageModel, or
 // the QML tools do not find it.
@@ -43,6 +44,9 @@
 
 namespace qor::actions {
 class AppActions;
+}
+namespace qor::kit {
+class PanelLoader;
 }
 namespace qor::state {
 class Container;
@@ -103,6 +107,13 @@ class PageModel : public QObject {
   // A message dialog: true for confirm, false for cancel, none when dismissed or
   // when there is no presenter.
   QCoro::Task<std::optional<bool>> message(shell::MessageRequest request) const;
+  // The page follows the loader's failures: they read as a failed panel load reads
+  // (the network texts for a time-out or a failed connection), and one that says the
+  // session ended takes the user to the sign-in page, as a failure escaping run()
+  // or spawn() does.
+  void follow(kit::PanelLoader* loader);
+  // Takes the user to the sign-in page when `failure` says the session ended; true then.
+  bool endSessionOn(std::exception_ptr failure) const;
 
  private:
   void start(Work work, QString failedText, bool busy);

@@ -44,39 +44,14 @@ void ViewActions::changeMode(const QString& mode) {
   async::spawn([&setup, value]() -> QCoro::Task<> { co_await setup.changeMode(value); });
 }
 
-void ViewActions::applyProfile() {
-  if (actions_) actions_->setup().applyProfileDebounce(true);
-}
-
 void ViewActions::updateSystemProxy() {
   if (actions_) actions_->system().updateSystemProxy();
-}
-
-void ViewActions::handleClose() {
-  if (!actions_) return;
-  auto& system = actions_->system();
-  async::spawn([&system]() -> QCoro::Task<> { co_await system.handleClose(); });
-}
-
-void ViewActions::changeProxy(const QString& group, const QString& proxy) {
-  if (!actions_) return;
-  auto& proxies = actions_->proxies();
-  async::spawn([&proxies, group, proxy]() -> QCoro::Task<> {
-    const QString used = co_await proxies.updateCurrentSelectedMap(group, proxy);
-    proxies.changeProxyDebounce(group, used);
-  });
 }
 
 void ViewActions::toPage(const QString& pageLabel) {
   if (!container_) return;
   if (const auto label = enumFromName<PageLabel>(pageLabel.toStdString()))
     actions::NavigationAction::toPage(*container_, *label);
-}
-
-void ViewActions::exportLogs() {
-  if (!actions_) return;
-  auto& logs = actions_->logs();
-  async::spawn([&logs]() -> QCoro::Task<> { co_await logs.exportLogs(); });
 }
 
 void ViewActions::checkUpdate(QObject* from) {

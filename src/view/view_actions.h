@@ -41,18 +41,12 @@ class ViewActions : public QObject {
   // debounce is the dashboard's own.
   Q_INVOKABLE void updateStatus(bool start);
   Q_INVOKABLE void changeMode(const QString& mode);
-  Q_INVOKABLE void applyProfile();
   // CoreAction: a restart of the engine, which reports its own progress.
   Q_INVOKABLE void restartCore();
   // SystemAction
   Q_INVOKABLE void updateSystemProxy();
-  Q_INVOKABLE void handleClose();
-  // ProxiesAction
-  Q_INVOKABLE void changeProxy(const QString& group, const QString& proxy);
   // NavigationAction
   Q_INVOKABLE void toPage(const QString& pageLabel);
-  // LogsAction, CommonAction, PanelAction
-  Q_INVOKABLE void exportLogs();
   // The manual check asked from `from` (the page's object): its result is shown only
   // while `from` is still there; an escaping failure is a notice.
   Q_INVOKABLE void checkUpdate(QObject* from);

@@ -200,21 +200,6 @@ TEST(SubscriptionActions, ANewPeriodZeroesTheTrafficOnly) {
   EXPECT_EQ(withNewPeriod(s), expected);
 }
 
-TEST(SubscriptionActions, TheNextPeriodFailureText) {
-  const QString timeout = QStringLiteral("T"), connection = QStringLiteral("C");
-  const std::pair<const char*, const char*> rows[] = {
-      {"Exception: Failed to start next period: 暂无可用订阅", "暂无可用订阅"},
-      {"TimeoutException after 30000 ms", "T"},
-      {"SocketException (OS Error: refused)", "C"},
-      {"  plain  ", "plain"},
-  };
-  for (const auto& [in, out] : rows)
-    EXPECT_EQ(nextPeriodFailureText(QString::fromUtf8(in), QStringLiteral("Failed to start next period"), timeout,
-                                    connection),
-              QString::fromUtf8(out))
-        << in;
-}
-
 // ---------------------------------------------------------------------------
 // Subscription card: its loads and the next period, over fake sources
 

@@ -1,6 +1,7 @@
 // Support tickets, knowledge articles, notices, traffic logs and the user
 // statistics against the test panel in both dialects.
 
+#include "base/hooks.h"
 #include "l10n/app_localizations.h"
 #include "panel/content_adapters.h"
 #include "panel/notice_client.h"
@@ -222,6 +223,8 @@ TEST_P(Content, NoticesAreCachedForAMinuteAndClientNoticesAreTaggedNewestFirst) 
 
 TEST_P(Content, ClientNoticesRefreshFillsTheCellAndSessionCleanUpEmptiesItAndTheCache) {
   state::Container cells;
+  SessionHooks hooks;
+  HookScope<SessionHooks> installed{hooks};
   installPanelSessionHooks(cells);
   testing::await(api.fetchNotices());
   testing::await(ClientNotices::refresh(cells));
@@ -244,7 +247,6 @@ TEST_P(Content, ClientNoticesRefreshFillsTheCellAndSessionCleanUpEmptiesItAndThe
   panel.fault({{"path", toStd(prefix() + path)}, {"status", 500}, {"body", R"({"message": "down"})"}});
   testing::await(ClientNotices::refresh(cells));
   EXPECT_TRUE(cells.read(clientNoticesProvider).hasError());
-  sessionHooks() = SessionHooks{};
 }
 
 TEST_P(Content, TrafficLogsAreDatedAtLocalMidnight) {

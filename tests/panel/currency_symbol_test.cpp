@@ -7,6 +7,7 @@
 
 #include "panel/currency_symbol.h"
 #include "base/async.h"
+#include "base/hooks.h"
 #include "base/clock.h"
 #include "common/app_path.h"
 #include "storage/preferences.h"
@@ -26,13 +27,15 @@ class CurrencySymbol : public ::testing::Test {
   // Set: the next fetch waits until it is resolved.
   std::optional<async::Shared<void>> gate;
   bool failNext = false;
+  CurrencyHooks hooks;
+  HookScope<CurrencyHooks> installed{hooks};
 
   void SetUp() override {
     AppPath::setHomeForTests(home.path());
     Preferences::resetInstanceForTests();
     CurrencySymbolState::resetForTests();
-    currencyHooks().hasToken = [this] { return token; };
-    currencyHooks().fetchWithdrawConfig = [this]() -> QCoro::Task<Json> {
+    hooks.hasToken = [this] { return token; };
+    hooks.fetchWithdrawConfig = [this]() -> QCoro::Task<Json> {
       ++fetches;
       if (gate) {
         auto g = *gate;
@@ -43,7 +46,6 @@ class CurrencySymbol : public ::testing::Test {
     };
   }
   void TearDown() override {
-    currencyHooks() = {};
     CurrencySymbolState::resetForTests();
     AppPath::setHomeForTests(std::nullopt);
     Preferences::resetInstanceForTests();

@@ -55,6 +55,11 @@ class TestPanelProcess {
     proc_.kill();
     proc_.waitForFinished(2000);
   }
+  // The panel goes away: what is sent to it from now on is refused.
+  void stop() {
+    proc_.kill();
+    proc_.waitForFinished(2000);
+  }
   quint16 port() const { return port_; }
   QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
 

@@ -181,10 +181,12 @@ TEST(HandleError, MessagesByAnswer) {
     QString expected;
   } cases[] = {
       {failed(403, R"({"message":"nope"})"), l10n().loginStatusExpired()},
-      {failed(500, R"({"message":"  ","msg":"used?"})"), fallback + QStringLiteral(": boom")},
+      // A failure without words of its own reads as the operation's text alone.
+      {failed(500, R"({"message":"  ","msg":"used?"})"), fallback},
       {failed(500, R"({"msg":"from msg"})"), QStringLiteral("from msg")},
-      {std::make_exception_ptr(HttpError(HttpErrorKind::unknown, QString())),
-       fallback + QStringLiteral(": ") + l10n().networkRequestFailed()},
+      {std::make_exception_ptr(HttpError(HttpErrorKind::unknown, QString())), fallback},
+      {std::make_exception_ptr(HttpError(HttpErrorKind::connectionError, QStringLiteral("refused"))),
+       l10n().networkConnectionFailed()},
       {std::make_exception_ptr(PanelFailure(QStringLiteral("  "))), fallback},
   };
   ApiService api;

@@ -1,5 +1,6 @@
 // Recognising an expired session and clearing the local one.
 
+#include "base/hooks.h"
 #include "l10n/app_localizations.h"
 #include "panel/panel_cells.h"
 #include "panel/ppanel_adapters.h"
@@ -52,8 +53,10 @@ struct SessionExpiry : ::testing::Test {
   testing::PanelEnvironment env{{}, QStringLiteral("http://127.0.0.1:1")};
   std::vector<QString> calls;
   bool resumed = true;
+  SessionHooks hooks;
+  HookScope<SessionHooks> installed{hooks};
   void SetUp() override {
-    auto& h = sessionHooks();
+    auto& h = hooks;
     h.clearCurrencySymbol = [this]() -> QCoro::Task<> {
       calls.push_back(QStringLiteral("currency"));
       co_await async::sleep(20);
@@ -75,7 +78,6 @@ struct SessionExpiry : ::testing::Test {
     h.showLogin = [this] { calls.push_back(QStringLiteral("login")); };
     testing::await(ApiService::instance().saveToken(QStringLiteral("t0ken")));
   }
-  void TearDown() override { sessionHooks() = SessionHooks{}; }
 };
 
 // The user is told why before the sign-in page opens; the subscription profile
@@ -94,7 +96,7 @@ TEST_F(SessionExpiry, ClearsEveryRecordEvenWhenOneStepFails) {
 // The embedded web views' cookies and storage leave with the session, even when
 // the steps before fail.
 TEST_F(SessionExpiry, AlsoClearsTheWebViewsData) {
-  auto& h = sessionHooks();
+  auto& h = hooks;
   h.clearUserInfo = [this] {
     calls.push_back(QStringLiteral("user"));
     throw std::runtime_error("user store broken");
@@ -122,6 +124,8 @@ struct StoredSecrets : ::testing::Test {
   ApiService& api = ApiService::instance();
   std::unique_ptr<qor::test::ReadOnlyFile> readOnly;
   std::vector<QString> calls;
+  SessionHooks hooks;
+  HookScope<SessionHooks> installed{hooks};
 
   void SetUp() override {
     ASSERT_TRUE(testing::await(ConfigService::instance().checkAvailability()));
@@ -130,7 +134,7 @@ struct StoredSecrets : ::testing::Test {
         SecurePreferences::instance().setString(QStringLiteral("password"), QStringLiteral("demo123456"))));
     ASSERT_TRUE(testing::await(
         SecurePreferences::instance().setString(QStringLiteral("cached_subscribe_info"), QStringLiteral("{}"))));
-    auto& h = sessionHooks();
+    auto& h = hooks;
     h.clearUserInfo = [this] { calls.push_back(QStringLiteral("user")); };
     h.clearSubscribeInfo = [this] { calls.push_back(QStringLiteral("subscribe")); };
     h.clearNotices = [this] { calls.push_back(QStringLiteral("notices")); };
@@ -145,10 +149,7 @@ struct StoredSecrets : ::testing::Test {
     readOnly = std::make_unique<qor::test::ReadOnlyFile>(Preferences::instance().filePath());
     if (!readOnly->holds()) GTEST_SKIP() << "this file system lets the preference file be written anyway";
   }
-  void TearDown() override {
-    readOnly.reset();
-    sessionHooks() = SessionHooks{};
-  }
+  void TearDown() override { readOnly.reset(); }
   std::optional<QString> stored(const char* key) {
     return testing::await(SecurePreferences::instance().getString(QString::fromUtf8(key)));
   }
@@ -227,12 +228,13 @@ class EndedSession : public ::testing::TestWithParam<const char*> {
   testing::PanelEnvironment env{{panel.origin() + QStringLiteral("/oss/config/qor.json")}, panel.origin()};
   state::Container container;
   int loginShown = 0;
+  SessionHooks hooks;
+  HookScope<SessionHooks> installed{hooks};
   void SetUp() override {
-    sessionHooks().showLogin = [this] { ++loginShown; };
+    hooks.showLogin = [this] { ++loginShown; };
     ASSERT_TRUE(testing::await(ConfigService::instance().checkAvailability()));
     testing::await(ApiService::instance().login(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456")));
   }
-  void TearDown() override { sessionHooks() = SessionHooks{}; }
 };
 
 TEST_P(EndedSession, ReturnsToSignIn) {

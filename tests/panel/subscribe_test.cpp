@@ -96,7 +96,8 @@ TEST_F(SignedIn, ExpiredSessionAndServerErrorsGiveTheirTexts) {
                {"times", 1}});
   auto broken = testing::start(api.fetchUserInfo());
   ASSERT_TRUE(testing::pumpUntil([&] { return broken.done(); }));
-  EXPECT_TRUE(testing::failureMessage(broken.error()).startsWith(l10n().getUserInfoFailed() + QStringLiteral(": ")));
+  EXPECT_EQ(testing::failureMessage(broken.error()), l10n().getUserInfoFailed());
+  EXPECT_EQ(statusOf(broken.error()), 502);
   panel.control("POST", QStringLiteral("/_control/expire-tokens"));
   auto expired = testing::start(api.fetchSubscribeInfo());
   ASSERT_TRUE(testing::pumpUntil([&] { return expired.done(); }));

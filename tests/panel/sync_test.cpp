@@ -2,6 +2,7 @@
 // the home loader, against the test panel and its subscription file server, with a
 // profile store standing in for the application actions.
 
+#include "base/hooks.h"
 #include "l10n/app_localizations.h"
 #include "panel/home_loader.h"
 #include "panel/panel_cells.h"
@@ -170,7 +171,9 @@ TEST_F(PanelSync, RefreshThrottleOnTheClock) {
   // A user record that never arrives keeps the user due at every run.
   panel.fault({{"path", "/api/v1/user/info"}, {"status", 400}, {"body", R"({"message":"busy"})"}});
   int statistics = 0;
-  panelRefreshHooks().refreshUserStatistics = [&]() -> QCoro::Task<> {
+  PanelRefreshHooks hooks;
+  HookScope<PanelRefreshHooks> installed{hooks};
+  hooks.refreshUserStatistics = [&]() -> QCoro::Task<> {
     ++statistics;
     co_return;
   };
@@ -196,7 +199,6 @@ TEST_F(PanelSync, RefreshThrottleOnTheClock) {
   PanelAction::resetRefreshThrottle();
   testing::await(PanelAction::refreshPanelDataSilently(cells, false, false));
   EXPECT_EQ(statistics, 4);
-  panelRefreshHooks() = PanelRefreshHooks{};
 }
 
 struct HomeLoader : PanelSync {

@@ -150,6 +150,8 @@ QCoro::Task<SetupReport> ConfigSetup::apply(ProfileSetupInput input) {
   }
   SetupParams params{selected, testUrl};
   const QString answer = co_await engine_.setupConfig(std::move(params));
+  if (answer == CoreController::kSetupNoAnswer)
+    throw SetupError(AppLocalizations::current().engineSetupTimedOut().toStdString(), FailureKind::timeout);
   if (!answer.isEmpty()) throw SetupError(answer.toStdString());
   co_return report;
 }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QCoro/QCoroTask>
 
+#include "base/failure.h"
 #include "base/record.h"
 #include "models/clash_config.h"
 #include "models/config.h"
@@ -67,9 +68,12 @@ struct SetupReport {
   std::vector<QString> notices;
 };
 
-class SetupError : public std::runtime_error {
+// A setup that failed, with the text the user reads; a time-out when the engine
+// did not answer in time.
+class SetupError : public Failure {
  public:
-  using std::runtime_error::runtime_error;
+  explicit SetupError(const std::string& text, FailureKind kind = FailureKind::other)
+      : Failure(kind, QString::fromStdString(text)) {}
 };
 
 class ConfigSetup {

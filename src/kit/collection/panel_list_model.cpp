@@ -99,12 +99,15 @@ QCoro::Task<> PanelLoader::fetch(Ask ask) {
   fetching_ = false;
   if (failure) {
     if (ask == Ask::silent && loaded_) {
-      // Nobody waits for a silent refresh: what shows stays, and so does its state.
+      // Nobody waits for a silent refresh: what shows stays, and so does `error`.
+      failure_ = failure;
       emit stateChanged();
+      emit failed();
       co_return;
     }
-    error_ = failureText(failure, fallback_.isEmpty() ? l10n().loadingFailed() : fallback_);
-    failureKind_ = kindOf(failure);
+    const QString fallback = fallback_.isEmpty() ? l10n().loadingFailed() : fallback_;
+    error_ = textOf_ ? textOf_(failure, fallback) : failureText(failure, fallback);
+    failure_ = failure;
     failed_ = ask == Ask::more ? FailedFetch::more : FailedFetch::load;
     emit stateChanged();
     emit failed();
@@ -117,7 +120,7 @@ QCoro::Task<> PanelLoader::fetch(Ask ask) {
   nextPage_ = page + 1;
   failed_ = FailedFetch::none;
   error_.clear();
-  failureKind_ = FailureKind::other;
+  failure_ = nullptr;
   emit stateChanged();
   emit placed();
 }

@@ -114,13 +114,18 @@ class PanelLoader : public QObject {
                  std::function<bool(const T&)> isEmpty = {});
   // The text of a failure that has none of its own (by default "Loading failed").
   void setFallbackText(QString text) { fallback_ = std::move(text); }
+  // How a failure becomes `error` (by default failureText()); the page model gives
+  // the panel's rule for loads.
+  using FailureTextOf = std::function<QString(std::exception_ptr, const QString& fallback)>;
+  void setFailureText(FailureTextOf textOf) { textOf_ = std::move(textOf); }
 
   bool loading() const { return inFlight_ == Ask::load && fetching_; }
   bool refreshing() const { return loading() && loaded_; }
   bool loadingMore() const { return inFlight_ == Ask::more && fetching_; }
   QString error() const { return error_; }
-  // The kind of the failure that set `error`.
-  FailureKind failureKind() const { return failureKind_; }
+  // The kind of the failure that set `error`, and the failure itself.
+  FailureKind failureKind() const { return kindOf(failure_); }
+  std::exception_ptr failure() const { return failure_; }
   bool loaded() const { return loaded_; }
   bool empty() const { return loaded_ && !fetching_ && error_.isEmpty() && empty_; }
   bool canLoadMore() const { return loaded_ && hasMore_; }
@@ -149,7 +154,8 @@ class PanelLoader : public QObject {
   void stateChanged();
   // The answer of a fetch was placed (after `place` ran).
   void placed();
-  // A fetch failed; `error` holds its text.
+  // A fetch failed: `failure` holds it and `error` its text (a silent refresh
+  // over content leaves `error` as it was).
   void failed();
 
  private:
@@ -158,6 +164,7 @@ class PanelLoader : public QObject {
 
   std::shared_ptr<Source> source_;
   QString fallback_;
+  FailureTextOf textOf_;
   std::uint64_t generation_ = 0;
   bool fetching_ = false;
   Ask inFlight_ = Ask::load;
@@ -169,7 +176,7 @@ class PanelLoader : public QObject {
   int nextPage_ = kFirstPage;
   FailedFetch failed_ = FailedFetch::none;
   QString error_;
-  FailureKind failureKind_ = FailureKind::other;
+  std::exception_ptr failure_;
   ClockTimer poll_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

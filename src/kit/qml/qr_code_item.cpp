@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "base/async.h"
+#include "base/hooks.h"
 #include "common/print.h"
 #include "kit/qml/theme.h"
 
@@ -38,10 +39,7 @@ constexpr int kMinSavedModulePixels = 4;
 
 }  // namespace
 
-QrSaveHooks& qrSaveHooks() {
-  static QrSaveHooks hooks;
-  return hooks;
-}
+QrSaveHooks& qrSaveHooks() { return installedHooks<QrSaveHooks>(); }
 
 QrCodeItem::QrCodeItem(QQuickItem* parent) : QQuickItem(parent) {
   setFlag(ItemHasContents);
