@@ -83,6 +83,16 @@ void click(WindowFixture& app, QQuickItem* item, QPointF at) {
   QTest::mouseClick(app.window(), Qt::LeftButton, {}, item->mapToScene(at).toPoint());
 }
 
+// Opens the Feature sheet with a click on its button, once the day's notice (which
+// stands over the page and would take the click) is closed.
+bool openFeatureSheet(WindowFixture& app) {
+  closeNoticePopUp(app);
+  QQuickItem* feature = app.waitForItem(QStringLiteral("featureButton"));
+  if (!feature) return false;
+  click(app, feature, QPointF(feature->width() / 2, feature->height() / 2));
+  return app.waitForItem(QStringLiteral("featureSheet")) != nullptr;
+}
+
 // The Feature sheet's TUN card: its switch acts without opening the sheet, and the
 // sheet the card opens shows the network settings' TUN row in the same state.
 TEST(DashboardWindow, TheTunCardSwitchesAndOpensTheTunRows) {
@@ -90,11 +100,7 @@ TEST(DashboardWindow, TheTunCardSwitchesAndOpensTheTunRows) {
   ASSERT_TRUE(app.start());
   app.signIn();
   auto& c = app.root().container();
-  // The day's notice stands over the page and would take the clicks.
-  closeNoticePopUp(app);
-  QQuickItem* feature = app.waitForItem(QStringLiteral("featureButton"));
-  ASSERT_TRUE(feature);
-  click(app, feature, QPointF(feature->width() / 2, feature->height() / 2));
+  ASSERT_TRUE(openFeatureSheet(app));
   QQuickItem* toggle = app.waitForItem(QStringLiteral("featureSwitch_tunButton"));
   ASSERT_TRUE(toggle) << "no TUN card on the Feature sheet";
   EXPECT_FALSE(app.find(QStringLiteral("featureSwitch_vpnButton"))) << "the VPN card is offered on a desktop";
@@ -125,10 +131,7 @@ TEST(DashboardWindow, TheCampusSwitchTurnsCampusModeOnAndOff) {
   app.signIn();
   auto& c = app.root().container();
   auto campusHost = [&] { return c.read(state::patchClashConfigProvider).hosts.value(QStringLiteral("gate.campus.qor.test")); };
-  closeNoticePopUp(app);
-  QQuickItem* feature = app.waitForItem(QStringLiteral("featureButton"));
-  ASSERT_TRUE(feature);
-  click(app, feature, QPointF(feature->width() / 2, feature->height() / 2));
+  ASSERT_TRUE(openFeatureSheet(app));
   QQuickItem* toggle = app.waitForItem(QStringLiteral("campusSwitch"));
   ASSERT_TRUE(toggle) << "no campus switch on the Feature sheet";
   EXPECT_EQ(WindowFixture::accessibleName(toggle), l10n().campusNetworkMode());
