@@ -29,6 +29,9 @@ T.Button {
     // A filled button on the error colours, or an outlined or text one drawn in the
     // error colour (an action that needs the user's attention).
     property bool error: false
+    // The compact form of tool bars: 8 px at the sides, none above and below, and the
+    // compact density (8 px lower than the standard 40).
+    property bool compact: false
 
     readonly property color _fill: kind === KitButton.Filled ? (error ? Theme.colors.error : Theme.colors.primary)
                                  : kind === KitButton.Tonal ? Theme.colors.secondaryContainer : "transparent"
@@ -39,11 +42,11 @@ T.Button {
     readonly property color _textColor: enabled ? _ink : ColorExt.opacity(Theme.colors.onSurface, 38)
 
     implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
-    implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
-    leftPadding: kind === KitButton.Text ? Theme.gapM : Theme.gapXl
+    implicitHeight: Math.max(compact ? 32 : 40, implicitContentHeight + topPadding + bottomPadding)
+    leftPadding: compact ? 8 : kind === KitButton.Text ? Theme.gapM : Theme.gapXl
     rightPadding: leftPadding
-    topPadding: Theme.gapS + 2
-    bottomPadding: Theme.gapS + 2
+    topPadding: compact ? 0 : Theme.gapS + 2
+    bottomPadding: topPadding
     focusPolicy: Qt.StrongFocus
     font: Theme.labelLarge
     Accessible.role: Accessible.Button
@@ -73,7 +76,7 @@ T.Button {
     }
 
     background: Rectangle {
-        implicitHeight: 40
+        implicitHeight: control.compact ? 32 : 40
         radius: height / 2
         color: !control.enabled ? (control.kind === KitButton.Filled || control.kind === KitButton.Tonal
                                    ? Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.12)

@@ -95,6 +95,7 @@ CommonScaffold {
             objectName: "addButton"
             visible: !page.readOnly
             kind: entries.selectionMode ? KitButton.Filled : KitButton.Tonal
+            compact: true
             text: entries.selectionMode ? L10n.t.selectAll : L10n.t.add
             onClicked: entries.selectionMode ? entries.selectAll() : page.openEditor(-1)
         }
