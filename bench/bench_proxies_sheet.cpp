@@ -20,6 +20,7 @@
 
 #include "actions/action_cells.h"
 #include "dashboard/proxies_tab.h"
+#include "node_sheet_host.h"
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
 #include "state/container.h"
@@ -109,16 +110,6 @@ void BM_BurstOf300DelayResultsInTheGrid(benchmark::State& state) {
 }
 QOR_RATIO_BENCHMARK(BM_BurstOf300DelayResultsInTheGrid);
 
-// The item of that name in the visual tree under root (delegates are not QObject
-// children of their views).
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-  if (!root) return nullptr;
-  if (root->objectName() == name) return root;
-  for (QQuickItem* c : root->childItems())
-    if (QQuickItem* found = findItem(c, name)) return found;
-  return nullptr;
-}
-
 // Nanoseconds from making the window to the first frame whose scene held the item
 // named `shown` (the window's content when empty).
 double toFirstFrame(QQmlComponent& host, const QVariantMap& props, const QString& shown, benchmark::State& state) {
@@ -140,9 +131,9 @@ double toFirstFrame(QQmlComponent& host, const QVariantMap& props, const QString
           inScene = true;
           return;
         }
-        auto* item = findItem(quick->contentItem(), shown);
+        auto* item = bench::findItem(quick->contentItem(), shown);
         inScene = item && item->isVisible() && item->property("count").toInt() > 0 &&
-                  findItem(item, QStringLiteral("delayChip"));
+                  bench::findItem(item, QStringLiteral("delayChip"));
       },
       Qt::DirectConnection);
   QObject::connect(quick, &QQuickWindow::frameSwapped, quick, [&] { drawn = drawn || inScene; });
@@ -151,7 +142,7 @@ double toFirstFrame(QQmlComponent& host, const QVariantMap& props, const QString
   while (!drawn) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (limit.elapsed() > 20000) {
-      auto* item = shown.isEmpty() ? nullptr : findItem(quick->contentItem(), shown);
+      auto* item = shown.isEmpty() ? nullptr : bench::findItem(quick->contentItem(), shown);
       const QString why = QStringLiteral("no frame showed %1 in 20 s (found %2, visible %3, count %4)")
                               .arg(shown)
                               .arg(item != nullptr)
@@ -169,20 +160,9 @@ void BM_SheetFirstFrameOn5000Nodes(benchmark::State& state) {
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   QQmlComponent sheet(&engine);
-  sheet.setData(
-      "import QtQuick\nimport Qor.Dashboard\n"
-      "Window { width: 1000; height: 700; visible: true\n"
-      "  property QtObject tabs\n"
-      "  ProxiesTabView { anchors.fill: parent; tabModel: tabs } }\n",
-      QUrl(QStringLiteral("qrc:/bench/SheetHost.qml")));
+  bench::setSheetHost(sheet);
   QQmlComponent list(&engine);
-  list.setData(
-      "import QtQuick\n"
-      "Window { width: 1000; height: 700; visible: true\n"
-      "  property QtObject names\n"
-      "  ListView { anchors.fill: parent; model: names\n"
-      "    delegate: Text { required property string display; text: display } } }\n",
-      QUrl(QStringLiteral("qrc:/bench/ListHost.qml")));
+  bench::setListHost(list);
   qor::bench::ratioOfMeasured(
       state,
       [&] {
@@ -207,11 +187,4 @@ QOR_RATIO_BENCHMARK(BM_SheetFirstFrameOn5000Nodes)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QSG_RENDER_LOOP", "basic");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+QOR_QUICK_BENCHMARK_MAIN()

@@ -280,7 +280,7 @@ ProxiesTabModel::ProxiesTabModel(QObject* parent)
     : ProxiesTabModel(view::ViewContext::instance().container(), contextProxies(), parent) {}
 
 ProxiesTabModel::ProxiesTabModel(state::Container* c, actions::ProxiesAction* proxies, QObject* parent)
-    : QObject(parent), c_(c), proxies_(proxies) {
+    : PageModel(c, nullptr, parent), c_(c), proxies_(proxies) {
   if (!c_) return;
   watches_.push_back(
       c_->watch(actions::proxiesTabControllerStateProvider,
@@ -373,7 +373,7 @@ bool ProxiesTabModel::moveTo(int index) {
 
 void ProxiesTabModel::storeGroupName(const QString& name) {
   auto* proxies = proxies_;
-  async::spawn([proxies, name]() -> QCoro::Task<> { co_await proxies->updateCurrentGroupName(name); });
+  spawn([proxies, name](view::Alive) -> QCoro::Task<> { co_await proxies->updateCurrentGroupName(name); });
 }
 
 int ProxiesTabModel::pickGroup(const QString& name) {
@@ -400,12 +400,10 @@ void ProxiesTabModel::selectTab(int index) {
   moveTo(index);
   if (!c_ || !proxies_) return;
   // After this frame: the groups may have changed meanwhile, and then nothing is stored.
-  QPointer<ProxiesTabModel> self(this);
-  QTimer::singleShot(0, this, [self, index] {
-    if (!self || !self->c_) return;
-    const auto groups = self->c_->read(actions::currentGroupsStateProvider).value;
+  QTimer::singleShot(0, this, [this, index] {
+    const auto groups = c_->read(actions::currentGroupsStateProvider).value;
     if (index >= int(groups.size())) return;
-    self->storeGroupName(groups[std::size_t(index)].name);
+    storeGroupName(groups[std::size_t(index)].name);
   });
 }
 

@@ -24,6 +24,7 @@
 #include "models/runtime.h"
 #include "models/setup_state.h"
 #include "state/cell.h"
+#include "view/page_model.h"
 
 namespace qor::state {
 class Container;
@@ -142,7 +143,7 @@ class ProxyGroupModel : public QAbstractListModel {
 
 // ---- The tab view -----------------------------------------------------------
 
-class ProxiesTabModel : public QObject {
+class ProxiesTabModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QStringList tabs READ tabs NOTIFY tabsChanged)

@@ -82,9 +82,17 @@ void drawName(QPainter* p, const QString& text, const QRectF& box, const QColor&
   if (text.isEmpty() || box.width() <= 0) return;
   QFont font = kit::Theme::instance()->bodyMedium();
   font.setWeight(QFont::DemiBold);
-  font.setFamilies({font.family(), kit::Theme::instance()->emojiFamily()});
+  // Only a name with an emoji needs the emoji font (text below U+00A9 is told at once).
+  if (kit::CardRules().hasEmoji(text)) font.setFamilies({font.family(), kit::Theme::instance()->emojiFamily()});
   const QFontMetricsF metrics(font);
   const double lineHeight = metrics.height() * 1.25;
+  p->setPen(color);
+  // A name that fits on one line is drawn as it stands, without a layout of lines.
+  if (metrics.horizontalAdvance(text) <= box.width()) {
+    p->setFont(font);
+    p->drawText(QRectF(box.left(), box.top(), box.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
+    return;
+  }
   QTextLayout layout(text, font);
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -104,7 +112,6 @@ void drawName(QPainter* p, const QString& text, const QRectF& box, const QColor&
     secondStart = second.textStart();
   }
   layout.endLayout();
-  p->setPen(color);
   if (secondStart < 0) {
     first.draw(p, box.topLeft());
     return;

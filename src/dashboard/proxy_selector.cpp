@@ -10,6 +10,7 @@
 #include "actions/app_actions_install.h"
 #include "actions/proxies_action.h"
 #include "base/async.h"
+#include "base/failure.h"
 #include "common/print.h"
 #include "l10n/app_localizations.h"
 #include "panel/panel_cells.h"
@@ -166,30 +167,20 @@ actions::ProxiesAction* contextProxies() {
   auto* a = view::ViewContext::instance().appActions();
   return a ? &a->proxies() : nullptr;
 }
-
-QString failureText(std::exception_ptr e) {
-  try {
-    if (e) std::rethrow_exception(e);
-  } catch (const std::exception& x) {
-    return QString::fromUtf8(x.what());
-  } catch (...) {
-  }
-  return QString();
-}
 }  // namespace
 
 NodeSheetModel::NodeSheetModel(QObject* parent)
     : NodeSheetModel(view::ViewContext::instance().container(), contextProxies(), parent) {}
 
 NodeSheetModel::NodeSheetModel(state::Container* c, actions::ProxiesAction* proxies, QObject* parent)
-    : QObject(parent), c_(c), proxies_(proxies), tab_(std::make_unique<ProxiesTabModel>(c, proxies)) {}
+    : PageModel(c, nullptr, parent), c_(c), proxies_(proxies), tab_(std::make_unique<ProxiesTabModel>(c, proxies)) {}
 
-NodeSheetModel::~NodeSheetModel() { *alive_ = false; }
+NodeSheetModel::~NodeSheetModel() = default;
 
 QObject* NodeSheetModel::tabModelObject() const { return tab_.get(); }
 
 void NodeSheetModel::setMessage(const QString& text, int kind) {
-  if (!*alive_) return;
+  if (closed_) return;
   messageText_ = text;
   messageKind_ = kind;
   emit messageChanged();
@@ -198,8 +189,8 @@ void NodeSheetModel::setMessage(const QString& text, int kind) {
 void NodeSheetModel::clearMessage() { setMessage(QString(), NoMessage); }
 
 void NodeSheetModel::close() {
-  if (!*alive_) return;
-  *alive_ = false;
+  if (closed_) return;
+  closed_ = true;
   messageText_.clear();
   messageKind_ = NoMessage;
   emit messageChanged();
@@ -207,41 +198,23 @@ void NodeSheetModel::close() {
 }
 
 void NodeSheetModel::tabReady() {
-  if (!*alive_ || scrolled_) return;
+  if (closed_ || scrolled_) return;
   scrolled_ = true;
   tab_->scrollToGroupSelected();
 }
 
 void NodeSheetModel::updateNodes() {
-  if (*busy_ || !*alive_) return;
-  *busy_ = true;
-  emit busyChanged();
-  QPointer<NodeSheetModel> self(this);
-  auto busy = busy_;
-  async::spawn([self, busy]() -> QCoro::Task<> {
-    co_await self->runUpdateNodes();
-    *busy = false;
-    if (self) emit self->busyChanged();
-  });
+  if (closed_) return;
+  run([this](view::Alive alive) { return runUpdateNodes(std::move(alive)); });
 }
 
 void NodeSheetModel::latencyTest() {
-  if (*busy_ || !*alive_) return;
-  *busy_ = true;
-  emit busyChanged();
-  QPointer<NodeSheetModel> self(this);
-  auto busy = busy_;
-  async::spawn([self, busy]() -> QCoro::Task<> {
-    co_await self->runLatencyTest();
-    *busy = false;
-    if (self) emit self->busyChanged();
-  });
+  if (closed_) return;
+  run([this](view::Alive alive) { return runLatencyTest(std::move(alive)); });
 }
 
-// Both runs touch the model only while it exists and is open; `alive` outlives it.
-QCoro::Task<> NodeSheetModel::runUpdateNodes() {
-  auto alive = alive_;
-  QPointer<NodeSheetModel> self(this);
+// Both runs touch the model only while it stands; a closed sheet takes no message.
+QCoro::Task<> NodeSheetModel::runUpdateNodes(view::Alive alive) {
   setMessage(l10n().updateNodeSubscription(), Progress);
   std::exception_ptr failure;
   panel::ImportResult result;
@@ -250,21 +223,19 @@ QCoro::Task<> NodeSheetModel::runUpdateNodes() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!self || !*alive) co_return;
+  if (!alive) co_return;
   if (failure) {
-    self->setMessage(l10n().updateProfileFailed(failureText(failure)), Error);
+    setMessage(l10n().updateProfileFailed(failureText(failure)), Error);
   } else if (result.errorMessage) {
-    self->setMessage(*result.errorMessage, Error);
+    setMessage(*result.errorMessage, Error);
   } else {
-    self->setMessage(result.usedLocalFallback ? l10n().localProfileUpdateSuccessNetworkFailed()
+    setMessage(result.usedLocalFallback ? l10n().localProfileUpdateSuccessNetworkFailed()
                                               : l10n().updateNodeSubscriptionSuccess(),
                      Success);
   }
 }
 
-QCoro::Task<> NodeSheetModel::runLatencyTest() {
-  auto alive = alive_;
-  QPointer<NodeSheetModel> self(this);
+QCoro::Task<> NodeSheetModel::runLatencyTest(view::Alive alive) {
   setMessage(l10n().testingNodeLatency(), Progress);
   std::optional<Group> group = tab_->currentGroup();
   if (!group && c_) {
@@ -288,13 +259,13 @@ QCoro::Task<> NodeSheetModel::runLatencyTest() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!self || !*alive) co_return;
+  if (!alive) co_return;
   if (failure) {
-    CommonPrint::log(QStringLiteral("Latency test failed: ") + failureText(failure), LogLevel::warning);
-    self->setMessage(l10n().latencyTest() + QStringLiteral(" ") + l10n().loadingFailed(), Error);
+    CommonPrint::log(QStringLiteral("Latency test failed: ") + failureLogText(failure), LogLevel::warning);
+    setMessage(l10n().latencyTest() + QStringLiteral(" ") + l10n().loadingFailed(), Error);
     co_return;
   }
-  self->setMessage(l10n().nodeTestCompleted(), Success);
+  setMessage(l10n().nodeTestCompleted(), Success);
 }
 
 }  // namespace qor::dashboard

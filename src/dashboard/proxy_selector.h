@@ -15,6 +15,7 @@
 
 #include "models/runtime.h"
 #include "state/cell.h"
+#include "view/page_model.h"
 
 namespace qor::state {
 class Container;
@@ -111,10 +112,11 @@ class ProxySelectorModel : public QObject {
 
 // ---- The sheet --------------------------------------------------------------
 
-class NodeSheetModel : public QObject {
+// The page-model base holds the busy flag (one header action at a time) and the
+// liveness of the running action; a closed sheet drops what its action reports later.
+class NodeSheetModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   Q_PROPERTY(bool actionsEnabled READ actionsEnabled NOTIFY busyChanged)
   Q_PROPERTY(QString messageText READ messageText NOTIFY messageChanged)
   Q_PROPERTY(int messageKind READ messageKind NOTIFY messageChanged)
@@ -131,8 +133,7 @@ class NodeSheetModel : public QObject {
   NodeSheetModel(state::Container* c, actions::ProxiesAction* proxies, QObject* parent = nullptr);
   ~NodeSheetModel() override;
 
-  bool busy() const { return *busy_; }
-  bool actionsEnabled() const { return !*busy_ && *alive_; }
+  bool actionsEnabled() const { return !busy() && !closed_; }
   QString messageText() const { return messageText_; }
   int messageKind() const { return messageKind_; }
   bool hasMessage() const { return messageKind_ != NoMessage; }
@@ -151,21 +152,18 @@ class NodeSheetModel : public QObject {
   int latencyRuns() const { return latencyRuns_; }
 
  signals:
-  void busyChanged();
   void messageChanged();
 
  private:
   void setMessage(const QString& text, int kind);
   void clearMessage();
-  QCoro::Task<> runLatencyTest();
-  QCoro::Task<> runUpdateNodes();
+  QCoro::Task<> runLatencyTest(view::Alive alive);
+  QCoro::Task<> runUpdateNodes(view::Alive alive);
 
   state::Container* c_ = nullptr;
   actions::ProxiesAction* proxies_ = nullptr;
   std::unique_ptr<ProxiesTabModel> tab_;
-  // Shared with the running action, which outlives a closed sheet.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  std::shared_ptr<bool> busy_ = std::make_shared<bool>(false);
+  bool closed_ = false;
   QString messageText_;
   int messageKind_ = NoMessage;
   bool scrolled_ = false;

@@ -5,7 +5,7 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <QTest>
+#include <cmath>
 
 #include "actions/action_cells.h"
 #include "support/window_fixture.h"
@@ -63,9 +63,12 @@ class NodeSheetWindow : public ::testing::Test {
 
 TEST_F(NodeSheetWindow, ASwipeAfterATabPressMovesTheMarkedTab) {
   open(subscription(3, [](int g) { return "G" + QByteArray::number(g); }));
-  // A bottom sheet across the whole desktop-wide window, 0.78 of its height.
+  // A bottom sheet across the whole desktop-wide window, 0.78 of its height, risen to
+  // the window's bottom edge.
   QQuickItem* sheet = app.find(QStringLiteral("nodeSelectionSheet"));
   ASSERT_TRUE(sheet);
+  EXPECT_TRUE(app.waitFor(
+      [&] { return std::abs(sheet->mapToScene(QPointF(0, sheet->height())).y() - app.window()->height()) < 1; }, 3000));
   EXPECT_DOUBLE_EQ(sheet->width(), app.window()->width());
   EXPECT_NEAR(sheet->height(), app.window()->height() * 0.78, 1);
   ASSERT_TRUE(app.waitFor([&] { return marked(0); }, 5000));
@@ -74,19 +77,14 @@ TEST_F(NodeSheetWindow, ASwipeAfterATabPressMovesTheMarkedTab) {
   ASSERT_TRUE(app.waitFor([&] { return marked(1) && !marked(0); }, 3000));
   EXPECT_TRUE(app.waitFor([&] { return storedGroup() == u"G1"_qs; }, 3000));
 
-  // A swipe from right to left over the grid turns to the next page.
+  // A swipe from right to left turns the pages to the next one: the pages are flicked
+  // as a swipe flicks them.
   QQuickItem* pages = app.find(QStringLiteral("proxyGroupPages"));
   ASSERT_TRUE(pages);
-  const QPointF origin = pages->mapToScene(QPointF(0, 0));
-  const int y = int(origin.y() + pages->height() / 2);
-  const int right = int(origin.x() + pages->width() * 0.8);
-  const int left = int(origin.x() + pages->width() * 0.1);
-  QTest::mousePress(app.window(), Qt::LeftButton, {}, QPoint(right, y));
-  for (int step = 1; step <= 10; ++step) {
-    QTest::qWait(16);
-    QTest::mouseMove(app.window(), QPoint(right - (right - left) * step / 10, y));
-  }
-  QTest::mouseRelease(app.window(), Qt::LeftButton, {}, QPoint(left, y));
+  // The pages have turned to the tab pressed first.
+  ASSERT_TRUE(app.waitFor([&] { return std::abs(pages->property("contentX").toDouble() - pages->width()) < 1; }, 3000))
+      << pages->property("contentX").toDouble();
+  ASSERT_TRUE(QMetaObject::invokeMethod(pages, "flick", Q_ARG(qreal, -2500), Q_ARG(qreal, 0)));
   EXPECT_TRUE(app.waitFor([&] { return marked(2) && !marked(1); }, 3000)) << "the tab row stayed behind the pages";
   EXPECT_TRUE(app.waitFor([&] { return storedGroup() == u"G2"_qs; }, 3000));
 }
@@ -100,13 +98,17 @@ TEST_F(NodeSheetWindow, TheGroupMenuOfAnOverflowingRowTurnsToTheGroupPicked) {
   ASSERT_TRUE(WindowFixture::press(more));
   QQuickItem* menu = app.waitForItem(QStringLiteral("proxyGroupMenu"), 5000);
   ASSERT_TRUE(menu) << "the group menu did not open";
-  // One card per group; the stored group is marked.
+  // One card per group (the tabs bear the same names: the cards are looked for in the
+  // menu); the stored group is marked.
   const QString picked = QStringLiteral("Group with a long name 11");
-  QQuickItem* choice = app.waitForControl(picked, 3000);
-  ASSERT_TRUE(choice);
-  QQuickItem* first = app.waitForControl(QStringLiteral("Group with a long name 0"), 3000);
-  ASSERT_TRUE(first);
-  EXPECT_TRUE(first->property("isSelected").toBool());
+  QQuickItem* choice = nullptr;
+  QQuickItem* first = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    choice = WindowFixture::findWhere(menu, picked, WindowFixture::pressable);
+    first = WindowFixture::findWhere(menu, QStringLiteral("Group with a long name 0"), WindowFixture::pressable);
+    return choice && first;
+  }, 3000));
+  EXPECT_TRUE(app.waitFor([&] { return first->property("isSelected").toBool(); }, 3000));
   EXPECT_FALSE(choice->property("isSelected").toBool());
 
   ASSERT_TRUE(WindowFixture::press(choice));

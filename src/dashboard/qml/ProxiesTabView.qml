@@ -10,8 +10,8 @@ Item {
     id: view
     objectName: "proxiesTabView"
     // The tab view's model (a ProxiesTabModel), given by whoever shows the view.
-    property QtObject tabModel: null
-    readonly property ProxiesTabModel model: tabModel as ProxiesTabModel
+    property ProxiesTabModel tabModel: null
+    readonly property ProxiesTabModel model: tabModel
     readonly property bool hasTabs: model !== null && model.hasTabs
 
     Binding {
@@ -43,11 +43,12 @@ Item {
         currentIndex: view.model ? view.model.currentIndex : 0
         onActivated: (index) => view.model.selectTab(index)
     }
-    // The row's scroll range tells whether its tabs overflow it.
+    // The tabs overflow when they are wider than the row without the more button's
+    // room (with it the row is narrower still, so the flag holds).
     Binding {
         target: view.model
         property: "overflow"
-        value: view.hasTabs && tabRow.flickable.contentWidth > tabRow.width + 0.5
+        value: view.hasTabs && tabRow.flickable.contentWidth > view.width - 32 + 0.5
         when: view.model !== null
     }
 
@@ -72,14 +73,12 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             iconName: view.model && view.model.mobileView ? "expand_more" : "chevron_right"
             text: L10n.t.proxyGroup
-            onClicked: view.showGroupMenu()
+            onClicked: {
+                const nav = KitRoute.navigatorOf(view)
+                if (nav)
+                    nav.showSheet(groupMenu, {}, null, false)
+            }
         }
-    }
-
-    function showGroupMenu() {
-        const nav = KitRoute.navigatorOf(view)
-        if (nav)
-            nav.showSheet(groupMenu, {}, null)
     }
     Component {
         id: groupMenu

@@ -65,6 +65,12 @@ KitGrid {
     delegate: ProxyCard {
         id: cell
         required property int index
+        required name
+        required selected
+        required check
+        required fixedMark
+        required chipKind
+        required chipText
         width: grid.cellWidth - 10 // qmllint disable unqualified
         height: grid.cellHeight - 10 // qmllint disable unqualified
         onChosen: grid.groupModel.press(cell.index) // qmllint disable unqualified
