@@ -1,7 +1,6 @@
 #include "dashboard/campus_card.h"
 
 #include "actions/app_actions_install.h"
-#include "base/async.h"
 #include "engine/campus.h"
 #include "l10n/app_localizations.h"
 #include "storage/preferences.h"
@@ -63,24 +62,26 @@ std::shared_ptr<CampusSink> appCampusSink() {
   sink->writeLine = [](QString line) -> QCoro::Task<> {
     co_await Preferences::instance().setString(kCampusLineKey, line);
   };
-  sink->notify = [](const QString& text) { view::ViewContext::instance().notify(text); };
   return sink;
 }
 
-// What the model's coroutines share with it: they outlive a model that goes while
-// they wait, and then change nothing.
-struct CampusCardModel::Life {
-  bool alive = true;
-  async::Shared<void> loaded;
-  async::Shared<void> settled;
-};
-
-CampusCardModel::CampusCardModel(QObject* parent) : CampusCardModel(appCampusSink(), parent) {}
+CampusCardModel::CampusCardModel(QObject* parent) : view::PageModel(parent), sink_(appCampusSink()) { load(); }
 
 CampusCardModel::CampusCardModel(std::shared_ptr<CampusSink> sink, QObject* parent)
-    : QObject(parent), sink_(std::move(sink)), life_(std::make_shared<Life>()) {
-  life_->settled.resolve();
-  async::spawn([this, life = life_, sink = sink_]() -> QCoro::Task<> {
+    : view::PageModel(nullptr, nullptr, parent), sink_(std::move(sink)) {
+  load();
+}
+
+void CampusCardModel::tell(const QString& text, bool error) const {
+  if (sink_->notify)
+    sink_->notify(text, error);
+  else
+    notify(text, error);
+}
+
+void CampusCardModel::load() {
+  spawn([this](view::Alive alive) -> QCoro::Task<> {
+    auto sink = sink_;
     bool on = false;
     QString line;
     try {
@@ -89,60 +90,42 @@ CampusCardModel::CampusCardModel(std::shared_ptr<CampusSink> sink, QObject* pare
     } catch (...) {
       // Unreadable: the card shows the mode off on the automatic line.
     }
-    if (life->alive && !busy_) {
-      enabled_ = on;
-      if (campusLines().contains(line)) line_ = line;
-      emit changed();
-    }
-    life->loaded.resolve();
+    // A switch pressed meanwhile tells the state itself.
+    if (!alive || busy()) co_return;
+    enabled_ = on;
+    if (campusLines().contains(line)) line_ = line;
+    emit changed();
   });
-}
-
-CampusCardModel::~CampusCardModel() { life_->alive = false; }
-
-QCoro::Task<> CampusCardModel::loaded() {
-  auto life = life_;
-  co_await life->loaded;
-}
-
-QCoro::Task<> CampusCardModel::settled() {
-  auto life = life_;
-  co_await life->settled;
 }
 
 void CampusCardModel::setEnabled(bool on) {
-  if (busy_ || !sink_->enable || !sink_->disable) return;
-  if (on == enabled_) return;
-  busy_ = true;
-  life_->settled = async::Shared<void>();
+  if (busy() || !sink_->enable || !sink_->disable || on == enabled_) return;
+  run([this, on](view::Alive alive) { return turn(std::move(alive), on); });
+}
+
+QCoro::Task<> CampusCardModel::turn(view::Alive alive, bool on) {
+  auto sink = sink_;
+  bool ok = true;
+  try {
+    if (on)
+      co_await sink->enable();
+    else
+      co_await sink->disable();
+  } catch (...) {
+    ok = false;
+  }
+  bool now = on == ok;  // what the mode should be in after the call
+  try {
+    if (sink->isEnabled) now = co_await sink->isEnabled();
+  } catch (...) {
+  }
+  if (!alive) co_return;
+  const auto& t = l10n();
+  tell(ok ? (on ? t.campusNetworkEnabled() : t.campusNetworkDisabled())
+          : (on ? t.campusNetworkEnableFailed() : t.campusNetworkDisableFailed()),
+       !ok);
+  enabled_ = now;
   emit changed();
-  async::spawn([this, on, life = life_, sink = sink_]() -> QCoro::Task<> {
-    bool ok = true;
-    try {
-      if (on)
-        co_await sink->enable();
-      else
-        co_await sink->disable();
-    } catch (...) {
-      ok = false;
-    }
-    bool now = on == ok;  // what the mode should be in after the call
-    try {
-      if (sink->isEnabled) now = co_await sink->isEnabled();
-    } catch (...) {
-    }
-    if (sink->notify) {
-      const auto& t = l10n();
-      sink->notify(ok ? (on ? t.campusNetworkEnabled() : t.campusNetworkDisabled())
-                      : (on ? t.campusNetworkEnableFailed() : t.campusNetworkDisableFailed()));
-    }
-    if (life->alive) {
-      enabled_ = now;
-      busy_ = false;
-      emit changed();
-    }
-    life->settled.resolve();
-  });
 }
 
 void CampusCardModel::chooseLine(const QString& line) {
@@ -150,7 +133,7 @@ void CampusCardModel::chooseLine(const QString& line) {
   line_ = line;
   emit changed();
   const bool on = enabled_;
-  async::spawn([line, on, sink = sink_]() -> QCoro::Task<> {
+  spawn([line, on, sink = sink_](view::Alive) -> QCoro::Task<> {
     try {
       if (sink->writeLine) co_await sink->writeLine(line);
       if (on && sink->refresh) co_await sink->refresh();

@@ -7,11 +7,12 @@
 #include <functional>
 #include <memory>
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QCoro/QCoroTask>
 #include <QtQml/qqmlregistration.h>
+
+#include "view/page_model.h"
 
 namespace qor::dashboard {
 
@@ -25,7 +26,8 @@ struct CampusSink {
   std::function<QCoro::Task<bool>()> refresh;
   std::function<QCoro::Task<QString>()> readLine;
   std::function<QCoro::Task<>(QString)> writeLine;
-  std::function<void(const QString&)> notify;
+  // How a switch went; a failure in the error colours. None: the page's notice.
+  std::function<void(const QString& text, bool error)> notify;
 };
 
 // The application's campus mode (none before the composition root made it: the
@@ -39,12 +41,11 @@ QStringList campusLines();
 // The message key of a line's label; the automatic one's for an unknown line.
 QString campusLineKey(const QString& line);
 
-class CampusCardModel : public QObject {
+// The page's `busy` is a switch under way: the switch ignores presses until it ends.
+class CampusCardModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool enabled READ enabled NOTIFY changed)
-  // A switch is under way: the switch ignores presses until it ends.
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(QString line READ line NOTIFY changed)
   Q_PROPERTY(QString lineKey READ lineKey NOTIFY changed)
   Q_PROPERTY(QStringList lines READ lines CONSTANT)
@@ -52,10 +53,8 @@ class CampusCardModel : public QObject {
  public:
   explicit CampusCardModel(QObject* parent = nullptr);
   explicit CampusCardModel(std::shared_ptr<CampusSink> sink, QObject* parent = nullptr);
-  ~CampusCardModel() override;
 
   bool enabled() const { return enabled_; }
-  bool busy() const { return busy_; }
   QString line() const { return line_; }
   QString lineKey() const { return campusLineKey(line_); }
   QStringList lines() const { return campusLines(); }
@@ -68,20 +67,16 @@ class CampusCardModel : public QObject {
   // The label key of any line, for the choice's rows.
   Q_INVOKABLE QString keyOf(const QString& line) const { return campusLineKey(line); }
 
-  // Settles once the state read at construction has arrived (tests wait for it).
-  QCoro::Task<> loaded();
-  // Settles once the switch under way, if any, has ended.
-  QCoro::Task<> settled();
-
  signals:
   void changed();
 
  private:
-  struct Life;
+  void load();
+  QCoro::Task<> turn(view::Alive alive, bool on);
+  void tell(const QString& text, bool error) const;
+
   std::shared_ptr<CampusSink> sink_;
-  std::shared_ptr<Life> life_;
   bool enabled_ = false;
-  bool busy_ = false;
   QString line_ = QStringLiteral("auto");
 };
 

@@ -394,6 +394,7 @@ TEST(CampusCard, TheSwitchFollowsTheModeAndTellsHowItWent) {
     int enables = 0, disables = 0, refreshes = 0;
     QString line;
     std::vector<QString> told;
+    std::vector<bool> errors;
     async::Shared<void> gate;
   };
   auto mode = std::make_shared<Mode>();
@@ -421,20 +422,22 @@ TEST(CampusCard, TheSwitchFollowsTheModeAndTellsHowItWent) {
     mode->line = line;
     co_return;
   };
-  sink->notify = [mode](const QString& text) { mode->told.push_back(text); };
+  sink->notify = [mode](const QString& text, bool error) {
+    mode->told.push_back(text);
+    mode->errors.push_back(error);
+  };
 
   mode->on = true;
   mode->line = QStringLiteral("unicom");
   {
     CampusCardModel stored(sink);
-    runTask(stored.loaded());
     EXPECT_TRUE(stored.enabled()) << "the card did not read the mode's state";
     EXPECT_EQ(stored.lineKey(), QStringLiteral("campusOperatorUnicom"));
   }
   mode->on = false;
   mode->line = QStringLiteral("no such line");
   CampusCardModel card(sink);
-  runTask(card.loaded());
+  auto settled = [&] { return test::spinUntil([&] { return !card.busy(); }, 2000); };
   EXPECT_EQ(card.line(), QStringLiteral("auto")) << "an unknown stored line was shown";
 
   mode->gate = async::Shared<void>();
@@ -445,7 +448,7 @@ TEST(CampusCard, TheSwitchFollowsTheModeAndTellsHowItWent) {
   EXPECT_EQ(mode->enables, 1);
   EXPECT_EQ(mode->disables, 0);
   mode->gate.resolve();
-  runTask(card.settled());
+  ASSERT_TRUE(settled());
   EXPECT_TRUE(card.enabled());
   EXPECT_FALSE(card.busy());
   EXPECT_EQ(mode->told, std::vector<QString>{l10n().campusNetworkEnabled()});
@@ -457,7 +460,7 @@ TEST(CampusCard, TheSwitchFollowsTheModeAndTellsHowItWent) {
   EXPECT_EQ(card.line(), QStringLiteral("mobile"));
 
   card.setEnabled(false);
-  runTask(card.settled());
+  ASSERT_TRUE(settled());
   EXPECT_FALSE(card.enabled());
   EXPECT_EQ(mode->told.back(), l10n().campusNetworkDisabled());
   card.chooseLine(QStringLiteral("telecom"));
@@ -465,9 +468,10 @@ TEST(CampusCard, TheSwitchFollowsTheModeAndTellsHowItWent) {
 
   mode->failEnable = true;
   card.setEnabled(true);
-  runTask(card.settled());
+  ASSERT_TRUE(settled());
   EXPECT_FALSE(card.enabled()) << "a failed switch was shown as on";
   EXPECT_EQ(mode->told.back(), l10n().campusNetworkEnableFailed());
+  EXPECT_EQ(mode->errors, (std::vector<bool>{false, false, true})) << "only the failure is told as one";
 }
 
 class Offers : public ::testing::Test {
