@@ -44,17 +44,6 @@ QString formatExpiredAt(std::optional<qint64> expiredAt, qint64 nowMs) {
   return dateTimeFromUnixEpoch(*expiredAt).date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString formatAccountError(const QString& failureText) {
-  QString t = failureText;
-  t.remove(QStringLiteral("Exception: "));
-  // The kind is looked for before the prefixes go too: removing "Exception: " also cuts
-  // it out of "SocketException: ...".
-  const auto names = [&](QLatin1StringView kind) { return t.contains(kind) || failureText.contains(kind); };
-  if (names(QLatin1StringView("TimeoutException"))) return l10n().networkConnectionTimeout();
-  if (names(QLatin1StringView("SocketException"))) return l10n().networkConnectionFailed();
-  return t;
-}
-
 bool resetTrafficDue(const SubscribeInfo* info, qint64 nowMs) {
   return qor::shouldShowResetTrafficButton(info, nowMs);
 }

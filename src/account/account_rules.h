@@ -26,9 +26,6 @@ QString formatTrafficGb(qint64 bytes);
 qint64 daysLeft(std::optional<qint64> expiredAt, qint64 nowMs);
 // "Infinite" without an expiry, "Expired" once it passed, else the local date yyyy-MM-dd.
 QString formatExpiredAt(std::optional<qint64> expiredAt, qint64 nowMs);
-// What a failed load shows: without "Exception: ", and the network texts for a time-out
-// or a socket failure.
-QString formatAccountError(const QString& failureText);
 // Whether the subscription is offered a traffic reset: a known plan, an expiry still
 // ahead and little or no traffic left.
 bool resetTrafficDue(const SubscribeInfo* info, qint64 nowMs);

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "base/failure.h"
 #include "l10n/app_localizations.h"
 #include "panel/profile_sync.h"
 
@@ -51,39 +52,11 @@ QColor headerBackground(const QColor& seed, bool dark) {
   }
 }
 
-bool isPanelTechnicalParseError(const QString& text) {
-  return text.contains(QLatin1String("is not a subtype of type")) || text.contains(QLatin1String("type cast")) ||
-         text.contains(QLatin1String("FormatException"));
-}
-
-bool isPanelTechnicalParseError(std::exception_ptr failure) {
-  if (!failure) return false;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const Json::type_error&) {
-    return true;
-  } catch (const Json::parse_error&) {
-    return true;
-  } catch (const JsonReadError&) {
-    return true;
-  } catch (...) {
-  }
-  return isPanelTechnicalParseError(panel::failureTextOf(failure));
-}
-
-QString formatPanelError(const QString& failureText) {
-  QString text = failureText;
-  text.remove(QStringLiteral("Exception: "));
-  text.remove(QStringLiteral("Instance of "));
-  text = text.trimmed();
-  if (text.isEmpty()) return l10n().loginFailedRetry();
-  if (isPanelTechnicalParseError(text)) return l10n().panelResponseFormatError();
-  return text;
-}
+bool isPanelTechnicalParseError(std::exception_ptr failure) { return kindOf(failure) == FailureKind::format; }
 
 QString formatPanelError(std::exception_ptr failure) {
   if (isPanelTechnicalParseError(failure)) return l10n().panelResponseFormatError();
-  return formatPanelError(failure ? panel::failureTextOf(failure) : QString());
+  return failureText(failure, l10n().loginFailedRetry());
 }
 
 std::optional<QString> passwordFieldError(const QString& text, int minLength,

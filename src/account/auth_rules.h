@@ -26,13 +26,10 @@ QColor headerBackground(const QColor& seed, bool dark);
 
 // --- Failures --------------------------------------------------------------------
 
-// Answers of the wrong form: JSON type and parse failures and record reads, or a
-// text that names one.
+// An answer of the wrong form: a failure of the format kind.
 bool isPanelTechnicalParseError(std::exception_ptr failure);
-bool isPanelTechnicalParseError(const QString& text);
 // The text a page shows for a failed panel operation; never empty.
 QString formatPanelError(std::exception_ptr failure);
-QString formatPanelError(const QString& failureText);
 
 // --- Fields ----------------------------------------------------------------------
 

@@ -51,16 +51,8 @@ QString planDetailFailureText(std::exception_ptr failure) {
     std::rethrow_exception(failure);
   } catch (const PlanDetailTimeout&) {
     text = t.requestTimeout();
-  } catch (const panel::HttpError& e) {
-    if (e.kind == panel::HttpErrorKind::connectTimeout || e.kind == panel::HttpErrorKind::sendTimeout ||
-        e.kind == panel::HttpErrorKind::receiveTimeout)
-      text = t.networkConnectionTimeout();
-    else if (e.kind == panel::HttpErrorKind::connectionError || e.socketCause)
-      text = t.networkConnectionFailed();
-    else
-      text = e.text();
   } catch (...) {
-    text = panel::failureTextOf(failure);
+    text = panel::loadFailureText(failure, t.unknownNetworkError());
   }
   return lang::labelWithDetail(t.gettingPlanInfoFailed(), text);
 }

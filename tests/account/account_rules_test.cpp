@@ -63,19 +63,6 @@ TEST_F(AccountRules, ExpiryText) {
   EXPECT_EQ(formatExpiredAt(march7, kNow), QStringLiteral("2026-03-07"));
 }
 
-TEST_F(AccountRules, FailureTexts) {
-  const struct {
-    const char* in;
-    QString out;
-  } cases[] = {
-      {"Exception: TimeoutException after 0:00:10", l10n().networkConnectionTimeout()},
-      {"Exception: SocketException: refused", l10n().networkConnectionFailed()},
-      {"Exception: Exception: Check error", QStringLiteral("Check error")},
-      {"plain failure", QStringLiteral("plain failure")},
-  };
-  for (const auto& c : cases) EXPECT_EQ(formatAccountError(QString::fromUtf8(c.in)), c.out) << c.in;
-}
-
 SubscribeInfo subscription(double ratio, std::optional<qint64> expiry, qint64 planId = 1) {
   SubscribeInfo s;
   s.transferEnable = 100 * kGiB;

@@ -72,17 +72,17 @@ TEST(PanelErrorText, Table) {
   const Case cases[] = {
       {failureOf([] { throw panel::PanelFailure(QStringLiteral("Verify code error")); }),
        QStringLiteral("Verify code error")},
-      {failureOf([] { throw panel::PanelFailure(QStringLiteral("Exception: Login failed  ")); }),
+      {failureOf([] { throw panel::PanelFailure(QStringLiteral("  Login failed  ")); }),
        QStringLiteral("Login failed")},
-      {failureOf([] { throw panel::PanelFailure(QStringLiteral("Instance of Exception: ")); }),
-       l10n().loginFailedRetry()},
       {failureOf([] { throw panel::PanelFailure(QString()); }), l10n().loginFailedRetry()},
+      {failureOf([] { throw panel::HttpError(panel::HttpErrorKind::connectionError, QStringLiteral("refused")); }),
+       l10n().networkConnectionFailed()},
       {failureOf([] { const Json j = Json::parse("{oops"); }), format},
       {failureOf([] { (void)Json(1).get<std::string>(); }), format},
       {failureOf([] { jsonFail("expected an object"); }), format},
-      {failureOf([] { throw std::runtime_error("FormatException: bad digits"); }), format},
-      {failureOf([] { throw std::runtime_error("type 'int' is not a subtype of type 'String'"); }), format},
-      {failureOf([] { throw std::runtime_error("Exception: a type cast failed"); }), format},
+      // Words of a message decide nothing: only a failure's kind does.
+      {failureOf([] { throw std::runtime_error("FormatException: bad digits"); }),
+       QStringLiteral("FormatException: bad digits")},
       {std::exception_ptr(), l10n().loginFailedRetry()},
   };
   for (const auto& c : cases) EXPECT_EQ(formatPanelError(c.failure), c.shown);
