@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQuickTextDocument>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -116,21 +118,6 @@ int foldEnd(const std::function<QString(int)>& lineAt, int lineCount, int line) 
   return last;
 }
 
-FoldedView foldedView(const std::function<QString(int)>& lineAt, int lineCount, const std::set<int>& folded) {
-  FoldedView view;
-  QStringList shown;
-  for (int n = 0; n < lineCount; ++n) {
-    shown << lineAt(n);
-    view.lines.push_back(n);
-    if (folded.contains(n)) {
-      const int end = foldEnd(lineAt, lineCount, n);
-      if (end > n) n = end;
-    }
-  }
-  view.text = shown.join(u'\n');
-  return view;
-}
-
 CodeEditorModel::CodeEditorModel(QObject* parent) : QObject(parent) {}
 
 QString CodeEditorModel::lineAt(int line) const {
@@ -139,32 +126,72 @@ QString CodeEditorModel::lineAt(int line) const {
 
 int CodeEditorModel::lineCount() const { return document_ ? document_->blockCount() : 0; }
 
+int CodeEditorModel::foldIdAt(int position) const {
+  if (!document_ || document_->characterAt(position) != QChar(kFoldMark)) return -1;
+  QTextCursor c(document_);
+  c.setPosition(position + 1);
+  const QTextCharFormat format = c.charFormat();
+  if (!format.hasProperty(kFoldProperty)) return -1;
+  const int id = format.intProperty(kFoldProperty);
+  return hidden_.contains(id) ? id : -1;
+}
+
+const CodeEditorModel::Fold* CodeEditorModel::foldAt(int line) const {
+  for (const Fold& f : folds_)
+    if (f.at.blockNumber() == line) return &f;
+  return nullptr;
+}
+
 bool CodeEditorModel::canFold(int line) const {
-  return !loading_ && foldEnd([this](int n) { return lineAt(n); }, lineCount(), line) > line;
+  return !loading_ && !findOpen_ && foldEnd([this](int n) { return lineAt(n); }, lineCount(), line) > line;
 }
 
 void CodeEditorModel::fold(int line) {
-  if (!canFold(line) || folded_.contains(line)) return;
-  folded_.insert(line);
-  refreshFolds();
+  if (!canFold(line) || isFolded(line)) return;
+  const int end = foldEnd([this](int n) { return lineAt(n); }, lineCount(), line);
+  const QTextBlock head = document_->findBlockByNumber(line);
+  const QTextBlock last = document_->findBlockByNumber(end);
+  const int from = head.position() + head.length() - 1;
+  const int to = last.position() + last.length() - 1;
+  Hidden hidden;
+  appendWhole(hidden.text, from, to);
+  hidden.lines = int(hidden.text.count(u'\n'));
+  const int id = nextFold_++;
+  hidden_.emplace(id, std::move(hidden));
+  QTextCursor cursor(document_);
+  cursor.setPosition(from);
+  cursor.setPosition(to, QTextCursor::KeepAnchor);
+  QTextCharFormat format;
+  format.setProperty(kFoldProperty, id);
+  // The mark and the text it takes out are one step of the history.
+  cursor.beginEditBlock();
+  cursor.insertText(QString(QChar(kFoldMark)), format);
+  cursor.endEditBlock();
 }
 
 void CodeEditorModel::unfold(int line) {
-  if (!folded_.erase(line)) return;
-  refreshFolds();
+  const Fold* fold = foldAt(line);
+  if (!fold) return;
+  const int position = fold->at.position();
+  const QString text = hidden_.at(fold->id).text;
+  QTextCursor cursor(document_);
+  cursor.setPosition(position);
+  cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+  cursor.beginEditBlock();
+  cursor.insertText(text, QTextCharFormat());
+  cursor.endEditBlock();
 }
 
 void CodeEditorModel::toggleFold(int line) {
-  if (folded_.contains(line))
+  if (isFolded(line))
     unfold(line);
   else
     fold(line);
 }
 
 void CodeEditorModel::unfoldAll() {
-  if (folded_.empty()) return;
-  folded_.clear();
-  refreshFolds();
+  // From the last mark back, so the positions of the ones before stay put.
+  while (!folds_.empty()) unfold(folds_.back().at.blockNumber());
 }
 
 int CodeEditorModel::blockAround(int line) const {
@@ -172,26 +199,95 @@ int CodeEditorModel::blockAround(int line) const {
   const auto at = [this](int n) { return lineAt(n); };
   for (int n = std::min(line, lineCount() - 1); n >= 0; --n) {
     const int end = foldEnd(at, lineCount(), n);
-    if (end >= std::max(line, n + 1) && !folded_.contains(n)) return n;
+    if (end >= std::max(line, n + 1) && !isFolded(n)) return n;
   }
   return -1;
 }
 
-void CodeEditorModel::refreshFolds() {
-  view_ = folded_.empty() ? FoldedView{} : foldedView([this](int n) { return lineAt(n); }, lineCount(), folded_);
+int CodeEditorModel::realLine(int shown) const {
+  int real = shown;
+  for (const Fold& f : folds_)
+    if (f.at.blockNumber() < shown) real += hidden_.at(f.id).lines;
+  return real;
+}
+
+void CodeEditorModel::onContentsChange(int position, int /*removed*/, int added) {
+  // A fold whose mark went (deleted, or an undo took it out) is dropped; a mark that
+  // came (a fold, or an undo or redo bringing one back) is found where the text
+  // came. Each fold counts once: a copy of a mark, typed after it with its format,
+  // is plain text.
+  const auto dead =
+      std::remove_if(folds_.begin(), folds_.end(), [this](const Fold& f) { return foldIdAt(f.at.position()) != f.id; });
+  bool changed = dead != folds_.end();
+  folds_.erase(dead, folds_.end());
+  if (!hidden_.empty() && added > 0) {
+    const int end = std::min(position + added, document_->characterCount() - 1);
+    QTextCursor came(document_);
+    came.setPosition(position);
+    came.setPosition(std::max(position, end), QTextCursor::KeepAnchor);
+    const QString text = came.selectedText();
+    for (qsizetype i = text.indexOf(QChar(kFoldMark)); i >= 0; i = text.indexOf(QChar(kFoldMark), i + 1)) {
+      const int p = position + int(i);
+      const int id = foldIdAt(p);
+      if (id < 0 || std::any_of(folds_.begin(), folds_.end(), [id](const Fold& f) { return f.id == id; })) continue;
+      QTextCursor at(document_);
+      at.setPosition(p);
+      folds_.push_back({id, at});
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  std::sort(folds_.begin(), folds_.end(),
+            [](const Fold& a, const Fold& b) { return a.at.position() < b.at.position(); });
   emit foldsChanged();
 }
 
-int CodeEditorModel::realLine(int shown) const {
-  if (folded_.empty()) return shown;
-  if (shown < 0 || shown >= int(view_.lines.size())) return -1;
-  return view_.lines[std::size_t(shown)];
+void CodeEditorModel::clearFolds() {
+  const bool had = !folds_.empty();
+  folds_.clear();
+  hidden_.clear();
+  if (had) emit foldsChanged();
 }
 
-int CodeEditorModel::shownLine(int real) const {
-  if (folded_.empty()) return real;
-  const auto it = std::upper_bound(view_.lines.begin(), view_.lines.end(), real);
-  return it == view_.lines.begin() ? 0 : int(it - view_.lines.begin()) - 1;
+void CodeEditorModel::appendWhole(QString& out, int position, int end) const {
+  if (!document_ || end <= position) return;
+  QTextCursor range(document_);
+  int from = position;
+  const auto plain = [&](int a, int b) {
+    if (b <= a) return;
+    range.setPosition(a);
+    range.setPosition(b, QTextCursor::KeepAnchor);
+    // The document's own line separators are line breaks in the text.
+    out += range.selectedText().replace(QChar::ParagraphSeparator, u'\n');
+  };
+  for (const Fold& f : folds_) {
+    const int at = f.at.position();
+    if (at < position || at >= end) continue;
+    plain(from, at);
+    out += hidden_.at(f.id).text;
+    from = at + 1;
+  }
+  plain(from, end);
+}
+
+QString CodeEditorModel::textOf(int start, int end) const {
+  QString out;
+  appendWhole(out, std::min(start, end), std::max(start, end));
+  return out;
+}
+
+void CodeEditorModel::copy(int start, int end) {
+  if (start == end) return;
+  if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(textOf(start, end));
+}
+
+void CodeEditorModel::cut(int start, int end) {
+  if (!document_ || start == end) return;
+  copy(start, end);
+  QTextCursor cursor(document_);
+  cursor.setPosition(std::min(start, end));
+  cursor.setPosition(std::max(start, end), QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
 }
 
 void CodeEditorModel::setDocument(QQuickTextDocument* document) {
@@ -206,6 +302,11 @@ void CodeEditorModel::setTextDocument(QTextDocument* document) {
   connections_.clear();
   document_ = document;
   if (document_) {
+    // A document tells where it changed only once it has a layout; a view's has one,
+    // a plain one gets the default.
+    document_->documentLayout();
+    connections_.push_back(
+        connect(document_, &QTextDocument::contentsChange, this, &CodeEditorModel::onContentsChange));
     connections_.push_back(connect(document_, &QTextDocument::contentsChanged, this, [this] { onContentsChanged(); }));
     connections_.push_back(connect(document_, &QTextDocument::undoAvailable, this, &CodeEditorModel::historyChanged));
     connections_.push_back(connect(document_, &QTextDocument::redoAvailable, this, &CodeEditorModel::historyChanged));
@@ -245,6 +346,7 @@ void CodeEditorModel::loadInitialText() {
     return;
   }
   const bool wasLoading = loading_;
+  clearFolds();
   // The opening text is no step of the history.
   document_->setUndoRedoEnabled(false);
   loaded_ = pieceEnd(initialText_, 0, kLoadPiece);
@@ -290,7 +392,14 @@ void CodeEditorModel::setTitle(const QString& title) {
   if (before != saveEnabled()) emit dirtyChanged();
 }
 
-QString CodeEditorModel::text() const { return document_ ? document_->toPlainText() : QString(); }
+QString CodeEditorModel::text() const {
+  if (!document_) return {};
+  if (folds_.empty()) return document_->toPlainText();
+  QString out;
+  out.reserve(document_->characterCount() * 2);
+  appendWhole(out, 0, document_->characterCount() - 1);
+  return out;
+}
 
 bool CodeEditorModel::canUndo() const { return document_ && document_->isUndoAvailable(); }
 bool CodeEditorModel::canRedo() const { return document_ && document_->isRedoAvailable(); }
@@ -302,15 +411,14 @@ void CodeEditorModel::redo() {
 }
 
 void CodeEditorModel::onContentsChanged() {
-  // The folds were of the text before; what is shown is the whole text again.
-  unfoldAll();
   if (loading_) return;
   // The whole text is compared only when the lengths agree: a large profile costs
   // one comparison per edit, not one copy per key.
   bool dirty = false;
   if (document_) {
-    const int length = document_->characterCount() - 1;
-    dirty = length != initialText_.size() || document_->toPlainText() != initialText_;
+    qsizetype length = document_->characterCount() - 1;
+    for (const Fold& f : folds_) length += hidden_.at(f.id).text.size() - 1;
+    dirty = length != initialText_.size() || text() != initialText_;
   } else {
     dirty = !initialText_.isEmpty();
   }
@@ -347,6 +455,8 @@ void CodeEditorModel::setFindPattern(const QString& pattern) {
 }
 
 void CodeEditorModel::openFind(const QString& selectedText) {
+  // Find works on the whole text.
+  unfoldAll();
   const bool wasOpen = findOpen_;
   findOpen_ = true;
   if (!selectedText.isEmpty() && !selectedText.contains(QChar::ParagraphSeparator) && !selectedText.contains(u'\n'))

@@ -7,7 +7,7 @@
 
 #include <functional>
 #include <optional>
-#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include <QCoro/QCoroTask>
@@ -17,6 +17,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QQuickTextDocument>
+#include <QTextCursor>
+#include <QTextFormat>
 class QTextDocument;
 
 namespace qor::views {
@@ -48,13 +50,11 @@ QString importUrlError(const QString& text);
 // hidden by folding `line`, or -1 when the line opens no block with a line to hide.
 int foldEnd(const std::function<QString(int)>& lineAt, int lineCount, int line);
 
-// The text with the folded blocks left out, and for each line shown the line of the
-// whole text it is. A folded line inside a hidden block changes nothing.
-struct FoldedView {
-  QString text;
-  std::vector<int> lines;
-};
-FoldedView foldedView(const std::function<QString(int)>& lineAt, int lineCount, const std::set<int>& folded);
+// A folded block stands in the document as one mark character at the end of the
+// line that opens it; the mark's character format carries the fold's number under
+// this property, which tells it from the same character typed or pasted.
+inline constexpr char16_t kFoldMark = u'\u22EF';
+inline constexpr int kFoldProperty = QTextFormat::UserProperty + 1;
 
 class CodeEditorModel : public QObject {
   Q_OBJECT
@@ -78,9 +78,8 @@ class CodeEditorModel : public QObject {
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   // True while a large opening text is still being put into the document.
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-  // Whether a block is folded; the text shown then, without the hidden lines.
+  // Whether a block is folded.
   Q_PROPERTY(bool hasFolds READ hasFolds NOTIFY foldsChanged)
-  Q_PROPERTY(QString foldedText READ foldedText NOTIFY foldsChanged)
 
  public:
   explicit CodeEditorModel(QObject* parent = nullptr);
@@ -97,7 +96,15 @@ class CodeEditorModel : public QObject {
   void setInitialText(const QString& text);
   QString title() const { return title_; }
   void setTitle(const QString& title);
+  // The whole text: what Save writes, folded blocks included.
   Q_INVOKABLE QString text() const;
+  // The whole text of the document's positions start..end (a selection), folded
+  // blocks in it included.
+  Q_INVOKABLE QString textOf(int start, int end) const;
+  // Copy and cut of a selection put its whole text on the clipboard; a cut then
+  // removes the selection (folded blocks in it with it) as one undoable step.
+  Q_INVOKABLE void copy(int start, int end);
+  Q_INVOKABLE void cut(int start, int end);
 
   // The opening text goes into the document in pieces of this size (at line ends),
   // one piece per turn of the event loop, so a large profile paints its first screen
@@ -134,13 +141,16 @@ class CodeEditorModel : public QObject {
   }
   Q_INVOKABLE QString urlError(const QString& text) const { return importUrlError(text); }
 
-  // Folding, by line of the whole text (from 0). A fold changes what is shown only:
-  // the text, its history and what is saved stay as they are. Any change of the text
-  // unfolds everything.
-  bool hasFolds() const { return !folded_.empty(); }
-  QString foldedText() const { return view_.text; }
+  // Folding, by line of the document as shown (from 0). Folding replaces the lines
+  // of the block in the document by one mark at the end of its first line and keeps
+  // them aside; unfolding puts them back. The editor stays editable: text typed
+  // around a mark stays where it was typed, deleting a mark deletes its block (undo
+  // brings it back), and what is saved is always the whole text. A fold and an
+  // unfold are steps of the history like any edit; they change nothing of the text
+  // that Save compares. Find works on the whole text: opening it unfolds everything.
+  bool hasFolds() const { return !folds_.empty(); }
   Q_INVOKABLE bool canFold(int line) const;
-  Q_INVOKABLE bool isFolded(int line) const { return folded_.contains(line); }
+  Q_INVOKABLE bool isFolded(int line) const { return foldAt(line) != nullptr; }
   Q_INVOKABLE void fold(int line);
   Q_INVOKABLE void unfold(int line);
   Q_INVOKABLE void toggleFold(int line);
@@ -148,10 +158,8 @@ class CodeEditorModel : public QObject {
   // The line whose block holds `line` (the line itself when it opens one, else the
   // nearest one above whose block reaches it), not yet folded; -1 when none does.
   Q_INVOKABLE int blockAround(int line) const;
-  // The line of the whole text shown as line `shown`, and the other way round (the
-  // folded line for a hidden one).
+  // The line of the whole text that the document's line `shown` is.
   Q_INVOKABLE int realLine(int shown) const;
-  Q_INVOKABLE int shownLine(int real) const;
 
   // Replaces the whole text; one undo brings the previous text back.
   Q_INVOKABLE void replaceAll(const QString& text);
@@ -183,9 +191,28 @@ class CodeEditorModel : public QObject {
   void loadNextPiece(quint64 generation);
   void refreshMatches(bool keepIndex);
   void selectCurrent();
-  void refreshFolds();
   QString lineAt(int line) const;
   int lineCount() const;
+
+  // A fold: its number, and a cursor at its mark (it follows the edits around it).
+  struct Fold {
+    int id = 0;
+    QTextCursor at;
+  };
+  // What a fold keeps aside: the text it took out and how many line breaks that is.
+  // Kept while the document lives, as undo and redo may bring a removed mark back.
+  struct Hidden {
+    QString text;
+    int lines = 0;
+  };
+  // The fold number of a mark at `position`, or -1.
+  int foldIdAt(int position) const;
+  const Fold* foldAt(int line) const;
+  void onContentsChange(int position, int removed, int added);
+  void clearFolds();
+  // Appends the document's text position..end with every live mark replaced by its
+  // text.
+  void appendWhole(QString& out, int position, int end) const;
 
   QPointer<QQuickTextDocument> quickDocument_;
   QPointer<QTextDocument> document_;
@@ -204,8 +231,10 @@ class CodeEditorModel : public QObject {
   qsizetype loaded_ = 0;
   quint64 loadGeneration_ = 0;
   std::vector<QMetaObject::Connection> connections_;
-  std::set<int> folded_;
-  FoldedView view_;
+  // The live folds, in document order.
+  std::vector<Fold> folds_;
+  std::unordered_map<int, Hidden> hidden_;
+  int nextFold_ = 1;
 };
 
 }  // namespace qor::views

@@ -1,11 +1,14 @@
 #include "views/code_highlighter.h"
 
+#include <algorithm>
+
 #include <QQuickTextDocument>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include "kit/color/color_ext.h"
+#include "views/code_editor_model.h"
 #include "kit/qml/theme.h"
 
 namespace qor::views {
@@ -412,17 +415,102 @@ TokenPalette tokenPalette(const kit::ColorScheme& scheme) {
   p.anchor = QColor::fromRgba(scheme.secondary);
   p.tag = QColor::fromRgba(scheme.secondary);
   p.function = tone(250, 50);
+  p.mark = QColor::fromRgba(scheme.onPrimaryContainer);
+  p.markBackground = QColor::fromRgba(scheme.primaryContainer);
   return p;
+}
+
+namespace {
+// Whether the JSON grammar reads every character of the lines but blanks: JSON is
+// also YAML (and mostly JavaScript), so a text that is all JSON is JSON.
+bool allJson(const QStringList& lines) {
+  bool any = false;
+  for (const QString& line : lines) {
+    const LineScan scan = scanLine(CodeLanguage::json, line, 0);
+    int covered = 0;
+    for (const CodeToken& t : scan.tokens) covered += t.length;
+    int filled = 0;
+    for (const QChar c : line) filled += c.isSpace() ? 0 : 1;
+    // Spaces inside quoted texts count among the covered characters.
+    if (covered < filled) return false;
+    any = any || filled > 0;
+  }
+  return any;
+}
+}  // namespace
+
+std::optional<CodeLanguage> pickLanguage(const std::vector<CodeLanguage>& languages, const QStringList& lines) {
+  if (languages.size() <= 1) return languages.empty() ? std::nullopt : std::optional(languages.front());
+  if (std::find(languages.begin(), languages.end(), CodeLanguage::json) != languages.end() && allJson(lines))
+    return CodeLanguage::json;
+  // What speaks for a language: its keywords, names and keys. An object key is no
+  // sign of JavaScript, nor a plain text or a bracket of anything.
+  const auto weight = [](CodeLanguage language, TokenClass cls) {
+    switch (cls) {
+      case TokenClass::keyword:
+        return 3;
+      case TokenClass::key:
+        return language == CodeLanguage::javaScript ? 0 : 2;
+      case TokenClass::function:
+      case TokenClass::anchor:
+      case TokenClass::tag:
+        return 2;
+      case TokenClass::string:
+      case TokenClass::punctuation:
+        return 0;
+      default:
+        return 1;
+    }
+  };
+  std::optional<CodeLanguage> best;
+  int bestScore = -1;
+  // On a tie the language listed first wins.
+  for (const CodeLanguage language : languages) {
+    int score = 0;
+    int state = 0;
+    for (const QString& line : lines) {
+      const LineScan scan = scanLine(language, line, state);
+      for (const CodeToken& t : scan.tokens) score += weight(language, t.cls);
+      state = scan.endState;
+    }
+    if (score > bestScore) {
+      best = language;
+      bestScore = score;
+    }
+  }
+  return best;
 }
 
 CodeHighlighter::CodeHighlighter(QObject* parent) : QSyntaxHighlighter(parent) {}
 
 void CodeHighlighter::setLanguages(const std::vector<CodeLanguage>& languages) {
-  const std::optional<CodeLanguage> next = languages.empty() ? std::nullopt : std::optional(languages.front());
+  if (languages == languages_) return;
+  languages_ = languages;
+  pick();
+}
+
+void CodeHighlighter::pick() {
+  std::optional<CodeLanguage> next;
+  if (languages_.size() > 1 && document()) {
+    QStringList sample;
+    for (QTextBlock b = document()->begin(); b.isValid() && sample.size() < kSampleLines; b = b.next())
+      sample << b.text();
+    next = pickLanguage(languages_, sample);
+  } else {
+    next = pickLanguage(languages_, {});
+  }
   if (next == language_) return;
   language_ = next;
+  repaint();
+}
+
+void CodeHighlighter::repaint() {
   painted_.clear();
-  if (document() && !lazy()) rehighlight();
+  if (!document()) return;
+  if (!lazy())
+    rehighlight();
+  else if (revealFirst_ >= 0)
+    reveal(revealFirst_, revealLast_);
 }
 
 bool CodeHighlighter::lazy() const { return document() && document()->characterCount() > kLazyThreshold; }
@@ -441,7 +529,18 @@ void CodeHighlighter::setPalette(const TokenPalette& palette) {
 void CodeHighlighter::attach(QTextDocument* doc) {
   painted_.clear();
   revealFirst_ = revealLast_ = -1;
+  disconnect(sampleWatch_);
   setDocument(doc);
+  if (doc) {
+    // A change among the opening lines may change which of several languages fits;
+    // the choice is made once the highlighter has painted the change.
+    sampleWatch_ = connect(doc, &QTextDocument::contentsChange, this, [this](int position, int, int) {
+      if (languages_.size() <= 1 || document()->findBlock(position).blockNumber() >= kSampleLines) return;
+      QMetaObject::invokeMethod(
+          this, [this] { pick(); }, Qt::QueuedConnection);
+    });
+  }
+  pick();
 }
 
 void CodeHighlighter::reveal(int firstLine, int lastLine) {
@@ -452,8 +551,26 @@ void CodeHighlighter::reveal(int firstLine, int lastLine) {
     if (!painted_.contains(n)) rehighlightBlock(document()->findBlockByNumber(n));
 }
 
+void CodeHighlighter::paintMarks() {
+  const QTextBlock block = currentBlock();
+  if (!block.text().contains(QChar(kFoldMark))) return;
+  QTextCharFormat format;
+  format.setForeground(palette_.mark);
+  format.setBackground(palette_.markBackground);
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    if (!fragment.charFormat().hasProperty(kFoldProperty)) continue;
+    const QString text = fragment.text();
+    for (qsizetype i = text.indexOf(QChar(kFoldMark)); i >= 0; i = text.indexOf(QChar(kFoldMark), i + 1))
+      setFormat(fragment.position() - block.position() + int(i), 1, format);
+  }
+}
+
 void CodeHighlighter::highlightBlock(const QString& text) {
-  if (!language_) return;
+  if (!language_) {
+    paintMarks();
+    return;
+  }
   const int number = currentBlock().blockNumber();
   if (lazy()) {
     // Outside what was revealed nothing is scanned; the state runs on from the
@@ -467,6 +584,8 @@ void CodeHighlighter::highlightBlock(const QString& text) {
   const LineScan scan = scanLine(*language_, text, std::max(0, previousBlockState()));
   for (const CodeToken& t : scan.tokens) setFormat(t.start, t.length, palette_.of(t.cls));
   setCurrentBlockState(scan.endState);
+  // The mark keeps its own look over the token under it.
+  paintMarks();
 }
 
 CodeHighlighterItem::CodeHighlighterItem(QObject* parent) : QObject(parent) {

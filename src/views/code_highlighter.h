@@ -44,9 +44,17 @@ LineScan scanLine(CodeLanguage language, const QString& line, int state);
 // schemes both read well.
 struct TokenPalette {
   QColor key, string, number, literal, keyword, comment, punctuation, anchor, tag, function;
+  // A folded block's mark.
+  QColor mark, markBackground;
   QColor of(TokenClass cls) const;
 };
 TokenPalette tokenPalette(const kit::ColorScheme& scheme);
+
+// Of several languages, the one the lines read best in: JSON when its grammar reads
+// every character; else the one whose scan finds the most of what marks it
+// (keywords, keys, names, comments, numbers; plain texts and brackets count
+// nothing), the first listed on a tie. None for no language.
+std::optional<CodeLanguage> pickLanguage(const std::vector<CodeLanguage>& languages, const QStringList& lines);
 
 class CodeHighlighter : public QSyntaxHighlighter {
   Q_OBJECT
@@ -57,8 +65,9 @@ class CodeHighlighter : public QSyntaxHighlighter {
 
   explicit CodeHighlighter(QObject* parent = nullptr);
 
-  // The languages the editor was opened for; the first one colours the text.
-  // None: the text stays plain.
+  // The languages the editor was opened for. One colours the text: the only one, or
+  // of several the one the opening lines read best in (`pickLanguage`, looked at
+  // again when those lines change). None: the text stays plain.
   void setLanguages(const std::vector<CodeLanguage>& languages);
   void setPalette(const TokenPalette& palette);
   // Attaches to the document.
@@ -68,12 +77,23 @@ class CodeHighlighter : public QSyntaxHighlighter {
   bool lazy() const;
   // Paints the lines first..last (0-based, inclusive) when the document is lazy.
   void reveal(int firstLine, int lastLine);
+  std::optional<CodeLanguage> language() const { return language_; }
+  // The lines the choice among several languages looks at.
+  static constexpr int kSampleLines = 64;
 
  protected:
   void highlightBlock(const QString& text) override;
 
  private:
+  // Chooses among the languages again; repaints when the choice changed.
+  void pick();
+  void repaint();
+  // Paints the fold marks of the current block.
+  void paintMarks();
+
+  std::vector<CodeLanguage> languages_;
   std::optional<CodeLanguage> language_;
+  QMetaObject::Connection sampleWatch_;
   TokenPalette palette_;
   int revealFirst_ = -1;
   int revealLast_ = -1;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJSEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -20,6 +23,7 @@
 #include "support/async_test.h"
 #include "support/page_host.h"
 #include "support/recording_file_picker.h"
+#include "views/code_editor_model.h"
 #include "views/landing_proxies_model.h"
 
 Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
@@ -163,41 +167,71 @@ TEST(ScriptsScene, TheEditorOpensWithThePagesHandlersAndSaveClosesIt) {
   AppPath::setHomeForTests(std::nullopt);
 }
 
-TEST_F(EditorScene, ABlockFoldsByKeyAndByPointerAndTheTextStaysWhole) {
+TEST_F(EditorScene, AFoldedBlockStaysEditableAndSaveAndCopyTakeTheWholeText) {
   const QString text = QStringLiteral("a:\n  b: 1\n  c: 2\nd: 3");
   page()->setProperty("initialText", text);
   QQuickItem* code = item("codeText");
   ASSERT_TRUE(spinUntil([&] { return code->property("text").toString() == text; }));
-  code->forceActiveFocus();
-  code->setProperty("cursorPosition", 0);
-  QQuickItem* folded = item("foldedText");
+  QObject* model = page()->property("model").value<QObject*>();
+  const auto whole = [&] {
+    QString out;
+    QMetaObject::invokeMethod(model, "text", Q_RETURN_ARG(QString, out));
+    return out;
+  };
   const auto clickMark = [&](int line) {
     QQuickItem* mark = host->find(QStringLiteral("foldMark_%1").arg(line));
     ASSERT_TRUE(mark && mark->isVisible()) << line;
     const QPoint at = mark->mapToScene(QPointF(mark->width() / 2, mark->height() / 2)).toPoint();
     QTest::mouseClick(host->window(), Qt::LeftButton, {}, at);
   };
-  const auto showsFolded = [&] { return folded->isVisible() && !code->isVisible(); };
+  const QString folded = QStringLiteral("a:") + QChar(views::kFoldMark) + QStringLiteral("\nd: 3");
+  code->forceActiveFocus();
+  code->setProperty("cursorPosition", 0);
 
-  // By key: the lines under "a:" go, the next block's line follows at once.
+  // By key: the lines under "a:" go into the mark; the editor is the same one, editable.
   QTest::keyClick(host->window(), Qt::Key_BracketLeft, Qt::ControlModifier | Qt::ShiftModifier);
-  ASSERT_TRUE(spinUntil(showsFolded));
-  EXPECT_EQ(folded->property("text").toString(), QStringLiteral("a:\nd: 3"));
-  // By pointer: the mark of the folded line brings them back.
+  ASSERT_TRUE(spinUntil([&] { return model->property("hasFolds").toBool(); }));
+  EXPECT_EQ(code->property("text").toString(), folded);
+  EXPECT_TRUE(code->isVisible());
+  EXPECT_FALSE(code->property("readOnly").toBool());
+  EXPECT_FALSE(model->property("saveEnabled").toBool());  // folding changed nothing of the text
+  EXPECT_EQ(whole(), text);
+  // The gutter numbers the lines of the whole text: the line after the fold is the fourth.
+  int real = -1;
+  QMetaObject::invokeMethod(model, "realLine", Q_RETURN_ARG(int, real), Q_ARG(int, 1));
+  EXPECT_EQ(real, 3);
+
+  // Typing while folded: a new last line; Save is on and gets the whole text.
+  QTest::keyClick(host->window(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(host->window(), Qt::Key_Return);
+  for (const QChar c : QStringLiteral("e: 4")) QTest::keyClick(host->window(), c.toLatin1());
+  const QString edited = text + QStringLiteral("\ne: 4");
+  ASSERT_TRUE(spinUntil([&] { return whole() == edited; })) << whole().toStdString();
+  EXPECT_TRUE(model->property("saveEnabled").toBool());
+  QJSEngine* engine = qmlEngine(page());
+  ASSERT_TRUE(engine);
+  QJSValue box = engine->newObject();
+  engine->globalObject().setProperty(QStringLiteral("savedBox"), box);
+  page()->setProperty("saveHandler", QVariant::fromValue(engine->evaluate(
+                                         QStringLiteral("(function (title, text, close) { savedBox.text = text })"))));
+  QMetaObject::invokeMethod(page(), "save");
+  EXPECT_EQ(box.property(QStringLiteral("text")).toString(), edited);
+
+  // Copy of a selection over the mark takes the hidden lines too.
+  QTest::keyClick(host->window(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(host->window(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), edited);
+
+  // By pointer: the mark of the folded line brings the lines back, the edit kept.
   clickMark(0);
-  ASSERT_TRUE(spinUntil([&] { return code->isVisible() && !folded->isVisible(); }));
-  EXPECT_EQ(code->property("text").toString(), text);
+  ASSERT_TRUE(spinUntil([&] { return !model->property("hasFolds").toBool(); }));
+  EXPECT_EQ(code->property("text").toString(), edited);
   clickMark(0);
-  ASSERT_TRUE(spinUntil(showsFolded));
-  EXPECT_FALSE(folded->property("text").toString().contains(QStringLiteral("b: 1")));
+  ASSERT_TRUE(spinUntil([&] { return model->property("hasFolds").toBool(); }));
+  QTest::keyClick(host->window(), Qt::Key_Home, Qt::ControlModifier);
   QTest::keyClick(host->window(), Qt::Key_BracketRight, Qt::ControlModifier | Qt::ShiftModifier);
-  ASSERT_TRUE(spinUntil([&] { return code->isVisible() && !folded->isVisible(); }));
-  // Folding changed nothing of the text: nothing to save, the text whole.
-  QObject* model = page()->property("model").value<QObject*>();
-  EXPECT_FALSE(model->property("saveEnabled").toBool());
-  QString saved;
-  QMetaObject::invokeMethod(model, "text", Q_RETURN_ARG(QString, saved));
-  EXPECT_EQ(saved, text);
+  ASSERT_TRUE(spinUntil([&] { return !model->property("hasFolds").toBool(); }));
+  EXPECT_EQ(code->property("text").toString(), edited);
 }
 
 // The landing proxy's edit page in a side sheet, its protocol chosen from the

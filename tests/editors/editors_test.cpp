@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include "actions/action_cells.h"
 #include "actions/action_env.h"
@@ -276,7 +281,18 @@ TEST(CodeFolding, EachLineOpensTheBlockItsBracketsOrIndentationGive) {
   }
 }
 
-TEST(CodeFolding, AFoldHidesOnlyWhatIsShownAndAnEditUnfolds) {
+namespace {
+const QString kMark = QString(QChar(kFoldMark));
+// The document's text as the editor shows it.
+QString shown(const QTextDocument& doc) { return doc.toPlainText(); }
+void insertAt(QTextDocument& doc, int position, const QString& text) {
+  QTextCursor c(&doc);
+  c.setPosition(position);
+  c.insertText(text);
+}
+}  // namespace
+
+TEST(CodeFolding, AFoldedBlockIsOneMarkTheTextAroundItStaysEditableAndTheWholeTextIsKept) {
   const QString text = QStringLiteral("a:\n  b: 1\n  c:\n    d: 2\ne: 3");
   QTextDocument doc;
   CodeEditorModel m;
@@ -286,22 +302,153 @@ TEST(CodeFolding, AFoldHidesOnlyWhatIsShownAndAnEditUnfolds) {
   EXPECT_FALSE(m.canFold(1));
   EXPECT_EQ(m.blockAround(3), 2);  // the innermost block that holds the line
   m.fold(2);
-  EXPECT_EQ(m.foldedText(), QStringLiteral("a:\n  b: 1\n  c:\ne: 3"));
-  m.fold(0);
-  EXPECT_EQ(m.foldedText(), QStringLiteral("a:\ne: 3"));
+  EXPECT_EQ(shown(doc), QStringLiteral("a:\n  b: 1\n  c:") + kMark + QStringLiteral("\ne: 3"));
+  EXPECT_TRUE(m.isFolded(2));
+  EXPECT_FALSE(m.canFold(2));
+  m.fold(0);  // the outer block takes the folded one with it
+  EXPECT_EQ(shown(doc), QStringLiteral("a:") + kMark + QStringLiteral("\ne: 3"));
   EXPECT_EQ(m.realLine(1), 4);
-  EXPECT_EQ(m.shownLine(3), 0);  // a hidden line is shown as the line that folds it
-  m.unfold(0);
-  EXPECT_EQ(m.foldedText(), QStringLiteral("a:\n  b: 1\n  c:\ne: 3"));  // the inner fold stays
-  // The text, its history and what Save would write are untouched.
   EXPECT_EQ(m.text(), text);
-  EXPECT_FALSE(m.canUndo());
   EXPECT_FALSE(m.saveEnabled());
-  QTextCursor cursor(&doc);
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText(QStringLiteral("\nf: 4"));
+
+  // Edits before, after and on the folded line move the mark along; the whole text
+  // has them where they were typed.
+  insertAt(doc, 0, QStringLiteral("top: 0\n"));
+  insertAt(doc, doc.characterCount() - 1, QStringLiteral("\nf: 4"));
+  EXPECT_TRUE(m.isFolded(1));
+  EXPECT_EQ(m.realLine(2), 5);
+  const QString edited = QStringLiteral("top: 0\n") + text + QStringLiteral("\nf: 4");
+  EXPECT_EQ(m.text(), edited);
+  EXPECT_TRUE(m.saveEnabled());
+  // Typing right after the mark: the text follows the hidden lines, and a typed copy
+  // of the mark character (which takes the mark's format) stays a plain character.
+  const int afterMark = doc.findBlockByNumber(1).position() + 3;
+  insertAt(doc, afterMark, QStringLiteral(" #") + kMark);
+  EXPECT_EQ(m.text(), QStringLiteral("top: 0\na:\n  b: 1\n  c:\n    d: 2 #") + kMark + QStringLiteral("\ne: 3\nf: 4"));
+
+  m.unfold(1);
   EXPECT_FALSE(m.hasFolds());
+  EXPECT_EQ(shown(doc), m.text());
   EXPECT_EQ(m.realLine(5), 5);
+}
+
+TEST(CodeFolding, UndoAndRedoOfAFoldOrOfADeletedMarkLoseNothing) {
+  const QString text = QStringLiteral("f({\n  a: 1,\n  b: 2,\n})");
+  QTextDocument doc;
+  CodeEditorModel m;
+  m.setInitialText(text);
+  m.setTextDocument(&doc);
+  m.fold(0);
+  ASSERT_TRUE(m.isFolded(0));
+  EXPECT_EQ(shown(doc), QStringLiteral("f({") + kMark + QStringLiteral("\n})"));
+  // Deleting the mark deletes its block; undo brings both back.
+  QTextCursor c(&doc);
+  c.setPosition(3);
+  c.setPosition(4, QTextCursor::KeepAnchor);
+  c.removeSelectedText();
+  EXPECT_FALSE(m.hasFolds());
+  EXPECT_EQ(m.text(), QStringLiteral("f({\n})"));
+  m.undo();
+  EXPECT_TRUE(m.isFolded(0));
+  EXPECT_EQ(m.text(), text);
+  m.redo();
+  EXPECT_EQ(m.text(), QStringLiteral("f({\n})"));
+  m.undo();
+  // The fold itself is a step: undone, the lines are back in the document; redone,
+  // the mark is back and still holds them.
+  m.undo();
+  EXPECT_FALSE(m.hasFolds());
+  EXPECT_EQ(shown(doc), text);
+  m.redo();
+  EXPECT_TRUE(m.isFolded(0));
+  EXPECT_EQ(m.text(), text);
+  EXPECT_FALSE(m.saveEnabled());
+  // A whole new text (an import) replaces the mark; undo gives the fold back.
+  m.replaceAll(QStringLiteral("x"));
+  EXPECT_FALSE(m.hasFolds());
+  m.undo();
+  EXPECT_TRUE(m.isFolded(0));
+  EXPECT_EQ(m.text(), text);
+}
+
+TEST(CodeFolding, CopyCutAndFindTakeTheWholeText) {
+  const QString text = QStringLiteral("a:\n  b: 1\nc: 2");
+  QTextDocument doc;
+  CodeEditorModel m;
+  m.setInitialText(text);
+  m.setTextDocument(&doc);
+  m.fold(0);
+  ASSERT_EQ(shown(doc), QStringLiteral("a:") + kMark + QStringLiteral("\nc: 2"));
+  EXPECT_EQ(m.textOf(1, 4), QStringLiteral(":\n  b: 1\n"));
+  m.copy(0, 3);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a:\n  b: 1"));
+  m.cut(0, 3);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a:\n  b: 1"));
+  EXPECT_EQ(m.text(), QStringLiteral("\nc: 2"));
+  m.undo();
+  EXPECT_EQ(m.text(), text);
+  // Find opens on the whole text: everything unfolds, and folding waits until it closes.
+  m.openFind();
+  EXPECT_FALSE(m.hasFolds());
+  EXPECT_EQ(shown(doc), text);
+  EXPECT_FALSE(m.canFold(0));
+  m.closeFind();
+  EXPECT_TRUE(m.canFold(0));
+}
+
+TEST(CodeFolding, TheHighlighterDrawsTheMarkInItsOwnColours) {
+  QTextDocument doc;
+  CodeHighlighter h;
+  TokenPalette palette;
+  palette.mark = QColor(0xFF112233);
+  palette.markBackground = QColor(0xFF445566);
+  h.setPalette(palette);
+  h.setLanguages({CodeLanguage::yaml});
+  h.attach(&doc);
+  CodeEditorModel m;
+  m.setInitialText(QStringLiteral("a:\n  b: 1"));
+  m.setTextDocument(&doc);
+  m.fold(0);
+  const QTextBlock head = doc.firstBlock();
+  ASSERT_EQ(head.text(), QStringLiteral("a:") + kMark);
+  bool painted = false;
+  for (const QTextLayout::FormatRange& r : head.layout()->formats())
+    if (r.start == 2 && r.length == 1)
+      painted =
+          r.format.background().color() == palette.markBackground && r.format.foreground().color() == palette.mark;
+  EXPECT_TRUE(painted);
+}
+
+TEST(CodeColours, OfSeveralLanguagesTheTextIsColouredInTheOneItReadsBest) {
+  const std::vector<CodeLanguage> all{CodeLanguage::yaml, CodeLanguage::javaScript, CodeLanguage::json};
+  struct Case {
+    std::vector<CodeLanguage> languages;
+    const char* text;
+    std::optional<CodeLanguage> expected;
+  } cases[] = {
+      {all, "const main = (config) => {\n  // keep it\n  return config;\n}", CodeLanguage::javaScript},
+      {all, "proxies:\n  - name: a\n    type: ss\nrules:\n  - MATCH,DIRECT", CodeLanguage::yaml},
+      {all, "{\n  \"a\": 1,\n  \"b\": [true, null]\n}", CodeLanguage::json},
+      {{CodeLanguage::yaml, CodeLanguage::json}, "{\"a\": 1}", CodeLanguage::json},    // JSON reads as YAML too
+      {{CodeLanguage::json, CodeLanguage::yaml}, "a: {b: 1}", CodeLanguage::yaml},     // but YAML is not all JSON
+      {{CodeLanguage::javaScript, CodeLanguage::yaml}, "", CodeLanguage::javaScript},  // a tie: the first listed
+      {{CodeLanguage::yaml}, "const x = 1;", CodeLanguage::yaml},                      // the only one listed
+      {{}, "a: 1", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const QStringList lines = QString::fromUtf8(c.text).split(u'\n');
+    EXPECT_EQ(pickLanguage(c.languages, lines), c.expected) << c.text;
+  }
+  // The highlighter takes the choice from the document and makes it again when the
+  // opening lines change.
+  QTextDocument doc;
+  doc.setPlainText(QStringLiteral("a: 1\nb: 2"));
+  CodeHighlighter h;
+  h.setLanguages(all);
+  h.attach(&doc);
+  EXPECT_EQ(h.language(), CodeLanguage::yaml);
+  doc.setPlainText(QStringLiteral("function main(config) {\n  return config;\n}"));
+  ASSERT_TRUE(test::spinUntil([&] { return h.language() == CodeLanguage::javaScript; }));
 }
 
 TEST(CodeEditor, ALargeOpeningTextArrivesInPiecesOutsideTheHistory) {

@@ -243,8 +243,9 @@ bool openEditorFolded(Scene& scene) {
   QQuickItem* mark = nullptr;
   if (!Scene::waitUntil([&] { return (mark = scene.find(QStringLiteral("foldMark_1"))) != nullptr; }, 5000))
     return false;
-  return Scene::press(mark) &&
-         Scene::waitUntil([&] { return scene.find(QStringLiteral("foldedText")) != nullptr; }, 5000);
+  QQuickItem* page = scene.find(QStringLiteral("codeEditorPage"));
+  QObject* model = page ? page->property("model").value<QObject*>() : nullptr;
+  return model && Scene::press(mark) && Scene::waitUntil([&] { return model->property("hasFolds").toBool(); }, 5000);
 }
 bool openScripts(Scene& scene) {
   return scene.openPage(PageId::OverrideScripts, {{QStringLiteral("sheetMaxWidth"), 400}});

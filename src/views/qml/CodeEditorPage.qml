@@ -57,9 +57,9 @@ CommonScaffold {
         const whole = edit.selectedText.length > 0 && edit.selectedText.length === edit.length
         const entries = model.menuEntries(edit.selectedText, whole)
         const actions = {
-            copy: { label: L10n.t.copy, onPressed: () => edit.copy() },
+            copy: { label: L10n.t.copy, onPressed: () => model.copy(edit.selectionStart, edit.selectionEnd) },
             paste: { label: L10n.t.paste, onPressed: () => edit.paste() },
-            cut: { label: L10n.t.cut, onPressed: () => edit.cut() },
+            cut: { label: L10n.t.cut, onPressed: () => model.cut(edit.selectionStart, edit.selectionEnd) },
             selectAll: { label: L10n.t.selectAll, onPressed: () => edit.selectAll() }
         }
         selectionBox.forSelection = edit.selectedText.length > 0
@@ -70,34 +70,24 @@ CommonScaffold {
         selectionBox.open()
     }
 
-    // Folding. While a block is folded the text shows without its hidden lines, in
-    // a view that reads but does not edit; unfolding (or any change of the text)
-    // brings the editor back with every line.
-    readonly property TextEdit shownEdit: model.hasFolds ? foldedEdit : edit
+    // Folding. A folded block stands in the text as one mark at the end of its first
+    // line; the editor stays editable, and Save and the leave handler get the whole
+    // text. Lines here are the lines of the text as shown.
     // Raised at every change that may move the fold marks.
     property int foldRevision: 0
-    function lineOfCursor(target) {
-        const r = target.positionToRectangle(target.cursorPosition)
-        return Math.max(0, Math.floor((r.y - target.topPadding) / target.lineHeight))
-    }
     function cursorLine() {
-        return model.realLine(lineOfCursor(shownEdit))
+        const r = edit.positionToRectangle(edit.cursorPosition)
+        return Math.max(0, Math.floor((r.y - edit.topPadding) / edit.lineHeight))
     }
-    function _placeCursor(target, line) {
+    function _afterFolds(line) {
         let pos = 0
-        const text = target.text
+        const text = edit.text
         for (let n = 0; n < line && pos >= 0; ++n) {
             pos = text.indexOf("\n", pos)
             if (pos >= 0) ++pos
         }
-        target.cursorPosition = Math.max(0, Math.min(pos, target.length))
-        target.forceActiveFocus()
-    }
-    function _afterFolds(line) {
-        if (model.hasFolds)
-            _placeCursor(foldedEdit, model.shownLine(line))
-        else
-            _placeCursor(edit, line)
+        edit.cursorPosition = Math.max(0, Math.min(pos, edit.length))
+        edit.forceActiveFocus()
     }
     function toggleFoldAt(line) {
         model.toggleFold(line)
@@ -122,16 +112,10 @@ CommonScaffold {
     function unfoldAll() {
         if (!model.hasFolds)
             return
-        const line = cursorLine()
+        const line = model.realLine(cursorLine())
         model.unfoldAll()
         _afterFolds(line)
     }
-    // The fold runs the highlighter of the view now shown over its lines on screen.
-    Connections {
-        target: model
-        function onFoldsChanged() { Qt.callLater(flick.paintVisible) } // qmllint disable type
-    }
-
     CodeEditorModel {
         id: model
         onFoldsChanged: page.foldRevision++
@@ -144,11 +128,6 @@ CommonScaffold {
         id: highlighter
         languages: page.languages
         document: edit.textDocument
-    }
-    CodeHighlighter {
-        id: foldedHighlighter
-        languages: page.languages
-        document: foldedEdit.textDocument
     }
     CommonPopScope {
         canClose: (answer) => {
@@ -290,7 +269,9 @@ CommonScaffold {
                             id: gutterLine
                             required property int index
                             readonly property int shown: Math.floor(flick.contentY / edit.lineHeight) + index // qmllint disable unqualified
-                            readonly property int line: page.foldRevision >= 0 && shown < page.shownEdit.lineCount ? model.realLine(shown) : -1 // qmllint disable unqualified
+                            readonly property int line: shown < edit.lineCount ? shown : -1 // qmllint disable unqualified
+                            // The line of the whole text, as numbered.
+                            readonly property int real: line >= 0 && page.foldRevision >= 0 ? model.realLine(line) : -1 // qmllint disable unqualified
                             readonly property bool foldable: line >= 0 && page.foldRevision >= 0 && model.canFold(line) // qmllint disable unqualified
                             readonly property bool folded: line >= 0 && page.foldRevision >= 0 && model.isFolded(line) // qmllint disable unqualified
                             height: edit.lineHeight // qmllint disable unqualified
@@ -299,7 +280,7 @@ CommonScaffold {
                                 height: parent.height
                                 horizontalAlignment: Text.AlignRight
                                 verticalAlignment: Text.AlignVCenter
-                                text: gutterLine.line >= 0 ? gutterLine.line + 1 : ""
+                                text: gutterLine.real >= 0 ? gutterLine.real + 1 : ""
                                 font.family: Theme.monoFamily
                                 font.pixelSize: edit.font.pixelSize // qmllint disable unqualified
                                 color: Theme.colors.outline
@@ -315,7 +296,7 @@ CommonScaffold {
                                 width: 20
                                 height: parent.height
                                 radius: 4
-                                text: gutterLine.folded ? L10n.t.unfoldLine(gutterLine.line + 1) : L10n.t.foldLine(gutterLine.line + 1)
+                                text: gutterLine.folded ? L10n.t.unfoldLine(gutterLine.real + 1) : L10n.t.foldLine(gutterLine.real + 1)
                                 onClicked: page.toggleFoldAt(gutterLine.line) // qmllint disable unqualified
                                 Icon {
                                     anchors.centerIn: parent
@@ -333,29 +314,27 @@ CommonScaffold {
                 objectName: "editorScroller"
                 width: parent.width - gutter.width
                 height: parent.height
-                contentWidth: Math.max(width, page.shownEdit.contentWidth + 16 + edit.leftPadding)
-                contentHeight: Math.max(height, page.shownEdit.contentHeight + edit.topPadding + edit.bottomPadding)
+                contentWidth: Math.max(width, edit.contentWidth + 16 + edit.leftPadding)
+                contentHeight: Math.max(height, edit.contentHeight + edit.topPadding + edit.bottomPadding)
                 clip: true
                 function reveal() {
-                    const r = page.shownEdit.cursorRectangle
+                    const r = edit.cursorRectangle
                     if (r.y < contentY) contentY = r.y
                     else if (r.y + r.height > contentY + height) contentY = r.y + r.height - height
                     if (r.x < contentX) contentX = Math.max(0, r.x - 16)
                     else if (r.x + r.width > contentX + width) contentX = r.x + r.width - width + 16
                 }
                 function paintVisible() {
-                    const shown = model.hasFolds ? foldedHighlighter : highlighter
-                    if (!shown.lazy)
+                    if (!highlighter.lazy)
                         return
                     const first = Math.floor(contentY / edit.lineHeight)
-                    shown.reveal(first - 20, first + Math.ceil(height / edit.lineHeight) + 20)
+                    highlighter.reveal(first - 20, first + Math.ceil(height / edit.lineHeight) + 20)
                 }
                 onContentYChanged: paintVisible()
                 onHeightChanged: paintVisible()
                 TextEdit {
                     id: edit
                     objectName: "codeText"
-                    visible: !model.hasFolds
                     onTextChanged: page.foldRevision++
                     readonly property real lineHeight: lineCount > 0 ? contentHeight / lineCount : font.pixelSize * 1.3
                     readonly property real charWidth: metrics.averageCharacterWidth
@@ -392,40 +371,23 @@ CommonScaffold {
                         }
                     }
                     Keys.onMenuPressed: page.openSelectionMenu(cursorRectangle.x, cursorRectangle.y + cursorRectangle.height)
-                    Keys.onPressed: (event) => page.foldKey(event)
+                    Keys.onPressed: (event) => {
+                        // Copy and cut take the whole text of the selection, folded blocks included.
+                        if (event.matches(StandardKey.Copy) || event.matches(StandardKey.Cut)) {
+                            if (event.matches(StandardKey.Cut))
+                                model.cut(selectionStart, selectionEnd)
+                            else
+                                model.copy(selectionStart, selectionEnd)
+                            event.accepted = true
+                            return
+                        }
+                        page.foldKey(event)
+                    }
                     TapHandler {
                         acceptedButtons: Qt.RightButton
                         onTapped: (point) => page.openSelectionMenu(point.position.x, point.position.y)
                     }
                     Component.onCompleted: { cursorPosition = 0; Qt.callLater(flick.paintVisible) } // qmllint disable type
-                }
-                // The text with its folded blocks left out.
-                TextEdit {
-                    id: foldedEdit
-                    objectName: "foldedText"
-                    readonly property real lineHeight: edit.lineHeight
-                    visible: model.hasFolds
-                    width: Math.max(flick.width, contentWidth + 16)
-                    height: Math.max(flick.height, contentHeight + topPadding + bottomPadding)
-                    text: model.foldedText
-                    readOnly: true
-                    textFormat: TextEdit.PlainText
-                    wrapMode: TextEdit.NoWrap
-                    selectByMouse: true
-                    activeFocusOnTab: true
-                    leftPadding: edit.leftPadding
-                    topPadding: edit.topPadding
-                    rightPadding: edit.rightPadding
-                    font: edit.font
-                    color: Theme.colors.onSurface
-                    selectionColor: Theme.colors.primaryContainer
-                    selectedTextColor: Theme.colors.onPrimaryContainer
-                    onCursorRectangleChanged: if (activeFocus) flick.reveal()
-                    Keys.onPressed: (event) => page.foldKey(event)
-                    Accessible.role: Accessible.EditableText
-                    Accessible.name: edit.Accessible.name
-                    Accessible.multiLine: true
-                    Accessible.readOnly: true
                 }
                 FontMetrics { id: metrics; font: edit.font }
             }
