@@ -37,6 +37,7 @@ Rectangle {
         }
         KitText {
             id: heading
+            objectName: "noticeTitle"
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - bell.width - parent.spacing
             wrapMode: Text.Wrap
