@@ -39,7 +39,7 @@ QCoro::Task<> fetchSymbol(state::Container* c) {
     auto& hooks = currencyHooks();
     if (!hooks.fetchWithdrawConfig) throw std::runtime_error("no withdrawal configuration source");
     auto fetched = co_await async::withTimeout(hooks.fetchWithdrawConfig(), CurrencySymbolState::kFetchLimitMs);
-    if (!fetched) throw std::runtime_error("TimeoutException after 5000 ms: currency symbol");
+    if (!fetched) throw TimeLimitFailure(5000);
     const Json& map = *fetched;
     QString symbol;
     if (map.is_object() && map.contains("currency_symbol") && map["currency_symbol"].is_string())
