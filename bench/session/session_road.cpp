@@ -244,13 +244,45 @@ bool connectedDashboard(WindowFixture& app, quint16 mixedPort) {
   return app.waitFor([&] { return app.root().container().read(state::isStartProvider); }, 15000);
 }
 
-// A file server on loopback over `dir`, on `port`, for traffic from another process.
-bool startOrigin(QProcess& origin, const QString& dir, quint16 port) {
-  origin.start(QStringLiteral("python3"),
-               {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port), QStringLiteral("--bind"),
-                QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), dir});
-  return origin.waitForStarted();
-}
+// Traffic from other processes through the engine's mixed port, so that this one pays
+// only for following it: a file server on loopback over one file of `bytes`, fetched
+// through the port every second; each fetch reports its size.
+class LoopbackTraffic {
+ public:
+  ~LoopbackTraffic() { stop(); }
+  bool start(quint16 mixedPort, qsizetype bytes) {
+    QFile file(site_.filePath(QStringLiteral("file")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(bytes, 'x')) != bytes) return false;
+    file.close();
+    const quint16 originPort = freePort();
+    origin_.start(QStringLiteral("python3"),
+                  {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(originPort),
+                   QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), site_.path()});
+    fetches_.start(QStringLiteral("sh"),
+                   {QStringLiteral("-c"), QStringLiteral("while sleep 1; do curl -s -o /dev/null -w '%{size_download}\\n' "
+                                                         "-x http://127.0.0.1:%1 http://127.0.0.1:%2/file; done")
+                                              .arg(mixedPort)
+                                              .arg(originPort)});
+    return origin_.waitForStarted() && fetches_.waitForStarted();
+  }
+  // The sizes of the fetches that ended since the last call.
+  std::vector<double> ended() {
+    std::vector<double> sizes;
+    for (const QByteArray& line : fetches_.readAllStandardOutput().split('\n'))
+      if (!line.trimmed().isEmpty()) sizes.push_back(line.toDouble());
+    return sizes;
+  }
+  void stop() {
+    fetches_.kill();
+    origin_.kill();
+    fetches_.waitForFinished();
+    origin_.waitForFinished();
+  }
+
+ private:
+  QTemporaryDir site_;
+  QProcess origin_, fetches_;
+};
 
 TEST(Session, HiddenWhileConnected) {
   WindowFixture app{QStringLiteral("v2board")};
@@ -259,30 +291,9 @@ TEST(Session, HiddenWhileConnected) {
   ASSERT_TRUE(connectedDashboard(app, mixedPort));
   auto& c = app.root().container();
 
-  // Traffic from other processes, so that this one pays only for following it: a
-  // file server on loopback, fetched through the engine's mixed port every second.
-  QTemporaryDir site;
-  {
-    QFile page(site.filePath(QStringLiteral("index.html")));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write(QByteArray(16 * 1024, 'x'));
-  }
-  const quint16 originPort = freePort();
-  QProcess origin;
-  ASSERT_TRUE(startOrigin(origin, site.path(), originPort));
-  QProcess traffic;
-  traffic.start(QStringLiteral("sh"),
-                {QStringLiteral("-c"), QStringLiteral("while sleep 1; do curl -s -o /dev/null -w '%{http_code}\\n' "
-                                                      "-x http://127.0.0.1:%1 http://127.0.0.1:%2/; done")
-                                           .arg(mixedPort)
-                                           .arg(originPort)});
-  ASSERT_TRUE(traffic.waitForStarted());
-  const auto stop = [&] {
-    traffic.kill();
-    origin.kill();
-    traffic.waitForFinished();
-    origin.waitForFinished();
-  };
+  const qsizetype pageBytes = 16 * 1024;
+  LoopbackTraffic traffic;
+  ASSERT_TRUE(traffic.start(mixedPort, pageBytes));
 
   int frames = 0;
   QObject::connect(app.window(), &QQuickWindow::frameSwapped, app.window(), [&] { ++frames; });
@@ -290,16 +301,16 @@ TEST(Session, HiddenWhileConnected) {
   idle(envInt("QOR_SESSION_SETTLE_S", 10) * 1000);
   const int span = envInt("QOR_SESSION_HIDDEN_S", 60);
   frames = 0;
-  traffic.readAllStandardOutput();
+  traffic.ended();
   const double cpu0 = processorSeconds();
   QElapsedTimer wall;
   wall.start();
   idle(span * 1000);
   const double cpu = processorSeconds() - cpu0;
   const double seconds = double(wall.elapsed()) / 1000.0;
-  const QByteArray fetched = traffic.readAllStandardOutput();
-  stop();
-  const int served = int(fetched.count("200"));
+  const std::vector<double> fetched = traffic.ended();
+  traffic.stop();
+  const int served = int(std::count(fetched.begin(), fetched.end(), double(pageBytes)));
   std::printf(
       "figure: hidden and connected for %.1f s: %d fetches through the engine, %d frames, %.3f s of processor\n",
       seconds, served, frames, cpu);
@@ -458,35 +469,15 @@ TEST(Session, ShownWhileConnectedWithTraffic) {
   // fetch is not kept through the stand-in engine's relay), the bytes counted.
   const int settle = envInt("QOR_SESSION_SETTLE_S", 5);
   const int spanS = envInt("QOR_SESSION_TRAFFIC_S", 60);
-  QTemporaryDir site;
-  {
-    QFile file(site.filePath(QStringLiteral("megabyte")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(1024 * 1024, 'x'));
-  }
-  const quint16 originPort = freePort();
-  QProcess origin;
-  ASSERT_TRUE(startOrigin(origin, site.path(), originPort));
-  QProcess traffic;
-  traffic.start(QStringLiteral("sh"),
-                {QStringLiteral("-c"), QStringLiteral("while sleep 1; do curl -s -o /dev/null -w '%{size_download}\\n' "
-                                                      "-x http://127.0.0.1:%1 http://127.0.0.1:%2/megabyte; done")
-                                           .arg(mixedPort)
-                                           .arg(originPort)});
-  ASSERT_TRUE(traffic.waitForStarted());
-  const auto stop = [&] {
-    traffic.kill();
-    origin.kill();
-    traffic.waitForFinished();
-    origin.waitForFinished();
-  };
+  LoopbackTraffic traffic;
+  ASSERT_TRUE(traffic.start(mixedPort, 1024 * 1024));
   idle(settle * 1000);
-  traffic.readAllStandardOutput();
+  traffic.ended();
   FrameSpan span(app.window());
   span.measure(spanS);
   double megabytes = 0;
-  for (const QByteArray& line : traffic.readAllStandardOutput().split('\n')) megabytes += line.toDouble() / 1048576.0;
-  stop();
+  for (const double size : traffic.ended()) megabytes += size / 1048576.0;
+  traffic.stop();
   std::printf("figure: %.1f MB fetched through the engine in %.1f s\n", megabytes, span.seconds());
   EXPECT_GE(megabytes, 0.7 * span.seconds()) << "the traffic did not go through the engine";
   EXPECT_LE(megabytes, 1.1 * span.seconds()) << "more than 1 MB a second went through";
