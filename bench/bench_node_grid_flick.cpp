@@ -15,7 +15,6 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringListModel>
@@ -25,11 +24,6 @@
 #include "state/cells/app_state_cells.h"
 #include "state/container.h"
 #include "support/ratio.h"
-
-Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_ViewPlugin)
-Q_IMPORT_QML_PLUGIN(Qor_DashboardPlugin)
 
 namespace {
 

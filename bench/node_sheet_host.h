@@ -1,15 +1,23 @@
 #pragma once
-// What the node sheet's benchmarks share: the windows they draw (the sheet's proxies tab
-// view, and the floor's ListView of names), finding an item in a drawn scene, and the
-// main of a benchmark that draws offscreen on the main thread.
+// What the node sheet's benchmarks share: the QML modules, the windows they draw (the
+// sheet's proxies tab view, and the floor's ListView of names), finding an item in a
+// drawn scene, and the main of a benchmark that draws offscreen on the main thread.
+// Included by one source file of each benchmark.
 
 #include <QGuiApplication>
 #include <QQmlComponent>
+#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QString>
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
+
+// The QML modules the sheet is made of.
+Q_IMPORT_QML_PLUGIN(Qor_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_ViewPlugin)
+Q_IMPORT_QML_PLUGIN(Qor_DashboardPlugin)
 
 namespace qor::bench {
 

@@ -1,7 +1,6 @@
 import QtQuick
 import Qor.Kit
 import Qor.L10n
-import Qor.View
 import Qor.Dashboard
 
 // The node-selection sheet: a header with updating the nodes, testing the current
@@ -157,7 +156,7 @@ FocusScope {
             objectName: "proxiesTabLoader"
             anchors.fill: parent
             active: false
-            sourceComponent: ProxiesTabView { tabModel: sheet.model.tabModel }
+            sourceComponent: ProxiesTabView { tabModel: sheet.model.tabModel } // qmllint disable unqualified
             onLoaded: readyLater.restart()
         }
         // The tab view has been built: the selected node is scrolled into view.

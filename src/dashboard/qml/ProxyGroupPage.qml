@@ -1,6 +1,5 @@
 import QtQuick
 import Qor.Kit
-import Qor.L10n
 import Qor.Dashboard
 
 // One group's grid of proxy cards. Its scroll offset is kept by the tab model per
