@@ -99,6 +99,39 @@ TEST_F(PageModelTest, AFailureThatEscapesTheWorkIsAnErrorNoticeOfItsOwnTextOrThe
   }
 }
 
+// A page that follows its loader: failures read as a failed panel load reads.
+class FollowingPage : public PageModel {
+ public:
+  explicit FollowingPage(kit::PanelLoader* loader) : PageModel(nullptr, nullptr) { follow(loader); }
+};
+
+TEST_F(PageModelTest, AFollowedLoaderReadsATimeOutAndAFailedConnectionAsTheNetworkTexts) {
+  struct Case {
+    const char* name;
+    std::exception_ptr failure;
+    QString error;
+  };
+  const Case cases[] = {
+      {"recovery that could not reach the panel",
+       std::make_exception_ptr(Failure(FailureKind::connection, QStringLiteral("Request failed, retried 3 times"))),
+       l10n().networkConnectionFailed()},
+      {"a time-out", std::make_exception_ptr(Failure(FailureKind::timeout, QString())),
+       l10n().networkConnectionTimeout()},
+      {"the panel's words", std::make_exception_ptr(Failure(FailureKind::refused, QStringLiteral("Plan sold out"))),
+       QStringLiteral("Plan sold out")},
+  };
+  for (const auto& k : cases) {
+    async::Shared<int> reply;
+    kit::PanelLoader loader;
+    loader.setSource<int>([reply] { return [](async::Shared<int> r) -> QCoro::Task<int> { co_return co_await r; }(reply); },
+                          [](int) {});
+    FollowingPage page(&loader);
+    loader.load();
+    reply.reject(k.failure);
+    EXPECT_EQ(loader.error(), k.error) << k.name;
+  }
+}
+
 // --- The loader of one value -------------------------------------------------------
 
 // The values a loader was asked for, each answered or failed by the test in any order.
