@@ -2,6 +2,7 @@
 
 #include "dashboard/dashboard_rules.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -9,6 +10,7 @@
 #include "actions/view_cells.h"
 #include "base/async.h"
 #include "base/clock.h"
+#include "base/failure.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
 #include "panel/panel_cells.h"
@@ -94,7 +96,7 @@ SubscriptionCardSources panelCardSources() {
 }
 
 SubscriptionCardModel::SubscriptionCardModel(QObject* parent)
-    : SubscriptionCardModel(contextContainer(), panelCardSources(), parent) {
+    : view::PageModel(parent), sources_(panelCardSources()) {
   // The card is the model's parent in the view: the purchase starts from there.
   connect(this, &SubscriptionCardModel::resetTrafficRequested, this,
           [this](qint64 planId) {
@@ -104,18 +106,16 @@ SubscriptionCardModel::SubscriptionCardModel(QObject* parent)
 
 SubscriptionCardModel::SubscriptionCardModel(state::Container* container, SubscriptionCardSources sources,
                                              QObject* parent)
-    : QObject(parent), container_(container), sources_(std::move(sources)) {}
-
-SubscriptionCardModel::~SubscriptionCardModel() { *alive_ = false; }
+    : view::PageModel(container, nullptr, parent), sources_(std::move(sources)) {}
 
 std::optional<SubscribeInfo> SubscriptionCardModel::info() const {
-  if (!container_) return std::nullopt;
-  return container_->read(panel::subscribeInfoProvider);
+  if (!container()) return std::nullopt;
+  return container()->read(panel::subscribeInfoProvider);
 }
 
 bool SubscriptionCardModel::storeShown() const {
-  if (!container_) return true;
-  const auto config = container_->read(actions::remoteConfigProvider);
+  if (!container()) return true;
+  const auto config = container()->read(actions::remoteConfigProvider);
   return !config || config->store != 0;
 }
 
@@ -168,16 +168,16 @@ QVariantList SubscriptionCardModel::buttons() const {
 void SubscriptionCardModel::start() {
   if (started_) return;
   started_ = true;
-  if (!container_) {
+  if (!container()) {
     // Nothing to load from: show the empty card rather than a spinner.
     loading_ = false;
     emit changed();
     return;
   }
-  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
+  spawn([this](view::Alive alive) -> QCoro::Task<> {
     co_await loadDataIfNeeded();
-    if (!*alive) co_return;
-    watch_ = container_->watch(panel::subscribeInfoProvider, [this](const std::optional<SubscribeInfo>& v) {
+    if (!alive) co_return;
+    watch_ = container()->watch(panel::subscribeInfoProvider, [this](const std::optional<SubscribeInfo>& v) {
       emit changed();
       if (v) updateSubscriptionStatus();
     });
@@ -185,20 +185,17 @@ void SubscriptionCardModel::start() {
 }
 
 void SubscriptionCardModel::retry() {
-  if (!container_) return;
-  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
-    if (*alive) co_await fetchData(false);
-  });
+  if (!container()) return;
+  spawn([this](view::Alive alive) { return fetchData(std::move(alive), false); });
 }
 
 QCoro::Task<> SubscriptionCardModel::loadDataIfNeeded() {
-  auto alive = alive_;
-  if (!container_ || !sources_.hasToken || !sources_.hasToken()) {
+  if (!container() || !sources_.hasToken || !sources_.hasToken()) {
     loading_ = false;
     emit changed();
     co_return;
   }
-  const bool cached = container_->read(panel::userInfoProvider) || container_->read(panel::subscribeInfoProvider);
+  const bool cached = container()->read(panel::userInfoProvider) || container()->read(panel::subscribeInfoProvider);
   if (!cached) {
     co_await fetchData(false);
     co_return;
@@ -206,15 +203,14 @@ QCoro::Task<> SubscriptionCardModel::loadDataIfNeeded() {
   loading_ = false;
   error_.clear();
   emit changed();
-  if (container_->read(panel::subscribeInfoProvider)) updateSubscriptionStatus();
-  async::spawn([this, alive]() -> QCoro::Task<> {
-    if (*alive) co_await fetchData(true);
-  });
+  if (container()->read(panel::subscribeInfoProvider)) updateSubscriptionStatus();
+  spawn([this](view::Alive alive) { return fetchData(std::move(alive), true); });
 }
 
-QCoro::Task<> SubscriptionCardModel::fetchData(bool silent) {
-  auto alive = alive_;
-  state::Container* c = container_;
+QCoro::Task<> SubscriptionCardModel::fetchData(bool silent) { return fetchData(alive(), silent); }
+
+QCoro::Task<> SubscriptionCardModel::fetchData(view::Alive alive, bool silent) {
+  state::Container* c = container();
   SubscriptionCardSources sources = sources_;
   if (!silent) {
     loading_ = true;
@@ -230,28 +226,28 @@ QCoro::Task<> SubscriptionCardModel::fetchData(bool silent) {
     }
   }
   if (failure && sources.isSessionEnded && sources.isSessionEnded(failure)) {
-    if (*alive) {
+    if (alive) {
       loading_ = false;
       emit changed();
     }
     if (sources.sessionEnded) co_await sources.sessionEnded();
     co_return;
   }
-  if (!*alive) co_return;
+  if (!alive) co_return;
   // The load has ended, however it ended: the spinner never stays.
   loading_ = false;
   if (failure && !silent && !c->read(panel::userInfoProvider) && !c->read(panel::subscribeInfoProvider))
-    error_ = panel::failureTextOf(failure);
+    error_ = failureText(failure, l10n().unknownNetworkError());
   if (!silent) updateSubscriptionStatus();
   emit changed();
 }
 
 void SubscriptionCardModel::updateSubscriptionStatus() {
-  if (!container_ || !container_->read(panel::subscribeInfoProvider)) return;
+  if (!container() || !container()->read(panel::subscribeInfoProvider)) return;
   // After the current frame, with the record as it is then.
   QTimer::singleShot(0, this, [this] {
-    if (const auto now = container_->read(panel::subscribeInfoProvider))
-      panel::syncSubscriptionStatus(*container_, *now);
+    if (const auto now = container()->read(panel::subscribeInfoProvider))
+      panel::syncSubscriptionStatus(*container(), *now);
   });
 }
 
@@ -268,19 +264,19 @@ void SubscriptionCardModel::press(const QString& kind) {
     if (!f.noPlan) emit resetTrafficRequested(f.planId);
   } else if (kind == QStringLiteral("nextPeriod")) {
     if (nextPeriodBusy_) return;
-    async::spawn([this, alive = alive_]() -> QCoro::Task<> {
-      if (*alive) co_await runNextPeriod();
-    });
+    // One question and one request at a time: a press while either is out does nothing.
+    run([this](view::Alive alive) { return runNextPeriod(std::move(alive)); });
   }
 }
 
-QCoro::Task<> SubscriptionCardModel::runNextPeriod() {
-  auto alive = alive_;
-  state::Container* c = container_;
+QCoro::Task<> SubscriptionCardModel::runNextPeriod() { return runNextPeriod(alive()); }
+
+QCoro::Task<> SubscriptionCardModel::runNextPeriod(view::Alive alive) {
+  state::Container* c = container();
   SubscriptionCardSources sources = sources_;
   if (nextPeriodBusy_ || !c) co_return;
   const bool yes = sources.confirmNextPeriod ? co_await sources.confirmNextPeriod() : false;
-  if (!yes || !*alive) co_return;
+  if (!yes || !alive) co_return;
   nextPeriodBusy_ = true;
   emit changed();
   std::exception_ptr failure;
@@ -302,7 +298,7 @@ QCoro::Task<> SubscriptionCardModel::runNextPeriod() {
   } else if (sources.notice) {
     sources.notice(panel::loadFailureText(failure, l10n().advanceNextPeriodFailed()), true);
   }
-  if (!*alive) co_return;
+  if (!alive) co_return;
   nextPeriodBusy_ = false;
   emit changed();
 }
@@ -361,11 +357,10 @@ CheckinSources panelCheckinSources() {
   return s;
 }
 
-CheckinModel::CheckinModel(QObject* parent) : CheckinModel(panelCheckinSources(), parent) {}
+CheckinModel::CheckinModel(QObject* parent) : view::PageModel(parent), sources_(panelCheckinSources()) {}
 
-CheckinModel::CheckinModel(CheckinSources sources, QObject* parent) : QObject(parent), sources_(std::move(sources)) {}
-
-CheckinModel::~CheckinModel() { *alive_ = false; }
+CheckinModel::CheckinModel(CheckinSources sources, QObject* parent)
+    : view::PageModel(nullptr, nullptr, parent), sources_(std::move(sources)) {}
 
 void CheckinModel::setKey(const QString& key) {
   if (key == key_) return;
@@ -388,14 +383,13 @@ QString CheckinModel::phaseName() const {
 }
 
 void CheckinModel::checkIn() {
-  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
-    if (*alive) co_await run();
-  });
+  run([this](view::Alive alive) { return attempt(std::move(alive)); });
 }
 
-QCoro::Task<> CheckinModel::run() {
+QCoro::Task<> CheckinModel::attempt() { return attempt(alive()); }
+
+QCoro::Task<> CheckinModel::attempt(view::Alive alive) {
   if (phase_ == CheckinPhase::busy || phase_ == CheckinPhase::done || !sources_.checkIn) co_return;
-  auto alive = alive_;
   // What the success needs once the dialog may be gone.
   const QString key = key_;
   CheckinSources sources = sources_;
@@ -413,23 +407,23 @@ QCoro::Task<> CheckinModel::run() {
     const QString today = localDateText(clock().nowMillis());
     if (sources.writePreference && !key.isEmpty())
       async::spawn([sources, key, today]() -> QCoro::Task<> { co_await sources.writePreference(key, today); });
-    if (!*alive) co_return;
+    if (!alive) co_return;
     phase_ = CheckinPhase::done;
     message_ = *answer;
     emit changed();
     co_return;
   }
   if (sources.isSessionEnded && sources.isSessionEnded(failure)) {
-    if (*alive) {
+    if (alive) {
       phase_ = CheckinPhase::ready;
       emit changed();
     }
     if (sources.sessionEnded) co_await sources.sessionEnded();
     co_return;
   }
-  if (!*alive) co_return;
+  if (!alive) co_return;
   phase_ = CheckinPhase::failed;
-  message_ = panel::failureTextOf(failure);
+  message_ = failureText(failure, l10n().unknownNetworkError());
   emit changed();
 }
 

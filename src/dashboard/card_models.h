@@ -11,13 +11,13 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include "dashboard/card_rules.h"
 #include "state/container.h"
+#include "view/page_model.h"
 
 namespace qor::dashboard {
 
@@ -42,7 +42,7 @@ struct SubscriptionCardSources {
 SubscriptionCardSources panelCardSources();
 
 // The subscription block at the top of the floating card.
-class SubscriptionCardModel : public QObject {
+class SubscriptionCardModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -69,7 +69,6 @@ class SubscriptionCardModel : public QObject {
  public:
   explicit SubscriptionCardModel(QObject* parent = nullptr);
   SubscriptionCardModel(state::Container* container, SubscriptionCardSources sources, QObject* parent = nullptr);
-  ~SubscriptionCardModel() override;
 
   bool loading() const { return loading_; }
   QString errorText() const { return error_; }
@@ -114,8 +113,9 @@ class SubscriptionCardModel : public QObject {
  private:
   std::optional<SubscribeInfo> info() const;
   void updateSubscriptionStatus();
+  QCoro::Task<> fetchData(view::Alive alive, bool silent);
+  QCoro::Task<> runNextPeriod(view::Alive alive);
 
-  state::Container* container_ = nullptr;
   SubscriptionCardSources sources_;
   state::Subscription watch_;
   bool loading_ = true;
@@ -123,8 +123,6 @@ class SubscriptionCardModel : public QObject {
   bool nextPeriodBusy_ = false;
   bool started_ = false;
   double width_ = 0;
-  // Cleared when the card goes, so a late result changes nothing.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The notice bar: the newest notice as one line scrolling right to left while the
@@ -185,7 +183,7 @@ struct CheckinSources {
 CheckinSources panelCheckinSources();
 
 // The daily check-in dialog: ready, busy, failed, done.
-class CheckinModel : public QObject {
+class CheckinModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString key READ key WRITE setKey NOTIFY changed)
@@ -202,7 +200,6 @@ class CheckinModel : public QObject {
  public:
   explicit CheckinModel(QObject* parent = nullptr);
   CheckinModel(CheckinSources sources, QObject* parent = nullptr);
-  ~CheckinModel() override;
 
   QString key() const { return key_; }
   void setKey(const QString& key);
@@ -218,19 +215,20 @@ class CheckinModel : public QObject {
 
   // Check In Now: nothing while busy or after success.
   Q_INVOKABLE void checkIn();
-  QCoro::Task<> run();
+  // Awaitable form for tests.
+  QCoro::Task<> attempt();
 
  signals:
   void changed();
 
  private:
   CheckinView view() const { return checkinView(phase_, !message_.isEmpty()); }
+  QCoro::Task<> attempt(view::Alive alive);
 
   CheckinSources sources_;
   QString key_;
   CheckinPhase phase_ = CheckinPhase::ready;
   QString message_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The network detection and intranet address cards of the Feature sheet.

@@ -307,6 +307,45 @@ TEST_F(CardModel, TheNextPeriodAsksFirstAndZeroesTheTraffic) {
   EXPECT_EQ(notices[0], std::make_pair(l10n().advanceNextPeriodSuccess(), false));
 }
 
+// A press while the question is open, or while the request is out, starts nothing;
+// a card that goes meanwhile is not written to, but the new period still lands.
+TEST_F(CardModel, TheNextPeriodIsOneRequestAtATime) {
+  SubscribeInfo s = subscription(kNow + 30 * kDay, 95 * kGiB);
+  s.allowNewPeriod = true;
+  c.set(panel::subscribeInfoProvider, std::optional(s));
+  async::Shared<bool> answer;
+  async::Shared<void> sent;
+  int asked = 0;
+  auto src = sources();
+  src.confirmNextPeriod = [&]() -> QCoro::Task<bool> {
+    ++asked;
+    co_return co_await answer;
+  };
+  src.startNextPeriod = [&]() -> QCoro::Task<> {
+    ++nextPeriods;
+    co_await sent;
+  };
+  auto card = std::make_unique<SubscriptionCardModel>(&c, src);
+  card->press(QStringLiteral("nextPeriod"));
+  card->press(QStringLiteral("nextPeriod"));
+  settle();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(card->busy());
+  answer.resolve(true);
+  settle();
+  EXPECT_TRUE(card->nextPeriodBusy());
+  card->press(QStringLiteral("nextPeriod"));
+  settle();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(nextPeriods, 1);
+  card.reset();  // the dashboard closed while the panel answered
+  sent.resolve();
+  settle();
+  const auto now = c.read(panel::subscribeInfoProvider);
+  EXPECT_EQ(now->u + now->d, 0);
+  EXPECT_EQ(notices.size(), 1u);
+}
+
 // The renew button of an ending plan opens the plan's detail through the view
 // action: at most 30 s on the clock, a plan the panel no longer has leads to the plans.
 TEST_F(CardModel, RenewOpensThePlanDetailWithinItsLimit) {
@@ -578,12 +617,12 @@ TEST_F(CheckinFlow, AFailureStoresNothingAndMayBeTriedAgain) {
   CheckinModel model(sources());
   model.setKey(QStringLiteral("checkin_last_shown_date"));
   answered.resolve();
-  runTask(model.run());
+  runTask(model.attempt());
   EXPECT_EQ(model.phase(), CheckinPhase::failed);
   EXPECT_EQ(model.message(), QStringLiteral("今日已签到"));
   EXPECT_TRUE(written.empty());
   failure.reset();
-  runTask(model.run());
+  runTask(model.attempt());
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(model.phase(), CheckinPhase::done);
 }
@@ -603,7 +642,7 @@ TEST_F(CheckinFlow, AnEndedSessionLeadsToSignIn) {
   failure = QStringLiteral("未登录或登陆已过期");
   CheckinModel model(sources());
   answered.resolve();
-  runTask(model.run());
+  runTask(model.attempt());
   EXPECT_EQ(sessionEnds, 1);
   EXPECT_TRUE(written.empty());
 }
