@@ -20,7 +20,7 @@ Item {
         AdaptiveSheetScaffold {
             title: "Sheet"
             implicitHeight: 200
-            Rectangle { width: parent.width; height: 120; color: "transparent" }
+            Rectangle { objectName: "sheetBody"; width: parent.width; height: 120; color: "transparent" }
         }
     }
     Component {
@@ -153,6 +153,29 @@ Item {
             const other = nav.routeItem(nav.showSheet(sheetContent, {}, null))
             tryCompare(other, "shown", true)
             compare(findChild(other, "sideSheetPanel").width, 360)
+        }
+
+        // The frame is laid out at the width of the panel the opener asked for, and its
+        // body with it; at mobile width it takes the whole width.
+        function test_sheetFrameTakesTheOpenersWidth_data() {
+            return [
+                { tag: "side sheet 450", navWidth: 1000, maxWidth: 450, width: 450 },
+                { tag: "side sheet 600", navWidth: 1000, maxWidth: 600, width: 600 },
+                { tag: "side sheet default", navWidth: 1000, maxWidth: 0, width: 360 },
+                { tag: "narrower window than asked", navWidth: 620, maxWidth: 1200, width: 620 },
+                { tag: "bottom sheet at mobile width", navWidth: 420, maxWidth: -1, width: 420 },
+            ]
+        }
+        function test_sheetFrameTakesTheOpenersWidth(data) {
+            const nav = makeNav(data.navWidth)
+            const layer = nav.routeItem(data.maxWidth < 0 ? nav.showSheet(sheetContent, {}, null)
+                                                          : nav.showExtend(sheetContent, {}, null, data.maxWidth, false))
+            tryCompare(layer, "shown", true)
+            const frame = findChild(layer, "adaptiveSheetScaffold")
+            verify(frame)
+            compare(frame.width, data.width)
+            compare(frame.implicitWidth, data.width)
+            compare(findChild(frame, "sheetBody").width, data.width)
         }
 
         function test_bottomSheetKeepsItsOwnHeight() {

@@ -22,7 +22,11 @@ Item {
     readonly property bool showBack: type === "page" || (type === "sideSheet" && hasActions)
     readonly property bool centerTitle: type === "bottomSheet" && !hasActions
 
-    implicitWidth: 360
+    // The width it is laid out at: a side sheet's panel (the opener's width), the whole
+    // route for a bottom sheet or a page, 360 outside any route.
+    readonly property var _route: Routes.nearest(root)
+    implicitWidth: type === "sideSheet" && _route && _route.panel ? _route.panel.width
+                 : _route && _route.width > 0 ? _route.width : 360
     implicitHeight: type === "bottomSheet" ? sheetColumn.implicitHeight : 400
 
     Component {
