@@ -24,7 +24,7 @@ state::Container* contextContainer() { return view::ViewContext::instance().cont
 
 // Every change of these cells may change what a model shows.
 template <class... Defs>
-std::vector<state::Subscription> follow(state::Container* c, const std::function<void()>& told, const Defs&... defs) {
+std::vector<state::Subscription> watchAll(state::Container* c, const std::function<void()>& told, const Defs&... defs) {
   std::vector<state::Subscription> out;
   if (!c) return out;
   (out.push_back(c->watch(defs, [told](const auto&) { told(); })), ...);
@@ -41,12 +41,12 @@ QString rateText(double bytesPerSecond) { return NumExt::traffic(bytesPerSecond)
 DashboardModel::DashboardModel(QObject* parent) : DashboardModel(contextContainer(), viewContextSink(), parent) {}
 
 DashboardModel::DashboardModel(state::Container* container, std::shared_ptr<ActionSink> sink, QObject* parent)
-    : QObject(parent), container_(container), sink_(std::move(sink)) {
-  watches_ = follow(
-      container_, [this] { emit changed(); }, state::coreStatusProvider, state::runTimeProvider,
+    : view::PageModel(container, nullptr, parent), sink_(std::move(sink)) {
+  watches_ = watchAll(
+      container, [this] { emit changed(); }, state::coreStatusProvider, state::runTimeProvider,
       state::trafficsProvider, state::initProvider, actions::dashboardCanConnectProvider,
       actions::dashboardUiActiveProvider, actions::dashboardStateProvider);
-  if (!container_) return;
+  if (!container) return;
   auto showNotice = [this](QString title, QString content) -> QCoro::Task<> {
     const int id = nextNotice_++;
     async::Shared<void> closed;
@@ -56,7 +56,7 @@ DashboardModel::DashboardModel(state::Container* container, std::shared_ptr<Acti
   };
   auto showCheckin = [this](QString key) { emit checkinOffered(key); };
   offers_ =
-      std::make_unique<SessionOffers>(*container_, panelOfferSources(std::move(showNotice), std::move(showCheckin)));
+      std::make_unique<SessionOffers>(*container, panelOfferSources(std::move(showNotice), std::move(showCheckin)));
 }
 
 DashboardModel::~DashboardModel() {
@@ -74,28 +74,28 @@ void DashboardModel::setWindowWidth(double width) {
 }
 
 double DashboardModel::workingWidth() const {
-  const double content = container_ ? container_->read(actions::dashboardStateProvider).contentWidth : 0.0;
+  const double content = container() ? container()->read(actions::dashboardStateProvider).contentWidth : 0.0;
   return dashboard::workingWidth(content, windowWidth_);
 }
 
-bool DashboardModel::uiActive() const { return container_ && container_->read(actions::dashboardUiActiveProvider); }
+bool DashboardModel::uiActive() const { return container() && container()->read(actions::dashboardUiActiveProvider); }
 
 StatusPill DashboardModel::pill() const {
-  return statusPill(container_ ? container_->read(state::coreStatusProvider) : CoreStatus::disconnected);
+  return statusPill(container() ? container()->read(state::coreStatusProvider) : CoreStatus::disconnected);
 }
 
 QString DashboardModel::versionText() const { return QStringLiteral("V") + QStringLiteral(QOR_APP_VERSION); }
 
-bool DashboardModel::running() const { return container_ && container_->read(state::runTimeProvider).has_value(); }
+bool DashboardModel::running() const { return container() && container()->read(state::runTimeProvider).has_value(); }
 
 QString DashboardModel::runTimeText() const {
-  const auto runTime = container_ ? container_->read(state::runTimeProvider) : std::nullopt;
+  const auto runTime = container() ? container()->read(state::runTimeProvider) : std::nullopt;
   return runTime ? Utils::getTimeText(*runTime) : QString();
 }
 
 Traffic DashboardModel::rates() const {
-  if (!container_) return {};
-  const auto samples = container_->read(state::trafficsProvider);
+  if (!container()) return {};
+  const auto samples = container()->read(state::trafficsProvider);
   return currentRates(samples.get());
 }
 
@@ -106,8 +106,8 @@ QString DashboardModel::accentRole() const {
   return running() && canConnect() ? QStringLiteral("tertiary") : QStringLiteral("primary");
 }
 
-bool DashboardModel::canConnect() const { return container_ && container_->read(actions::dashboardCanConnectProvider); }
-bool DashboardModel::initialised() const { return container_ && container_->read(state::initProvider); }
+bool DashboardModel::canConnect() const { return container() && container()->read(actions::dashboardCanConnectProvider); }
+bool DashboardModel::initialised() const { return container() && container()->read(state::initProvider); }
 
 QVariantList DashboardModel::featureCards() const {
   QVariantList out;
@@ -127,8 +127,9 @@ QVariantList DashboardModel::featureCards() const {
 }
 
 void DashboardModel::pressStatus() {
-  if (!container_) return;
-  async::spawn([c = container_, sink = sink_]() -> QCoro::Task<> { co_await dashboard::pressStatus(*c, sink); });
+  if (!container()) return;
+  // The question and the restart need nothing of the page.
+  spawn([c = container(), sink = sink_](view::Alive) { return dashboard::pressStatus(*c, sink); });
 }
 
 void DashboardModel::firstFrame() {
@@ -156,9 +157,9 @@ ConnectButtonModel::ConnectButtonModel(QObject* parent)
     : ConnectButtonModel(contextContainer(), viewContextSink(), parent) {}
 
 ConnectButtonModel::ConnectButtonModel(state::Container* container, std::shared_ptr<ActionSink> sink, QObject* parent)
-    : QObject(parent), container_(container), sink_(std::move(sink)) {
-  watches_ = follow(
-      container_, [this] { emit changed(); }, state::initProvider, state::runTimeProvider, state::coreStatusProvider,
+    : view::PageModel(container, nullptr, parent), sink_(std::move(sink)) {
+  watches_ = watchAll(
+      container, [this] { emit changed(); }, state::initProvider, state::runTimeProvider, state::coreStatusProvider,
       actions::dashboardCanConnectProvider, panel::subscriptionStatusProvider, actions::dashboardUiActiveProvider);
 }
 
@@ -170,8 +171,8 @@ void ConnectButtonModel::setWide(bool wide) {
 
 ConnectFace ConnectButtonModel::face() const {
   ConnectInputs in;
-  if (container_) {
-    auto& c = *container_;
+  if (container()) {
+    auto& c = *container();
     in.initialised = c.read(state::initProvider);
     in.running = c.read(state::runTimeProvider).has_value();
     in.engineConnected = c.read(state::coreStatusProvider) == CoreStatus::connected;
@@ -194,12 +195,12 @@ QString ConnectButtonModel::look() const {
 }
 
 QString ConnectButtonModel::reasonText() const {
-  return container_ ? container_->read(panel::subscriptionStatusProvider).message : QString();
+  return container() ? container()->read(panel::subscriptionStatusProvider).message : QString();
 }
 
 void ConnectButtonModel::press() {
-  if (!container_ || !face().enabled) return;
-  pressConnect(*container_, sink_);
+  if (!container() || !face().enabled) return;
+  pressConnect(*container(), sink_);
 }
 
 // ---------------------------------------------------------------------------
@@ -208,26 +209,26 @@ void ConnectButtonModel::press() {
 ModeStripModel::ModeStripModel(QObject* parent) : ModeStripModel(contextContainer(), viewContextSink(), parent) {}
 
 ModeStripModel::ModeStripModel(state::Container* container, std::shared_ptr<ActionSink> sink, QObject* parent)
-    : QObject(parent), container_(container), sink_(std::move(sink)) {
-  if (!container_) return;
-  watch_ = container_->cell(state::patchClashConfigProvider)
+    : view::PageModel(container, nullptr, parent), sink_(std::move(sink)) {
+  if (!container) return;
+  watch_ = container->cell(state::patchClashConfigProvider)
                .select([](const ClashConfig& p) { return p.mode; }, [this](const Mode&) { emit changed(); });
 }
 
 QString ModeStripModel::mode() const {
-  return enumNameText(container_ ? container_->read(state::patchClashConfigProvider).mode : Mode::rule);
+  return enumNameText(container() ? container()->read(state::patchClashConfigProvider).mode : Mode::rule);
 }
 bool ModeStripModel::smartSelected() const {
-  return container_ && container_->read(state::patchClashConfigProvider).mode == Mode::rule;
+  return container() && container()->read(state::patchClashConfigProvider).mode == Mode::rule;
 }
 bool ModeStripModel::globalSelected() const {
-  return container_ && container_->read(state::patchClashConfigProvider).mode == Mode::global;
+  return container() && container()->read(state::patchClashConfigProvider).mode == Mode::global;
 }
 
 void ModeStripModel::choose(const QString& mode) {
-  if (!container_) return;
+  if (!container()) return;
   const auto next = enumFromName<Mode>(mode.toStdString());
-  if (!next || *next == container_->read(state::patchClashConfigProvider).mode) return;
+  if (!next || *next == container()->read(state::patchClashConfigProvider).mode) return;
   if (sink_->changeMode) sink_->changeMode(mode);
 }
 
@@ -237,7 +238,7 @@ void ModeStripModel::choose(const QString& mode) {
 QuickOptionsModel::QuickOptionsModel(QObject* parent) : QuickOptionsModel(contextContainer(), parent) {}
 
 QuickOptionsModel::QuickOptionsModel(state::Container* container, QObject* parent)
-    : QObject(parent),
+    : view::PageModel(container, nullptr, parent),
       tun_(view::SettingField::Field::Tun, container),
       systemProxy_(view::SettingField::Field::SystemProxy, container),
       vpn_(view::SettingField::Field::VpnEnable, container) {

@@ -17,13 +17,14 @@
 #include "dashboard/dashboard_rules.h"
 #include "dashboard/session_offers.h"
 #include "state/cell.h"
+#include "view/page_model.h"
 #include "view/setting_field.h"
 
 namespace qor::dashboard {
 
 // The page: the status and connection pills, the working width, the mode section's
 // state, the Feature sheet's cards and the daily offers.
-class DashboardModel : public QObject {
+class DashboardModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY changed)
@@ -94,7 +95,6 @@ class DashboardModel : public QObject {
   StatusPill pill() const;
   Traffic rates() const;
 
-  state::Container* container_ = nullptr;
   std::shared_ptr<ActionSink> sink_;
   std::vector<state::Subscription> watches_;
   std::unique_ptr<SessionOffers> offers_;
@@ -105,7 +105,7 @@ class DashboardModel : public QObject {
 };
 
 // The connect button: its face in each state and its press.
-class ConnectButtonModel : public QObject {
+class ConnectButtonModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool wide READ wide WRITE setWide NOTIFY changed)
@@ -156,14 +156,13 @@ class ConnectButtonModel : public QObject {
   void changed();
 
  private:
-  state::Container* container_ = nullptr;
   std::shared_ptr<ActionSink> sink_;
   std::vector<state::Subscription> watches_;
   bool wide_ = false;
 };
 
 // The Smart/Global strip.
-class ModeStripModel : public QObject {
+class ModeStripModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   // "rule", "global" or "direct".
@@ -187,14 +186,13 @@ class ModeStripModel : public QObject {
   void changed();
 
  private:
-  state::Container* container_ = nullptr;
   std::shared_ptr<ActionSink> sink_;
   state::Subscription watch_;
 };
 
 // The switch cards of the Feature sheet: each follows its one setting wherever it
 // is changed, and writes only that field.
-class QuickOptionsModel : public QObject {
+class QuickOptionsModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool tun READ tun NOTIFY changed)
