@@ -27,6 +27,16 @@ Item {
         }
     }
     Component { id: spyComponent; SignalSpy {} }
+    // An owner that binds the row's selection to its own and follows each choice.
+    Component {
+        id: ownedComponent
+        Item {
+            property int chosen: 0
+            property alias row: ownedRow
+            KitTabRow { id: ownedRow; width: 300; items: root.manyTabs; currentIndex: parent.chosen
+                        onActivated: (index) => parent.chosen = index }
+        }
+    }
 
     TestCase {
         name: "KitTabRow"
@@ -64,6 +74,20 @@ Item {
             // Pressing the selected tab again is no new choice.
             verify(AccessibilityProbe.press(tab))
             compare(s.spy.count, 1)
+        }
+
+        // A press leaves the owner's binding in place: a later change of the owner's
+        // selection (a page swiped) still moves the row.
+        function test_aBoundSelectionFollowsItsOwnerAfterAPress() {
+            const owner = createTemporaryObject(ownedComponent, root)
+            waitForRendering(owner.row)
+            verify(AccessibilityProbe.press(findChild(owner.row, "tab2")))
+            compare(owner.chosen, 2)
+            compare(owner.row.currentIndex, 2)
+            owner.chosen = 3
+            compare(owner.row.currentIndex, 3)
+            verify(findChild(owner.row, "tab3").Accessible.selected)
+            verify(!findChild(owner.row, "tab2").Accessible.selected)
         }
 
         function test_aPressSelectsAndScrollsTheTabIntoView() {
