@@ -36,6 +36,29 @@ void setProfile(state::Container& c, qint64 id, std::optional<QString> currentGr
   c.set(state::currentProfileIdProvider, std::optional<qint64>(id));
 }
 
+// The group menu: a pick turns to its group's tab (and builds its page); a name that is
+// no group now changes nothing. The menu marks the profile's current group as the view
+// last heard it.
+TEST(ProxiesTabs, AGroupPickedInTheMenuTurnsToItsTabAndAnUnknownNameDoesNothing) {
+  state::Container c;
+  c.set(state::groupsProvider, std::vector<Group>{group("A", {"a1"}), group("B", {"b1"}), group("C", {"c1"})});
+  setProfile(c, 1, QStringLiteral("A"));
+  ProxiesTabModel tabs(&c, nullptr);
+  EXPECT_EQ(tabs.storedGroupName(), u"A"_qs);
+  QSignalSpy moved(&tabs, &ProxiesTabModel::currentIndexChanged);
+  EXPECT_EQ(tabs.pickGroup(QStringLiteral("gone")), -1);
+  EXPECT_EQ(tabs.currentIndex(), 0);
+  EXPECT_EQ(moved.count(), 0);
+  EXPECT_EQ(tabs.pickGroup(QStringLiteral("C")), 2);
+  EXPECT_EQ(tabs.currentIndex(), 2);
+  EXPECT_TRUE(tabs.pageBuilt(2));
+  EXPECT_EQ(moved.count(), 1);
+  // The profile's current group changes elsewhere: the menu's mark follows, no tab moves.
+  setProfile(c, 1, QStringLiteral("B"));
+  EXPECT_EQ(tabs.storedGroupName(), u"B"_qs);
+  EXPECT_EQ(tabs.currentIndex(), 2);
+}
+
 TEST(ProxiesTabs, TabsAreMadeAgainOnlyWhenTheGroupNamesChange) {
   state::Container c;
   c.set(state::groupsProvider, std::vector<Group>{group("A", {"a1"}), group("B", {"b1"})});
