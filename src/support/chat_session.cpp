@@ -84,17 +84,22 @@ const __qorCollect = () => {
   %2
   return state;
 };
-window.__qorCollectState = __qorCollect;
 const __qorSave = () => { try { window.__qorChat('persistChatState', [__qorCollect()]); } catch (e) {} };
-// A page can be closed at any moment, so a write of a kept entry is saved shortly after.
+// A page can be closed at any moment: a write of a kept entry is saved as soon as the
+// script that wrote it is done (writes of one turn go together), and once more when
+// the page is hidden or goes.
 if (!window.__qorWatchingStorage) {
   window.__qorWatchingStorage = true;
-  let soon = 0;
+  let queued = false;
   const setItem = Storage.prototype.setItem;
   Storage.prototype.setItem = function (k, v) {
     setItem.call(this, k, v);
-    if (String(k).toLowerCase().includes(%1)) { clearTimeout(soon); soon = setTimeout(__qorSave, 300); }
+    if (String(k).toLowerCase().includes(%1) && !queued) {
+      queued = true;
+      Promise.resolve().then(() => { queued = false; __qorSave(); });
+    }
   };
+  window.addEventListener('pagehide', __qorSave);
 }
 )JS"_s.arg(jsString(part.toLower()), withToken ? u"state.crispTokenId = window.CRISP_TOKEN_ID || null;"_s : QString());
 }
@@ -413,23 +418,6 @@ void ChatSession::setUpRun(const QVariant& result) {
   if (retries_ < kMaxRetries) scheduleRetry();
 }
 
-QString ChatSession::closingScript() const {
-  if (kind_ == Kind::chatwoot || !ready_) return {};
-  return u"(() => { try { return window.__qorCollectState ? window.__qorCollectState() : null; } catch (e) { return null; } })()"_s;
-}
-
-void ChatSession::keepClosingState(const QVariant& state) {
-  if (!ready_ || kind_ == Kind::chatwoot || state.typeId() != QMetaType::QVariantMap) return;
-  const QString text =
-      QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(state.toMap())).toJson(QJsonDocument::Compact));
-  // The page is closing: the write outlives this session.
-  async::spawn([key = stateKey(), text]() -> QCoro::Task<> {
-    try {
-      co_await SecurePreferences::instance().setString(key, text);
-    } catch (...) {
-    }
-  });
-}
 
 void ChatSession::scriptResult(const QVariant& result) {
   if (closed_) return;

@@ -81,10 +81,6 @@ class ChatSession : public QObject {
   // What the run of that script evaluated to: anything but its marker means it was
   // not handed over (the site-id chat shows "加载失败: " and retries).
   Q_INVOKABLE void setUpRun(const QVariant& result);
-  // The page is closing: the script that collects the chat's state (empty: nothing
-  // to keep), and the keeping of what it answered.
-  Q_INVOKABLE QString closingScript() const;
-  Q_INVOKABLE void keepClosingState(const QVariant& state);
   // The address the view shows now (a conversation may be named in it).
   Q_INVOKABLE void addressChanged(const QUrl& url);
   // The Retry button.

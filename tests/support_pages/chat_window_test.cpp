@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QJSValue>
 #include <QTemporaryDir>
@@ -15,6 +16,8 @@
 #include "support/window_fixture.h"
 #include "view/view_context.h"
 #include "storage/preferences.h"
+#include "storage/secure_preferences.h"
+#include "support/chat_rules.h"
 #include "support/chat_session.h"
 #include "web/web_profiles.h"
 #include "web/web_setup.h"
@@ -119,6 +122,17 @@ TEST_P(ChatWindow, TheChatLearnsTheUserKeepsTheVisitAndForgetsItAtSignOut) {
              r["command"].dump().find("app_version") != std::string::npos;
     }));
     EXPECT_TRUE(waitForRecord(f, "crisp", [](const Json& r) { return r.value("site", "") == "site-42"; }));
+    // The session facts arrive in their own order, as the page reads them.
+    Json entries;
+    for (const auto& r : records(f, "crisp"))
+      if (r.contains("command") && r["command"][1] == "session:data") entries = r["command"][2][0];
+    std::vector<std::string> keys;
+    for (const auto& pair : entries) keys.push_back(pair[0].get<std::string>());
+    std::vector<std::string> expected{"platform",        "app_version",  "plan_name",         "plan_id",
+                                      "expired_at",      "transfer_enable", "used_traffic", "remaining_traffic",
+                                      "usage_percentage"};
+    if (keys.size() == expected.size() + 1) expected.push_back("reset_day");
+    EXPECT_EQ(keys, expected);
   } else if (chat == "chatwoot") {
     EXPECT_TRUE(waitForRecord(f, "chatwoot", [](const Json& r) {
       return r.contains("event") && r["event"]["event"] == "set-user" && r["event"]["identifier"] == "demo@qor.test";
@@ -126,6 +140,23 @@ TEST_P(ChatWindow, TheChatLearnsTheUserKeepsTheVisitAndForgetsItAtSignOut) {
     EXPECT_TRUE(waitForRecord(f, "chatwoot", [](const Json& r) {
       return r.contains("event") && r["event"]["event"] == "set-locale" && r["event"]["locale"] == "en";
     }));
+    // The attributes in their own order: each key after those before it.
+    EXPECT_TRUE(waitForRecord(f, "chatwoot", [](const Json& r) {
+      return r.contains("event") && r["event"]["event"] == "set-custom-attributes";
+    }));
+    const std::vector<std::string> order{"platform",   "balance",         "commission_balance", "plan_name",
+                                         "expired_at", "transfer_enable", "used_traffic"};
+    for (const auto& r : records(f, "chatwoot")) {
+      if (!r.contains("event") || r["event"]["event"] != "set-custom-attributes") continue;
+      std::vector<std::string> keys;
+      for (const auto& [k, v] : r["event"]["customAttributes"].items()) keys.push_back(k);
+      std::vector<std::string> inOrder;
+      for (const auto& k : order)
+        if (std::find(keys.begin(), keys.end(), k) != keys.end()) inOrder.push_back(k);
+      EXPECT_EQ(keys, inOrder);
+      EXPECT_EQ(keys.front(), "platform");
+      EXPECT_NE(std::find(keys.begin(), keys.end(), "plan_name"), keys.end());
+    }
   } else {
     EXPECT_TRUE(waitForRecord(f, "salesmartly", [](const Json& r) { return r.value("restored", true) == false; }));
   }
@@ -183,6 +214,120 @@ TEST_P(ChatWindow, TheChatLearnsTheUserKeepsTheVisitAndForgetsItAtSignOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chats, ChatWindow, ::testing::ValuesIn(kChats),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+// The most memory the process has held so far, in KiB.
+qint64 peakMemoryKiB() {
+  QFile status(u"/proc/self/status"_s);
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+  return -1;
+}
+
+using ChatUpload = ChatWindow;
+using ChatForgery = ChatWindow;
+}  // namespace
+
+// The chat's upload field goes through the application's picker: it offers the chat's
+// types, refuses a file over the cap with a message without reading it, and puts a
+// small picture into the field.
+TEST_P(ChatUpload, AFileOverTheCapIsRefusedWithAMessageAndNeverRead) {
+  test::WindowFixture f(u"v2board"_s);
+  configure(f, value(f));
+  ASSERT_TRUE(f.start());
+  f.signIn();
+  ASSERT_TRUE(f.waitFor([&] { return f.root().container().read(panel::userInfoProvider).has_value(); }));
+  const std::string chat = GetParam().name;
+  openChat(f);
+  ASSERT_TRUE(waitForRecord(f, chat.c_str(), [](const Json& r) { return r.value("camera", "") != ""; }));
+  // The field is taken over a moment after the chat has set up.
+  f.waitFor([] { return false; }, 2500);
+  auto* view = f.find(u"kitWebView"_s);
+  ASSERT_NE(view, nullptr);
+  auto clickUpload = [&] {
+    QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, u"document.getElementById('upload').click()"_s),
+                              Q_ARG(QJSValue, QJSValue()));
+  };
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  {
+    // 200 MB that take no disk: a hole.
+    QFile big(dir.filePath(u"holiday.png"_s));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(200LL * 1024 * 1024));
+  }
+  const qint64 before = peakMemoryKiB();
+  f.openPath = dir.filePath(u"holiday.png"_s);
+  clickUpload();
+  const QString refusal = l10n().uploadTooLarge(int(support::kMaxUploadBytes / (1024 * 1024)));
+  EXPECT_TRUE(f.waitFor([&] {
+    auto* text = f.find(u"noticeText"_s);
+    return text && text->property("text").toString() == refusal;
+  })) << "no message about the size";
+  EXPECT_EQ(f.offeredExtensions, support::uploadExtensions());
+  f.waitFor([] { return false; }, 1000);
+  EXPECT_LT(peakMemoryKiB() - before, 64 * 1024) << "the large file was read";
+  for (const auto& r : records(f, chat.c_str())) EXPECT_FALSE(r.contains("upload")) << r.dump();
+
+  // A small picture reaches the field whole, with its type. The page ignores a second
+  // click within half a second of a choice.
+  f.waitFor([] { return false; }, 600);
+  {
+    QFile small(dir.filePath(u"small.png"_s));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write(QByteArray(1000, 'p'));
+  }
+  f.openPath = dir.filePath(u"small.png"_s);
+  clickUpload();
+  EXPECT_TRUE(waitForRecord(f, chat.c_str(), [](const Json& r) {
+    return r.contains("upload") && r["upload"]["name"] == "small.png" && r["upload"]["size"] == 1000 &&
+           r["upload"]["type"] == "image/png";
+  })) << "the picture did not reach the chat's field";
+  f.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Chats, ChatUpload, ::testing::Values(kChats[0], kChats[2]),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A frame of another origin inside the inbox chat posts its own "loaded" event with a
+// conversation token again and again: the chat keeps the widget's own token.
+TEST_P(ChatForgery, AnotherFramesLoadedEventPlantsNoConversation) {
+  test::WindowFixture f(u"v2board"_s);
+  configure(f, value(f));
+  ASSERT_TRUE(f.start());
+  f.signIn();
+  ASSERT_TRUE(f.waitFor([&] { return f.root().container().read(panel::userInfoProvider).has_value(); }));
+  openChat(f);
+  ASSERT_TRUE(waitForRecord(f, "chatwoot", [](const Json& r) { return r.value("forger", "") == "posting"; }))
+      << "the frame of another origin did not load";
+  std::string genuine;
+  ASSERT_TRUE(waitForRecord(f, "chatwoot", [&](const Json& r) {
+    if (!r.contains("token")) return false;
+    genuine = r["token"].get<std::string>();
+    return true;
+  }));
+  // The widget's own announcement, and its user script after it.
+  EXPECT_TRUE(waitForRecord(f, "chatwoot", [](const Json& r) {
+    return r.contains("event") && r["event"]["event"] == "set-user";
+  }));
+  const QString key = support::chatwootTokenKey(f.panel().origin(), u"forge-inbox"_s, u"demo@qor.test"_s);
+  std::optional<QString> kept;
+  EXPECT_TRUE(f.waitFor([&] {
+    kept = runTask(SecurePreferences::instance().getString(key));
+    return kept && !kept->isEmpty();
+  }));
+  // Long enough for the frame's posts to have come many times.
+  f.waitFor([] { return false; }, 2000);
+  kept = runTask(SecurePreferences::instance().getString(key));
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->toStdString(), genuine);
+  f.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forged, ChatForgery, ::testing::Values(Chat{"chatwoot", "chatwoot://{origin}/forge-inbox"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChatToolbar, TheSignInToolbarOffersTheChatOnlyWhenOneIsConfigured) {

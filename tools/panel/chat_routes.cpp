@@ -25,6 +25,15 @@ function qorProbe(chat) {
   a.id = 'customScheme';
   a.textContent = 'open in app';
   document.body.appendChild(a);
+  // The chat's upload field: what reaches it is reported.
+  var upload = document.createElement('input');
+  upload.type = 'file';
+  upload.id = 'upload';
+  upload.addEventListener('change', function () {
+    var f = upload.files && upload.files[0];
+    if (f) qorRecord({chat: chat, upload: {name: f.name, size: f.size, type: f.type}});
+  });
+  document.body.appendChild(upload);
 }
 )JS";
 
@@ -64,7 +73,10 @@ qorProbe('crisp');
 )JS";
 
 // The inbox chat: announces "loaded" with its conversation token (the one in its
-// address, else a new one) and reports every event the application posts to it.
+// address, else a new one) and reports every event the application posts to it. An
+// inbox whose token begins with "forge" also holds a frame of another origin that
+// keeps posting a "loaded" event of its own; its own announcement then comes a second
+// late, so that the frame's would be first.
 constexpr char kChatwootWidget[] = R"JS(
 var params = new URLSearchParams(location.search);
 var token = params.get('cw_conversation') || ('conv-' + Math.random().toString(36).slice(2, 14));
@@ -75,6 +87,12 @@ window.addEventListener('message', function (e) {
     qorRecord({chat: 'chatwoot', event: JSON.parse(e.data.substring(16))});
 });
 qorProbe('chatwoot');
+var forging = (params.get('website_token') || '').indexOf('forge') === 0;
+if (forging) {
+  var frame = document.createElement('iframe');
+  frame.src = location.protocol + '//localhost:' + location.port + '/_chat/forger';
+  document.body.appendChild(frame);
+}
 // Like the real widget, "loaded" goes out once its own scripts have started, which
 // here is when the embedding application's bridge is in place (or after 5 s).
 var waited = 0;
@@ -83,8 +101,23 @@ var announce = setInterval(function () {
   if (!window.__qorChatwootBridge && waited < 5000) return;
   clearInterval(announce);
   var loaded = JSON.stringify({event: 'loaded', config: {authToken: token}});
-  if (window.ReactNativeWebView) window.ReactNativeWebView.postMessage(loaded);
+  setTimeout(function () {
+    if (window.ReactNativeWebView) window.ReactNativeWebView.postMessage(loaded);
+  }, forging ? 1000 : 0);
 }, 50);
+)JS";
+
+// A page of another origin inside the inbox chat: it posts a "loaded" event with a
+// conversation of its choosing to the chat's window, again and again.
+constexpr char kForger[] = R"JS(
+qorRecord({chat: 'chatwoot', forger: 'posting'});
+var forged = JSON.stringify({event: 'loaded', config: {authToken: 'forged-conversation-0001'}});
+var posts = 0;
+var again = setInterval(function () {
+  parent.postMessage(forged, '*');
+  parent.postMessage('chatwoot-widget:' + forged, '*');
+  if (++posts >= 80) clearInterval(again);
+}, 100);
 )JS";
 
 // The address-named chat: a visitor kept in local storage. Like the real widget, it
@@ -112,6 +145,7 @@ RouteTable chatRoutes() {
     return Reply::text(QByteArray(kCrispLoader), "application/javascript; charset=utf-8");
   };
   t["GET /widget"] = [html](TestPanel&, const Incoming&) { return Reply::text(page("Chat", kChatwootWidget), html); };
+  t["GET /_chat/forger"] = [html](TestPanel&, const Incoming&) { return Reply::text(page("Frame", kForger), html); };
   t["GET /_chat/salesmartly/chat"] = [html](TestPanel&, const Incoming&) {
     return Reply::text(page("Chat", kSalesmartlyPage), html);
   };

@@ -35,36 +35,6 @@ CommonScaffold {
     }
     Component.onCompleted: session.start()
 
-    // Closing keeps the chat's state as the page holds it at that moment; a page that
-    // does not answer within a second closes without it.
-    property var _closeAnswer: null
-    function _finishClose() {
-        const answer = page._closeAnswer
-        page._closeAnswer = null
-        closeTimer.stop()
-        if (answer) answer(true)
-    }
-    CommonPopScope {
-        canClose: function(answer) {
-            const web = chatLoader.item as KitWebView
-            const script = session.closingScript()
-            if (!web || script === "") {
-                answer(true)
-                return
-            }
-            page._closeAnswer = answer
-            closeTimer.start()
-            web.runScript(script, function(state) {
-                session.keepClosingState(state)
-                page._finishClose()
-            })
-        }
-    }
-    Timer {
-        id: closeTimer
-        interval: 1000
-        onTriggered: page._finishClose()
-    }
 
     Rectangle {
         anchors.fill: parent
