@@ -285,6 +285,15 @@ namespace {
 const QString kMark = QString(QChar(kFoldMark));
 // The document's text as the editor shows it.
 QString shown(const QTextDocument& doc) { return doc.toPlainText(); }
+// A model over a plain document that opened with `text`.
+struct Editor {
+  explicit Editor(const QString& text) {
+    m.setInitialText(text);
+    m.setTextDocument(&doc);
+  }
+  QTextDocument doc;
+  CodeEditorModel m;
+};
 void insertAt(QTextDocument& doc, int position, const QString& text) {
   QTextCursor c(&doc);
   c.setPosition(position);
@@ -294,10 +303,9 @@ void insertAt(QTextDocument& doc, int position, const QString& text) {
 
 TEST(CodeFolding, AFoldedBlockIsOneMarkTheTextAroundItStaysEditableAndTheWholeTextIsKept) {
   const QString text = QStringLiteral("a:\n  b: 1\n  c:\n    d: 2\ne: 3");
-  QTextDocument doc;
-  CodeEditorModel m;
-  m.setInitialText(text);
-  m.setTextDocument(&doc);
+  Editor e(text);
+  QTextDocument& doc = e.doc;
+  CodeEditorModel& m = e.m;
   EXPECT_TRUE(m.canFold(0));
   EXPECT_FALSE(m.canFold(1));
   EXPECT_EQ(m.blockAround(3), 2);  // the innermost block that holds the line
@@ -334,10 +342,9 @@ TEST(CodeFolding, AFoldedBlockIsOneMarkTheTextAroundItStaysEditableAndTheWholeTe
 
 TEST(CodeFolding, UndoAndRedoOfAFoldOrOfADeletedMarkLoseNothing) {
   const QString text = QStringLiteral("f({\n  a: 1,\n  b: 2,\n})");
-  QTextDocument doc;
-  CodeEditorModel m;
-  m.setInitialText(text);
-  m.setTextDocument(&doc);
+  Editor e(text);
+  QTextDocument& doc = e.doc;
+  CodeEditorModel& m = e.m;
   m.fold(0);
   ASSERT_TRUE(m.isFolded(0));
   EXPECT_EQ(shown(doc), QStringLiteral("f({") + kMark + QStringLiteral("\n})"));
@@ -373,10 +380,9 @@ TEST(CodeFolding, UndoAndRedoOfAFoldOrOfADeletedMarkLoseNothing) {
 
 TEST(CodeFolding, CopyCutAndFindTakeTheWholeText) {
   const QString text = QStringLiteral("a:\n  b: 1\nc: 2");
-  QTextDocument doc;
-  CodeEditorModel m;
-  m.setInitialText(text);
-  m.setTextDocument(&doc);
+  Editor e(text);
+  QTextDocument& doc = e.doc;
+  CodeEditorModel& m = e.m;
   m.fold(0);
   ASSERT_EQ(shown(doc), QStringLiteral("a:") + kMark + QStringLiteral("\nc: 2"));
   EXPECT_EQ(m.textOf(1, 4), QStringLiteral(":\n  b: 1\n"));
