@@ -1,5 +1,8 @@
 #include "support/content_models.h"
 
+#include "view/banner_carousel.h"
+#include "view/view_context.h"
+
 #include "actions/ticket_badge.h"
 #include "base/async.h"
 #include "base/clock.h"
@@ -170,7 +173,7 @@ QCoro::Task<> KnowledgeCentreModel::load() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!*alive || mine != generation_) co_return;
+  if (!alive || mine != generation_) co_return;
   loading_ = false;
   if (failure) {
     error_ = failureText(failure);
@@ -222,7 +225,7 @@ QCoro::Task<> KnowledgeArticleModel::load() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!*alive || mine != generation_) co_return;
+  if (!alive || mine != generation_) co_return;
   loading_ = false;
   if (failure) {
     error_ = failureText(failure);
@@ -293,7 +296,7 @@ QCoro::Task<> NoticesModel::load(bool force) {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!*alive || mine != generation_) co_return;
+  if (!alive || mine != generation_) co_return;
   loading_ = false;
   refreshing_ = false;
   if (failure) {
@@ -355,7 +358,7 @@ void MoreLinksModel::start() {
 void MoreLinksModel::reload() {
   async::spawn([this, alive = alive()]() -> QCoro::Task<> {
     co_await load();
-    if (*alive) loadCarousel();
+    if (alive) loadCarousel();
   });
 }
 
@@ -397,7 +400,7 @@ QCoro::Task<> MoreLinksModel::load() {
     answer = co_await api().fetchMoreLinkConfig(source);
   } catch (...) {
   }
-  if (!*alive || mine != generation_) co_return;
+  if (!alive || mine != generation_) co_return;
   loading_ = false;
   if (answer) {
     links_ = std::move(answer);
@@ -413,6 +416,11 @@ QCoro::Task<> MoreLinksModel::load() {
 QCoro::Task<> refreshUserStatistics(state::Container& c) {
   const auto stat = co_await api().fetchUserStat();
   if (stat) actions::TicketUnreadState::updateFromStat(c, *stat);
+}
+
+void MoreLinksModel::openLink(const QString& link) {
+  auto* opener = view::ViewContext::instance().links();
+  if (opener && view::openBannerLink(*opener, link) == view::BannerTap::notOpened) notify(l10n().unableToOpenLink());
 }
 
 }  // namespace qor::support

@@ -13,7 +13,6 @@
 #include "kit/collection/panel_list_model.h"
 #include "models/panel/remote_config.h"
 #include "models/panel/support.h"
-#include "support/page_model.h"
 #include "support/support_rules.h"
 #include "view/page_model.h"
 
@@ -57,7 +56,7 @@ class TrafficDetailModel : public qor::view::PageModel {
   kit::PanelLoader loader_;
 };
 
-class KnowledgeCentreModel : public PageModel {
+class KnowledgeCentreModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -101,7 +100,7 @@ class KnowledgeCentreModel : public PageModel {
   quint64 generation_ = 0;
 };
 
-class KnowledgeArticleModel : public PageModel {
+class KnowledgeArticleModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   // A number in QML; ids are 64-bit on the panel.
@@ -147,7 +146,7 @@ class KnowledgeArticleModel : public PageModel {
   quint64 generation_ = 0;
 };
 
-class NoticesModel : public PageModel {
+class NoticesModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -189,7 +188,7 @@ class NoticesModel : public PageModel {
   quint64 generation_ = 0;
 };
 
-class MoreLinksModel : public PageModel {
+class MoreLinksModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -224,6 +223,9 @@ class MoreLinksModel : public PageModel {
   Q_INVOKABLE void reload();
   Q_INVOKABLE int columns(double width) const { return moreColumns(width); }
   Q_INVOKABLE double tileWidth(double width) const { return moreTileWidth(width); }
+  // A tile's tap: its link leaves through the application's opener; one the desktop
+  // cannot open says "Unable to open link", one of a refused scheme is dropped.
+  Q_INVOKABLE void openLink(const QString& link);
   QCoro::Task<> load();
 
  signals:

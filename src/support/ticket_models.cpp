@@ -61,108 +61,92 @@ void PeriodicTick::arm() {
 
 // --- TicketListModel --------------------------------------------------------------
 
-TicketListModel::TicketListModel(QObject* parent) : PageModel(parent) { watchLifecycle(); }
+TicketListModel::TicketListModel(QObject* parent) : PageModel(parent) { setUp(); }
 
 TicketListModel::TicketListModel(state::Container* container, shell::Presenter* presenter, QObject* parent)
     : PageModel(container, presenter, parent) {
-  watchLifecycle();
+  setUp();
 }
 
-TicketListModel::~TicketListModel() { poll_.stop(); }
+TicketListModel::~TicketListModel() = default;
 
-void TicketListModel::watchLifecycle() {
+void TicketListModel::setUp() {
+  list_.setRoles({"ticketId", "subject", "levelText", "tone", "statusText", "pending", "createdText", "lastMessage",
+                  "unread"});
+  list_.setKeyRole("ticketId");
+  list_.loader()->setFallbackText(l10n().getTicketListFailed());
+  // The source outlives nothing of the model but the shared list it fills.
+  list_.setPageSource([fetched = fetched_](int) -> QCoro::Task<kit::PanelListModel::Page> {
+    std::vector<Ticket> answer = co_await api().fetchTickets();
+    kit::PanelListModel::Page page;
+    for (const auto& t : answer) {
+      QString last;
+      if (t.messages && !t.messages->empty()) last = t.messages->back().message;
+      page.rows.push_back(QVariantMap{{QStringLiteral("ticketId"), t.id},
+                                      {QStringLiteral("subject"), t.subject},
+                                      {QStringLiteral("levelText"), t.levelText()},
+                                      {QStringLiteral("tone"), levelTone(t.level)},
+                                      {QStringLiteral("statusText"), t.statusText()},
+                                      {QStringLiteral("pending"), t.status == 0},
+                                      {QStringLiteral("createdText"), formatDateTime(t.createdAt)},
+                                      {QStringLiteral("lastMessage"), last},
+                                      {QStringLiteral("unread"), actions::TicketUnreadState::isUnread(t)}});
+    }
+    *fetched = std::move(answer);
+    co_return page;
+  });
+  connect(list_.loader(), &kit::PanelLoader::placed, this, &TicketListModel::placed);
+  connect(list_.loader(), &kit::PanelLoader::failed, this, [this] { firstLoad_ = false; });
+  connect(list_.loader(), &kit::PanelLoader::stateChanged, this, &TicketListModel::changed);
   watches_ = support::watchLifecycle(container(),
                                      [this](bool resumed, bool inactive) { lifecycleChanged(resumed, inactive); });
 }
 
 QVariantList TicketListModel::tickets() const {
   QVariantList out;
-  for (const auto& t : tickets_) {
-    QString last;
-    if (t.messages && !t.messages->empty()) last = t.messages->back().message;
-    out.push_back(QVariantMap{{QStringLiteral("ticketId"), t.id},
-                              {QStringLiteral("subject"), t.subject},
-                              {QStringLiteral("levelText"), t.levelText()},
-                              {QStringLiteral("tone"), levelTone(t.level)},
-                              {QStringLiteral("statusText"), t.statusText()},
-                              {QStringLiteral("pending"), t.status == 0},
-                              {QStringLiteral("createdText"), formatDateTime(t.createdAt)},
-                              {QStringLiteral("lastMessage"), last},
-                              {QStringLiteral("unread"), unread_.count(t.id) > 0}});
-  }
+  for (const auto& row : list_.rows()) out.push_back(row);
   return out;
 }
 
 void TicketListModel::start() {
   if (started_) return;
   started_ = true;
-  async::spawn([this]() { return load(true); });
+  firstLoad_ = true;
+  list_.loader()->start();
 }
 
-void TicketListModel::refresh() {
-  async::spawn([this]() { return load(false); });
-}
+void TicketListModel::refresh() { list_.loader()->load(); }
 
-void TicketListModel::place(std::vector<Ticket> list, bool initial) {
-  if (initial) unread_.clear();
+void TicketListModel::placed() {
+  const bool first = std::exchange(firstLoad_, false);
+  if (first) unread_.clear();
   // Dots only come with loads; one goes when its card is opened or its ticket closed.
-  for (const auto& t : list)
+  for (const auto& t : *fetched_)
     if (actions::TicketUnreadState::isUnread(t)) unread_.insert(t.id);
-  tickets_ = std::move(list);
-  if (container()) actions::TicketUnreadState::update(*container(), tickets_);
-}
-
-QCoro::Task<> TicketListModel::load(bool initial) {
-  if (refreshing_ || fetching_) co_return;
-  fetching_ = true;
-  (initial ? loading_ : refreshing_) = true;
-  error_.clear();
-  emit changed();
-  const auto alive = this->alive();
-  std::vector<Ticket> list;
-  std::exception_ptr failure;
-  try {
-    list = co_await api().fetchTickets();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!*alive) co_return;
-  fetching_ = false;
-  loading_ = false;
-  refreshing_ = false;
-  if (failure) {
-    error_ = failureText(failure);
-    if (error_.isEmpty()) error_ = l10n().getTicketListFailed();
-    emit changed();
-    co_return;
-  }
-  place(std::move(list), initial);
-  if (initial) poll_.start([this] { async::spawn([this]() { return silentPoll(); }); });
+  if (container()) actions::TicketUnreadState::update(*container(), *fetched_);
+  showDots();
+  // Only a first load that succeeded starts the poll.
+  if (first) polls_ = true;
+  if (first && resumed_) list_.loader()->poll(kPollMs);
   emit changed();
 }
 
-QCoro::Task<> TicketListModel::silentPoll() {
-  if (pollInFlight_ || fetching_) co_return;
-  pollInFlight_ = true;
-  const auto alive = this->alive();
-  std::optional<std::vector<Ticket>> list;
-  try {
-    list = co_await api().fetchTickets();
-  } catch (...) {
+void TicketListModel::showDots() {
+  const auto& rows = list_.rows();
+  for (int i = 0; i < int(rows.size()); ++i) {
+    const bool dot = unread_.count(rows[std::size_t(i)].value(QStringLiteral("ticketId")).toLongLong()) > 0;
+    if (rows[std::size_t(i)].value(QStringLiteral("unread")).toBool() != dot)
+      list_.updateRow(i, {{QStringLiteral("unread"), dot}});
   }
-  if (!*alive) co_return;
-  pollInFlight_ = false;
-  // A load that began while this poll was out answers for a newer moment.
-  if (!list || fetching_) co_return;
-  place(std::move(*list), false);
-  emit changed();
 }
 
 void TicketListModel::lifecycleChanged(bool resumed, bool inactive) {
+  if (resumed || inactive) resumed_ = resumed;
+  auto* loader = list_.loader();
   if (resumed) {
-    if (error_.isEmpty() && !tickets_.empty()) poll_.start([this] { async::spawn([this]() { return silentPoll(); }); });
+    if (polls_ && loader->error().isEmpty() && list_.count() > 0) loader->poll(kPollMs);
   } else if (inactive) {
-    poll_.stop();
+    loader->poll(0);
   }
   emit changed();
 }
@@ -182,8 +166,8 @@ void TicketListModel::createEnded(const QVariant& created) {
     return;
   }
   async::spawn([this, alive = alive()]() -> QCoro::Task<> {
-    co_await load(false);
-    if (!*alive) co_return;
+    co_await list_.loader()->fetch(kit::PanelLoader::Ask::load);
+    if (!alive) co_return;
     notify(l10n().ticketCreatedSuccessfully());
     creating_ = false;
     emit changed();
@@ -196,7 +180,7 @@ void TicketListModel::closeTicketId(qint64 ticketId) {
   async::spawn([this, ticketId, alive = alive(), presenter = presenter()]() -> QCoro::Task<> {
     shell::MessageRequest request{l10n().confirmCloseTicket(), l10n().closeTicket(), l10n().confirm(), true};
     const auto answer = co_await presenter->message(request);
-    if (!*alive || answer != std::optional<bool>(true)) co_return;
+    if (!alive || answer != std::optional<bool>(true)) co_return;
     closing_ = true;
     emit changed();
     bool ok = false;
@@ -206,15 +190,15 @@ void TicketListModel::closeTicketId(qint64 ticketId) {
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!*alive) co_return;
+    if (!alive) co_return;
     if (failure) {
       notify(reasonOf(failure), true);
     } else if (!ok) {
       notify(l10n().closeTicketFailedServerError(), true);
     } else {
       unread_.erase(ticketId);
-      co_await load(false);
-      if (!*alive) co_return;
+      co_await list_.loader()->fetch(kit::PanelLoader::Ask::load);
+      if (!alive) co_return;
       notify(l10n().ticketClosed());
     }
     closing_ = false;
@@ -223,7 +207,7 @@ void TicketListModel::closeTicketId(qint64 ticketId) {
 }
 
 void TicketListModel::openedId(qint64 ticketId) {
-  if (unread_.erase(ticketId)) emit changed();
+  if (unread_.erase(ticketId)) showDots();
 }
 
 // --- TicketDetailModel ------------------------------------------------------------
@@ -292,7 +276,7 @@ QCoro::Task<> TicketDetailModel::load(bool initial) {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!*alive) co_return;
+  if (!alive) co_return;
   loading_ = false;
   if (failure) {
     error_ = failureText(failure);
@@ -316,7 +300,7 @@ QCoro::Task<> TicketDetailModel::silentPoll() {
     answer = co_await api().fetchTicketDetail(ticketId_);
   } catch (...) {
   }
-  if (!*alive) co_return;
+  if (!alive) co_return;
   pollInFlight_ = false;
   if (!answer) co_return;
   ticket_ = std::move(answer);
@@ -350,7 +334,7 @@ void TicketDetailModel::reply(const QString& text) {
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!*alive) co_return;
+    if (!alive) co_return;
     if (failure || !ok) {
       // The text stays in the field for another attempt.
       notify(l10n().replyFailed() + u':' + (failure ? reasonOf(failure) : l10n().serverReturnedError()), true);
@@ -365,7 +349,7 @@ void TicketDetailModel::reply(const QString& text) {
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!*alive) co_return;
+    if (!alive) co_return;
     if (failure) {
       notify(l10n().replyFailed() + u':' + reasonOf(failure), true);
     } else {
@@ -388,7 +372,7 @@ void TicketDetailModel::closeTicket() {
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!*alive) co_return;
+    if (!alive) co_return;
     if (failure || !ok) {
       notify(l10n().failedToCloseTicket() + u':' + (failure ? reasonOf(failure) : l10n().serverReturnedError()), true);
       co_return;
@@ -463,7 +447,7 @@ QCoro::Task<bool> NewTicketForm::submitNow() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!*alive) co_return ok;
+  if (!alive) co_return ok;
   submitting_ = false;
   // A refused ticket keeps what was typed, so nothing has to be written again.
   if (failure)

@@ -5,7 +5,9 @@
 // new-ticket form (its fields, limits and submission).
 
 #include <optional>
+#include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <QAbstractListModel>
@@ -14,9 +16,10 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "base/clock.h"
+#include "kit/collection/panel_list_model.h"
 #include "models/panel/support.h"
 #include "state/cell.h"
-#include "support/page_model.h"
+#include "view/page_model.h"
 #include "support/support_rules.h"
 
 namespace qor::support {
@@ -37,19 +40,15 @@ class PeriodicTick {
   std::function<void()> onTick_;
 };
 
-class TicketListModel : public PageModel {
+class TicketListModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool loading READ loading NOTIFY changed)
-  Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
-  Q_PROPERTY(QString error READ error NOTIFY changed)
-  Q_PROPERTY(bool empty READ empty NOTIFY changed)
+  // The tickets as rows that change in place (a poll keeps the scroll position and the
+  // focused card), with the loader's states: ticketId, subject, levelText, tone,
+  // statusText, pending, createdText, lastMessage, unread.
+  Q_PROPERTY(qor::kit::PanelListModel* tickets READ list CONSTANT)
   Q_PROPERTY(bool creating READ creating NOTIFY changed)
   Q_PROPERTY(bool closing READ closing NOTIFY changed)
-  Q_PROPERTY(bool polling READ polling NOTIFY changed)
-  // One map a ticket: ticketId, subject, levelText, tone, statusText, pending,
-  // createdText, lastMessage, unread.
-  Q_PROPERTY(QVariantList tickets READ tickets NOTIFY changed)
 
  public:
   static constexpr qint64 kPollMs = 15000;
@@ -59,15 +58,15 @@ class TicketListModel : public PageModel {
   TicketListModel(state::Container* container, shell::Presenter* presenter, QObject* parent = nullptr);
   ~TicketListModel() override;
 
-  bool loading() const { return loading_; }
-  bool refreshing() const { return refreshing_; }
-  QString error() const { return error_; }
-  bool empty() const { return !loading_ && error_.isEmpty() && tickets_.empty(); }
+  kit::PanelListModel* list() { return &list_; }
+  const kit::PanelListModel* list() const { return &list_; }
+  kit::PanelLoader* loader() { return list_.loader(); }
+  const kit::PanelLoader* loader() const { return list_.loader(); }
   bool creating() const { return creating_; }
   bool closing() const { return closing_; }
-  bool polling() const { return poll_.running(); }
+  bool polling() const { return list_.loader()->polling(); }
+  // The rows as maps, in order.
   QVariantList tickets() const;
-  const std::vector<Ticket>& ticketList() const { return tickets_; }
 
   // The first load; the page calls it once.
   Q_INVOKABLE void start();
@@ -86,32 +85,31 @@ class TicketListModel : public PageModel {
 
   // The application's lifecycle, as the page sees it.
   void lifecycleChanged(bool resumed, bool inactive);
-  QCoro::Task<> load(bool initial);
-  QCoro::Task<> silentPoll();
 
  signals:
   void changed();
 
  private:
-  void watchLifecycle();
-  void place(std::vector<Ticket> list, bool initial);
+  void setUp();
+  // An answer was placed: the badge cells, the dots and, after the first, the poll.
+  void placed();
+  void showDots();
 
-  std::vector<Ticket> tickets_;
+  kit::PanelListModel list_;
+  // The newest list the panel gave, for the badge cells.
+  std::shared_ptr<std::vector<Ticket>> fetched_ = std::make_shared<std::vector<Ticket>>();
   std::set<qint64> unread_;
-  bool loading_ = true;
-  bool refreshing_ = false;
-  QString error_;
   bool creating_ = false;
   bool closing_ = false;
-  bool fetching_ = false;
-  bool pollInFlight_ = false;
   bool started_ = false;
+  bool firstLoad_ = false;    // the page's first load is out
+  bool polls_ = false;        // the first load succeeded: the list polls while in front
+  bool resumed_ = true;
   ActionGuard guard_{kGuardMs};
-  PeriodicTick poll_{kPollMs};
   std::vector<state::Subscription> watches_;
 };
 
-class TicketDetailModel : public PageModel {
+class TicketDetailModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   // A number in QML; ids are 64-bit on the panel.
@@ -193,7 +191,7 @@ class TicketDetailModel : public PageModel {
 
 // The new-ticket form: the subject and content are required after trimming and
 // bounded in user-perceived characters; the level is 0 low, 1 medium or 2 high.
-class NewTicketForm : public PageModel {
+class NewTicketForm : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString subject READ subject WRITE setSubject NOTIFY changed)

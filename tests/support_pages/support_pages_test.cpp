@@ -175,7 +175,7 @@ class SupportPages : public ::testing::TestWithParam<const char*> {
 TEST_P(SupportPages, ATicketIsCreatedRepliedToAndClosedWithTheBadgesFollowing) {
   TicketListModel list(&c, &presenter);
   list.start();
-  ASSERT_TRUE(pumpUntil([&] { return !list.loading(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !list.loader()->loading(); }));
   ASSERT_EQ(list.tickets().size(), 3);
   const QVariantMap seeded = ticketNamed(list, QStringLiteral("Cannot connect from the office"));
   EXPECT_TRUE(seeded.value(QStringLiteral("unread")).toBool());
@@ -265,7 +265,7 @@ TEST_P(SupportPages, ATicketIsCreatedRepliedToAndClosedWithTheBadgesFollowing) {
 TEST_P(SupportPages, TheTicketGuardsShareTwoSecondsAndABlankReplyTakesThem) {
   TicketListModel list(&c, &presenter);
   list.start();
-  ASSERT_TRUE(pumpUntil([&] { return !list.loading(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !list.loader()->loading(); }));
   const qint64 open = ticketNamed(list, QStringLiteral("Cannot connect from the office"))
                           .value(QStringLiteral("ticketId"))
                           .toLongLong();
@@ -305,7 +305,7 @@ TEST_P(SupportPages, TheTicketGuardsShareTwoSecondsAndABlankReplyTakesThem) {
 TEST_P(SupportPages, AFailedReplyKeepsItsTextAndSaysWhy) {
   TicketListModel list(&c, &presenter);
   list.start();
-  ASSERT_TRUE(pumpUntil([&] { return !list.loading(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !list.loader()->loading(); }));
   const qint64 closedId =
       ticketNamed(list, QStringLiteral("Change of plan")).value(QStringLiteral("ticketId")).toLongLong();
   TicketDetailModel detail(&c, &presenter);
@@ -326,7 +326,7 @@ TEST_P(SupportPages, AFailedReplyKeepsItsTextAndSaysWhy) {
 TEST_P(SupportPages, TheListPollsEveryFifteenSecondsOnlyWhileInFront) {
   TicketListModel list(&c, &presenter);
   list.start();
-  ASSERT_TRUE(pumpUntil([&] { return !list.loading(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !list.loader()->loading(); }));
   EXPECT_TRUE(list.polling());
   const char* v2 = "user/ticket/fetch";
   const char* pp = "public/ticket/list";
@@ -351,7 +351,7 @@ TEST_P(SupportPages, TheListPollsEveryFifteenSecondsOnlyWhileInFront) {
 TEST_P(SupportPages, AnOpenTicketIsReadEveryEightSecondsUntilTheStaffClosesIt) {
   TicketListModel list(&c, &presenter);
   list.start();
-  ASSERT_TRUE(pumpUntil([&] { return !list.loading(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !list.loader()->loading(); }));
   const qint64 open = ticketNamed(list, QStringLiteral("Cannot connect from the office"))
                           .value(QStringLiteral("ticketId"))
                           .toLongLong();
@@ -395,16 +395,16 @@ TEST_P(SupportPages, AFailedFirstLoadShowsItsTextAndRetryStartsNoPoll) {
   panel.fault({{"path", toStd(path("user/ticket/fetch", "public/ticket/list"))}, {"status", 500}, {"times", 1}});
   TicketListModel list(&c, &presenter);
   list.start();
-  ASSERT_TRUE(pumpUntil([&] { return !list.loading(); }));
-  EXPECT_FALSE(list.error().isEmpty());
-  EXPECT_FALSE(list.error().contains(QStringLiteral("Exception: ")));
-  EXPECT_FALSE(list.empty());
+  ASSERT_TRUE(pumpUntil([&] { return !list.loader()->loading(); }));
+  EXPECT_FALSE(list.loader()->error().isEmpty());
+  EXPECT_FALSE(list.loader()->error().contains(QStringLiteral("Exception: ")));
+  EXPECT_FALSE(list.list()->empty());
   EXPECT_FALSE(list.polling());
   EXPECT_EQ(c.read(openTicketCountProvider), -1);  // the badge keeps what it knew
 
   list.refresh();
-  ASSERT_TRUE(pumpUntil([&] { return !list.refreshing(); }));
-  EXPECT_EQ(list.error(), QString());
+  ASSERT_TRUE(pumpUntil([&] { return !list.loader()->loading(); }));
+  EXPECT_EQ(list.loader()->error(), QString());
   EXPECT_EQ(list.tickets().size(), 3);
   EXPECT_FALSE(list.polling());  // only a first load that succeeded starts it
   EXPECT_EQ(c.read(openTicketCountProvider), 1);

@@ -6,6 +6,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "actions/ticket_badge.h"
+#include "kit/qml/scheme_colors.h"
+#include "kit/qml/theme.h"
 #include "shell/global_state.h"
 #include "shell/page_directory.h"
 #include "state/cells/settings_cells.h"
@@ -122,6 +124,138 @@ TEST_F(SupportWindow, ATicketIsClosedCreatedAnsweredRepliedToAndClosedWithTheBad
   EXPECT_FALSE(cells().read(ticketUnreadReplyProvider));
 }
 
+// Each seeded ticket's conversation: the close action before refresh only while it is
+// pending, its status chip in the primary container while pending, its priority chip
+// in the colour of its level; a pending ticket is answered with Return.
+TEST_F(SupportWindow, TheConversationShowsItsTicketInColoursAndSendsWithReturn) {
+  using Colour = QColor (kit::SchemeColors::*)() const;
+  struct Case {
+    const char* subject;
+    bool pending;
+    Colour status;
+    Colour level;
+  };
+  const Case cases[] = {
+      {"Cannot connect from the office", true, &kit::SchemeColors::primaryContainer,
+       &kit::SchemeColors::secondaryContainer},
+      {"Invoice for November", false, &kit::SchemeColors::surfaceContainer, &kit::SchemeColors::surfaceContainer},
+      {"Change of plan", false, &kit::SchemeColors::surfaceContainer, &kit::SchemeColors::errorContainer},
+  };
+  kit::SchemeColors* colors = kit::Theme::instance()->colors();
+  for (const auto& c : cases) {
+    qint64 id = 0;
+    for (const auto& t : runTask(panel::ApiService::instance().fetchTickets()))
+      if (t.subject == QString::fromUtf8(c.subject)) id = t.id;
+    ASSERT_GT(id, 0) << c.subject;
+    ASSERT_TRUE(openPage(app, PageId::TicketDetail, {{QStringLiteral("ticketId"), id}}));
+    QQuickItem* page = app.waitForItem(QStringLiteral("ticketDetailPage"));
+    ASSERT_TRUE(page);
+    QQuickItem* status = nullptr;
+    ASSERT_TRUE(app.waitFor([&] {
+      status = WindowFixture::find(page, QStringLiteral("ticketStatusChip"));
+      return status && status->isVisible();
+    })) << c.subject;
+    QQuickItem* level = WindowFixture::find(page, QStringLiteral("ticketLevelChip"));
+    ASSERT_TRUE(level);
+    EXPECT_EQ(status->property("color").value<QColor>(), (colors->*c.status)()) << c.subject;
+    EXPECT_EQ(level->property("color").value<QColor>(), (colors->*c.level)()) << c.subject;
+    EXPECT_TRUE(WindowFixture::accessibleName(level).startsWith(l10n().priority() + QStringLiteral(":")));
+    QQuickItem* close = nullptr;
+    QQuickItem* refresh = nullptr;
+    ASSERT_TRUE(app.waitFor([&] {
+      close = app.find(QStringLiteral("ticketDetailClose"));
+      refresh = app.find(QStringLiteral("ticketDetailRefresh"));
+      return close && refresh;
+    }));
+    EXPECT_EQ(close->isVisible(), c.pending) << c.subject;
+    if (c.pending) {
+      EXPECT_LT(close->mapToScene({0, 0}).x(), refresh->mapToScene({0, 0}).x()) << "close comes first";
+      QQuickItem* reply = app.waitForField(l10n().inputReplyContent());
+      ASSERT_TRUE(reply);
+      ASSERT_TRUE(app.type(reply, QStringLiteral("Sent with Return")));
+      QTest::keyClick(app.window(), Qt::Key_Return);
+      ASSERT_TRUE(app.waitForItem(QStringLiteral("Sent with Return"))) << "Return did not send the reply";
+      EXPECT_TRUE(app.waitFor([&] { return reply->property("text").toString().isEmpty(); })) << "the field kept the reply";
+    }
+    QQuickItem* nav = app.find(QStringLiteral("rootNavigator"));
+    ASSERT_TRUE(nav);
+    QTest::keyClick(app.window(), Qt::Key_Escape);
+    ASSERT_TRUE(app.waitFor([&] { return app.find(QStringLiteral("ticketDetailPage")) == nullptr; }))
+        << "the conversation did not close";
+  }
+}
+
+// On a desktop-wide window every support sheet opens at its own width.
+TEST_F(SupportWindow, SupportSheetsOpenAtTheirWidths) {
+  app.window()->resize(1280, 800);
+  struct Case {
+    PageId page;
+    QVariantMap props;
+    const char* item;
+    qreal width;
+  };
+  const Case cases[] = {
+      {PageId::Tickets, {}, "ticketsPage", 450},
+      {PageId::TicketDetail, {{QStringLiteral("ticketId"), 1}}, "ticketDetailPage", 450},
+      {PageId::TrafficDetail, {}, "trafficDetailPage", 450},
+      {PageId::KnowledgeArticle, {{QStringLiteral("articleId"), 1}}, "knowledgeArticlePage", 600},
+      {PageId::Notices, {}, "noticesPage", 400},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(openPage(app, c.page, c.props)) << c.item;
+    QQuickItem* page = app.waitForItem(QString::fromUtf8(c.item));
+    ASSERT_TRUE(page) << c.item;
+    EXPECT_TRUE(app.waitFor([&] { return qFuzzyCompare(page->width(), c.width); }, 3000))
+        << c.item << " is " << page->width() << " wide";
+    QTest::keyClick(app.window(), Qt::Key_Escape);
+    ASSERT_TRUE(app.waitFor([&] { return app.find(QString::fromUtf8(c.item)) == nullptr; })) << c.item;
+  }
+}
+
+// The list's 15 s poll changes its rows in place: the list keeps where it was
+// scrolled to and the card that has the focus, even when the polled answer changes
+// that card.
+TEST_F(SupportWindow, TheTicketPollKeepsTheScrollPositionAndTheFocusedCard) {
+  // A short window: the seeded tickets are more than it shows.
+  app.window()->resize(420, 360);
+  ASSERT_TRUE(openPage(app, PageId::Tickets));
+  QQuickItem* list = app.waitForItem(QStringLiteral("ticketList"));
+  ASSERT_TRUE(list);
+  auto contentY = [&] { return list->property("contentY").toReal(); };
+  ASSERT_TRUE(app.waitFor([&] { return list->property("contentHeight").toReal() > list->height() + 60; }))
+      << "too few tickets to scroll";
+  QQuickItem* card = app.waitForControl(QStringLiteral("Cannot connect from the office"));
+  ASSERT_TRUE(card);
+  card->forceActiveFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(app.waitFor([&] { return card->hasActiveFocus(); }, 3000));
+  list->setProperty("contentY", list->property("originY").toReal() + 40);
+  app.waitFor([] { return false; }, 300);
+  const qreal y = contentY();
+  QQuickItem* focused = app.window()->activeFocusItem();
+
+  // The staff answers that ticket; the next poll brings the change.
+  qint64 id = 0;
+  for (const auto& t : runTask(panel::ApiService::instance().fetchTickets()))
+    if (t.subject == QStringLiteral("Cannot connect from the office")) id = t.id;
+  ASSERT_GT(id, 0);
+  app.panel().control("POST", QStringLiteral("/_control/tickets/%1/reply").arg(id), R"({"message": "Answered."})");
+  const auto asked = app.panel().requests(ppanel() ? QStringLiteral("/v1/public/ticket/list")
+                                                   : QStringLiteral("/api/v1/user/ticket/fetch"))
+                         .size();
+  ASSERT_TRUE(app.waitFor(
+      [&] {
+        return app.panel().requests(ppanel() ? QStringLiteral("/v1/public/ticket/list")
+                                             : QStringLiteral("/api/v1/user/ticket/fetch"))
+                   .size() > asked;
+      },
+      20000))
+      << "no poll within 20 s";
+  // The poll's answer placed.
+  app.waitFor([] { return false; }, 1000);
+  EXPECT_EQ(app.window()->activeFocusItem(), focused) << "the focus left the card";
+  EXPECT_DOUBLE_EQ(contentY(), y) << "the list moved";
+}
+
 TEST_F(SupportWindow, TheTrafficChartHasThirtyBarsOfTheSeededLogs) {
   ASSERT_TRUE(openPage(app, PageId::TrafficDetail));
   QQuickItem* chart = app.waitForItem(QStringLiteral("trafficChart"));
@@ -193,18 +327,32 @@ TEST_F(SupportWindow, TheMorePageListsTheSeededLinksAndNoticesOpen) {
             QStringList{app.panel().origin() + QStringLiteral("/oss/pages/check.html")});
 
   ASSERT_TRUE(openPage(app, PageId::Notices));
-  QQuickItem* card = app.waitForControl(QStringLiteral("Maintenance tonight"));
-  ASSERT_TRUE(card);
+  QQuickItem* notices = app.waitForItem(QStringLiteral("noticesPage"));
+  ASSERT_TRUE(notices);
+  // The card's header on the notices page (the dashboard's bar behind names it too).
+  QQuickItem* card = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    return (card = WindowFixture::findWhere(notices, QStringLiteral("Maintenance tonight"), WindowFixture::pressable));
+  }));
   ASSERT_TRUE(WindowFixture::press(card));
   QQuickItem* content = nullptr;
-  ASSERT_TRUE(app.waitFor([&] { return (content = app.find(QStringLiteral("noticeContent"))) != nullptr; }));
+  // The expanded card's content: the one shown.
+  ASSERT_TRUE(app.waitFor([&] {
+    QList<QQuickItem*> shown;
+    collect(notices, "", shown);
+    for (auto* i : shown)
+      if (i->objectName() == QStringLiteral("noticeContent")) content = i;
+    return content != nullptr;
+  }));
   QList<QQuickItem*> blocks;
   ASSERT_TRUE(app.waitFor([&] {
     blocks.clear();
     collect(content, "RichTextBlock", blocks);
     return !blocks.isEmpty();
   }));
-  EXPECT_TRUE(blocks[0]->property("html").toString().contains(QStringLiteral("02:00")));
+  QString html;
+  for (auto* b : blocks) html += b->property("html").toString();
+  EXPECT_TRUE(html.contains(QStringLiteral("02:00"))) << html.toStdString();
 }
 
 TEST_F(SupportWindow, TheUserStatisticsAreAskedForOnTheRefreshAfterSignIn) {

@@ -104,7 +104,7 @@ CommonScaffold {
                                     height: 58 + caption.implicitHeight + Theme.gapXs + 4
                                     text: modelData.text
                                     Accessible.description: modelData.link
-                                    onClicked: AppContext.links.open(tile.modelData.link)
+                                    onClicked: page.more.openLink(tile.modelData.link) // qmllint disable unqualified
                                     Rectangle {
                                         id: square
                                         anchors.horizontalCenter: parent.horizontalCenter

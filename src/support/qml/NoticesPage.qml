@@ -116,6 +116,7 @@ CommonScaffold {
                             id: picture
                             anchors.fill: parent
                             url: card.modelData.imageUrl
+                            cover: true
                         }
                     }
                     Row {
@@ -138,6 +139,7 @@ CommonScaffold {
                         visible: card.modelData.expanded
                         width: parent.width - 2 * Theme.gapM
                         maxWidth: width
+                        notice: true
                         content: visible ? card.modelData.content : ""
                         onLinkTap: (link) => AppContext.links.open(link)
                     }

@@ -6,13 +6,21 @@ import Qor.L10n
 // the unread dot, the status chip or the close button, and the last message.
 CommonCard {
     id: card
-    required property var modelData
     required property int index
+    // The row's roles.
+    required property var ticketId
+    required property string subject
+    required property string levelText
+    required property string tone
+    required property string statusText
+    required property bool pending
+    required property string createdText
+    required property string lastMessage
+    required property bool unread
     property bool closing: false
     signal openRequested(var ticketId)
     signal closeRequested(var ticketId)
 
-    readonly property string tone: modelData.tone
     readonly property color bandColor: tone === "error" ? Theme.colors.errorContainer
                                      : tone === "secondary" ? Theme.colors.secondaryContainer
                                      : Theme.colors.primaryContainer
@@ -22,10 +30,10 @@ CommonCard {
 
     width: ListView.view ? ListView.view.width : implicitWidth
     type: CommonCard.Filled
-    Accessible.name: modelData.subject
-    Accessible.description: L10n.t.priority + ":" + modelData.levelText
-                            + ", " + modelData.statusText
-    onClicked: card.openRequested(card.modelData.ticketId)
+    Accessible.name: card.subject
+    Accessible.description: L10n.t.priority + ":" + card.levelText
+                            + ", " + card.statusText
+    onClicked: card.openRequested(card.ticketId)
 
     Column {
         width: parent.width
@@ -43,7 +51,7 @@ CommonCard {
                 spacing: Theme.gapS
                 Icon { name: "support_agent"; size: 18; color: card.bandInk }
                 KitText {
-                    text: L10n.t.priority + ":" + card.modelData.levelText
+                    text: L10n.t.priority + ":" + card.levelText
                     font: Theme.labelLarge
                     color: card.bandInk
                 }
@@ -53,7 +61,7 @@ CommonCard {
                 anchors.right: parent.right
                 anchors.rightMargin: Theme.gapM
                 anchors.verticalCenter: parent.verticalCenter
-                text: card.modelData.createdText
+                text: card.createdText
                 font: Theme.labelMedium
                 color: card.bandInk
             }
@@ -70,7 +78,7 @@ CommonCard {
                 spacing: Theme.gapXs
                 KitText {
                     width: Math.min(implicitWidth, subjectRow.width - dot.width - Theme.gapXs)
-                    text: card.modelData.subject
+                    text: card.subject
                     font: Theme.titleSmall
                     elide: Text.ElideRight
                     maximumLineCount: 2
@@ -80,7 +88,7 @@ CommonCard {
                     objectName: "unreadDot"
                     anchors.verticalCenter: parent.verticalCenter
                     dot: true
-                    visible: card.modelData.unread
+                    visible: card.unread
                 }
             }
             Item {
@@ -88,26 +96,26 @@ CommonCard {
                 anchors.right: parent.right
                 anchors.rightMargin: Theme.gapM
                 anchors.verticalCenter: parent.verticalCenter
-                width: card.modelData.pending ? (card.closing ? ring.width : closeButton.implicitWidth) : chip.implicitWidth
-                height: card.modelData.pending ? closeButton.implicitHeight : chip.implicitHeight
+                width: card.pending ? (card.closing ? ring.width : closeButton.implicitWidth) : chip.implicitWidth
+                height: card.pending ? closeButton.implicitHeight : chip.implicitHeight
                 CommonChip {
                     id: chip
-                    visible: !card.modelData.pending
+                    visible: !card.pending
                     pressable: false
-                    text: card.modelData.statusText
+                    text: card.statusText
                     avatar: "check"
                 }
                 KitButton {
                     id: closeButton
-                    visible: card.modelData.pending && !card.closing
+                    visible: card.pending && !card.closing
                     kind: KitButton.Outlined
                     text: L10n.t.closeTicket
                     iconName: "check_circle"
-                    onClicked: card.closeRequested(card.modelData.ticketId)
+                    onClicked: card.closeRequested(card.ticketId)
                 }
                 CommonCircleLoading {
                     id: ring
-                    visible: card.modelData.pending && card.closing
+                    visible: card.pending && card.closing
                     width: 24
                     height: 24
                     anchors.centerIn: parent
@@ -117,8 +125,8 @@ CommonCard {
         KitText {
             x: Theme.gapM
             width: parent.width - 2 * Theme.gapM
-            visible: card.modelData.lastMessage !== ""
-            text: card.modelData.lastMessage
+            visible: card.lastMessage !== ""
+            text: card.lastMessage
             color: Theme.colors.onSurfaceVariant
             maximumLineCount: 2
             elide: Text.ElideRight

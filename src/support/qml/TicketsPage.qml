@@ -29,8 +29,8 @@ CommonScaffold {
             objectName: "ticketsRefresh"
             iconName: "refresh"
             text: L10n.t.refresh
-            enabled: !page.tickets.refreshing
-            busy: page.tickets.refreshing
+            enabled: !page.tickets.tickets.loader.refreshing
+            busy: page.tickets.tickets.loader.refreshing
             onClicked: page.tickets.refresh()
         }
     ]
@@ -54,9 +54,9 @@ CommonScaffold {
 
     SupportStates {
         anchors.fill: parent
-        loading: page.tickets.loading
-        error: page.tickets.error
-        empty: page.tickets.empty
+        loading: page.tickets.tickets.loading && !page.tickets.tickets.loaded
+        error: page.tickets.tickets.error
+        empty: page.tickets.tickets.empty
         emptyText: L10n.t.noTicket
         emptyIcon: "support_agent"
         onRetry: page.tickets.refresh()
@@ -70,6 +70,7 @@ CommonScaffold {
             // A card holds a second control (its close button): Tab walks both, card by card.
             tabByRow: false
             spacing: Theme.gapM
+            // Rows change in place: a poll keeps the scroll position and the focused card.
             model: page.tickets.tickets
             footer: Item { width: 1; height: 88 }
             delegate: TicketCard {
@@ -82,7 +83,7 @@ CommonScaffold {
         KitPullToRefresh {
             target: list
             anchors.fill: list
-            refreshing: page.tickets.refreshing
+            refreshing: page.tickets.tickets.loader.refreshing
             onRefresh: page.tickets.refresh()
         }
     }
