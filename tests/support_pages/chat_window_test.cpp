@@ -67,6 +67,13 @@ class ChatWindow : public ::testing::TestWithParam<Chat> {
   QString value(test::WindowFixture& f) const {
     return QString::fromLatin1(GetParam().value).replace(u"{origin}"_s, f.panel().origin());
   }
+  // The operator's chat configured, the demo user signed in with their records held.
+  void startSignedIn(test::WindowFixture& f) {
+    configure(f, value(f));
+    ASSERT_TRUE(f.start());
+    f.signIn();
+    ASSERT_TRUE(f.waitFor([&] { return f.root().container().read(panel::userInfoProvider).has_value(); }));
+  }
   void openChat(test::WindowFixture& f) {
     // As the account page's entry does: from a page of the home shell.
     auto* from = f.waitForItem(u"dashboardPage"_s);
@@ -235,10 +242,7 @@ using ChatForgery = ChatWindow;
 // small picture into the field.
 TEST_P(ChatUpload, AFileOverTheCapIsRefusedWithAMessageAndNeverRead) {
   test::WindowFixture f(u"v2board"_s);
-  configure(f, value(f));
-  ASSERT_TRUE(f.start());
-  f.signIn();
-  ASSERT_TRUE(f.waitFor([&] { return f.root().container().read(panel::userInfoProvider).has_value(); }));
+  startSignedIn(f);
   const std::string chat = GetParam().name;
   openChat(f);
   ASSERT_TRUE(waitForRecord(f, chat.c_str(), [](const Json& r) { return r.value("camera", "") != ""; }));
@@ -296,10 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Chats, ChatUpload, ::testing::Values(kChats[0], kChats[
 // conversation token again and again: the chat keeps the widget's own token.
 TEST_P(ChatForgery, AnotherFramesLoadedEventPlantsNoConversation) {
   test::WindowFixture f(u"v2board"_s);
-  configure(f, value(f));
-  ASSERT_TRUE(f.start());
-  f.signIn();
-  ASSERT_TRUE(f.waitFor([&] { return f.root().container().read(panel::userInfoProvider).has_value(); }));
+  startSignedIn(f);
   openChat(f);
   ASSERT_TRUE(waitForRecord(f, "chatwoot", [](const Json& r) { return r.value("forger", "") == "posting"; }))
       << "the frame of another origin did not load";
