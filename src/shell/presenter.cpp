@@ -60,6 +60,13 @@ QCoro::Task<QVariant> QmlPresenter::dialog(QUrl view, bool dismissible, bool fil
 void QmlPresenter::setLoading(bool loading) {
   if (loading_ == loading) return;
   loading_ = loading;
+  if (!loading) loadingText_.clear();
+  emit loadingChanged();
+}
+
+void QmlPresenter::setLoadingText(const QString& text) {
+  if (loadingText_ == text) return;
+  loadingText_ = text;
   emit loadingChanged();
 }
 

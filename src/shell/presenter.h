@@ -52,12 +52,16 @@ class Presenter {
   // The value the view closes with, or none when the barrier dismisses it.
   virtual QCoro::Task<QVariant> dialog(QUrl view, bool dismissible, bool filter) = 0;
   virtual void setLoading(bool loading) = 0;
+  // What the loading shown next says under its spinner; it ends with that loading.
+  virtual void setLoadingText(const QString& /*text*/) {}
 };
 
 // The QML side: requests go out as signals; the window answers through the slots.
 class QmlPresenter : public QObject, public Presenter {
   Q_OBJECT
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+  // Non-empty: the loading waits on the user's own request and holds the window.
+  Q_PROPERTY(QString loadingText READ loadingText NOTIFY loadingChanged)
  public:
   using QObject::QObject;
 
@@ -69,7 +73,9 @@ class QmlPresenter : public QObject, public Presenter {
   QCoro::Task<std::optional<bool>> message(MessageRequest request) override;
   QCoro::Task<QVariant> dialog(QUrl view, bool dismissible, bool filter) override;
   void setLoading(bool loading) override;
+  void setLoadingText(const QString& text) override;
   bool loading() const { return loading_; }
+  QString loadingText() const { return loadingText_; }
 
   // answer: true, false, or undefined for dismissed.
   Q_INVOKABLE void answerMessage(int id, const QVariant& answer);
@@ -95,6 +101,7 @@ class QmlPresenter : public QObject, public Presenter {
   // The notice on screen that someone awaits, if any.
   std::optional<std::pair<int, async::Shared<bool>>> pendingNotice_;
   bool loading_ = false;
+  QString loadingText_;
 
   void endPendingNotice();
 };

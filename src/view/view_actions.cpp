@@ -85,7 +85,10 @@ void ViewActions::openPlanDetail(QObject* from, qint64 planId, const QVariantMap
   props.insert(QStringLiteral("planId"), planId);
   async::spawn([&c, fetch, planId, props, waitOnCard, origin = QPointer<QObject>(from)]() -> QCoro::Task<> {
     auto& context = ViewContext::instance();
-    if (auto* p = context.presenter(); p && !waitOnCard) p->setLoading(true);
+    if (auto* p = context.presenter(); p && !waitOnCard) {
+      p->setLoadingText(l10n().gettingPlanInfo());
+      p->setLoading(true);
+    }
     const auto outcome = co_await actions::fetchPlanDetailForPage(c, planId, fetch);
     if (auto* p = context.presenter(); p && !waitOnCard) p->setLoading(false);
     if (outcome.kind == actions::PlanDetailOutcome::Kind::sessionEnded) {

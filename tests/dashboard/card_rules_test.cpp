@@ -400,6 +400,41 @@ TEST_F(CardModel, RenewOpensThePlanDetailWithinItsLimit) {
   }
 }
 
+// While the detail is fetched the window shows the spinner with "Getting plan info"
+// and takes no press; the wait ends with the fetch, and its text with it.
+TEST_F(CardModel, RenewShowsTheWaitForThePlanDetail) {
+  c.set(panel::subscribeInfoProvider, std::optional(subscription(kNow + 3 * kDay, 0, 100 * kGiB, 7)));
+  shell::QmlPresenter presenter;
+  auto& context = view::ViewContext::instance();
+  view::ViewBindings bindings;
+  bindings.container = &c;
+  bindings.presenter = &presenter;
+  context.attach(bindings);
+  async::Shared<void> answered;
+  context.actions()->setPlanDetailFetch([answered](qint64) -> QCoro::Task<PlanDetail> {
+    co_await answered;
+    throw panel::PanelFailure(QStringLiteral("订阅计划不存在"));
+  });
+  auto s = sources();
+  s.openPlanDetail = [](QObject* from, qint64 id) { view::ViewContext::instance().actions()->openPlanDetail(from, id); };
+  QObject host;
+  auto* card = new SubscriptionCardModel(&c, s, &host);
+  card->press(QStringLiteral("renewOrBuy"));
+  settle();
+  EXPECT_TRUE(presenter.loading());
+  EXPECT_EQ(presenter.loadingText(), l10n().gettingPlanInfo());
+  answered.resolve();
+  settle();
+  EXPECT_FALSE(presenter.loading());
+  EXPECT_TRUE(presenter.loadingText().isEmpty());
+  // A later plain loading says nothing.
+  presenter.setLoading(true);
+  EXPECT_TRUE(presenter.loadingText().isEmpty());
+  presenter.setLoading(false);
+  context.actions()->setPlanDetailFetch({});
+  context.detach();
+}
+
 // ---------------------------------------------------------------------------
 // Notice bar
 

@@ -83,10 +83,33 @@ T.ApplicationWindow {
         MessageDialog {}
     }
 
-    CommonCircleLoading {
+    // A loading with a text waits on the user's own request: the window takes no
+    // press meanwhile (a press outside does not end it).
+    MouseArea {
+        anchors.fill: parent
+        z: 50
+        visible: loadingText.text !== "" && AppContext.presenter.loading // qmllint disable unqualified
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        onWheel: (wheel) => wheel.accepted = true
+    }
+
+    Column {
         anchors.centerIn: parent
         visible: AppContext.presenter !== null && AppContext.presenter.loading
-        z: 50
+        spacing: Theme.gapM
+        z: 51
+        CommonCircleLoading {
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+        KitText {
+            id: loadingText
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: text !== ""
+            text: AppContext.presenter !== null ? AppContext.presenter.loadingText : ""
+            font: Theme.bodyLarge
+            color: Theme.colors.onSurface
+        }
     }
 
     Connections {
