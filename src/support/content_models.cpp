@@ -52,6 +52,7 @@ TrafficDetailModel::TrafficDetailModel(state::Container* container, shell::Prese
 }
 
 void TrafficDetailModel::setUp() {
+  follow(&loader_);
   loader_.setFallbackText(l10n().getTrafficLogFailed());
   loader_.setSource<std::vector<TrafficLog>>(
       [] { return api().fetchTrafficLogs(); },
