@@ -71,22 +71,13 @@ TEST(DashboardWindow, ConnectBrowseAndDisconnectFromTheDashboard) {
   EXPECT_TRUE(app.waitForControl(l10n().openConnect()));
 }
 
-// Closes the day's notice pop-up when it came up.
-void closeNoticePopUp(WindowFixture& app) {
-  if (QQuickItem* close = app.waitForItem(QStringLiteral("noticeClose"), 3000)) {
-    WindowFixture::press(close);
-    app.waitFor([&] { return !app.find(QStringLiteral("noticeOfferDialog")); }, 3000);
-  }
-}
-
 void click(WindowFixture& app, QQuickItem* item, QPointF at) {
   QTest::mouseClick(app.window(), Qt::LeftButton, {}, item->mapToScene(at).toPoint());
 }
 
-// Opens the Feature sheet with a click on its button, once the day's notice (which
-// stands over the page and would take the click) is closed.
+// Opens the Feature sheet with a click on its button (sign-in closed the day's notice,
+// which would take the click).
 bool openFeatureSheet(WindowFixture& app) {
-  closeNoticePopUp(app);
   QQuickItem* feature = app.waitForItem(QStringLiteral("featureButton"));
   if (!feature) return false;
   click(app, feature, QPointF(feature->width() / 2, feature->height() / 2));
@@ -179,7 +170,6 @@ TEST(DashboardWindow, TheNoticeCentreOpensTheNoticesWithTheBarHidden) {
   app.signIn();
   QQuickItem* bell = app.waitForControl(l10n().noticeCenter(), 15000);
   ASSERT_TRUE(bell) << "no notice centre button by name";
-  closeNoticePopUp(app);
   auto& c = app.root().container();
   ASSERT_TRUE(app.waitFor([&] { return c.read(panel::clientNoticesProvider).hasData() &&
                                        !c.read(panel::clientNoticesProvider).value->empty(); }, 15000));

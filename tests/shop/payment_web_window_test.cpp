@@ -12,7 +12,6 @@
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include "home_notice.h"
 #include "shop/checkout.h"
 #include "support/window_fixture.h"
 #include "view/view_context.h"
@@ -48,7 +47,6 @@ class PaymentWebWindow : public ::testing::TestWithParam<const char*> {
     ASSERT_TRUE(app->start());
     app->window()->resize(1000, 700);
     app->signIn();
-    closeHomeNotice(*app);
     view::ViewContext::instance().links()->record();
     const Json made =
         app->panel().control("POST", u"/_control/pay/order"_s, R"({"email": "demo@qor.test", "amount": 2500})");

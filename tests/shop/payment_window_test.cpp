@@ -11,7 +11,6 @@
 #include "shop/payment_model.h"
 #include "shop/plan_detail_model.h"
 #include "state/cells/app_state_cells.h"
-#include "home_notice.h"
 #include "support/window_fixture.h"
 #include "view/view_context.h"
 
@@ -38,7 +37,6 @@ class PaymentRoads : public ::testing::Test {
   shop::PaymentModel* openPayment(const QVariantMap& props, const QString& account = QStringLiteral("demo@qor.test"),
                                   const QString& password = QStringLiteral("demo123456")) {
     app->signIn(account, password);
-    closeHomeNotice(*app);
     QQuickItem* plans = app->waitForControl(QStringLiteral("sideItem_plans"), 20000);
     if (!plans || !WindowFixture::press(plans)) return nullptr;
     QQuickItem* plansPage = app->waitForItem(QStringLiteral("plansPage"), 20000);

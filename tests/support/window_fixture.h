@@ -17,6 +17,7 @@
 
 #include "app/app_root.h"
 #include "app/window/app_window.h"
+#include "dashboard/session_offers.h"
 #include "engine/system/command_runner.h"
 #include "engine/system/system_proxy.h"
 #include "l10n/app_localizations.h"
@@ -204,6 +205,19 @@ class WindowFixture {
     ASSERT_TRUE(waitFor([&] { return login->isEnabled(); }));
     ASSERT_TRUE(press(login)) << "the Login button has no press action";
     ASSERT_TRUE(waitForRoute(QStringLiteral("/home")));
+    closeNoticePopUp();
+  }
+
+  // The first dashboard of a session offers the panel's newest notice as a pop-up that
+  // stands over whatever page is open and takes its keys and presses. Roads that go on
+  // from sign-in close it as a user would; the offer is settled once the dashboard
+  // decided it (shown, read today already, or no notice).
+  void closeNoticePopUp() {
+    if (!waitFor([] { return dashboard::offerFlags().noticeHandled; }, 15000)) return;
+    QQuickItem* dialog = waitForItem(QStringLiteral("noticeOfferDialog"), 1500);
+    if (!dialog) return;
+    if (QQuickItem* close = find(dialog, QStringLiteral("noticeClose"))) press(close);
+    waitFor([&] { return find(QStringLiteral("noticeOfferDialog")) == nullptr; }, 5000);
   }
 
  private:
