@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
+import QtQml.Models
 import Qor.Kit
 
 // A card-like row shaped by its place in its group: 0 first, 1 middle, 2 last,
@@ -73,6 +73,7 @@ CommonCard {
             Layout.alignment: Qt.AlignVCenter
             spacing: 2
             KitText {
+                id: titleText
                 objectName: "rowTitle"
                 Layout.fillWidth: true
                 Accessible.ignored: !visible || row._inTree || row.decorator
@@ -82,12 +83,15 @@ CommonCard {
                 elide: Text.ElideRight
                 wrapMode: row.titleLines > 1 ? Text.WrapAnywhere : Text.NoWrap
                 maximumLineCount: row.titleLines
-                T.ToolTip.visible: truncated && titleHover.hovered
-                T.ToolTip.text: text
-                T.ToolTip.delay: 500
                 HoverHandler { id: titleHover; enabled: !row.decorator }
+                // Made only while a cut text is hovered: rows are many.
+                Instantiator {
+                    active: titleText.truncated && titleHover.hovered
+                    KitToolTip { parent: titleText; visible: true; delay: 500; text: titleText.text } // qmllint disable unqualified
+                }
             }
             KitText {
+                id: subtitleText
                 objectName: "rowSubtitle"
                 Layout.fillWidth: true
                 Accessible.ignored: !visible || row._inTree || row.decorator
@@ -97,10 +101,12 @@ CommonCard {
                 color: row.subtitleColor
                 elide: Text.ElideRight
                 wrapMode: Text.NoWrap
-                T.ToolTip.visible: truncated && subtitleHover.hovered
-                T.ToolTip.text: text
-                T.ToolTip.delay: 500
                 HoverHandler { id: subtitleHover; enabled: !row.decorator }
+                // Made only while a cut text is hovered: rows are many.
+                Instantiator {
+                    active: subtitleText.truncated && subtitleHover.hovered
+                    KitToolTip { parent: subtitleText; visible: true; delay: 500; text: subtitleText.text } // qmllint disable unqualified
+                }
             }
         }
         Row { id: trailingRow; Layout.alignment: Qt.AlignVCenter; Layout.rightMargin: 32 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Qor.Kit
 
 // One line of text; when cut, a long press shows the whole text above it.
@@ -9,8 +8,10 @@ KitText {
     elide: Text.ElideRight
     maximumLineCount: 1
     readonly property bool cut: implicitWidth > width + 0.5
-    ToolTip.visible: cut && hold.pressed
-    ToolTip.text: text
-    ToolTip.delay: 0
+    KitToolTip {
+        objectName: "tooltipTextTip"
+        visible: t.cut && hold.pressed
+        text: t.text
+    }
     TapHandler { id: hold; enabled: t.cut; longPressThreshold: 0.5 }
 }

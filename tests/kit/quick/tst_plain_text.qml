@@ -20,6 +20,8 @@ Item {
     Component { id: button; KitButton { text: root.hostile } }
     Component { id: listItem; ListItem { width: 900; title: root.hostile; subtitle: root.hostile } }
     Component { id: reference; Text { textFormat: Text.PlainText } }
+    Component { id: cutTooltipText; TooltipText { objectName: "tooltipText"; width: 60; text: root.hostile + " and more" } }
+    Component { id: cutListItem; DecorationListItem { width: 200; title: root.hostile + " and a long title after it" } }
 
     TestCase {
         name: "PlainText"
@@ -36,6 +38,47 @@ Item {
                 { tag: "list row", component: listItem },
             ]
         }
+        // The whole of a cut text, shown above it, is drawn as it stands too.
+        function test_theWholeOfACutTextIsShownAsItStands_data() {
+            return [
+                { tag: "tooltip text", component: cutTooltipText, text: "tooltipText", press: true },
+                { tag: "decorated row title", component: cutListItem, text: "rowTitle", press: false },
+            ]
+        }
+        function test_theWholeOfACutTextIsShownAsItStands(data) {
+            const before = ImageServer.requests
+            const item = createTemporaryObject(data.component, root)
+            waitForRendering(item)
+            const text = item.objectName === data.text ? item : findChild(item, data.text)
+            verify(text.truncated || text.cut, "the text is not cut")
+            if (data.press)
+                mousePress(text, 10, 5)
+            else
+                mouseMove(text, 10, 5)
+            let shown = null
+            tryVerify(() => {
+                shown = findTip(root.Window.window.contentItem)
+                return shown !== null
+            }, 3000, "no tooltip showed")
+            waitForRendering(shown)
+            wait(300)
+            if (data.press)
+                mouseRelease(text, 10, 5)
+            compare(ImageServer.requests, before, "a picture named in the tooltip was fetched")
+            compare(shown.text, text.text)
+            compare(shown.textFormat, Text.PlainText)
+        }
+        function findTip(item) {
+            if (item.objectName === "kitToolTipText" && item.visible)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = findTip(item.children[i])
+                if (found)
+                    return found
+            }
+            return null
+        }
+
         function texts(item, out) {
             // The items that draw it: texts, not the controls that carry it.
             if (item.textFormat !== undefined && item.text !== undefined && String(item.text).indexOf("green.png") >= 0)
