@@ -94,7 +94,7 @@ TEST(KeyTable, EveryEnglishTextIsWorded) {
 }
 
 TEST(KeyTable, HasTheKeySetInUtf16OrderAndItsBuilders) {
-  ASSERT_EQ(lang::kMessageCount, 1164);
+  ASSERT_EQ(lang::kMessageCount, 1170);
   int builders = 0;
   QStringList twoArguments;
   for (int i = 0; i < lang::kMessageCount; ++i) {
@@ -104,9 +104,9 @@ TEST(KeyTable, HasTheKeySetInUtf16OrderAndItsBuilders) {
     if (lang::messageArity(i) > 0) ++builders;
     if (lang::messageArity(i) == 2) twoArguments << lang::messageKeyName(i).toString();
   }
-  EXPECT_EQ(builders, 58);
-  EXPECT_EQ(twoArguments, (QStringList{u"getSubscribeFailedWithLocalUpdateFailed"_qs, u"profileProxyPortInvalid"_qs,
-                                       u"retryWithCount"_qs}));
+  EXPECT_EQ(builders, 60);
+  EXPECT_EQ(twoArguments, (QStringList{u"getSubscribeFailedWithLocalUpdateFailed"_qs, u"labelWithDetail"_qs,
+                                       u"profileProxyPortInvalid"_qs, u"retryWithCount"_qs}));
   EXPECT_EQ(lang::messageKeyName(0), u"HistoryDoc");
   EXPECT_EQ(lang::messageKeyName(lang::kMessageCount - 1), u"zoom");
 }
@@ -308,7 +308,7 @@ TEST_F(Fresh, AnOperatingSystemLanguageWithoutCatalogueReadsEnglishRunTimeKeys) 
   const struct {
     const char* key;
     const char* english;
-  } keys[] = {{"dashboard", "Home"}, {"plans", "Plans"},   {"profileDesc", "My Profile"},
+  } keys[] = {{"dashboard", "Home"}, {"plans", "Plans"},    {"profileDesc", "My Profile"},
               {"en", "English"},     {"zh_CN", "中文简体"}, {"defaultText", "Default"}};
   for (const char* system : {"fr_FR", "de_DE"}) {
     AppLocalizations::load(lang::platformLocale(QLocale(QString::fromUtf8(system))));
@@ -418,10 +418,13 @@ TEST(FullCatalogues, CarryEveryKeyWithoutFallingBackToEnglish) {
 // for the few messages that the catalogue keeps in English.
 TEST_F(Fresh, EveryParameterisedMessageIsTranslatedAndFilled) {
   const QMap<QString, QSet<QString>> keptEnglish{
-      {u"zh_CN"_qs, {}},
-      {u"zh_TW"_qs, {}},
-      {u"vi"_qs, {u"invalidPolicy"_qs, u"invalidProxy"_qs, u"invalidProxyProvider"_qs, u"invalidSubRule"_qs}},
-      {u"ru"_qs, {u"invalidPolicy"_qs, u"invalidProxyProvider"_qs, u"invalidSubRule"_qs}},
+      // A label joined to its detail is punctuation alone in every language.
+      {u"zh_CN"_qs, {u"labelWithDetail"_qs}},
+      {u"zh_TW"_qs, {u"labelWithDetail"_qs}},
+      {u"vi"_qs,
+       {u"invalidPolicy"_qs, u"invalidProxy"_qs, u"invalidProxyProvider"_qs, u"invalidSubRule"_qs,
+        u"labelWithDetail"_qs}},
+      {u"ru"_qs, {u"invalidPolicy"_qs, u"invalidProxyProvider"_qs, u"invalidSubRule"_qs, u"labelWithDetail"_qs}},
   };
   const QSet<QString> fixedTexts = argumentFreeTexts();
   const QStringList args{u"\u2460A"_qs, u"\u2461B"_qs};
@@ -461,7 +464,7 @@ TEST_F(Fresh, EveryParameterisedMessageIsTranslatedAndFilled) {
       EXPECT_TRUE(std::any_of(own.cbegin(), own.cend(), [](QChar ch) { return ch.unicode() > 0x7f && ch.isLetter(); }))
           << where << ": " << text.toStdString();
     }
-    EXPECT_EQ(checked, 58) << name;
+    EXPECT_EQ(checked, 60) << name;
   }
 }
 
