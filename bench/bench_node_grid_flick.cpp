@@ -41,7 +41,9 @@ struct Frames {
     std::sort(sorted.begin(), sorted.end());
     return sorted[std::min(sorted.size() - 1, std::size_t(double(sorted.size()) * 0.99))];
   }
-  int dropped() const { return int(std::count_if(ns.begin(), ns.end(), [](double t) { return t > kBudgetNs; })); }
+  int dropped() const {
+    return int(std::count_if(ns.begin(), ns.end(), [](double t) { return t > kBudgetNs; }));
+  }
 };
 
 // Runs the event loop until the window has drawn a frame; false after 5 s without one.

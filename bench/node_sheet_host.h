@@ -56,12 +56,12 @@ inline QQuickItem* findItem(QQuickItem* root, const QString& name) {
 
 // The main of a benchmark that draws windows: the basic render loop, so that the
 // offscreen platform renders on the main thread and frames can be timed there.
-#define QOR_QUICK_BENCHMARK_MAIN()         \
-  int main(int argc, char** argv) {        \
-    qputenv("QSG_RENDER_LOOP", "basic");   \
-    QGuiApplication app(argc, argv);       \
-    benchmark::Initialize(&argc, argv);    \
-    benchmark::RunSpecifiedBenchmarks();   \
-    benchmark::Shutdown();                 \
-    return 0;                              \
+#define QOR_QUICK_BENCHMARK_MAIN()       \
+  int main(int argc, char** argv) {      \
+    qputenv("QSG_RENDER_LOOP", "basic"); \
+    QGuiApplication app(argc, argv);     \
+    benchmark::Initialize(&argc, argv);  \
+    benchmark::RunSpecifiedBenchmarks(); \
+    benchmark::Shutdown();               \
+    return 0;                            \
   }

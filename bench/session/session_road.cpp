@@ -258,11 +258,12 @@ class LoopbackTraffic {
     origin_.start(QStringLiteral("python3"),
                   {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(originPort),
                    QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), site_.path()});
-    fetches_.start(QStringLiteral("sh"),
-                   {QStringLiteral("-c"), QStringLiteral("while sleep 1; do curl -s -o /dev/null -w '%{size_download}\\n' "
-                                                         "-x http://127.0.0.1:%1 http://127.0.0.1:%2/file; done")
-                                              .arg(mixedPort)
-                                              .arg(originPort)});
+    fetches_.start(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("while sleep 1; do curl -s -o /dev/null -w '%{size_download}\\n' "
+                                              "-x http://127.0.0.1:%1 http://127.0.0.1:%2/file; done")
+                                   .arg(mixedPort)
+                                   .arg(originPort)});
     return origin_.waitForStarted() && fetches_.waitForStarted();
   }
   // The sizes of the fetches that ended since the last call.
@@ -441,9 +442,9 @@ void frontIdle(bool withNodeSheet, double bound) {
     // The aura's square and the notice bar's moving line, not the window.
     EXPECT_LE(span.largestArea(), span.windowArea() / 4) << "a frame redrew the window";
   }
-  figure(withNodeSheet ? "processor share, node sheet over the dashboard in front"
-                       : "processor share, dashboard in front",
-         span.share(), "%", bound);
+  figure(
+      withNodeSheet ? "processor share, node sheet over the dashboard in front" : "processor share, dashboard in front",
+      span.share(), "%", bound);
   EXPECT_LE(span.share(), bound);
 }
 

@@ -44,9 +44,7 @@ QString formatExpiredAt(std::optional<qint64> expiredAt, qint64 nowMs) {
   return dateTimeFromUnixEpoch(*expiredAt).date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-bool resetTrafficDue(const SubscribeInfo* info, qint64 nowMs) {
-  return qor::shouldShowResetTrafficButton(info, nowMs);
-}
+bool resetTrafficDue(const SubscribeInfo* info, qint64 nowMs) { return qor::shouldShowResetTrafficButton(info, nowMs); }
 
 UsageTone usageTone(double ratio) {
   if (ratio > 0.9) return UsageTone::Error;

@@ -14,7 +14,7 @@ const state::StateDef<std::optional<PlanDetail>> openedPlanDetailProvider{"opene
                                                                           [] { return std::optional<PlanDetail>{}; }};
 
 const state::StateDef<std::set<qint64>> planDetailLoadingProvider{"planDetailLoadingProvider",
-                                                                   [] { return std::set<qint64>{}; }};
+                                                                  [] { return std::set<qint64>{}; }};
 
 namespace {
 void markLoading(state::Container& c, qint64 planId, bool on) {

@@ -95,13 +95,11 @@ SubscriptionCardSources panelCardSources() {
   return s;
 }
 
-SubscriptionCardModel::SubscriptionCardModel(QObject* parent)
-    : view::PageModel(parent), sources_(panelCardSources()) {
+SubscriptionCardModel::SubscriptionCardModel(QObject* parent) : view::PageModel(parent), sources_(panelCardSources()) {
   // The card is the model's parent in the view: the purchase starts from there.
-  connect(this, &SubscriptionCardModel::resetTrafficRequested, this,
-          [this](qint64 planId) {
-            view::ViewContext::instance().actions()->buyTrafficReset(this->parent() ? this->parent() : this, planId);
-          });
+  connect(this, &SubscriptionCardModel::resetTrafficRequested, this, [this](qint64 planId) {
+    view::ViewContext::instance().actions()->buyTrafficReset(this->parent() ? this->parent() : this, planId);
+  });
 }
 
 SubscriptionCardModel::SubscriptionCardModel(state::Container* container, SubscriptionCardSources sources,

@@ -43,9 +43,9 @@ DashboardModel::DashboardModel(QObject* parent) : DashboardModel(contextContaine
 DashboardModel::DashboardModel(state::Container* container, std::shared_ptr<ActionSink> sink, QObject* parent)
     : view::PageModel(container, nullptr, parent), sink_(std::move(sink)) {
   watches_ = watchAll(
-      container, [this] { emit changed(); }, state::coreStatusProvider, state::runTimeProvider,
-      state::trafficsProvider, state::initProvider, actions::dashboardCanConnectProvider,
-      actions::dashboardUiActiveProvider, actions::dashboardStateProvider);
+      container, [this] { emit changed(); }, state::coreStatusProvider, state::runTimeProvider, state::trafficsProvider,
+      state::initProvider, actions::dashboardCanConnectProvider, actions::dashboardUiActiveProvider,
+      actions::dashboardStateProvider);
   if (!container) return;
   auto showNotice = [this](QString title, QString content) -> QCoro::Task<> {
     const int id = nextNotice_++;
@@ -106,7 +106,9 @@ QString DashboardModel::accentRole() const {
   return running() && canConnect() ? QStringLiteral("tertiary") : QStringLiteral("primary");
 }
 
-bool DashboardModel::canConnect() const { return container() && container()->read(actions::dashboardCanConnectProvider); }
+bool DashboardModel::canConnect() const {
+  return container() && container()->read(actions::dashboardCanConnectProvider);
+}
 bool DashboardModel::initialised() const { return container() && container()->read(state::initProvider); }
 
 QVariantList DashboardModel::featureCards() const {

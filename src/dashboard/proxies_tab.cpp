@@ -346,7 +346,8 @@ QStringList ProxiesTabModel::tabs() const {
 
 QVariantList ProxiesTabModel::tabItems() const {
   QVariantList out;
-  for (const auto& n : names_) out << QVariantMap{{QStringLiteral("label"), displayName(n)}, {QStringLiteral("name"), n}};
+  for (const auto& n : names_)
+    out << QVariantMap{{QStringLiteral("label"), displayName(n)}, {QStringLiteral("name"), n}};
   return out;
 }
 
@@ -385,9 +386,7 @@ int ProxiesTabModel::pickGroup(const QString& name) {
   return index;
 }
 
-QString ProxiesTabModel::storedGroupName() const {
-  return last_ && last_->second ? *last_->second : QString();
-}
+QString ProxiesTabModel::storedGroupName() const { return last_ && last_->second ? *last_->second : QString(); }
 
 void ProxiesTabModel::setOverflow(bool overflow) {
   if (overflow == overflow_) return;

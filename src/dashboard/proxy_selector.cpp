@@ -230,8 +230,8 @@ QCoro::Task<> NodeSheetModel::runUpdateNodes(view::Alive alive) {
     setMessage(*result.errorMessage, Error);
   } else {
     setMessage(result.usedLocalFallback ? l10n().localProfileUpdateSuccessNetworkFailed()
-                                              : l10n().updateNodeSubscriptionSuccess(),
-                     Success);
+                                        : l10n().updateNodeSubscriptionSuccess(),
+               Success);
   }
 }
 

@@ -79,8 +79,9 @@ QCoro::Task<> HomeSubscriptionLoader::checkAndLoad(bool force) {
   if (!*alive) co_return;
   if (failure) {
     const bool timedOut = kindOf(failure) == FailureKind::timeout;
-    logError((timedOut ? QStringLiteral("[订阅更新] 静默加载超时: ") : QStringLiteral("[订阅更新] 检查订阅状态失败: ")) +
-             failureLogText(failure));
+    logError(
+        (timedOut ? QStringLiteral("[订阅更新] 静默加载超时: ") : QStringLiteral("[订阅更新] 检查订阅状态失败: ")) +
+        failureLogText(failure));
     notifyLoadFailure(l10n().updateProfileFailed(failureTextOf(failure)));
   }
   cancelLoadingSafetyTimer();

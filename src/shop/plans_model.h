@@ -56,7 +56,7 @@ class PlanListModel : public QAbstractListModel {
     PricePendingRole,
     ChipsRole,  // [{label, selected}], empty with fewer than two options
     SelectedIndexRole,
-    CanBuyRole,  // false while its detail loads
+    CanBuyRole,   // false while its detail loads
     LoadingRole,  // its detail is being fetched: the Buy button shows its wait
     HasContentRole,
     FeatureContentRole,

@@ -418,7 +418,6 @@ void ChatSession::setUpRun(const QVariant& result) {
   if (retries_ < kMaxRetries) scheduleRetry();
 }
 
-
 void ChatSession::scriptResult(const QVariant& result) {
   if (closed_) return;
   // The chatwoot page answers the conversation token it found, if any.
@@ -528,9 +527,7 @@ QCoro::Task<> ChatSession::answerUpload(QVariant id) {
   emit answer(answerOf(id, failure.isEmpty() ? uploadAnswer(picked) : uploadFailure(failure)));
 }
 
-QString ChatSession::nickname() const {
-  return user_ && !user_->email.isEmpty() ? user_->email : l10n().user();
-}
+QString ChatSession::nickname() const { return user_ && !user_->email.isEmpty() ? user_->email : l10n().user(); }
 
 Json ChatSession::crispData() const {
   const auto* window = view::ViewContext::instance().window();

@@ -54,13 +54,12 @@ TrafficDetailModel::TrafficDetailModel(state::Container* container, shell::Prese
 void TrafficDetailModel::setUp() {
   follow(&loader_);
   loader_.setFallbackText(l10n().getTrafficLogFailed());
-  loader_.setSource<std::vector<TrafficLog>>(
-      [] { return api().fetchTrafficLogs(); },
-      [this](std::vector<TrafficLog> logs) {
-        logs_ = std::move(logs);
-        emit changed();
-      },
-      [](const std::vector<TrafficLog>& logs) { return logs.empty(); });
+  loader_.setSource<std::vector<TrafficLog>>([] { return api().fetchTrafficLogs(); },
+                                             [this](std::vector<TrafficLog> logs) {
+                                               logs_ = std::move(logs);
+                                               emit changed();
+                                             },
+                                             [](const std::vector<TrafficLog>& logs) { return logs.empty(); });
 }
 
 QVariantList TrafficDetailModel::rows() const {

@@ -71,8 +71,8 @@ TicketListModel::TicketListModel(state::Container* container, shell::Presenter* 
 TicketListModel::~TicketListModel() = default;
 
 void TicketListModel::setUp() {
-  list_.setRoles({"ticketId", "subject", "levelText", "tone", "statusText", "pending", "createdText", "lastMessage",
-                  "unread"});
+  list_.setRoles(
+      {"ticketId", "subject", "levelText", "tone", "statusText", "pending", "createdText", "lastMessage", "unread"});
   list_.setKeyRole("ticketId");
   list_.loader()->setFallbackText(l10n().getTicketListFailed());
   // The source outlives nothing of the model but the shared list it fills.

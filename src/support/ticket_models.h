@@ -102,8 +102,8 @@ class TicketListModel : public qor::view::PageModel {
   bool creating_ = false;
   bool closing_ = false;
   bool started_ = false;
-  bool firstLoad_ = false;    // the page's first load is out
-  bool polls_ = false;        // the first load succeeded: the list polls while in front
+  bool firstLoad_ = false;  // the page's first load is out
+  bool polls_ = false;      // the first load succeeded: the list polls while in front
   bool resumed_ = true;
   ActionGuard guard_{kGuardMs};
   std::vector<state::Subscription> watches_;

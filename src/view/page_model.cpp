@@ -34,19 +34,19 @@ void PageModel::start(Work work, QString failedText, bool busy) {
   if (busy) setBusy(true);
   // The work and the token live in the spawned frame; `this` is touched only while
   // the token holds.
-  async::spawn([this, work = std::move(work), failedText = std::move(failedText), busy,
-                alive = alive()]() -> QCoro::Task<> {
-    std::exception_ptr failure;
-    try {
-      co_await work(alive);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (failure) CommonPrint::log(QStringLiteral("page work failed: ") + failureLogText(failure), LogLevel::error);
-    if (!alive) co_return;
-    if (busy) setBusy(false);
-    if (failure && !endSessionOn(failure)) notifyFailure(failure, failedText);
-  });
+  async::spawn(
+      [this, work = std::move(work), failedText = std::move(failedText), busy, alive = alive()]() -> QCoro::Task<> {
+        std::exception_ptr failure;
+        try {
+          co_await work(alive);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+        if (failure) CommonPrint::log(QStringLiteral("page work failed: ") + failureLogText(failure), LogLevel::error);
+        if (!alive) co_return;
+        if (busy) setBusy(false);
+        if (failure && !endSessionOn(failure)) notifyFailure(failure, failedText);
+      });
 }
 
 void PageModel::follow(kit::PanelLoader* loader) {
@@ -60,9 +60,9 @@ bool PageModel::endSessionOn(std::exception_ptr failure) const {
     try {
       co_await panel::navigateToLoginAfterSessionExpired();
     } catch (...) {
-      CommonPrint::log(QStringLiteral("the sign-in page after an ended session: ") +
-                           failureLogText(std::current_exception()),
-                       LogLevel::error);
+      CommonPrint::log(
+          QStringLiteral("the sign-in page after an ended session: ") + failureLogText(std::current_exception()),
+          LogLevel::error);
     }
   });
   return true;

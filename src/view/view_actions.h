@@ -58,8 +58,7 @@ class ViewActions : public QObject {
   // at a time (`actions::planDetailLoadingProvider`): a press while it runs does
   // nothing. A session the panel ended goes to sign-in. `waitOnCard`: the opener
   // shows the wait on its own button, so no overlay.
-  Q_INVOKABLE void openPlanDetail(QObject* from, qint64 planId, const QVariantMap& extra = {},
-                                  bool waitOnCard = false);
+  Q_INVOKABLE void openPlanDetail(QObject* from, qint64 planId, const QVariantMap& extra = {}, bool waitOnCard = false);
   // Buys a traffic reset of the plan from the page `from` lies in (the account page,
   // the subscription card): the purchase the composition root gives; nothing without one.
   Q_INVOKABLE void buyTrafficReset(QObject* from, qint64 planId);

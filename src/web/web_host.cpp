@@ -184,8 +184,8 @@ void WebHost::handleLoading(const QVariant& info) {
   } else if (status == QLatin1String("LoadFailedStatus")) {
     setLoading(false, progress_);
     const QString domain = gadgetProperty(info, "errorDomain").toString();
-    const auto text =
-        loadErrorText(domain, gadgetProperty(info, "errorCode").toInt(), gadgetProperty(info, "errorString").toString());
+    const auto text = loadErrorText(domain, gadgetProperty(info, "errorCode").toInt(),
+                                    gadgetProperty(info, "errorString").toString());
     if (text) {
       // The failed address is the one a retry loads again.
       setCurrentUrl(url);

@@ -118,7 +118,8 @@ TEST(PlanDetailFetch, FailuresAreToldOrRedirected) {
        PlanDetailOutcome::Kind::failed, prefix + t.networkConnectionTimeout()},
       {"a refused connection", std::make_exception_ptr(httpError(panel::HttpErrorKind::connectionError)),
        PlanDetailOutcome::Kind::failed, prefix + t.networkConnectionFailed()},
-      {"a signed-out answer", std::make_exception_ptr(panel::PanelFailure(QStringLiteral("未登录或登陆已过期"))),
+      {"a signed-out answer",
+       std::make_exception_ptr(panel::PanelFailure(QStringLiteral("未登录或登陆已过期"))),
        PlanDetailOutcome::Kind::sessionEnded,
        {}},
 

@@ -139,12 +139,15 @@ TEST(Window, EveryPageInASideSheetHasANamedButtonThatClosesIt) {
   const std::set<QString> wayOut{QStringLiteral("backButton"), QStringLiteral("sheetCloseButton"),
                                  QStringLiteral("sheetBackButton")};
   const shell::PageId shownInSideSheets[] = {
-      shell::PageId::TunOptions,     shell::PageId::SystemProxyOptions, shell::PageId::LandingProxies,
-      shell::PageId::AddedRules,     shell::PageId::OverrideScripts,    shell::PageId::DnsSettings,
-      shell::PageId::AdvancedConfig, shell::PageId::BasicConfig,        shell::PageId::NetworkSettings,
-      shell::PageId::ApplicationSettings, shell::PageId::ThemeSettings, shell::PageId::ToolsMenu,
-      shell::PageId::About,          shell::PageId::Orders,             shell::PageId::Tickets,
-      shell::PageId::TrafficDetail,  shell::PageId::Knowledge,          shell::PageId::Notices,
+      shell::PageId::TunOptions,      shell::PageId::SystemProxyOptions,
+      shell::PageId::LandingProxies,  shell::PageId::AddedRules,
+      shell::PageId::OverrideScripts, shell::PageId::DnsSettings,
+      shell::PageId::AdvancedConfig,  shell::PageId::BasicConfig,
+      shell::PageId::NetworkSettings, shell::PageId::ApplicationSettings,
+      shell::PageId::ThemeSettings,   shell::PageId::ToolsMenu,
+      shell::PageId::About,           shell::PageId::Orders,
+      shell::PageId::Tickets,         shell::PageId::TrafficDetail,
+      shell::PageId::Knowledge,       shell::PageId::Notices,
   };
   for (shell::PageId id : shownInSideSheets) {
     const QString page = QString(shell::pageEntry(id).url);

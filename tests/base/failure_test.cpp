@@ -40,8 +40,8 @@ TEST(Failures, KindStatusAndTextOfEachWayAFailureArrives) {
       {"a record that does not read", std::make_exception_ptr(JsonReadError("$.data: expected an object")),
        FailureKind::format, 0, fallback},
       {"a document that does not parse", parseFailure(), FailureKind::format, 0, fallback},
-      {"a plain exception with a message", std::make_exception_ptr(std::runtime_error("Disk full")),
-       FailureKind::other, 0, QStringLiteral("Disk full")},
+      {"a plain exception with a message", std::make_exception_ptr(std::runtime_error("Disk full")), FailureKind::other,
+       0, QStringLiteral("Disk full")},
       {"something that is no exception", std::make_exception_ptr(42), FailureKind::other, 0, fallback},
       {"nothing", std::exception_ptr(), FailureKind::other, 0, fallback},
   };

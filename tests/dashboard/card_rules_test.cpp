@@ -416,7 +416,9 @@ TEST_F(CardModel, RenewShowsTheWaitForThePlanDetail) {
     throw panel::PanelFailure(QStringLiteral("订阅计划不存在"));
   });
   auto s = sources();
-  s.openPlanDetail = [](QObject* from, qint64 id) { view::ViewContext::instance().actions()->openPlanDetail(from, id); };
+  s.openPlanDetail = [](QObject* from, qint64 id) {
+    view::ViewContext::instance().actions()->openPlanDetail(from, id);
+  };
   QObject host;
   auto* card = new SubscriptionCardModel(&c, s, &host);
   card->press(QStringLiteral("renewOrBuy"));

@@ -121,7 +121,9 @@ TEST(DashboardWindow, TheCampusSwitchTurnsCampusModeOnAndOff) {
   ASSERT_TRUE(app.start());
   app.signIn();
   auto& c = app.root().container();
-  auto campusHost = [&] { return c.read(state::patchClashConfigProvider).hosts.value(QStringLiteral("gate.campus.qor.test")); };
+  auto campusHost = [&] {
+    return c.read(state::patchClashConfigProvider).hosts.value(QStringLiteral("gate.campus.qor.test"));
+  };
   ASSERT_TRUE(openFeatureSheet(app));
   QQuickItem* toggle = app.waitForItem(QStringLiteral("campusSwitch"));
   ASSERT_TRUE(toggle) << "no campus switch on the Feature sheet";
@@ -137,7 +139,8 @@ TEST(DashboardWindow, TheCampusSwitchTurnsCampusModeOnAndOff) {
 
   ASSERT_TRUE(WindowFixture::press(toggle));
   EXPECT_TRUE(app.waitFor([&] { return !campusHost().has_value(); }, 10000)) << "the campus host stayed";
-  EXPECT_EQ(c.read(state::patchClashConfigProvider).dns.useHosts, !c.read(state::patchClashConfigProvider).hosts.empty());
+  EXPECT_EQ(c.read(state::patchClashConfigProvider).dns.useHosts,
+            !c.read(state::patchClashConfigProvider).hosts.empty());
   EXPECT_FALSE(runTask(app.root().campus().isEnabled()));
   EXPECT_TRUE(app.waitFor([&] { return !toggle->property("checked").toBool(); }, 5000));
 }
@@ -165,14 +168,18 @@ TEST(DashboardWindow, AfterSignInTheBarShowsThePanelsNewestNotice) {
 // one press away.
 TEST(DashboardWindow, TheNoticeCentreOpensTheNoticesWithTheBarHidden) {
   WindowFixture app{QStringLiteral("v2board")};
-  app.panel().control("POST", QStringLiteral("/_control/notices"), QByteArrayLiteral(R"({"title": "Empty", "content": ""})"));
+  app.panel().control("POST", QStringLiteral("/_control/notices"),
+                      QByteArrayLiteral(R"({"title": "Empty", "content": ""})"));
   ASSERT_TRUE(app.start());
   app.signIn();
   QQuickItem* bell = app.waitForControl(l10n().noticeCenter(), 15000);
   ASSERT_TRUE(bell) << "no notice centre button by name";
   auto& c = app.root().container();
-  ASSERT_TRUE(app.waitFor([&] { return c.read(panel::clientNoticesProvider).hasData() &&
-                                       !c.read(panel::clientNoticesProvider).value->empty(); }, 15000));
+  ASSERT_TRUE(app.waitFor(
+      [&] {
+        return c.read(panel::clientNoticesProvider).hasData() && !c.read(panel::clientNoticesProvider).value->empty();
+      },
+      15000));
   EXPECT_FALSE(app.find(QStringLiteral("noticeBar"))) << "the bar shows a notice without content";
   ASSERT_TRUE(WindowFixture::press(bell));
   EXPECT_TRUE(app.waitForItem(QStringLiteral("noticesPage"), 10000)) << "the notices page did not open";

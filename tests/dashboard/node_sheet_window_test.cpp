@@ -103,11 +103,13 @@ TEST_F(NodeSheetWindow, TheGroupMenuOfAnOverflowingRowTurnsToTheGroupPicked) {
   const QString picked = QStringLiteral("Group with a long name 11");
   QQuickItem* choice = nullptr;
   QQuickItem* first = nullptr;
-  ASSERT_TRUE(app.waitFor([&] {
-    choice = WindowFixture::findWhere(menu, picked, WindowFixture::pressable);
-    first = WindowFixture::findWhere(menu, QStringLiteral("Group with a long name 0"), WindowFixture::pressable);
-    return choice && first;
-  }, 3000));
+  ASSERT_TRUE(app.waitFor(
+      [&] {
+        choice = WindowFixture::findWhere(menu, picked, WindowFixture::pressable);
+        first = WindowFixture::findWhere(menu, QStringLiteral("Group with a long name 0"), WindowFixture::pressable);
+        return choice && first;
+      },
+      3000));
   EXPECT_TRUE(app.waitFor([&] { return first->property("isSelected").toBool(); }, 3000));
   EXPECT_FALSE(choice->property("isSelected").toBool());
 

@@ -40,8 +40,7 @@ TEST(NoticeContent, WhichTextsAreMarkdown) {
       {"-dash without a blank", false},
       {"5. ", true},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(looksLikeNoticeMarkdown(QString::fromUtf8(c.text)), c.markdown) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(looksLikeNoticeMarkdown(QString::fromUtf8(c.text)), c.markdown) << c.text;
 }
 
 // What each construct becomes, and what hostile content keeps: the text blocks only
@@ -57,26 +56,36 @@ TEST(NoticeContent, EachConstructAndHostileInputAfterTheSanitiser) {
     std::vector<const char*> images;  // the image blocks' sources, in order
   } cases[] = {
       {"emphasis with one asterisk", "Offer ends *today*", {"<em>today</em>"}, {"*"}, {}},
-      {"a link", "See [status](https://status.qor.test/now)",
-       {"<a href=\"https://status.qor.test/now\">status</a>"}, {"]("}, {}},
+      {"a link",
+       "See [status](https://status.qor.test/now)",
+       {"<a href=\"https://status.qor.test/now\">status</a>"},
+       {"]("},
+       {}},
       {"inline code", "Run `qor --fix` once", {"<code>qor --fix</code>"}, {"`"}, {}},
       {"a quotation", "> keep calm", {"<blockquote>", "keep calm"}, {"&gt;"}, {}},
       {"a rule", "above\n\n---\n\nbelow", {"<hr"}, {"---"}, {}},
       {"a heading", "# Tonight", {"<h1>Tonight</h1>"}, {"#"}, {}},
       {"plain text is escaped into one paragraph", "1 < 2 & 3", {"<p>1 &lt; 2 &amp; 3</p>"}, {}, {}},
       {"HTML stays as written", "<p>a <b>b</b></p>", {"<p>a <b>b</b></p>"}, {}, {}},
-      {"a javascript link keeps its words only", "[click](javascript:alert(1))", {"click"}, {"javascript", "href"},
-       {}},
+      {"a javascript link keeps its words only", "[click](javascript:alert(1))", {"click"}, {"javascript", "href"}, {}},
       {"an HTML javascript link", "<p><a href=\" javascript:alert(1)\">x</a></p>", {"x"}, {"javascript"}, {}},
-      {"a picture from an outside host", "<p>hi</p><img src=\"https://evil.example/pixel.png\" onerror=\"steal()\">",
-       {"hi"}, {"<img", "onerror", "steal"}, {"https://evil.example/pixel.png"}},
-      {"a Markdown picture from an outside host", "Look ![x](http://evil.example/a.png)", {"Look"}, {"<img"},
+      {"a picture from an outside host",
+       "<p>hi</p><img src=\"https://evil.example/pixel.png\" onerror=\"steal()\">",
+       {"hi"},
+       {"<img", "onerror", "steal"},
+       {"https://evil.example/pixel.png"}},
+      {"a Markdown picture from an outside host",
+       "Look ![x](http://evil.example/a.png)",
+       {"Look"},
+       {"<img"},
        {"http://evil.example/a.png"}},
       {"a picture from a file", "<p>hi</p><img src=\"file:///etc/passwd\">", {"hi"}, {"<img", "passwd"}, {}},
-      {"a script inside Markdown is only text", "**bold**<script>steal()</script>", {"<strong>bold</strong>"},
-       {"<script"}, {}},
-      {"a styled element", "<p style=\"position:fixed\" onclick=\"x()\">a</p>", {"<p>a</p>"},
-       {"style", "onclick"}, {}},
+      {"a script inside Markdown is only text",
+       "**bold**<script>steal()</script>",
+       {"<strong>bold</strong>"},
+       {"<script"},
+       {}},
+      {"a styled element", "<p style=\"position:fixed\" onclick=\"x()\">a</p>", {"<p>a</p>"}, {"style", "onclick"}, {}},
   };
   for (const auto& c : cases) {
     const QString html = resolveNoticeHtml(QString::fromUtf8(c.raw));
@@ -88,7 +97,8 @@ TEST(NoticeContent, EachConstructAndHostileInputAfterTheSanitiser) {
       else
         text += b.html;
     }
-    for (const char* p : c.present) EXPECT_TRUE(text.contains(QString::fromUtf8(p))) << c.what << ": " << text.toStdString();
+    for (const char* p : c.present)
+      EXPECT_TRUE(text.contains(QString::fromUtf8(p))) << c.what << ": " << text.toStdString();
     for (const char* a : c.absent)
       EXPECT_FALSE(text.contains(QString::fromUtf8(a), Qt::CaseInsensitive)) << c.what << ": " << text.toStdString();
     std::vector<QString> expected;
@@ -117,8 +127,9 @@ TEST(NoticeContent, TheModelReadsNoticesByTheirOwnRules) {
   // Inline code in the monospace font, paragraphs 8 apart at 1.6 lines.
   const QString css = model.styleSheet();
   EXPECT_TRUE(css.contains(QStringLiteral("code { font-family: \"JetBrainsMono\""))) << css.toStdString();
-  EXPECT_TRUE(css.contains(QStringLiteral("p { margin-top: 0px; margin-right: 0px; margin-bottom: 8px; margin-left: 0px; "
-                                          "line-height: 160%;")))
+  EXPECT_TRUE(
+      css.contains(QStringLiteral("p { margin-top: 0px; margin-right: 0px; margin-bottom: 8px; margin-left: 0px; "
+                                  "line-height: 160%;")))
       << css.toStdString();
 }
 

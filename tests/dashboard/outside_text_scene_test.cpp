@@ -50,7 +50,9 @@ class Host {
   }
   QQuickWindow* window() const { return window_.get(); }
   QObject* page() const { return window_ ? window_->property("page").value<QObject*>() : nullptr; }
-  QQuickItem* find(const QString& name) const { return window_ ? test::PageHost::find(window_->contentItem(), name) : nullptr; }
+  QQuickItem* find(const QString& name) const {
+    return window_ ? test::PageHost::find(window_->contentItem(), name) : nullptr;
+  }
   const QString& error() const { return error_; }
 
  private:

@@ -91,7 +91,8 @@ class PanelCallFailures : public ::testing::TestWithParam<const char*> {
 
   bool ppanel() const { return QString::fromUtf8(GetParam()) == QLatin1String("ppanel"); }
   QString trafficPath() const {
-    return ppanel() ? QStringLiteral("/v1/public/user/traffic_stats") : QStringLiteral("/api/v1/user/stat/getTrafficLog");
+    return ppanel() ? QStringLiteral("/v1/public/user/traffic_stats")
+                    : QStringLiteral("/api/v1/user/stat/getTrafficLog");
   }
   void SetUp() override {
     ASSERT_TRUE(testing::await(ConfigService::instance().checkAvailability()));

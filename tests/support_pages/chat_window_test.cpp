@@ -135,9 +135,9 @@ TEST_P(ChatWindow, TheChatLearnsTheUserKeepsTheVisitAndForgetsItAtSignOut) {
       if (r.contains("command") && r["command"][1] == "session:data") entries = r["command"][2][0];
     std::vector<std::string> keys;
     for (const auto& pair : entries) keys.push_back(pair[0].get<std::string>());
-    std::vector<std::string> expected{"platform",        "app_version",  "plan_name",         "plan_id",
-                                      "expired_at",      "transfer_enable", "used_traffic", "remaining_traffic",
-                                      "usage_percentage"};
+    std::vector<std::string> expected{"platform",     "app_version",       "plan_name",
+                                      "plan_id",      "expired_at",        "transfer_enable",
+                                      "used_traffic", "remaining_traffic", "usage_percentage"};
     if (keys.size() == expected.size() + 1) expected.push_back("reset_day");
     EXPECT_EQ(keys, expected);
   } else if (chat == "chatwoot") {
@@ -311,9 +311,8 @@ TEST_P(ChatForgery, AnotherFramesLoadedEventPlantsNoConversation) {
     return true;
   }));
   // The widget's own announcement, and its user script after it.
-  EXPECT_TRUE(waitForRecord(f, "chatwoot", [](const Json& r) {
-    return r.contains("event") && r["event"]["event"] == "set-user";
-  }));
+  EXPECT_TRUE(waitForRecord(f, "chatwoot",
+                            [](const Json& r) { return r.contains("event") && r["event"]["event"] == "set-user"; }));
   const QString key = support::chatwootTokenKey(f.panel().origin(), u"forge-inbox"_s, u"demo@qor.test"_s);
   std::optional<QString> kept;
   EXPECT_TRUE(f.waitFor([&] {

@@ -175,7 +175,8 @@ TEST_F(SupportWindow, TheConversationShowsItsTicketInColoursAndSendsWithReturn) 
       ASSERT_TRUE(app.type(reply, QStringLiteral("Sent with Return")));
       QTest::keyClick(app.window(), Qt::Key_Return);
       ASSERT_TRUE(app.waitForItem(QStringLiteral("Sent with Return"))) << "Return did not send the reply";
-      EXPECT_TRUE(app.waitFor([&] { return reply->property("text").toString().isEmpty(); })) << "the field kept the reply";
+      EXPECT_TRUE(app.waitFor([&] { return reply->property("text").toString().isEmpty(); }))
+          << "the field kept the reply";
     }
     QQuickItem* nav = app.find(QStringLiteral("rootNavigator"));
     ASSERT_TRUE(nav);
@@ -239,13 +240,15 @@ TEST_F(SupportWindow, TheTicketPollKeepsTheScrollPositionAndTheFocusedCard) {
     if (t.subject == QStringLiteral("Cannot connect from the office")) id = t.id;
   ASSERT_GT(id, 0);
   app.panel().control("POST", QStringLiteral("/_control/tickets/%1/reply").arg(id), R"({"message": "Answered."})");
-  const auto asked = app.panel().requests(ppanel() ? QStringLiteral("/v1/public/ticket/list")
-                                                   : QStringLiteral("/api/v1/user/ticket/fetch"))
-                         .size();
+  const auto asked =
+      app.panel()
+          .requests(ppanel() ? QStringLiteral("/v1/public/ticket/list") : QStringLiteral("/api/v1/user/ticket/fetch"))
+          .size();
   ASSERT_TRUE(app.waitFor(
       [&] {
-        return app.panel().requests(ppanel() ? QStringLiteral("/v1/public/ticket/list")
-                                             : QStringLiteral("/api/v1/user/ticket/fetch"))
+        return app.panel()
+                   .requests(ppanel() ? QStringLiteral("/v1/public/ticket/list")
+                                      : QStringLiteral("/api/v1/user/ticket/fetch"))
                    .size() > asked;
       },
       20000))

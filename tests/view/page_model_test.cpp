@@ -83,7 +83,8 @@ TEST_F(PageModelTest, AFailureThatEscapesTheWorkIsAnErrorNoticeOfItsOwnTextOrThe
   };
   const QString fallback = l10n().loadingFailed();
   const Case cases[] = {
-      {"own text", std::make_exception_ptr(Failure(FailureKind::refused, QStringLiteral("Plan sold out"))),
+      {"own text",
+       std::make_exception_ptr(Failure(FailureKind::refused, QStringLiteral("Plan sold out"))),
        {QStringLiteral("Plan sold out")}},
       {"no text of its own", std::make_exception_ptr(Failure(FailureKind::status, QString(), 502)), {fallback}},
       {"a read that failed", std::make_exception_ptr(JsonReadError("$.data: expected an object")), {fallback}},
@@ -123,8 +124,8 @@ TEST_F(PageModelTest, AFollowedLoaderReadsATimeOutAndAFailedConnectionAsTheNetwo
   for (const auto& k : cases) {
     async::Shared<int> reply;
     kit::PanelLoader loader;
-    loader.setSource<int>([reply] { return [](async::Shared<int> r) -> QCoro::Task<int> { co_return co_await r; }(reply); },
-                          [](int) {});
+    loader.setSource<int>(
+        [reply] { return [](async::Shared<int> r) -> QCoro::Task<int> { co_return co_await r; }(reply); }, [](int) {});
     FollowingPage page(&loader);
     loader.load();
     reply.reject(k.failure);

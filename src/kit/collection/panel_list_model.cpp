@@ -148,8 +148,7 @@ PanelListModel::PanelListModel(QObject* parent) : QAbstractListModel(parent) {
 
 PanelListModel::~PanelListModel() = default;
 
-QCoro::Task<PanelLoader::Answer> PanelListModel::answerOf(QCoro::Task<Page> page, PanelListModel* self,
-                                                          bool replace) {
+QCoro::Task<PanelLoader::Answer> PanelListModel::answerOf(QCoro::Task<Page> page, PanelListModel* self, bool replace) {
   Page fetched = co_await std::move(page);
   // Only `place` and `empty` reach the list, and the loader calls them only while
   // the list stands.

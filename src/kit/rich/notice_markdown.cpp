@@ -31,18 +31,18 @@ bool looksLikeNoticeMarkdown(const QString& text) {
   // crosses a line end.
   constexpr auto ml = RE::MultilineOption;
   static const RE patterns[] = {
-      RE(QStringLiteral("(*ANYCRLF)^#{1,6}\\s"), ml),       // heading
-      RE(QStringLiteral("(*ANYCRLF)\\*\\*.*\\*\\*"), ml),     // bold
-      RE(QStringLiteral("(*ANYCRLF)\\*[^*\\n]+\\*"), ml),     // emphasis
-      RE(QStringLiteral("(*ANYCRLF)\\[.*?\\]\\(.*?\\)"), ml),  // link
+      RE(QStringLiteral("(*ANYCRLF)^#{1,6}\\s"), ml),           // heading
+      RE(QStringLiteral("(*ANYCRLF)\\*\\*.*\\*\\*"), ml),       // bold
+      RE(QStringLiteral("(*ANYCRLF)\\*[^*\\n]+\\*"), ml),       // emphasis
+      RE(QStringLiteral("(*ANYCRLF)\\[.*?\\]\\(.*?\\)"), ml),   // link
       RE(QStringLiteral("(*ANYCRLF)!\\[.*?\\]\\(.*?\\)"), ml),  // picture
-      RE(QStringLiteral("(*ANYCRLF)^[-*+]\\s"), ml),         // bullet item
-      RE(QStringLiteral("(*ANYCRLF)^\\d+\\.\\s"), ml),        // numbered item
-      RE(QStringLiteral("(*ANYCRLF)^---+$"), ml),            // rule
-      RE(QStringLiteral("(*ANYCRLF)^```"), ml),              // code fence
-      RE(QStringLiteral("(*ANYCRLF)`[^`]+`"), ml),           // inline code
-      RE(QStringLiteral("(*ANYCRLF)^>\\s"), ml),             // quotation
-      RE(QStringLiteral("(*ANYCRLF)^\\|.*\\|$"), ml),        // table row
+      RE(QStringLiteral("(*ANYCRLF)^[-*+]\\s"), ml),            // bullet item
+      RE(QStringLiteral("(*ANYCRLF)^\\d+\\.\\s"), ml),          // numbered item
+      RE(QStringLiteral("(*ANYCRLF)^---+$"), ml),               // rule
+      RE(QStringLiteral("(*ANYCRLF)^```"), ml),                 // code fence
+      RE(QStringLiteral("(*ANYCRLF)`[^`]+`"), ml),              // inline code
+      RE(QStringLiteral("(*ANYCRLF)^>\\s"), ml),                // quotation
+      RE(QStringLiteral("(*ANYCRLF)^\\|.*\\|$"), ml),           // table row
   };
   for (const RE& re : patterns)
     if (re.match(text).hasMatch()) return true;
@@ -97,20 +97,23 @@ std::vector<RichStyleEntry> buildNoticeHtmlStyles(const RichStyleColors& colors,
                   {QStringLiteral("color"), cssColor(onSurface)}},
                  margins(top, bottom)});
   };
-  const Props cell = join({padding(4, 6), {{QStringLiteral("border"), QStringLiteral("1px solid ") + cssColor(tableBorder)}}});
+  const Props cell =
+      join({padding(4, 6), {{QStringLiteral("border"), QStringLiteral("1px solid ") + cssColor(tableBorder)}}});
 
   return {
-      {QStringLiteral("body"), join({margins(0, 0), padding(0, 0),
+      {QStringLiteral("body"), join({margins(0, 0),
+                                     padding(0, 0),
                                      {{QStringLiteral("font-size"), px(14)},
                                       {QStringLiteral("color"), cssColor(onSurface)},
                                       {QStringLiteral("line-height"), lineHeight}}})},
       {QStringLiteral("div"), join({margins(0, 0), padding(0, 0)})},
-      {QStringLiteral("a"), {{QStringLiteral("color"), cssColor(primary)},
-                             {QStringLiteral("text-decoration"), QStringLiteral("underline")},
-                             {QStringLiteral("font-weight"), QStringLiteral("500")}}},
+      {QStringLiteral("a"),
+       {{QStringLiteral("color"), cssColor(primary)},
+        {QStringLiteral("text-decoration"), QStringLiteral("underline")},
+        {QStringLiteral("font-weight"), QStringLiteral("500")}}},
       {QStringLiteral("p"), join({margins(0, 8), {{QStringLiteral("line-height"), lineHeight}}})},
-      {QStringLiteral("strong"), {{QStringLiteral("font-weight"), QStringLiteral("700")},
-                                  {QStringLiteral("color"), cssColor(primary)}}},
+      {QStringLiteral("strong"),
+       {{QStringLiteral("font-weight"), QStringLiteral("700")}, {QStringLiteral("color"), cssColor(primary)}}},
       {QStringLiteral("b"), {{QStringLiteral("font-weight"), QStringLiteral("700")}}},
       {QStringLiteral("h1"), heading(sizes.headlineSmall, 24, 16, 8)},
       {QStringLiteral("h2"), heading(sizes.titleLarge, 20, 12, 6)},
@@ -119,16 +122,20 @@ std::vector<RichStyleEntry> buildNoticeHtmlStyles(const RichStyleColors& colors,
       {QStringLiteral("ul"), margins(4, 4)},
       {QStringLiteral("ol"), margins(4, 4)},
       {QStringLiteral("li"), join({margins(0, 2), {{QStringLiteral("line-height"), lineHeight}}})},
-      {QStringLiteral("table"), join({margins(8, 8), {{QStringLiteral("border"), QStringLiteral("1px solid ") + cssColor(tableBorder)}}})},
+      {QStringLiteral("table"),
+       join({margins(8, 8), {{QStringLiteral("border"), QStringLiteral("1px solid ") + cssColor(tableBorder)}}})},
       {QStringLiteral("thead"), {{QStringLiteral("background-color"), cssColor(withAlpha(highest, 0.5))}}},
-      {QStringLiteral("th"), join({cell, {{QStringLiteral("font-weight"), QStringLiteral("700")},
-                                          {QStringLiteral("background-color"),
-                                           cssColor(withAlpha(colors.primaryContainer.value_or(primary), 0.3))}}})},
+      {QStringLiteral("th"), join({cell,
+                                   {{QStringLiteral("font-weight"), QStringLiteral("700")},
+                                    {QStringLiteral("background-color"),
+                                     cssColor(withAlpha(colors.primaryContainer.value_or(primary), 0.3))}}})},
       {QStringLiteral("td"), cell},
-      {QStringLiteral("code"), {{QStringLiteral("font-family"), mono},
-                                {QStringLiteral("font-size"), px(13)},
-                                {QStringLiteral("background-color"), cssColor(withAlpha(highest, 0.5))}}},
-      {QStringLiteral("pre"), join({margins(8, 8), padding(8, 8),
+      {QStringLiteral("code"),
+       {{QStringLiteral("font-family"), mono},
+        {QStringLiteral("font-size"), px(13)},
+        {QStringLiteral("background-color"), cssColor(withAlpha(highest, 0.5))}}},
+      {QStringLiteral("pre"), join({margins(8, 8),
+                                    padding(8, 8),
                                     {{QStringLiteral("font-family"), mono},
                                      {QStringLiteral("background-color"), cssColor(withAlpha(highest, 0.3))}}})},
       {QStringLiteral("blockquote"),
@@ -137,8 +144,9 @@ std::vector<RichStyleEntry> buildNoticeHtmlStyles(const RichStyleColors& colors,
               {QStringLiteral("border-left"), QStringLiteral("3px solid ") + cssColor(withAlpha(primary, 0.5))},
               {QStringLiteral("color"), cssColor(colors.onSurfaceVariant.value_or(onSurface))},
               {QStringLiteral("font-style"), QStringLiteral("italic")}}})},
-      {QStringLiteral("hr"), join({margins(12, 12),
-                                   {{QStringLiteral("border-top"), QStringLiteral("1px solid ") + cssColor(withAlpha(outline, 0.5))}}})},
+      {QStringLiteral("hr"),
+       join({margins(12, 12),
+             {{QStringLiteral("border-top"), QStringLiteral("1px solid ") + cssColor(withAlpha(outline, 0.5))}}})},
       {QStringLiteral("img"), margins(8, 8)},
   };
 }

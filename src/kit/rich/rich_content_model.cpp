@@ -16,9 +16,9 @@ std::optional<double> size(qreal v) { return v > 0 ? std::optional<double>(v) : 
 
 RichContentModel::RichContentModel(QObject* parent) : QObject(parent) {
   for (auto changed :
-       {&RichContentModel::contentChanged, &RichContentModel::noticeChanged,
-        &RichContentModel::imageFailureTextChanged, &RichContentModel::onSurfaceChanged, &RichContentModel::onPrimaryChanged,
-        &RichContentModel::primaryChanged, &RichContentModel::surfaceChanged, &RichContentModel::onBackgroundChanged,
+       {&RichContentModel::contentChanged, &RichContentModel::noticeChanged, &RichContentModel::imageFailureTextChanged,
+        &RichContentModel::onSurfaceChanged, &RichContentModel::onPrimaryChanged, &RichContentModel::primaryChanged,
+        &RichContentModel::surfaceChanged, &RichContentModel::onBackgroundChanged,
         &RichContentModel::primaryContainerChanged, &RichContentModel::onSurfaceVariantChanged,
         &RichContentModel::surfaceContainerHighestChanged, &RichContentModel::outlineChanged,
         &RichContentModel::headlineSmallChanged, &RichContentModel::titleLargeChanged,
@@ -52,12 +52,12 @@ void RichContentModel::rebuild() {
   const QString html = notice_ ? resolveNoticeHtml(content_) : resolveRichHtmlData(content_);
   for (const RichBlock& b : splitRichHtml(html)) {
     const bool text = b.kind == RichBlock::Kind::text;
-    blocks_.push_back(QVariantMap{{"kind", text ? QStringLiteral("text") : QStringLiteral("image")},
-                                  {"html", b.html},
-                                  {"src", b.src},
-                                  {"alt", b.alt},
-                                  {"failure", notice_ && !text ? noticeImageFailureText(imageFailureText_, b.alt)
-                                                              : QString()}});
+    blocks_.push_back(
+        QVariantMap{{"kind", text ? QStringLiteral("text") : QStringLiteral("image")},
+                    {"html", b.html},
+                    {"src", b.src},
+                    {"alt", b.alt},
+                    {"failure", notice_ && !text ? noticeImageFailureText(imageFailureText_, b.alt) : QString()}});
   }
   styleSheet_ = richStyleSheet(notice_ ? buildNoticeHtmlStyles(colors(), textSizes())
                                        : buildRichHtmlStyles(colors(), textSizes()));

@@ -347,8 +347,9 @@ void CachedImageItem::setCover(bool cover) {
 void CachedImageItem::paint(QPainter* painter) {
   if (!hasPicture() || width() <= 0 || height() <= 0) return;
   const QSizeF natural = svg_ ? QSizeF(svg_->defaultSize()) : QSizeF(raster_.size());
-  const QSizeF fitted =
-      natural.isEmpty() ? size() : natural.scaled(size(), cover_ ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+  const QSizeF fitted = natural.isEmpty()
+                            ? size()
+                            : natural.scaled(size(), cover_ ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
   const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
   if (cover_) painter->setClipRect(QRectF(QPointF(0, 0), size()));
   painter->setRenderHint(QPainter::SmoothPixmapTransform);
