@@ -11,15 +11,44 @@
 namespace qor::kit {
 
 // Role list in one place: X(name) for each role of a scheme.
-#define QOR_SCHEME_ROLES(X)                                                                                       \
-  X(primary)                                                                                                      \
-  X(onPrimary)                                                                                                    \
-  X(primaryContainer) X(onPrimaryContainer) X(inversePrimary) X(secondary) X(onSecondary) X(secondaryContainer)   \
-      X(onSecondaryContainer) X(tertiary) X(onTertiary) X(tertiaryContainer) X(onTertiaryContainer) X(error)      \
-          X(onError) X(errorContainer) X(onErrorContainer) X(surface) X(onSurface) X(surfaceVariant)              \
-              X(onSurfaceVariant) X(surfaceDim) X(surfaceBright) X(surfaceContainerLowest) X(surfaceContainerLow) \
-                  X(surfaceContainer) X(surfaceContainerHigh) X(surfaceContainerHighest) X(inverseSurface)        \
-                      X(onInverseSurface) X(outline) X(outlineVariant) X(shadow) X(scrim) X(surfaceTint)
+// clang-format off
+#define QOR_SCHEME_ROLES(X) \
+  X(primary) \
+  X(onPrimary) \
+  X(primaryContainer) \
+  X(onPrimaryContainer) \
+  X(inversePrimary) \
+  X(secondary) \
+  X(onSecondary) \
+  X(secondaryContainer) \
+  X(onSecondaryContainer) \
+  X(tertiary) \
+  X(onTertiary) \
+  X(tertiaryContainer) \
+  X(onTertiaryContainer) \
+  X(error) \
+  X(onError) \
+  X(errorContainer) \
+  X(onErrorContainer) \
+  X(surface) \
+  X(onSurface) \
+  X(surfaceVariant) \
+  X(onSurfaceVariant) \
+  X(surfaceDim) \
+  X(surfaceBright) \
+  X(surfaceContainerLowest) \
+  X(surfaceContainerLow) \
+  X(surfaceContainer) \
+  X(surfaceContainerHigh) \
+  X(surfaceContainerHighest) \
+  X(inverseSurface) \
+  X(onInverseSurface) \
+  X(outline) \
+  X(outlineVariant) \
+  X(shadow) \
+  X(scrim) \
+  X(surfaceTint)
+// clang-format on
 
 struct ColorScheme {
 #define QOR_SCHEME_FIELD(name) Argb name = 0xFF000000;
