@@ -28,7 +28,7 @@ CommonDialog {
     }
     Component {
         id: resetConfirm
-        MessageDialog { title: L10n.t.reset; message: L10n.t.resetTip }
+        MessageDialog { title: L10n.t.tip; message: L10n.t.resetTip }
     }
 
     // Expanding or collapsing grows or shrinks the form from its top over 200 ms.
