@@ -515,7 +515,13 @@ QCoro::Task<> ChatSession::answerUpload(QVariant id) {
   std::optional<view::PickedFile> picked;
   QString failure;
   try {
-    if (auto* picker = view::filePicker()) picked = co_await picker->pickFile({uploadExtensions(), kMaxUploadBytes});
+    // The choice and the task are named: GCC 12 destroys temporaries of a co_await
+    // expression twice.
+    view::FileChoice choice{uploadExtensions(), kMaxUploadBytes};
+    if (auto* picker = view::filePicker()) {
+      auto asked = picker->pickFile(std::move(choice));
+      picked = co_await std::move(asked);
+    }
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
   }

@@ -19,7 +19,9 @@ void setFilePicker(FilePicker* picker) { g_picker = picker; }
 
 QCoro::Task<std::optional<PickedFile>> PathFilePicker::pickFile(FileChoice choice) {
   if (!ask_) co_return std::nullopt;
-  const std::optional<QString> path = co_await ask_(choice.extensions);
+  // Named: GCC 12 destroys temporaries of a co_await expression twice.
+  auto asked = ask_(choice.extensions);
+  const std::optional<QString> path = co_await std::move(asked);
   if (!path || path->isEmpty()) co_return std::nullopt;
   const QFileInfo info(*path);
   // The dialog lets a name be typed: a type it did not offer is no choice.
