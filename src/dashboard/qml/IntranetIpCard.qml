@@ -31,7 +31,7 @@ CommonCard {
         id: loadingValue
         Item {
             implicitWidth: 16
-            implicitHeight: value.height
+            implicitHeight: value.height // qmllint disable unqualified
             CommonCircleLoading {
                 width: 16
                 height: 16
@@ -43,7 +43,7 @@ CommonCard {
         id: noneValue
         Item {
             implicitWidth: none.implicitWidth
-            implicitHeight: value.height
+            implicitHeight: value.height // qmllint disable unqualified
             KitText {
                 id: none
                 objectName: "intranetNone"
@@ -56,8 +56,8 @@ CommonCard {
     Component {
         id: addressValue
         Item {
-            implicitWidth: value.width
-            implicitHeight: value.height
+            implicitWidth: value.width // qmllint disable unqualified
+            implicitHeight: value.height // qmllint disable unqualified
             TooltipText {
                 objectName: "intranetAddress"
                 width: parent.width

@@ -74,8 +74,8 @@ CommonCard {
         Component {
             id: ipValue
             Item {
-                implicitWidth: value.width
-                implicitHeight: value.height
+                implicitWidth: value.width // qmllint disable unqualified
+                implicitHeight: value.height // qmllint disable unqualified
                 TooltipText {
                     objectName: "networkIp"
                     width: parent.width
@@ -89,7 +89,7 @@ CommonCard {
             id: loadingValue
             Item {
                 implicitWidth: 18
-                implicitHeight: value.height
+                implicitHeight: value.height // qmllint disable unqualified
                 CommonCircleLoading {
                     width: 18
                     height: 18
@@ -101,7 +101,7 @@ CommonCard {
             id: timeoutValue
             Item {
                 implicitWidth: timeout.implicitWidth
-                implicitHeight: value.height
+                implicitHeight: value.height // qmllint disable unqualified
                 KitText {
                     id: timeout
                     objectName: "networkTimeout"
