@@ -5,6 +5,7 @@
 #include "actions/action_cells.h"
 #include "view/view_context.h"
 #include "l10n/app_localizations.h"
+#include "l10n/locale.h"
 #include "state/cells/settings_cells.h"
 
 namespace qor::account {
@@ -26,16 +27,7 @@ bool SignInToolbar::customerService() const {
   return remote && !remote->crisp.isEmpty();
 }
 
-QStringList SignInToolbar::locales() {
-  return {QString(),
-          QStringLiteral("en"),
-          QStringLiteral("ja"),
-          QStringLiteral("ko"),
-          QStringLiteral("ru"),
-          QStringLiteral("vi"),
-          QStringLiteral("zh_CN"),
-          QStringLiteral("zh_TW")};
-}
+QStringList SignInToolbar::locales() { return lang::languageOptions(); }
 
 QString SignInToolbar::locale() const {
   auto* c = view::ViewContext::instance().container();

@@ -56,6 +56,8 @@ const QStringList& catalogueNames() {
   return names;
 }
 
+QStringList languageOptions() { return QStringList{QString()} + catalogueNames(); }
+
 bool isSupported(const LocaleId& locale) {
   // QLocale replaces deprecated language subtags ("iw" -> "he").
   const QString language = QLocale::languageToCode(QLocale::codeToLanguage(locale.language));

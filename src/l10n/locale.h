@@ -35,6 +35,8 @@ std::optional<QString> resolveLocaleName(QStringView name, const std::function<b
 
 // The seven catalogue names in registry order: en, ja, ko, ru, vi, zh_CN, zh_TW.
 const QStringList& catalogueNames();
+// The language menus' options: "" (the system's language), then the catalogue names.
+QStringList languageOptions();
 // True when the locale's language is the language of one of the seven catalogues,
 // whatever its country ("zh_HK", "en_AU" are supported; "fr" is not).
 bool isSupported(const LocaleId& locale);

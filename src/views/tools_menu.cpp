@@ -5,6 +5,7 @@
 
 #include "actions/view_cells.h"
 #include "l10n/app_localizations.h"
+#include "l10n/locale.h"
 #include "state/cells/settings_cells.h"
 #include "state/container.h"
 #include "view/view_context.h"
@@ -13,16 +14,7 @@ namespace qor::views {
 
 namespace tools {
 
-QStringList localeOptions() {
-  return {QString(),
-          QStringLiteral("en"),
-          QStringLiteral("ja"),
-          QStringLiteral("ko"),
-          QStringLiteral("ru"),
-          QStringLiteral("vi"),
-          QStringLiteral("zh_CN"),
-          QStringLiteral("zh_TW")};
-}
+QStringList localeOptions() { return lang::languageOptions(); }
 
 int markedLocaleOption(const std::optional<QString>& stored) {
   const QStringList parts = stored ? stored->split(u'_') : QStringList{};
