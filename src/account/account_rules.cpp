@@ -66,7 +66,7 @@ UserCard userCard(const UserInfo& user, const SubscribeInfo& sub, bool emailVisi
   const qint64 days = daysLeft(sub.expiredAt, nowMs);
   const bool expiringSoon = sub.expiredAt && days >= 0 && days <= 7;
   card.attention = expiringSoon || (sub.expiredAt && days < 0);
-  card.balanceText = panel::formatPrice(user.balance);
+  if (user.balance) card.balanceText = panel::formatPrice(*user.balance);
 
   const qint64 used = sub.u + sub.d;
   const qint64 total = sub.transferEnable;

@@ -238,7 +238,7 @@ UserInfoResponse userToUserInfoResponse(const Json& body) {
   UserInfoResponse r;
   r.data.email = resolveUserEmailFromPanelJson(data);
   r.data.uuid = QString();
-  r.data.balance = intOf(data, {"balance"}).value_or(0);
+  r.data.balance = intOf(data, {"balance"});
   r.data.commissionBalance = intOf(data, {"commission_balance", "commissionBalance", "commission"}).value_or(0);
   return r;
 }

@@ -130,7 +130,10 @@ QString InviteModel::totalText() const {
 QString InviteModel::pendingText() const {
   return env_.formatPrice(inviteStatsFrom(data_ ? data_->stat : std::vector<qint64>{}).pendingCents);
 }
-QString InviteModel::balanceText() const { return env_.formatPrice(user_ ? user_->balance : 0); }
+QString InviteModel::balanceText() const {
+  if (!user_) return env_.formatPrice(0);
+  return user_->balance ? env_.formatPrice(*user_->balance) : l10n().unknown();
+}
 QString InviteModel::commissionText() const { return env_.formatPrice(commissionCents()); }
 QString InviteModel::commissionLine() const { return l10n().currentCommissionBalance() + u':' + commissionText(); }
 
@@ -391,16 +394,12 @@ void MoneyForm::setPage(InviteModel* page) {
   emit changed();
 }
 
-void MoneyForm::submit() {
-  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
-    if (*alive) co_await runSubmit();
-  });
+bool MoneyForm::submit() {
+  return run([this](view::Alive alive) { return attempt(std::move(alive)); });
 }
 
-QCoro::Task<> MoneyForm::send(std::function<QCoro::Task<bool>(const InviteEnv&)> request, Texts texts) {
-  submitting_ = true;
-  emit changed();
-  const auto alive = alive_;
+QCoro::Task<> MoneyForm::send(view::Alive alive, std::function<QCoro::Task<bool>(const InviteEnv&)> request,
+                              Texts texts) {
   QPointer<InviteModel> page = page_;
   const InviteEnv env = page->env();
   bool ok = false;
@@ -411,15 +410,13 @@ QCoro::Task<> MoneyForm::send(std::function<QCoro::Task<bool>(const InviteEnv&)>
     failure = panel::failureTextOf(std::current_exception());
   }
   // A dialog or page gone meanwhile shows nothing and reloads nothing.
-  if (!page || !*alive) co_return;
+  if (!page || !alive) co_return;
   if (ok) {
     env.notify(texts.done);
     page->reloadAfterMoney();
     emit finished();
     co_return;
   }
-  submitting_ = false;
-  emit changed();
   env.notify(failure ? texts.failed + texts.beforeReason + *failure : texts.failed);
 }
 
@@ -443,8 +440,8 @@ void WithdrawForm::setAccount(const QString& account) {
   emit changed();
 }
 
-QCoro::Task<> WithdrawForm::runSubmit() {
-  if (submitting_ || !page_) co_return;
+QCoro::Task<> WithdrawForm::attempt(view::Alive alive) {
+  if (!page_) co_return;
   const QString account = account_.trimmed();
   if (account.isEmpty()) {
     errorText_ = l10n().pleaseInputCollectionAccount();
@@ -457,7 +454,7 @@ QCoro::Task<> WithdrawForm::runSubmit() {
     return env.submitWithdraw(account, method);
   };
   Texts texts{l10n().withdrawSubmit(), l10n().withdrawFailed(), QStringLiteral(":")};
-  co_await send(std::move(request), std::move(texts));
+  co_await send(std::move(alive), std::move(request), std::move(texts));
 }
 
 void TransferForm::setAmount(const QString& amount) {
@@ -466,8 +463,8 @@ void TransferForm::setAmount(const QString& amount) {
   emit changed();
 }
 
-QCoro::Task<> TransferForm::runSubmit() {
-  if (submitting_ || !page_) co_return;
+QCoro::Task<> TransferForm::attempt(view::Alive alive) {
+  if (!page_) co_return;
   const InviteEnv env = page_->env();
   const TransferAmount checked = checkTransferAmount(amount_, page_->commissionCents());
   if (checked.check == TransferCheck::noAmount) {
@@ -482,7 +479,7 @@ QCoro::Task<> TransferForm::runSubmit() {
     return env.transferCommission(cents);
   };
   Texts texts{l10n().transferSuccess(), l10n().transferFailed(), QStringLiteral(": ")};
-  co_await send(std::move(request), std::move(texts));
+  co_await send(std::move(alive), std::move(request), std::move(texts));
 }
 
 }  // namespace qor::shop

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "base/async.h"
+#include "base/failure.h"
 #include "l10n/app_localizations.h"
 #include "l10n/messages.h"
 #include "panel/api_service.h"
@@ -94,7 +95,7 @@ TopUpModel::TopUpModel(TopUpEnv env, QObject* parent) : QObject(parent), env_(st
 
 TopUpModel::~TopUpModel() = default;
 
-QString TopUpModel::balanceText() const { return panel::formatPrice(balance_); }
+QString TopUpModel::balanceText() const { return balance_ ? panel::formatPrice(*balance_) : l10n().unknown(); }
 
 QString TopUpModel::currencySymbol() const { return panel::currencySymbolMirror(); }
 
@@ -201,14 +202,14 @@ QCoro::Task<> TopUpModel::runLoad() {
       co_return;
     }
     if (!self) co_return;
-    errorText_ = failureTextOf(failure);
+    errorText_ = qor::failureText(failure, l10n().unknownNetworkError());
     loading_ = false;
     emit changed();
     co_return;
   }
   if (!self) co_return;
   methods_ = rechargeEligiblePaymentMethods(methods);
-  balance_ = user ? user->balance : 0;
+  balance_ = user ? user->balance : std::optional<qint64>(0);
   if (user) env.updateUser(*user);
   selectedId_.reset();
   loading_ = false;
@@ -263,7 +264,7 @@ QCoro::Task<> TopUpModel::runSubmit(QObject* page) {
   emit changed();
   emit amountChanged();
   if (failure) {
-    env.notify(failureTextOf(failure));
+    env.notify(qor::failureText(failure, l10n().unknownNetworkError()));
     co_return;
   }
   if (!paid) co_return;

@@ -97,7 +97,7 @@ class TopUpModel : public QObject {
   QString submitText() const;
   bool submitEnabled() const { return !submitting_ && amountCents_.value_or(0) > kMinimumTopUpCents - 1; }
   bool submitting() const { return submitting_; }
-  qint64 balance() const { return balance_; }
+  std::optional<qint64> balance() const { return balance_; }  // none: unreadable
 
   Q_INVOKABLE void load();
   Q_INVOKABLE void select(int methodId);
@@ -118,7 +118,7 @@ class TopUpModel : public QObject {
   QString errorText_;
   std::vector<PaymentMethod> methods_;
   std::optional<qint64> selectedId_;
-  qint64 balance_ = 0;
+  std::optional<qint64> balance_ = 0;
   QString amountText_;
   std::optional<qint64> amountCents_;
   bool submitting_ = false;

@@ -62,8 +62,8 @@ ChatFacts chatwootAttributes(const std::optional<UserInfo>& user, const std::opt
   ChatFacts facts;
   if (user) {
     facts.emplace_back(u"platform"_s, chatPlatform());
-    if (user->balance > 0)
-      facts.emplace_back(u"balance"_s, currencySymbol + twoDecimals(double(user->balance) / 100.0));
+    if (user->balance.value_or(0) > 0)
+      facts.emplace_back(u"balance"_s, currencySymbol + twoDecimals(double(*user->balance) / 100.0));
     if (user->commissionBalance > 0)
       facts.emplace_back(u"commission_balance"_s,
                          currencySymbol + twoDecimals(double(user->commissionBalance) / 100.0));

@@ -222,6 +222,10 @@ TEST_F(AccountRules, IdentityAndDevices) {
   EXPECT_EQ(userCard(user(), s, true, true, kNow).devicesText, QStringLiteral("0 / 3"));
   UserInfo nobody;
   EXPECT_EQ(userCard(nobody, s, true, true, kNow).avatarLetter, QStringLiteral("?"));
+  // An unknown balance leaves the wallet strip out; a zero one shows.
+  EXPECT_EQ(userCard(nobody, s, true, true, kNow).balanceText, std::nullopt);
+  nobody.balance = 0;
+  EXPECT_EQ(userCard(nobody, s, true, true, kNow).balanceText, panel::formatPrice(0));
 }
 
 TEST_F(AccountRules, SupportEntriesFollowTheConfiguration) {

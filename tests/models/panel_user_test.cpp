@@ -11,25 +11,30 @@ using paneltest::fails;
 using paneltest::parse;
 
 TEST(PanelUser, ReadsLeniently) {
+  constexpr std::optional<qint64> unknown;
   const struct {
     const char* json;
     const char* email;
     const char* uuid;
-    qint64 balance;
+    std::optional<qint64> balance;
     qint64 commission;
   } cases[] = {
       {R"({"email":" a@b.c ","uuid":" u-1 ","balance":12.99,"commission_balance":7})", "a@b.c", "u-1", 12, 7},
-      {R"({"email":"a@b.c","balance":"12.99"})", "a@b.c", "", 0, 0},
+      {R"({"email":"a@b.c","balance":0})", "a@b.c", "", 0, 0},
+      // A balance that does not read as a whole number is unknown, not zero.
+      {R"({"email":"a@b.c","balance":"12.99"})", "a@b.c", "", unknown, 0},
       {R"({"email":"a@b.c","balance":" 42 "})", "a@b.c", "", 42, 0},
-      {R"({"email":"a@b.c","balance":true,"uuid":123})", "a@b.c", "123", 0, 0},
-      {R"({"email":"a@b.c","balance":null,"commission_balance":null,"commission":500})", "a@b.c", "", 0, 500},
-      {R"({"email":"a@b.c","commissionBalance":300,"commission":500})", "a@b.c", "", 0, 300},
+      {R"({"email":"a@b.c","balance":true,"uuid":123})", "a@b.c", "123", unknown, 0},
+      {R"({"email":"a@b.c","balance":{"v":1}})", "a@b.c", "", unknown, 0},
+      {R"({"email":"a@b.c","balance":null,"commission_balance":null,"commission":500})", "a@b.c", "", unknown, 500},
+      {R"({"email":"a@b.c","commissionBalance":300,"commission":500})", "a@b.c", "", unknown, 300},
       // A present but unreadable commission is not replaced by the later keys.
-      {R"({"email":"a@b.c","commission_balance":"x","commission":500})", "a@b.c", "", 0, 0},
+      {R"({"email":"a@b.c","commission_balance":"x","commission":500})", "a@b.c", "", unknown, 0},
       // A non-empty e-mail is kept without consulting the login methods.
-      {R"({"email":" nobody ","auth_methods":[{"auth_type":"email","auth_identifier":"x@y.z"}]})", "nobody", "", 0, 0},
-      {R"({"auth_methods":[{"auth_type":"email","auth_identifier":"x@y.z"}]})", "x@y.z", "", 0, 0},
-      {R"({})", "", "", 0, 0},
+      {R"({"email":" nobody ","auth_methods":[{"auth_type":"email","auth_identifier":"x@y.z"}]})", "nobody", "",
+       unknown, 0},
+      {R"({"auth_methods":[{"auth_type":"email","auth_identifier":"x@y.z"}]})", "x@y.z", "", unknown, 0},
+      {R"({})", "", "", unknown, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
@@ -82,6 +87,9 @@ TEST(PanelUser, CachedUserReadsBackEqual) {
   const Json cached = toJson(u);
   EXPECT_EQ(cached.dump(), R"({"email":"a@b.c","uuid":"uuid-1","balance":1234,"commission_balance":56})");
   EXPECT_EQ(UserInfo::fromJson(cached), u);
+  // An unknown balance stays unknown through the cache.
+  const UserInfo unknownBalance{"a@b.c", "uuid-1", std::nullopt, 56};
+  EXPECT_EQ(UserInfo::fromJson(toJson(unknownBalance)), unknownBalance);
 }
 
 TEST(PanelSubscription, ReadsEachFieldLeniently) {

@@ -112,6 +112,22 @@ class TopUp : public ::testing::Test {
   QStringList notices;
 };
 
+// A balance the panel did not send as a whole number reads as unknown, not ¥0.00.
+TEST_F(TopUp, AnUnreadableBalanceShowsAsUnknown) {
+  for (const std::optional<qint64> balance : {std::optional<qint64>(), std::optional<qint64>(0)}) {
+    TopUpEnv e = env();
+    e.cachedUser = [] { return std::optional<UserInfo>(); };
+    e.fetchUser = [balance]() -> QCoro::Task<UserInfo> {
+      UserInfo u;
+      u.balance = balance;
+      co_return u;
+    };
+    TopUpModel m(e);
+    test::runTask(m.runLoad());
+    EXPECT_EQ(m.balanceText(), balance ? QStringLiteral("¥0.00") : QStringLiteral("Unknown"));
+  }
+}
+
 TEST_F(TopUp, OffersNoBalanceMethodAndShowsFeesOnlyWhereThereAreSome) {
   auto m = loaded();
   EXPECT_FALSE(m->loading());
@@ -198,7 +214,7 @@ TEST_F(TopUp, PpanelHandsItsCheckoutToTheRunnerAndAnUnpaidRunKeepsTheForm) {
 TEST_F(TopUp, ALoadFailureShowsTheCleanedText) {
   auto e = env();
   e.fetchPaymentMethods = []() -> QCoro::Task<std::vector<PaymentMethod>> {
-    throw panel::PanelFailure(QStringLiteral("Exception: Failed to get payment method"));
+    throw panel::PanelFailure(QStringLiteral("Failed to get payment method"));
     co_return {};
   };
   TopUpModel m(e);

@@ -22,13 +22,15 @@ struct UserInfo {
   QOR_RECORD(UserInfo)
   QString email;
   QString uuid;
-  qint64 balance = 0;            // hundredths of the currency unit
+  // Hundredths of the currency unit; none when the panel sent none or nothing
+  // that reads as a whole number (shown as unknown, never as a zero balance).
+  std::optional<qint64> balance;
   qint64 commissionBalance = 0;  // hundredths of the currency unit
 
   static constexpr auto fields() {
     return std::tuple{QOR_FIELD(email, "email").with<panel::TextOrTextForm>(),
                       QOR_FIELD(uuid, "uuid").with<panel::TextOrTextForm>(),
-                      QOR_FIELD(balance, "balance").with<panel::LenientIntOrZero>(),
+                      QOR_FIELD(balance, "balance").with<panel::LenientInt>(),
                       QOR_FIELD(commissionBalance, "commission_balance").with<panel::LenientIntOrZero>()};
   }
   // Trims the texts, takes the commission from `commission_balance`,
