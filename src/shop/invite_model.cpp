@@ -394,12 +394,16 @@ void MoneyForm::setPage(InviteModel* page) {
   emit changed();
 }
 
-bool MoneyForm::submit() {
-  return run([this](view::Alive alive) { return attempt(std::move(alive)); });
+void MoneyForm::submit() {
+  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
+    if (*alive) co_await runSubmit();
+  });
 }
 
-QCoro::Task<> MoneyForm::send(view::Alive alive, std::function<QCoro::Task<bool>(const InviteEnv&)> request,
-                              Texts texts) {
+QCoro::Task<> MoneyForm::send(std::function<QCoro::Task<bool>(const InviteEnv&)> request, Texts texts) {
+  submitting_ = true;
+  emit changed();
+  const auto alive = alive_;
   QPointer<InviteModel> page = page_;
   const InviteEnv env = page->env();
   bool ok = false;
@@ -410,13 +414,15 @@ QCoro::Task<> MoneyForm::send(view::Alive alive, std::function<QCoro::Task<bool>
     failure = panel::failureTextOf(std::current_exception());
   }
   // A dialog or page gone meanwhile shows nothing and reloads nothing.
-  if (!page || !alive) co_return;
+  if (!page || !*alive) co_return;
   if (ok) {
     env.notify(texts.done);
     page->reloadAfterMoney();
     emit finished();
     co_return;
   }
+  submitting_ = false;
+  emit changed();
   env.notify(failure ? texts.failed + texts.beforeReason + *failure : texts.failed);
 }
 
@@ -440,8 +446,8 @@ void WithdrawForm::setAccount(const QString& account) {
   emit changed();
 }
 
-QCoro::Task<> WithdrawForm::attempt(view::Alive alive) {
-  if (!page_) co_return;
+QCoro::Task<> WithdrawForm::runSubmit() {
+  if (submitting_ || !page_) co_return;
   const QString account = account_.trimmed();
   if (account.isEmpty()) {
     errorText_ = l10n().pleaseInputCollectionAccount();
@@ -454,7 +460,7 @@ QCoro::Task<> WithdrawForm::attempt(view::Alive alive) {
     return env.submitWithdraw(account, method);
   };
   Texts texts{l10n().withdrawSubmit(), l10n().withdrawFailed(), QStringLiteral(":")};
-  co_await send(std::move(alive), std::move(request), std::move(texts));
+  co_await send(std::move(request), std::move(texts));
 }
 
 void TransferForm::setAmount(const QString& amount) {
@@ -463,8 +469,8 @@ void TransferForm::setAmount(const QString& amount) {
   emit changed();
 }
 
-QCoro::Task<> TransferForm::attempt(view::Alive alive) {
-  if (!page_) co_return;
+QCoro::Task<> TransferForm::runSubmit() {
+  if (submitting_ || !page_) co_return;
   const InviteEnv env = page_->env();
   const TransferAmount checked = checkTransferAmount(amount_, page_->commissionCents());
   if (checked.check == TransferCheck::noAmount) {
@@ -479,7 +485,7 @@ QCoro::Task<> TransferForm::attempt(view::Alive alive) {
     return env.transferCommission(cents);
   };
   Texts texts{l10n().transferSuccess(), l10n().transferFailed(), QStringLiteral(": ")};
-  co_await send(std::move(alive), std::move(request), std::move(texts));
+  co_await send(std::move(request), std::move(texts));
 }
 
 }  // namespace qor::shop

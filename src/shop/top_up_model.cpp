@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 
 #include "base/async.h"
-#include "base/failure.h"
 #include "l10n/app_localizations.h"
 #include "l10n/messages.h"
 #include "panel/api_service.h"
@@ -202,7 +201,7 @@ QCoro::Task<> TopUpModel::runLoad() {
       co_return;
     }
     if (!self) co_return;
-    errorText_ = qor::failureText(failure, l10n().unknownNetworkError());
+    errorText_ = failureTextOf(failure);
     loading_ = false;
     emit changed();
     co_return;
@@ -264,7 +263,7 @@ QCoro::Task<> TopUpModel::runSubmit(QObject* page) {
   emit changed();
   emit amountChanged();
   if (failure) {
-    env.notify(qor::failureText(failure, l10n().unknownNetworkError()));
+    env.notify(failureTextOf(failure));
     co_return;
   }
   if (!paid) co_return;
