@@ -69,11 +69,12 @@ bool openPage(QObject* from, shell::PageId id, const QVariantMap& props = {}) {
 
 AccountModel::AccountModel(QObject* parent) : AccountModel(view::ViewContext::instance().container(), parent) {}
 
-AccountModel::AccountModel(state::Container* container, QObject* parent) : QObject(parent), container_(container) {
+AccountModel::AccountModel(state::Container* container, QObject* parent)
+    : PageModel(container, view::ViewContext::instance().presenter(), parent) {
   // Texts follow the interface language.
   connect(lang::L10nQml::instance(), &lang::L10nQml::changed, this, &AccountModel::changed);
-  if (!container_) return;
-  auto& c = *container_;
+  if (!container) return;
+  auto& c = *container;
   watches_.push_back(c.watch(panel::userInfoProvider, [this](const std::optional<UserInfo>& u) {
     // A cell that empties leaves the record on show.
     if (!u) return;
@@ -112,7 +113,7 @@ int AccountModel::phase() const {
 }
 
 std::shared_ptr<const RemoteConfig> AccountModel::remote() const {
-  return container_ ? container_->read(actions::remoteConfigProvider) : nullptr;
+  return container() ? container()->read(actions::remoteConfigProvider) : nullptr;
 }
 
 UserCard AccountModel::card() const {
@@ -126,15 +127,15 @@ QString AccountModel::trafficText() const {
 }
 
 std::vector<SupportEntry> AccountModel::entries() const {
-  const bool mobile = container_ && container_->read(actions::isMobileViewProvider);
+  const bool mobile = container() && container()->read(actions::isMobileViewProvider);
   return supportEntries(remote().get(), mobile);
 }
 
 QVariantList AccountModel::supportEntryRows() const {
   QVariantList rows;
-  const int unpaid = container_ ? container_->read(actions::unpaidOrderCountProvider) : -1;
-  const int open = container_ ? container_->read(actions::openTicketCountProvider) : -1;
-  const bool unread = container_ && container_->read(actions::ticketUnreadReplyProvider);
+  const int unpaid = container() ? container()->read(actions::unpaidOrderCountProvider) : -1;
+  const int open = container() ? container()->read(actions::openTicketCountProvider) : -1;
+  const bool unread = container() && container()->read(actions::ticketUnreadReplyProvider);
   for (const SupportEntry e : entries()) {
     const EntryFace face = faceOf(e);
     QVariantMap row{{QStringLiteral("entry"), int(e)},     {QStringLiteral("icon"), QString::fromLatin1(face.icon)},
@@ -154,13 +155,11 @@ QVariantList AccountModel::supportEntryRows() const {
 }
 
 void AccountModel::loadDataIfNeeded() {
-  auto& c = *container_;
+  auto& c = *container();
   const auto u = c.read(panel::userInfoProvider);
   const auto s = c.read(panel::subscribeInfoProvider);
   if (!u || !s) {
-    async::spawn([self = QPointer<AccountModel>(this)]() -> QCoro::Task<> {
-      if (self) co_await self->fetchData(false, false);
-    });
+    spawn([this](view::Alive) { return fetchData(false, false); });
     return;
   }
   // Cached records show at once, before the first frame, with no loading state.
@@ -168,21 +167,19 @@ void AccountModel::loadDataIfNeeded() {
   sub_ = *s;
   setLoading(false, std::nullopt);
   updateSubscriptionStatus();
-  async::spawn([self = QPointer<AccountModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->fetchData(false, true);
-  });
+  spawn([this](view::Alive) { return fetchData(false, true); });
 }
 
 QCoro::Task<> AccountModel::fetchData(bool immediate, bool silent) {
   Q_UNUSED(immediate);  // state changes apply at once here; there is no frame to wait for
-  QPointer<AccountModel> self = this;
-  state::Container* c = container_;
+  const view::Alive alive = this->alive();
+  state::Container* c = container();
   if (!c) co_return;
   if (!silent) setLoading(true, std::nullopt);
   std::exception_ptr failure;
   try {
     co_await panel::PanelAction::refreshPanelDataSilently(*c, !silent, !silent, false, silent);
-    if (!self) co_return;
+    if (!alive) co_return;
     const auto u = c->read(panel::userInfoProvider);
     const auto s = c->read(panel::subscribeInfoProvider);
     if (!silent && (!u || !s)) throw panel::PanelFailure(l10n().checkError());
@@ -196,12 +193,8 @@ QCoro::Task<> AccountModel::fetchData(bool immediate, bool silent) {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!failure || !self) co_return;
-  if (panel::isSessionInvalidApiError(failure)) {
-    co_await panel::navigateToLoginAfterSessionExpired();
-    co_return;
-  }
-  if (silent) co_return;
+  if (!failure || !alive) co_return;
+  if (endSessionOn(failure) || silent) co_return;
   // Old content stays without a message; with nothing on show the failure is the page.
   if (!user_)
     setLoading(false, panel::loadFailureText(failure, l10n().loadUserInfoFailed()));
@@ -210,17 +203,15 @@ QCoro::Task<> AccountModel::fetchData(bool immediate, bool silent) {
 }
 
 void AccountModel::updateSubscriptionStatus() {
-  if (!container_ || !sub_) return;
+  if (!container() || !sub_) return;
   try {
-    panel::syncSubscriptionStatus(*container_, *sub_);
+    panel::syncSubscriptionStatus(*container(), *sub_);
   } catch (...) {
   }
 }
 
 void AccountModel::refresh() {
-  async::spawn([self = QPointer<AccountModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->fetchData(true, false);
-  });
+  spawn([this](view::Alive) { return fetchData(true, false); });
 }
 
 void AccountModel::toggleEmail() {
@@ -233,25 +224,22 @@ void AccountModel::leaveExpired() {
 }
 
 void AccountModel::logout() {
-  async::spawn([self = QPointer<AccountModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->runLogout();
-  });
+  spawn([this](view::Alive) { return runLogout(); });
 }
 
 QCoro::Task<> AccountModel::runLogout() {
-  state::Container* c = container_;
-  auto* presenter = view::ViewContext::instance().presenter();
-  if (!c || !presenter) co_return;
+  state::Container* c = container();
+  if (!c) co_return;
   const auto& l = l10n();
   shell::MessageRequest ask{l.logoutConfirm(), l.logout(), l.confirmLogout(), true};
-  const std::optional<bool> answer = co_await presenter->message(std::move(ask));
+  const std::optional<bool> answer = co_await message(std::move(ask));
   if (answer != true) co_return;
   // The session ends whether or not this page is still there.
   co_await endAccountSession(*c, QString(shell::routes::login));
 }
 
 void AccountModel::activate(int entry, QObject* from) {
-  if (!container_) return;
+  if (!container()) return;
   switch (SupportEntry(entry)) {
     case SupportEntry::Orders:
       openPage(from, shell::PageId::Orders);
@@ -260,7 +248,7 @@ void AccountModel::activate(int entry, QObject* from) {
       openPage(from, shell::PageId::TrafficDetail);
       break;
     case SupportEntry::Tickets:
-      actions::TicketUnreadState::clearGlobal(*container_);
+      actions::TicketUnreadState::clearGlobal(*container());
       openPage(from, shell::PageId::Tickets);
       break;
     case SupportEntry::CustomerService:
@@ -269,9 +257,7 @@ void AccountModel::activate(int entry, QObject* from) {
     case SupportEntry::Website:
     case SupportEntry::Group: {
       const LinkKind kind = SupportEntry(entry) == SupportEntry::Website ? LinkKind::Website : LinkKind::Group;
-      async::spawn([self = QPointer<AccountModel>(this), kind]() -> QCoro::Task<> {
-        if (self) co_await self->runLink(kind);
-      });
+      spawn([this, kind](view::Alive) -> QCoro::Task<> { co_await runLink(kind); });
       break;
     }
     case SupportEntry::Invite:
@@ -323,14 +309,14 @@ void AccountModel::resetTraffic(QObject* from) {
 }
 
 void AccountModel::buy() {
-  if (!container_ || !storeShown(remote().get())) return;
-  actions::NavigationAction::toPage(*container_, PageLabel::plans);
+  if (!container() || !storeShown(remote().get())) return;
+  actions::NavigationAction::toPage(*container(), PageLabel::plans);
 }
 
 void AccountModel::topUpClosed(const QVariant& result) {
-  if (!container_ || result.toBool() != true) return;
-  if (const auto u = container_->read(panel::userInfoProvider)) user_ = *u;
-  if (const auto s = container_->read(panel::subscribeInfoProvider)) sub_ = *s;
+  if (!container() || result.toBool() != true) return;
+  if (const auto u = container()->read(panel::userInfoProvider)) user_ = *u;
+  if (const auto s = container()->read(panel::subscribeInfoProvider)) sub_ = *s;
   emit changed();
   updateSubscriptionStatus();
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -19,10 +18,11 @@
 #include "account/account_rules.h"
 #include "state/cell.h"
 #include "state/container.h"
+#include "view/page_model.h"
 
 namespace qor::account {
 
-class AccountModel : public QObject {
+class AccountModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(int phase READ phase NOTIFY changed)
@@ -139,7 +139,6 @@ class AccountModel : public QObject {
   void updateSubscriptionStatus();
   void setLoading(bool loading, std::optional<QString> error);
 
-  state::Container* container_ = nullptr;
   std::vector<state::Subscription> watches_;
   std::optional<UserInfo> user_;
   std::optional<SubscribeInfo> sub_;

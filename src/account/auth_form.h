@@ -1,12 +1,13 @@
 #pragma once
-// The part every sign-in form backend shares: the banner text, the busy flag,
-// whether its page is shown, and the notices it raises.
+// The part every sign-in form backend shares: the banner text, whether its page is
+// shown, and the notices it raises; the busy flag and the liveness of the work it
+// starts are the page model's.
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,27 +18,28 @@
 #include "account/auth_rules.h"
 #include "account/email_countdown.h"
 #include "base/async.h"
+#include "view/page_model.h"
 
 namespace qor::account {
 
 // Forms derive from it by its full name: the QML type registration finds a base class
 // by the name written, and with a short one the tools would not see the shared members.
-class AuthForm : public QObject {
+class AuthForm : public qor::view::PageModel {
   Q_OBJECT
   QML_ANONYMOUS
   Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
   Q_PROPERTY(bool hasError READ hasError NOTIFY errorTextChanged)
-  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
  public:
-  explicit AuthForm(QObject* parent = nullptr) : QObject(parent) {
-    // Every form's notices reach the user through the application's notifier.
-    connect(this, &AuthForm::toast, this, [](const QString& text) { view::ViewContext::instance().notify(text); });
+  explicit AuthForm(QObject* parent = nullptr) : PageModel(parent) { sendToasts(); }
+  // Tests give their own container.
+  AuthForm(state::Container* container, QObject* parent)
+      : PageModel(container, view::ViewContext::instance().presenter(), parent) {
+    sendToasts();
   }
   QString errorText() const { return error_.value_or(QString()); }
   bool hasError() const { return error_.has_value(); }
   std::optional<QString> error() const { return error_; }
-  bool busy() const { return busy_; }
   bool shown() const { return shown_; }
   // The page appears and goes; work that ends after it went changes nothing.
   Q_INVOKABLE virtual void open() { shown_ = true; }
@@ -56,7 +58,6 @@ class AuthForm : public QObject {
 
  signals:
   void errorTextChanged();
-  void busyChanged();
   // A short notice for the user.
   void toast(const QString& text);
   // The page shows the Turnstile dialog for this site key and calls finishTurnstile.
@@ -67,11 +68,6 @@ class AuthForm : public QObject {
     if (e == error_) return;
     error_ = std::move(e);
     emit errorTextChanged();
-  }
-  void setBusy(bool b) {
-    if (b == busy_) return;
-    busy_ = b;
-    emit busyChanged();
   }
   // Asks the page for a Turnstile token: none when the dialog was cancelled.
   QCoro::Task<std::optional<QString>> askTurnstile(QString siteKey) {
@@ -91,40 +87,47 @@ class AuthForm : public QObject {
   // Sends an e-mail code with this form's banner and notices; setSending follows the request.
   QCoro::Task<> sendEmailCodeWith(EmailCountdownController& countdown, std::function<void(bool)> setSending,
                                   QString email, std::optional<QString> emptyEmailMessage, bool forPasswordReset) {
-    QPointer<AuthForm> self = this;
     EmailCodeSender sender;
     sender.countdown = &countdown;
-    sender.stillShown = [self] { return alive(self); };
+    sender.stillShown = [this, alive = alive()] { return stillShown(alive, this); };
     sender.setError = [this](std::optional<QString> e) { setError(std::move(e)); };
     sender.setSending = std::move(setSending);
     sender.toast = [this](QString t) { emit toast(t); };
     co_await sendAuthEmailVerificationCode(std::move(sender), std::move(email), std::move(emptyEmailMessage),
                                            forPasswordReset);
   }
-  // Runs a submission with the form busy and its banner cleared; a failure shows in
-  // the banner while the page is shown. True when it succeeded and the page is
-  // still shown; the form may be gone when this returns false.
-  QCoro::Task<bool> attempt(std::function<QCoro::Task<>()> op) {
-    QPointer<AuthForm> self = this;
-    setBusy(true);
-    setError(std::nullopt);
-    std::exception_ptr failure;
-    try {
-      co_await op();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!self) co_return false;
-    if (failure && shown_) setError(formatPanelError(failure));
-    setBusy(false);
-    co_return !failure && shown_;
+  using Attempt = std::function<QCoro::Task<>(view::Alive)>;
+  // Runs a submission as the page's one run (busy, and nothing while another runs)
+  // with its banner cleared; a failure shows in the banner while the page is shown.
+  // True when it succeeded and the page is still shown; the form may be gone when
+  // this returns false.
+  QCoro::Task<bool> attempt(Attempt op) {
+    auto succeeded = std::make_shared<bool>(false);
+    co_await runAndWait([this, op = std::move(op), succeeded](view::Alive alive) -> QCoro::Task<> {
+      setError(std::nullopt);
+      std::exception_ptr failure;
+      try {
+        co_await op(alive);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      if (!alive) co_return;
+      if (failure && shown_) setError(formatPanelError(failure));
+      *succeeded = !failure && shown_;
+    });
+    co_return *succeeded;
   }
-  // Whether a form that started async work is still there and shown.
-  static bool alive(const QPointer<AuthForm>& form) { return form && form->shown_; }
+  // Whether the form that started some work is still there and its page shown;
+  // `form` is read only while `alive` holds.
+  static bool stillShown(const view::Alive& alive, const AuthForm* form) { return alive && form->shown_; }
 
  private:
+  void sendToasts() {
+    // Every form's notices reach the user through the application's notifier.
+    connect(this, &AuthForm::toast, this, [](const QString& text) { view::ViewContext::instance().notify(text); });
+  }
+
   std::optional<QString> error_;
-  bool busy_ = false;
   bool shown_ = false;
   std::optional<async::Shared<std::optional<QString>>> turnstile_;
 };

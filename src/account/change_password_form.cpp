@@ -11,7 +11,7 @@ ChangePasswordForm::ChangePasswordForm(QObject* parent)
     : ChangePasswordForm(view::ViewContext::instance().container(), parent) {}
 
 ChangePasswordForm::ChangePasswordForm(state::Container* container, QObject* parent)
-    : AuthForm(parent), container_(container) {}
+    : AuthForm(container, parent) {}
 
 ChangePasswordForm::~ChangePasswordForm() { close(); }
 
@@ -33,33 +33,29 @@ bool ChangePasswordForm::validate() {
 
 void ChangePasswordForm::submit() {
   if (busy()) return;
-  async::spawn([self = QPointer<ChangePasswordForm>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->runChange();
-  });
+  async::spawn([this]() -> QCoro::Task<> { co_await runChange(); });
 }
 
 QCoro::Task<> ChangePasswordForm::runChange() {
   if (busy() || !validate()) co_return;
-  QPointer<ChangePasswordForm> self = this;
-  state::Container* c = container_;
-  setBusy(true);
-  bool changed = false;
-  std::exception_ptr failure;
-  try {
-    changed = co_await panel::ApiService::instance().changePassword(current_, next_);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (self) setBusy(false);
-  if (failure || !changed) {
-    // The texts and the session stay; only a shown page reports the refusal.
-    if (self && self->shown())
-      view::ViewContext::instance().notify(failure ? formatPanelError(failure) : l10n().changePasswordFailed());
-    co_return;
-  }
-  // The panel holds the new password now: the session ends even when the page went.
-  view::ViewContext::instance().notify(l10n().changePasswordSuccess());
-  if (c) co_await endAccountSession(*c, QString(shell::routes::gate));
+  co_await runAndWait([this, c = container()](view::Alive alive) -> QCoro::Task<> {
+    bool changed = false;
+    std::exception_ptr failure;
+    try {
+      changed = co_await panel::ApiService::instance().changePassword(current_, next_);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure || !changed) {
+      // The texts and the session stay; only a shown page reports the refusal.
+      if (stillShown(alive, this))
+        view::ViewContext::instance().notify(failure ? formatPanelError(failure) : l10n().changePasswordFailed());
+      co_return;
+    }
+    // The panel holds the new password now: the session ends even when the page went.
+    view::ViewContext::instance().notify(l10n().changePasswordSuccess());
+    if (c) co_await endAccountSession(*c, QString(shell::routes::gate));
+  });
 }
 
 }  // namespace qor::account

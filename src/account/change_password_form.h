@@ -45,7 +45,6 @@ class ChangePasswordForm : public qor::account::AuthForm {
 
  private:
   bool validate();
-  state::Container* container_ = nullptr;
   QString current_, next_, confirm_;
   QString currentError_, newError_, confirmError_;
 };

@@ -96,7 +96,7 @@ void LoginForm::close() {
 }
 
 QCoro::Task<> LoginForm::prefillSavedCredentials() {
-  QPointer<AuthForm> self = this;
+  const view::Alive alive = this->alive();
   std::optional<QString> email;
   std::optional<QString> password;
   try {
@@ -105,7 +105,7 @@ QCoro::Task<> LoginForm::prefillSavedCredentials() {
   } catch (...) {
     co_return;
   }
-  if (!alive(self)) co_return;
+  if (!stillShown(alive, this)) co_return;
   const QString e = email.value_or(QString()).trimmed();
   const QString p = password.value_or(QString()).trimmed();
   if (!e.isEmpty()) setEmail(e);
@@ -124,7 +124,7 @@ QCoro::Task<> LoginForm::loadConfig(bool manual, bool silent) {
 }
 
 QCoro::Task<> LoginForm::loadConfigImpl(bool manual, bool silent) {
-  QPointer<AuthForm> self = this;
+  const view::Alive alive = this->alive();
   if (manual) {
     autoRetryCount_ = 0;
     autoRetryActive_ = false;
@@ -145,7 +145,7 @@ QCoro::Task<> LoginForm::loadConfigImpl(bool manual, bool silent) {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!alive(self)) co_return;
+  if (!stillShown(alive, this)) co_return;
   if (failure) {
     setConfig(configLoading_, true);
     if (!silent) {
@@ -232,12 +232,11 @@ void LoginForm::login() {
 
 QCoro::Task<> LoginForm::runLogin() {
   if (!validate()) co_return;
-  std::function<QCoro::Task<>()> op = [this] { return signIn(); };
+  Attempt op = [this](view::Alive alive) { return signIn(std::move(alive)); };
   co_await attempt(std::move(op));
 }
 
-QCoro::Task<> LoginForm::signIn() {
-  QPointer<AuthForm> self = this;
+QCoro::Task<> LoginForm::signIn(view::Alive alive) {
   auto& api = ApiService::instance();
   auto& config = ConfigService::instance();
   if (api.apiBaseUrl().value_or(QString()).isEmpty()) {
@@ -251,13 +250,13 @@ QCoro::Task<> LoginForm::signIn() {
     bool cancelled = false;
     try {
       const Json comm = co_await api.fetchEmailWhitelistConfig();
-      if (!alive(self)) co_return;
+      if (!stillShown(alive, this)) co_return;
       const QString siteKey = comm.contains("turnstile_site_key") && comm["turnstile_site_key"].is_string()
                                   ? toQString(comm["turnstile_site_key"].get<std::string>()).trimmed()
                                   : QString();
       if (commSwitchOn(comm, "enable_login_turnstile") && !siteKey.isEmpty()) {
         cfToken = co_await askTurnstile(siteKey);
-        if (!alive(self)) co_return;
+        if (!stillShown(alive, this)) co_return;
         cancelled = !cfToken;
       }
     } catch (...) {
@@ -280,10 +279,10 @@ QCoro::Task<> LoginForm::signIn() {
     co_await SecurePreferences::instance().setString(QStringLiteral("password"), password);
   } catch (...) {
   }
-  if (!alive(self)) co_return;
+  if (!stillShown(alive, this)) co_return;
   auto* c = view::ViewContext::instance().container();
   if (!c) co_return;
-  auto shownNow = [self] { return alive(self); };
+  auto shownNow = [this, alive] { return stillShown(alive, this); };
   co_await completePanelLogin(*c, rootNavigation(), shownNow, PanelLoginNavigation::replace);
 }
 

@@ -77,7 +77,7 @@ class LoginForm : public qor::account::AuthForm {
  private:
   QCoro::Task<> loadConfigImpl(bool manual, bool silent);
   QCoro::Task<> prefillSavedCredentials();
-  QCoro::Task<> signIn();
+  QCoro::Task<> signIn(view::Alive alive);
   bool validate();
   void syncFromService();
   void scheduleRetry();

@@ -82,21 +82,21 @@ void RegisterForm::close() {
 }
 
 QCoro::Task<> RegisterForm::initConfig() {
-  QPointer<AuthForm> self = this;
+  const view::Alive alive = this->alive();
   auto& api = ApiService::instance();
   try {
     if (api.apiBaseUrl().value_or(QString()).isEmpty()) co_await ConfigService::instance().ensureOssConfigLoaded();
     if (!api.apiBaseUrl().value_or(QString()).isEmpty()) {
       const Json config = co_await api.fetchEmailWhitelistConfig();
-      if (alive(self)) updateConfigFromData(config);
-    } else if (alive(self)) {
+      if (stillShown(alive, this)) updateConfigFromData(config);
+    } else if (stillShown(alive, this)) {
       const QString detail = ConfigService::instance().lastHostError().value_or(QString());
       setError(detail.isEmpty() ? l10n().cannotConnectApiHost() : detail);
     }
   } catch (...) {
-    if (alive(self)) setError(formatPanelError(std::current_exception()));
+    if (stillShown(alive, this)) setError(formatPanelError(std::current_exception()));
   }
-  if (alive(self)) setLoading(false);
+  if (stillShown(alive, this)) setLoading(false);
 }
 
 void RegisterForm::updateConfigFromData(const Json& config) {
@@ -125,15 +125,15 @@ void RegisterForm::reloadCaptcha() {
 
 QCoro::Task<> RegisterForm::loadCaptcha() {
   if (!captchaOn_) co_return;
-  QPointer<AuthForm> self = this;
+  const view::Alive alive = this->alive();
   try {
     const auto captcha = co_await ApiService::instance().fetchPpanelCaptchaGenerate();
-    if (!alive(self)) co_return;
+    if (!stillShown(alive, this)) co_return;
     captchaId_ = captcha.id.isEmpty() ? std::nullopt : std::optional<QString>(captcha.id);
     captchaBytes_ = captcha.image;
     emit captchaChanged();
   } catch (...) {
-    if (alive(self)) setError(formatPanelError(std::current_exception()));
+    if (stillShown(alive, this)) setError(formatPanelError(std::current_exception()));
   }
 }
 
@@ -146,11 +146,11 @@ void RegisterForm::checkClipboardForInviteCode() {
 }
 
 QCoro::Task<> RegisterForm::fillInviteCodeFrom(QString clipboardText) {
-  QPointer<AuthForm> self = this;
+  const view::Alive alive = this->alive();
   const auto code = extractInviteCode(clipboardText);
   if (!code) co_return;
   co_await async::sleep(500);
-  if (!alive(self) || !inviteCode_.trimmed().isEmpty()) co_return;
+  if (!stillShown(alive, this) || !inviteCode_.trimmed().isEmpty()) co_return;
   setInviteCode(*code);
   emit toast(lang::labelWithDetail(l10n().inviteCodeAutoFilled(), *code));
 }
@@ -182,16 +182,17 @@ QCoro::Task<> RegisterForm::runRegister() {
   if (inviteForced_ && inviteCode_.isEmpty()) co_return setError(l10n().inviteCodeInputRequiredDesc());
   if (captchaOn_ && captchaText_.trimmed().isEmpty()) co_return setError(l10n().pleaseInputRegisterCaptcha());
   if (captchaOn_ && !captchaId_) co_return setError(l10n().captchaLoadFailedRefresh());
-  QPointer<AuthForm> self = this;
-  setBusy(true);
-  setError(std::nullopt);
+  Attempt op = [this](view::Alive alive) { return registerAndSignIn(std::move(alive)); };
+  co_await attempt(std::move(op));
+}
+
+QCoro::Task<> RegisterForm::registerAndSignIn(view::Alive alive) {
   QString token = turnstileToken_.value_or(QString()).trimmed();
   if (turnstileOn_ && !siteKey_.isEmpty() && token.isEmpty()) {
     const auto got = co_await askTurnstile(siteKey_);
-    if (!alive(self)) co_return;
+    if (!stillShown(alive, this)) co_return;
     if (!got) {
       setError(l10n().securityVerificationRequired());
-      setBusy(false);
       co_return;
     }
     turnstileToken_ = *got;
@@ -221,25 +222,25 @@ QCoro::Task<> RegisterForm::runRegister() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure && alive(self)) {
+  // A refusal asks for a fresh captcha and challenge, the form still busy meanwhile.
+  if (failure && stillShown(alive, this)) {
     setError(formatPanelError(failure));
     if (captchaOn_) co_await loadCaptcha();
-    if (turnstileOn_) turnstileToken_.reset();
+    if (alive && turnstileOn_) turnstileToken_.reset();
   }
-  if (alive(self)) setBusy(false);
 }
 
 QCoro::Task<> RegisterForm::loginAfterRegister() {
-  QPointer<AuthForm> self = this;
+  const view::Alive alive = this->alive();
   try {
     co_await ApiService::instance().login(resolvedEmail(), password_);
-    if (!alive(self)) co_return;
+    if (!stillShown(alive, this)) co_return;
     auto* c = view::ViewContext::instance().container();
     if (!c) co_return;
-    auto shownNow = [self] { return alive(self); };
+    auto shownNow = [this, alive] { return stillShown(alive, this); };
     co_await completePanelLogin(*c, rootNavigation(), shownNow, PanelLoginNavigation::resetStack);
   } catch (...) {
-    if (alive(self)) setError(formatPanelError(std::current_exception()));
+    if (stillShown(alive, this)) setError(formatPanelError(std::current_exception()));
   }
 }
 

@@ -105,6 +105,7 @@ class RegisterForm : public qor::account::AuthForm {
 
  private:
   bool validate();
+  QCoro::Task<> registerAndSignIn(view::Alive alive);
   QCoro::Task<> loginAfterRegister();
   void setLoading(bool v);
   void setSending(bool v);

@@ -51,7 +51,7 @@ void ResetForm::submit() {
 
 QCoro::Task<> ResetForm::runReset() {
   if (!validate()) co_return;
-  std::function<QCoro::Task<>()> op = [this] {
+  Attempt op = [this](view::Alive) {
     return panel::ApiService::instance().resetPassword(email_, emailCode_, newPassword_);
   };
   const bool done = co_await attempt(std::move(op));

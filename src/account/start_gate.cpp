@@ -1,6 +1,5 @@
 #include "account/start_gate.h"
 
-#include <QPointer>
 #include <QTimer>
 
 #include "account/login_completion.h"
@@ -86,13 +85,13 @@ GateSteps applicationGateSteps(state::Container& container) {
   return steps;
 }
 
-StartGate::StartGate(QObject* parent) : QObject(parent) {
+StartGate::StartGate(QObject* parent) : PageModel(parent) {
   if (auto* c = view::ViewContext::instance().container()) steps_ = applicationGateSteps(*c);
 }
 
-StartGate::StartGate(GateSteps steps, QObject* parent) : QObject(parent), steps_(std::move(steps)) {}
+StartGate::StartGate(GateSteps steps, QObject* parent) : PageModel(parent), steps_(std::move(steps)) {}
 
-StartGate::~StartGate() { *alive_ = false; }
+StartGate::~StartGate() = default;
 
 void StartGate::setShown(bool shown) {
   if (shown_ == shown) return;
@@ -103,14 +102,10 @@ void StartGate::setShown(bool shown) {
 void StartGate::start() {
   if (started_ || !steps_.prepare) return;
   started_ = true;
-  QPointer<StartGate> self(this);
-  async::spawn([self]() -> QCoro::Task<> {
-    if (self) co_await self->resolve();
-  });
+  spawn([this](view::Alive alive) { return resolve(std::move(alive)); });
 }
 
-QCoro::Task<> StartGate::resolve() {
-  auto alive = alive_;
+QCoro::Task<> StartGate::resolve(view::Alive alive) {
   auto steps = steps_;
   Outcome outcome = Outcome::noToken;
   bool prepared = false;
@@ -121,7 +116,7 @@ QCoro::Task<> StartGate::resolve() {
     // Any failure of the preparation leads to the login page, without a message.
   }
   if (prepared && steps.warmUp) steps.warmUp();
-  if (!*alive || !shown_) co_return;
+  if (!alive || !shown_) co_return;
   record(outcome);
 }
 

@@ -14,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "state/container.h"
+#include "view/page_model.h"
 
 namespace qor::account {
 
@@ -43,7 +44,7 @@ struct GateHooks {
 };
 GateHooks& gateHooks();
 
-class StartGate : public QObject {
+class StartGate : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
@@ -74,7 +75,7 @@ class StartGate : public QObject {
 
  private:
   enum class Outcome { undecided, noToken, token };
-  QCoro::Task<> resolve();
+  QCoro::Task<> resolve(view::Alive alive);
   void record(Outcome outcome);
   void navigateNow();
 
@@ -84,7 +85,6 @@ class StartGate : public QObject {
   bool scheduled_ = false;
   bool navigated_ = false;
   Outcome outcome_ = Outcome::undecided;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace qor::account

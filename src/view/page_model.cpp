@@ -30,11 +30,17 @@ bool PageModel::run(Work work, QString failedText) {
 
 void PageModel::spawn(Work work, QString failedText) { start(std::move(work), std::move(failedText), false); }
 
-void PageModel::start(Work work, QString failedText, bool busy) {
+QCoro::Task<bool> PageModel::runAndWait(Work work, QString failedText) {
+  if (busy_) co_return false;
+  co_await start(std::move(work), std::move(failedText), true);
+  co_return true;
+}
+
+QCoro::Task<> PageModel::start(Work work, QString failedText, bool busy) {
   if (busy) setBusy(true);
   // The work and the token live in the spawned frame; `this` is touched only while
   // the token holds.
-  async::spawn(
+  return async::spawn(
       [this, work = std::move(work), failedText = std::move(failedText), busy, alive = alive()]() -> QCoro::Task<> {
         std::exception_ptr failure;
         try {

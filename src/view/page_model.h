@@ -99,6 +99,8 @@ class PageModel : public QObject {
   bool run(Work work, QString failedText = {});
   // Starts `work` without busy.
   void spawn(Work work, QString failedText = {});
+  // run() to be awaited: ends when the work has ended; false when it started nothing.
+  QCoro::Task<bool> runAndWait(Work work, QString failedText = {});
 
   // A short notice; `error` in the error colours. Nothing for an empty text.
   void notify(const QString& text, bool error = false) const;
@@ -116,7 +118,7 @@ class PageModel : public QObject {
   bool endSessionOn(std::exception_ptr failure) const;
 
  private:
-  void start(Work work, QString failedText, bool busy);
+  QCoro::Task<> start(Work work, QString failedText, bool busy);
   void setBusy(bool busy);
 
   state::Container* container_ = nullptr;

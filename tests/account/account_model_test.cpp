@@ -12,6 +12,7 @@
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
 #include "panel/config_service.h"
+#include "panel/currency_symbol.h"
 #include "panel/panel_cells.h"
 #include "panel/panel_fixture.h"
 #include "panel/session.h"
@@ -217,6 +218,37 @@ TEST_P(AccountModelAgainstPanel, TheCardOfEachSeededUser) {
     page.toggleEmail();
     EXPECT_NE(page.shownEmail(), QString::fromUtf8(u.email));
     EXPECT_TRUE(page.shownEmail().contains(QLatin1String("****")));
+  }
+}
+
+// The user answer's balance as the panel sends it: missing or not a whole number
+// leaves the wallet strip out (unknown), where a zero balance would show "0.00".
+TEST_P(AccountModelAgainstPanel, AnUnreadableBalanceIsUnknownNotZero) {
+  const struct {
+    Json balance;  // null: no balance key at all
+    bool shown;
+    qint64 cents;
+  } cases[] = {{Json(), false, 0}, {Json("n/a"), false, 0}, {Json("12.5"), false, 0},
+               {Json::object(), false, 0}, {Json(0), true, 0}, {Json("1250"), true, 1250}};
+  scene.signIn(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.balance.dump());
+    Json user = scene.ppanel ? Json{{"id", 1},
+                                    {"commission", 0},
+                                    {"auth_methods", {{{"auth_type", "email"}, {"auth_identifier", "demo@qor.test"}}}}}
+                             : Json{{"email", "demo@qor.test"}, {"uuid", "u-1"}, {"commission_balance", 0}};
+    if (!c.balance.is_null()) user["balance"] = c.balance;
+    const Json body = scene.ppanel ? Json{{"code", 200}, {"msg", "success"}, {"data", user}} : Json{{"data", user}};
+    scene.panel.control("DELETE", QStringLiteral("/_control/faults"));
+    scene.panel.fault({{"path", toStd(scene.userPath())}, {"status", 200}, {"body", body.dump()}});
+    panel::resetPanelStateForTests();
+    panel::UserInfoState::clearUserInfo(scene.container);
+    panel::SubscribeInfoState::clearSubscribeInfo(scene.container);
+    AccountModel page(&scene.container);
+    ASSERT_TRUE(AccountScene::showsContent(page));
+    EXPECT_EQ(page.shownEmail(), QStringLiteral("demo@qor.test"));
+    EXPECT_EQ(page.balanceShown(), c.shown);
+    EXPECT_EQ(page.balanceText(), c.shown ? panel::formatPrice(c.cents) : QString());
   }
 }
 
