@@ -1,11 +1,14 @@
 #include "support/content_models.h"
 
+#include <utility>
+
 #include "view/banner_carousel.h"
 #include "view/view_context.h"
 
 #include "actions/ticket_badge.h"
 #include "base/async.h"
 #include "base/clock.h"
+#include "base/failure.h"
 #include "common/print.h"
 #include "common/time_ext.h"
 #include "l10n/app_localizations.h"
@@ -91,11 +94,23 @@ void TrafficDetailModel::refresh() {
 
 // --- KnowledgeCentreModel ---------------------------------------------------------
 
-KnowledgeCentreModel::KnowledgeCentreModel(QObject* parent) : PageModel(parent) {}
+KnowledgeCentreModel::KnowledgeCentreModel(QObject* parent) : PageModel(parent) { setUp(); }
 KnowledgeCentreModel::KnowledgeCentreModel(state::Container* container, shell::Presenter* presenter, QObject* parent)
-    : PageModel(container, presenter, parent) {}
+    : PageModel(container, presenter, parent) {
+  setUp();
+}
 
-bool KnowledgeCentreModel::empty() const { return !loading_ && error_.isEmpty() && (!list_ || list_->size() == 0); }
+void KnowledgeCentreModel::setUp() {
+  follow(&loader_);
+  loader_.setFallbackText(l10n().getKnowledgeListFailed());
+  loader_.setSource<KnowledgeListResponse>(
+      [this] { return api().fetchKnowledgeList(languageNow(container())); },
+      [this](KnowledgeListResponse answer) {
+        list_ = std::move(answer.data);
+        emit changed();
+      },
+      [](const KnowledgeListResponse& answer) { return answer.data.size() == 0; });
+}
 
 void KnowledgeCentreModel::setQuery(const QString& q) {
   if (q == query_) return;
@@ -149,46 +164,24 @@ QStringList KnowledgeCentreModel::categoryNames() const {
   return out;
 }
 
-void KnowledgeCentreModel::start() {
-  if (started_) return;
-  started_ = true;
-  refresh();
-}
-
-void KnowledgeCentreModel::refresh() {
-  async::spawn([this]() { return load(); });
-}
-
-QCoro::Task<> KnowledgeCentreModel::load() {
-  const quint64 mine = ++generation_;
-  loading_ = true;
-  error_.clear();
-  emit changed();
-  const auto alive = this->alive();
-  std::optional<KnowledgeListResponse> answer;
-  std::exception_ptr failure;
-  try {
-    const QString language = languageNow(container());
-    answer = co_await api().fetchKnowledgeList(language);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!alive || mine != generation_) co_return;
-  loading_ = false;
-  if (failure) {
-    error_ = failureText(failure);
-    if (error_.isEmpty()) error_ = l10n().getKnowledgeListFailed();
-  } else {
-    list_ = std::move(answer->data);
-  }
-  emit changed();
-}
-
 // --- KnowledgeArticleModel --------------------------------------------------------
 
-KnowledgeArticleModel::KnowledgeArticleModel(QObject* parent) : PageModel(parent) {}
+KnowledgeArticleModel::KnowledgeArticleModel(QObject* parent) : PageModel(parent) { setUp(); }
 KnowledgeArticleModel::KnowledgeArticleModel(state::Container* container, shell::Presenter* presenter, QObject* parent)
-    : PageModel(container, presenter, parent) {}
+    : PageModel(container, presenter, parent) {
+  setUp();
+}
+
+void KnowledgeArticleModel::setUp() {
+  follow(&loader_);
+  loader_.setFallbackText(l10n().getKnowledgeDetailFailed());
+  loader_.setSource<KnowledgeDetailResponse>(
+      [this] { return api().fetchKnowledgeDetail(articleId_, languageNow(container())); },
+      [this](KnowledgeDetailResponse answer) {
+        article_ = std::move(answer.data);
+        emit changed();
+      });
+}
 
 void KnowledgeArticleModel::setArticleId(qint64 id) {
   if (id == articleId_) return;
@@ -201,46 +194,39 @@ QString KnowledgeArticleModel::timeText() const {
   return formatDateTime(*article_->updatedAt);
 }
 
-void KnowledgeArticleModel::start() {
-  if (started_) return;
-  started_ = true;
-  refresh();
-}
-
-void KnowledgeArticleModel::refresh() {
-  async::spawn([this]() { return load(); });
-}
-
-QCoro::Task<> KnowledgeArticleModel::load() {
-  const quint64 mine = ++generation_;
-  loading_ = true;
-  error_.clear();
-  emit changed();
-  const auto alive = this->alive();
-  std::optional<KnowledgeDetailResponse> answer;
-  std::exception_ptr failure;
-  try {
-    const QString language = languageNow(container());
-    answer = co_await api().fetchKnowledgeDetail(articleId_, language);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!alive || mine != generation_) co_return;
-  loading_ = false;
-  if (failure) {
-    error_ = failureText(failure);
-    if (error_.isEmpty()) error_ = l10n().getKnowledgeDetailFailed();
-  } else {
-    article_ = std::move(answer->data);
-  }
-  emit changed();
-}
-
 // --- NoticesModel -----------------------------------------------------------------
 
-NoticesModel::NoticesModel(QObject* parent) : PageModel(parent) {}
+namespace {
+
+// Every notice the panel shows, read after the dashboard's client notices are
+// renewed when asked to: the page's own read then comes from the panel client's
+// fresh cache.
+QCoro::Task<std::vector<Json>> fetchShownNotices(state::Container* c, bool renewClientNotices) {
+  if (renewClientNotices && c) co_await panel::ClientNotices::refresh(*c);
+  const std::vector<Json> fetched = co_await api().fetchNotices(false);
+  co_return panel::filterShownNotices(fetched);
+}
+
+}  // namespace
+
+NoticesModel::NoticesModel(QObject* parent) : PageModel(parent) { setUp(); }
 NoticesModel::NoticesModel(state::Container* container, shell::Presenter* presenter, QObject* parent)
-    : PageModel(container, presenter, parent) {}
+    : PageModel(container, presenter, parent) {
+  setUp();
+}
+
+void NoticesModel::setUp() {
+  follow(&loader_);
+  loader_.setFallbackText(l10n().getNoticeFailed());
+  loader_.setSource<std::vector<Json>>(
+      [this] { return fetchShownNotices(container(), std::exchange(forceNext_, false)); },
+      [this](std::vector<Json> list) {
+        notices_ = std::move(list);
+        expanded_.assign(notices_.size(), false);  // every card closes with a load
+        emit changed();
+      },
+      [](const std::vector<Json>& list) { return list.empty(); });
+}
 
 QVariantList NoticesModel::notices() const {
   QVariantList out;
@@ -257,14 +243,13 @@ QVariantList NoticesModel::notices() const {
   return out;
 }
 
-void NoticesModel::start() {
-  if (started_) return;
-  started_ = true;
-  async::spawn([this]() { return load(false); });
-}
-
 void NoticesModel::refresh() {
-  async::spawn([this]() { return load(true); });
+  if (!guard_.tryTake()) {
+    notify(l10n().noRefresh());
+    return;
+  }
+  forceNext_ = true;
+  loader_.load();
 }
 
 void NoticesModel::toggle(int index) {
@@ -274,49 +259,46 @@ void NoticesModel::toggle(int index) {
   emit changed();
 }
 
-QCoro::Task<> NoticesModel::load(bool force) {
-  if (force && !guard_.tryTake()) {
-    notify(l10n().noRefresh());
-    co_return;
-  }
-  const quint64 mine = ++generation_;
-  if (notices_.empty()) loading_ = true;
-  error_.clear();
-  refreshing_ = force;
-  emit changed();
-  const auto alive = this->alive();
-  std::vector<Json> list;
-  std::exception_ptr failure;
-  try {
-    // The dashboard's notices follow a forced refresh too; the page's own read then
-    // comes from the panel client's fresh cache.
-    if (force && container()) co_await panel::ClientNotices::refresh(*container());
-    const std::vector<Json> fetched = co_await api().fetchNotices(false);
-    list = panel::filterShownNotices(fetched);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!alive || mine != generation_) co_return;
-  loading_ = false;
-  refreshing_ = false;
-  if (failure) {
-    error_ = failureText(failure);
-    if (error_.isEmpty()) error_ = l10n().getNoticeFailed();
-  } else {
-    notices_ = std::move(list);
-    expanded_.assign(notices_.size(), false);
-  }
-  emit changed();
-}
-
 // --- MoreLinksModel ---------------------------------------------------------------
 
-MoreLinksModel::MoreLinksModel(QObject* parent) : PageModel(parent) {}
+MoreLinksModel::MoreLinksModel(QObject* parent) : PageModel(parent) { setUp(); }
 MoreLinksModel::MoreLinksModel(state::Container* container, shell::Presenter* presenter, QObject* parent)
-    : PageModel(container, presenter, parent) {}
+    : PageModel(container, presenter, parent) {
+  setUp();
+}
 
-std::shared_ptr<const RemoteConfig> MoreLinksModel::config() const {
-  return panel::ConfigService::instance().currentConfig();
+void MoreLinksModel::setUp() {
+  follow(&loader_);
+  loader_.setSource([this](int) { return answerOf(panel::ConfigService::instance().currentConfig(), this); });
+}
+
+QCoro::Task<kit::PanelLoader::Answer> MoreLinksModel::answerOf(std::shared_ptr<const RemoteConfig> config,
+                                                               MoreLinksModel* self) {
+  // Without a link document named there is nothing to ask for: only the banners show.
+  const QString source = config ? config->more : QString();
+  std::optional<MoreLinkConfig> links;
+  if (!source.isEmpty()) {
+    links = co_await api().fetchMoreLinkConfig(source);
+    if (!links) {
+      CommonPrint::log(QStringLiteral("the More links could not be loaded"), LogLevel::warning);
+      throw Failure(FailureKind::other, l10n().cannotGetConfigError());
+    }
+  }
+  std::vector<Carousel> banners;
+  if (config)
+    for (const auto& entry : config->carousel)
+      if (!entry.carouselImages.isEmpty()) banners.push_back(entry);
+  auto value = std::make_shared<std::pair<std::optional<MoreLinkConfig>, std::vector<Carousel>>>(std::move(links),
+                                                                                                   std::move(banners));
+  // The loader calls these only while it stands, so while the model does.
+  kit::PanelLoader::Answer answer;
+  answer.place = [self, value] {
+    self->links_ = std::move(value->first);
+    self->carousel_ = std::move(value->second);
+    emit self->changed();
+  };
+  answer.empty = [self] { return !self->hasContent(); };
+  co_return answer;
 }
 
 bool MoreLinksModel::hasContent() const { return !carousel_.empty() || (links_ && !links_->groups.empty()); }
@@ -349,19 +331,6 @@ QVariantList MoreLinksModel::carousel() const {
   return out;
 }
 
-void MoreLinksModel::start() {
-  if (started_) return;
-  started_ = true;
-  reload();
-}
-
-void MoreLinksModel::reload() {
-  async::spawn([this, alive = alive()]() -> QCoro::Task<> {
-    co_await load();
-    if (alive) loadCarousel();
-  });
-}
-
 void MoreLinksModel::refresh() {
   if (const auto since = guard_.sinceLast(); since && *since < kRefreshGuardMs) {
     notify(l10n().refreshTooFrequent());
@@ -370,45 +339,6 @@ void MoreLinksModel::refresh() {
   }
   guard_.tryTake();
   reload();
-}
-
-void MoreLinksModel::loadCarousel() {
-  carousel_.clear();
-  if (const auto c = config())
-    for (const auto& entry : c->carousel)
-      if (!entry.carouselImages.isEmpty()) carousel_.push_back(entry);
-  carouselLoading_ = false;
-  emit changed();
-}
-
-QCoro::Task<> MoreLinksModel::load() {
-  const quint64 mine = ++generation_;
-  loading_ = true;
-  error_.clear();
-  emit changed();
-  const auto c = config();
-  const QString source = c ? c->more : QString();
-  if (source.isEmpty()) {
-    links_.reset();
-    loading_ = false;
-    emit changed();
-    co_return;
-  }
-  const auto alive = this->alive();
-  std::optional<MoreLinkConfig> answer;
-  try {
-    answer = co_await api().fetchMoreLinkConfig(source);
-  } catch (...) {
-  }
-  if (!alive || mine != generation_) co_return;
-  loading_ = false;
-  if (answer) {
-    links_ = std::move(answer);
-  } else {
-    error_ = l10n().cannotGetConfigError();
-    CommonPrint::log(QStringLiteral("the More links could not be loaded"), LogLevel::warning);
-  }
-  emit changed();
 }
 
 // --- The statistics step ----------------------------------------------------------

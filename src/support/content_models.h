@@ -59,9 +59,8 @@ class TrafficDetailModel : public qor::view::PageModel {
 class KnowledgeCentreModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool loading READ loading NOTIFY changed)
-  Q_PROPERTY(QString error READ error NOTIFY changed)
-  Q_PROPERTY(bool empty READ empty NOTIFY changed)
+  // The article list's load: loading, error, empty, retry.
+  Q_PROPERTY(qor::kit::PanelLoader* loader READ loader CONSTANT)
   // The search text; categories then hold only the articles whose title holds it.
   Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
   // One map a category, in the panel's order: name, count, articles ({articleId,
@@ -75,29 +74,27 @@ class KnowledgeCentreModel : public qor::view::PageModel {
   explicit KnowledgeCentreModel(QObject* parent = nullptr);
   KnowledgeCentreModel(state::Container* container, shell::Presenter* presenter, QObject* parent = nullptr);
 
-  bool loading() const { return loading_; }
-  QString error() const { return error_; }
-  bool empty() const;
+  kit::PanelLoader* loader() { return &loader_; }
   QString query() const { return query_; }
   void setQuery(const QString& q);
   QVariantList categories() const;
   QVariantList rows() const;
   QStringList categoryNames() const;
 
-  Q_INVOKABLE void start();
-  Q_INVOKABLE void refresh();
-  QCoro::Task<> load();
+  // The first load, once.
+  Q_INVOKABLE void start() { loader_.start(); }
+  // The app bar's action and pull to refresh; the language is read again.
+  Q_INVOKABLE void refresh() { loader_.load(); }
 
  signals:
   void changed();
 
  private:
+  void setUp();
+
   std::optional<KnowledgeCategories> list_;
-  bool loading_ = true;
-  bool started_ = false;
-  QString error_;
   QString query_;
-  quint64 generation_ = 0;
+  kit::PanelLoader loader_;
 };
 
 class KnowledgeArticleModel : public qor::view::PageModel {
@@ -105,8 +102,8 @@ class KnowledgeArticleModel : public qor::view::PageModel {
   QML_ELEMENT
   // A number in QML; ids are 64-bit on the panel.
   Q_PROPERTY(QVariant articleId READ articleIdValue WRITE setArticleIdValue NOTIFY changed)
-  Q_PROPERTY(bool loading READ loading NOTIFY changed)
-  Q_PROPERTY(QString error READ error NOTIFY changed)
+  // The article's load: loading, error, retry.
+  Q_PROPERTY(qor::kit::PanelLoader* loader READ loader CONSTANT)
   Q_PROPERTY(bool hasArticle READ hasArticle NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(QString category READ category NOTIFY changed)
@@ -118,41 +115,39 @@ class KnowledgeArticleModel : public qor::view::PageModel {
   explicit KnowledgeArticleModel(QObject* parent = nullptr);
   KnowledgeArticleModel(state::Container* container, shell::Presenter* presenter, QObject* parent = nullptr);
 
+  kit::PanelLoader* loader() { return &loader_; }
   qint64 articleId() const { return articleId_; }
   void setArticleId(qint64 id);
   QVariant articleIdValue() const { return articleId_; }
   void setArticleIdValue(const QVariant& id) { setArticleId(id.toLongLong()); }
-  bool loading() const { return loading_; }
-  QString error() const { return error_; }
   bool hasArticle() const { return article_.has_value(); }
   QString title() const { return article_ ? article_->title : QString(); }
   QString category() const { return article_ ? article_->category : QString(); }
   QString timeText() const;
   QString body() const { return article_ ? article_->body : QString(); }
 
-  Q_INVOKABLE void start();
-  Q_INVOKABLE void refresh();
-  QCoro::Task<> load();
+  // The first load, once.
+  Q_INVOKABLE void start() { loader_.start(); }
+  // The app bar's action and pull to refresh.
+  Q_INVOKABLE void refresh() { loader_.load(); }
 
  signals:
   void changed();
 
  private:
+  void setUp();
+
   qint64 articleId_ = 0;
   std::optional<KnowledgeDetail> article_;
-  bool loading_ = true;
-  bool started_ = false;
-  QString error_;
-  quint64 generation_ = 0;
+  kit::PanelLoader loader_;
 };
 
 class NoticesModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool loading READ loading NOTIFY changed)
-  Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
-  Q_PROPERTY(QString error READ error NOTIFY changed)
-  Q_PROPERTY(bool empty READ empty NOTIFY changed)
+  // The notices' load: loading (the first), refreshing (a forced one over the
+  // cards), error, empty.
+  Q_PROPERTY(qor::kit::PanelLoader* loader READ loader CONSTANT)
   // One map a notice: title, dateText, imageUrl, content, expanded.
   Q_PROPERTY(QVariantList notices READ notices NOTIFY changed)
 
@@ -162,37 +157,35 @@ class NoticesModel : public qor::view::PageModel {
   explicit NoticesModel(QObject* parent = nullptr);
   NoticesModel(state::Container* container, shell::Presenter* presenter, QObject* parent = nullptr);
 
-  bool loading() const { return loading_; }
-  bool refreshing() const { return refreshing_; }
-  QString error() const { return error_; }
-  bool empty() const { return !loading_ && error_.isEmpty() && notices_.empty(); }
+  kit::PanelLoader* loader() { return &loader_; }
   QVariantList notices() const;
 
-  Q_INVOKABLE void start();
-  // The refresh action, pull to refresh and Retry: a forced load, at most one in 2 s.
+  // The first load, once: the panel client's notices as they are.
+  Q_INVOKABLE void start() { loader_.start(); }
+  // The refresh action, pull to refresh and Retry: a forced load (the dashboard's
+  // notices are renewed first), at most one in 2 s.
   Q_INVOKABLE void refresh();
   Q_INVOKABLE void toggle(int index);
-  QCoro::Task<> load(bool force);
 
  signals:
   void changed();
 
  private:
+  void setUp();
+
   std::vector<Json> notices_;
   std::vector<bool> expanded_;
-  bool loading_ = true;
-  bool refreshing_ = false;
-  bool started_ = false;
-  QString error_;
+  // The next load renews the dashboard's notices first.
+  bool forceNext_ = false;
   ActionGuard guard_{kForcedGuardMs};
-  quint64 generation_ = 0;
+  kit::PanelLoader loader_;
 };
 
 class MoreLinksModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool loading READ loading NOTIFY changed)
-  Q_PROPERTY(QString error READ error NOTIFY changed)
+  // The link document's load: loading, error, retry.
+  Q_PROPERTY(qor::kit::PanelLoader* loader READ loader CONSTANT)
   // The content view shows (banners or at least one group of links).
   Q_PROPERTY(bool hasContent READ hasContent NOTIFY changed)
   // Banners but no links: the page says no links are set up.
@@ -209,40 +202,36 @@ class MoreLinksModel : public qor::view::PageModel {
   explicit MoreLinksModel(QObject* parent = nullptr);
   MoreLinksModel(state::Container* container, shell::Presenter* presenter, QObject* parent = nullptr);
 
-  bool loading() const { return loading_ || carouselLoading_; }
-  QString error() const { return error_; }
+  kit::PanelLoader* loader() { return &loader_; }
   bool hasContent() const;
   bool linksMissing() const;
   QVariantList groups() const;
   QVariantList carousel() const;
 
-  Q_INVOKABLE void start();
+  // The first load, once.
+  Q_INVOKABLE void start() { loader_.start(); }
   // The refresh action and Retry: at most one in 1000 ms.
   Q_INVOKABLE void refresh();
   // Pull to refresh: no guard.
-  Q_INVOKABLE void reload();
+  Q_INVOKABLE void reload() { loader_.load(); }
   Q_INVOKABLE int columns(double width) const { return moreColumns(width); }
   Q_INVOKABLE double tileWidth(double width) const { return moreTileWidth(width); }
   // A tile's tap: its link leaves through the application's opener; one the desktop
   // cannot open says "Unable to open link", one of a refused scheme is dropped.
   Q_INVOKABLE void openLink(const QString& link);
-  QCoro::Task<> load();
 
  signals:
   void changed();
 
  private:
-  std::shared_ptr<const RemoteConfig> config() const;
-  void loadCarousel();
+  void setUp();
+  static QCoro::Task<kit::PanelLoader::Answer> answerOf(std::shared_ptr<const RemoteConfig> config,
+                                                        MoreLinksModel* self);
 
   std::optional<MoreLinkConfig> links_;
   std::vector<Carousel> carousel_;
-  bool loading_ = true;
-  bool carouselLoading_ = true;
-  bool started_ = false;
-  QString error_;
   ActionGuard guard_{kRefreshGuardMs};
-  quint64 generation_ = 0;
+  kit::PanelLoader loader_;
 };
 
 // The panel refresh's statistics step: the unpaid-order and open-ticket counts of

@@ -479,7 +479,7 @@ TEST_P(SupportPages, KnowledgeCategoriesComeInDocumentOrderPerLanguage) {
   KnowledgeCentreModel knowledge(&c, &presenter);
   setLocale("zh_CN");
   knowledge.start();
-  ASSERT_TRUE(pumpUntil([&] { return !knowledge.loading(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !knowledge.loader()->loading(); }));
   const QStringList all{
       u"Getting started"_qs, u"Troubleshooting"_qs, u"Billing"_qs, u"故障排除"_qs, u"入门"_qs, u"默认"_qs};
   EXPECT_EQ(knowledge.categoryNames(), ppanel() ? all : QStringList({u"故障排除"_qs, u"入门"_qs}));
@@ -489,7 +489,7 @@ TEST_P(SupportPages, KnowledgeCategoriesComeInDocumentOrderPerLanguage) {
 
   setLocale("en");
   knowledge.refresh();
-  ASSERT_TRUE(pumpUntil([&] { return !knowledge.loading(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !knowledge.loader()->loading(); }));
   EXPECT_EQ(knowledge.categoryNames(),
             ppanel() ? all : QStringList({u"Getting started"_qs, u"Troubleshooting"_qs, u"Billing"_qs}));
 
@@ -514,8 +514,8 @@ TEST_P(SupportPages, TheRichArticleComesWithItsTableImageAndScriptForTheViewToCl
   KnowledgeArticleModel article(&c, &presenter);
   article.setArticleId(9);
   article.start();
-  ASSERT_TRUE(pumpUntil([&] { return !article.loading(); }));
-  ASSERT_TRUE(article.hasArticle()) << article.error().toStdString();
+  ASSERT_TRUE(pumpUntil([&] { return !article.loader()->loading(); }));
+  ASSERT_TRUE(article.hasArticle()) << article.loader()->error().toStdString();
   EXPECT_EQ(article.title(), QStringLiteral("Speeds by region"));
   EXPECT_EQ(article.category(), QStringLiteral("Troubleshooting"));
   EXPECT_TRUE(article.body().contains(QStringLiteral("<table>")));
@@ -524,15 +524,15 @@ TEST_P(SupportPages, TheRichArticleComesWithItsTableImageAndScriptForTheViewToCl
 
   article.setArticleId(99);
   article.refresh();
-  ASSERT_TRUE(pumpUntil([&] { return !article.loading(); }));
-  EXPECT_FALSE(article.error().isEmpty());
-  EXPECT_FALSE(article.error().contains(QStringLiteral("Exception: ")));
+  ASSERT_TRUE(pumpUntil([&] { return !article.loader()->loading(); }));
+  EXPECT_FALSE(article.loader()->error().isEmpty());
+  EXPECT_FALSE(article.loader()->error().contains(QStringLiteral("Exception: ")));
 }
 
 TEST_P(SupportPages, NoticesListEveryShownOneAndForcedRefreshesAreGuarded) {
   NoticesModel notices(&c, &presenter);
   notices.start();
-  ASSERT_TRUE(pumpUntil([&] { return !notices.loading(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !notices.loader()->loading(); }));
   const QVariantList list = notices.notices();
   ASSERT_EQ(list.size(), 3);  // the web site's notice too, not the hidden draft
   QStringList titles;
@@ -544,8 +544,8 @@ TEST_P(SupportPages, NoticesListEveryShownOneAndForcedRefreshesAreGuarded) {
   EXPECT_TRUE(notices.notices()[1].toMap().value(QStringLiteral("expanded")).toBool());
 
   notices.refresh();
-  EXPECT_TRUE(notices.refreshing());
-  ASSERT_TRUE(pumpUntil([&] { return !notices.refreshing(); }));
+  EXPECT_TRUE(notices.loader()->refreshing());
+  ASSERT_TRUE(pumpUntil([&] { return !notices.loader()->refreshing(); }));
   EXPECT_FALSE(notices.notices()[1].toMap().value(QStringLiteral("expanded")).toBool());  // every card closes
   // The dashboard's notices were renewed by the same refresh.
   const auto dashboardNotices = c.read(panel::clientNoticesProvider);
@@ -557,15 +557,15 @@ TEST_P(SupportPages, NoticesListEveryShownOneAndForcedRefreshesAreGuarded) {
   EXPECT_EQ(panel.requests().size(), asked);
   advance(2000);
   notices.refresh();
-  EXPECT_TRUE(notices.refreshing());
-  EXPECT_TRUE(pumpUntil([&] { return !notices.refreshing(); }));
+  EXPECT_TRUE(notices.loader()->refreshing());
+  EXPECT_TRUE(pumpUntil([&] { return !notices.loader()->refreshing(); }));
 }
 
 TEST_P(SupportPages, TheMorePageListsTheLinksItMayShow) {
   MoreLinksModel more(&c, &presenter);
   more.start();
-  ASSERT_TRUE(pumpUntil([&] { return !more.loading(); }));
-  ASSERT_EQ(more.error(), QString());
+  ASSERT_TRUE(pumpUntil([&] { return !more.loader()->loading(); }));
+  ASSERT_EQ(more.loader()->error(), QString());
   EXPECT_TRUE(more.hasContent());
   const QVariantList groups = more.groups();
   ASSERT_EQ(groups.size(), 1);
@@ -578,10 +578,23 @@ TEST_P(SupportPages, TheMorePageListsTheLinksItMayShow) {
   EXPECT_EQ(link.value(QStringLiteral("link")), panel.origin() + QStringLiteral("/oss/pages/check.html"));
 
   more.refresh();
-  ASSERT_TRUE(pumpUntil([&] { return !more.loading(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !more.loader()->loading(); }));
   more.refresh();
   EXPECT_TRUE(noticed(l10n().refreshTooFrequent()));
   EXPECT_EQ(panel.requests(QStringLiteral("/oss/more/links.json")).size(), 2u);
+
+  // Whatever made the document unreadable, the page says the configuration could not
+  // be had; the links shown stay under it, and Retry reads it again.
+  panel.fault({{"path", "/oss/more/links.json"}, {"status", 500}, {"times", 1}});
+  advance(MoreLinksModel::kRefreshGuardMs);
+  more.refresh();
+  ASSERT_TRUE(pumpUntil([&] { return !more.loader()->loading(); }));
+  EXPECT_EQ(more.loader()->error(), l10n().cannotGetConfigError());
+  EXPECT_EQ(more.groups().size(), 1);
+  advance(MoreLinksModel::kRefreshGuardMs);
+  more.refresh();
+  ASSERT_TRUE(pumpUntil([&] { return !more.loader()->loading(); }));
+  EXPECT_EQ(more.loader()->error(), QString());
 }
 
 TEST_P(SupportPages, ThePanelRefreshAsksForTheStatisticsAtMostOnceInFiveMinutes) {

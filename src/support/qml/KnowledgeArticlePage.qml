@@ -25,19 +25,19 @@ CommonScaffold {
             objectName: "articleRefresh"
             iconName: "refresh"
             text: L10n.t.refresh
-            enabled: !page.article.loading
-            busy: page.article.loading
+            enabled: !page.article.loader.loading
+            busy: page.article.loader.loading
             onClicked: page.article.refresh()
         }
     ]
 
     SupportStates {
         anchors.fill: parent
-        loading: page.article.loading
-        error: page.article.error
+        loading: page.article.loader.loading
+        error: page.article.loader.error
         empty: !page.article.hasArticle
         emptyText: L10n.t.noKnowledge
-        onRetry: page.article.refresh()
+        onRetry: page.article.loader.retry()
 
         KitFlickable {
             id: scroller
@@ -87,7 +87,7 @@ CommonScaffold {
         KitPullToRefresh {
             target: scroller
             anchors.fill: scroller
-            refreshing: page.article.loading
+            refreshing: page.article.loader.loading
             onRefresh: page.article.refresh()
         }
     }

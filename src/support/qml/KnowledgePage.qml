@@ -25,20 +25,20 @@ CommonScaffold {
             objectName: "knowledgeRefresh"
             iconName: "refresh"
             text: L10n.t.refresh
-            enabled: !page.knowledge.loading
-            busy: page.knowledge.loading
+            enabled: !page.knowledge.loader.loading
+            busy: page.knowledge.loader.loading
             onClicked: page.knowledge.refresh()
         }
     ]
 
     SupportStates {
         anchors.fill: parent
-        loading: page.knowledge.loading
-        error: page.knowledge.error
-        empty: page.knowledge.empty
+        loading: page.knowledge.loader.loading
+        error: page.knowledge.loader.error
+        empty: page.knowledge.loader.empty
         emptyText: L10n.t.noKnowledge
         emptyIcon: "article"
-        onRetry: page.knowledge.refresh()
+        onRetry: page.knowledge.loader.retry()
 
         KitListView {
             id: list
@@ -162,7 +162,7 @@ CommonScaffold {
         KitPullToRefresh {
             target: list
             anchors.fill: list
-            refreshing: page.knowledge.loading
+            refreshing: page.knowledge.loader.loading
             onRefresh: page.knowledge.refresh()
         }
     }

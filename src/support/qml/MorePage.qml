@@ -28,9 +28,9 @@ CommonScaffold {
 
     SupportStates {
         anchors.fill: parent
-        loading: page.more.loading
+        loading: page.more.loader.loading
         loadingText: L10n.t.loading
-        error: page.more.error
+        error: page.more.loader.error
         empty: !page.more.hasContent && banners.count === 0
         emptyText: L10n.t.noContent
         emptyDetail: L10n.t.pleaseCheckConfiguration
@@ -149,7 +149,7 @@ CommonScaffold {
         KitPullToRefresh {
             target: scroller
             anchors.fill: scroller
-            refreshing: page.more.loading
+            refreshing: page.more.loader.loading
             onRefresh: page.more.reload()
         }
     }

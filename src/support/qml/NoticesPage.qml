@@ -19,18 +19,19 @@ CommonScaffold {
             objectName: "noticesRefresh"
             iconName: "refresh"
             text: L10n.t.refresh
-            enabled: !page.notices.refreshing
-            busy: page.notices.refreshing
+            enabled: !page.notices.loader.loading
+            busy: page.notices.loader.refreshing
             onClicked: page.notices.refresh()
         }
     ]
 
     SupportStates {
         anchors.fill: parent
-        loading: page.notices.loading
-        error: page.notices.error
+        // The ring only while nothing shows yet; a refresh keeps the cards.
+        loading: page.notices.loader.phase === PanelLoader.Loading
+        error: page.notices.loader.error
         errorTitle: L10n.t.loadingFailed
-        empty: page.notices.empty
+        empty: page.notices.loader.empty
         emptyText: L10n.t.noNotice
         emptyDetail: L10n.t.noNoticeDesc
         emptyIcon: "notifications_off"
@@ -150,7 +151,7 @@ CommonScaffold {
         KitPullToRefresh {
             target: list
             anchors.fill: list
-            refreshing: page.notices.refreshing
+            refreshing: page.notices.loader.refreshing
             onRefresh: page.notices.refresh()
         }
     }
