@@ -5,12 +5,18 @@
 
 #include <QRegularExpression>
 
+#include "base/failure.h"
 #include "l10n/app_localizations.h"
+#include "l10n/messages.h"
 #include "panel/api_service.h"
 #include "shop/checkout_dialog_model.h"
 #include "view/view_context.h"
 
 namespace qor::shop {
+
+QString failedWith(const QString& label, std::exception_ptr failure) {
+  return lang::labelWithDetail(label, failureText(std::move(failure), l10n().unknownNetworkError()));
+}
 
 namespace {
 

@@ -5,6 +5,7 @@
 // and the top-up page all go through these, so a payment behaves the same wherever
 // it starts.
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -18,6 +19,10 @@
 #include "panel/shop_adapters.h"
 
 namespace qor::shop {
+
+// A failed operation as the user reads it: the operation's label, then the failure's
+// own words, or the unknown-network-error text when it has none.
+QString failedWith(const QString& label, std::exception_ptr failure);
 
 // --- Handling fees (amounts in integer hundredths) ------------------------------
 

@@ -1,25 +1,13 @@
 #include "shop/checkout_dialog_model.h"
 
 #include "base/async.h"
+#include "base/failure.h"
 #include "l10n/app_localizations.h"
 #include "l10n/messages.h"
 #include "panel/api_service.h"
 #include "view/view_context.h"
 
 namespace qor::shop {
-
-QString failureTextOf(std::exception_ptr failure) {
-  QString text;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const panel::PanelFailure& f) {
-    text = f.message;
-  } catch (const std::exception& e) {
-    text = QString::fromUtf8(e.what());
-  } catch (...) {
-  }
-  return text.remove(QStringLiteral("Exception: "));
-}
 
 CheckoutDialogEnv defaultCheckoutDialogEnv() {
   CheckoutDialogEnv env;
@@ -119,7 +107,7 @@ QCoro::Task<> CheckoutDialogModel::runConfirmPayment() {
   if (!self || self->disposed_) co_return;
   update([this] { checking_ = false; });
   if (failure) {
-    notify(lang::labelWithDetail(l10n().checkOrderStatusFailed(), failureTextOf(failure)));
+    notify(failedWith(l10n().checkOrderStatusFailed(), failure));
     co_return;
   }
   switch (status) {

@@ -21,10 +21,6 @@
 
 namespace qor::shop {
 
-// The text of a failure as the user reads it: the panel's message, or what the
-// error says, with every "Exception: " taken out.
-QString failureTextOf(std::exception_ptr failure);
-
 // What the dialog reaches outside itself; tests give their own.
 struct CheckoutDialogEnv {
   std::function<void(const QString&)> notify;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "base/failure.h"
 #include "l10n/app_localizations.h"
 #include "l10n/messages.h"
 #include "panel/api_service.h"
@@ -29,7 +30,7 @@ QCoro::Task<bool> cancelOrder(QPointer<QObject> page, QString tradeNo, CheckoutR
     cancelled = co_await env.cancelOrder(tradeNo);
     message = cancelled ? l10n().orderCanceled() : l10n().orderCancelFailed();
   } catch (...) {
-    message = lang::labelWithDetail(l10n().cancelOrderFailed(), failureTextOf(std::current_exception()));
+    message = failedWith(l10n().cancelOrderFailed(), std::current_exception());
   }
   if (page) env.notify(message);
   co_return cancelled;
@@ -133,7 +134,7 @@ QCoro::Task<bool> PaymentCheckoutRunner::run(QObject* page, QString tradeNo, qin
     }
     if (!caller) co_return false;
     if (failure) {
-      env.notify(lang::labelWithDetail(l10n().paymentFailed(), failureTextOf(failure)));
+      env.notify(failedWith(l10n().paymentFailed(), failure));
       co_return false;
     }
   }

@@ -96,12 +96,43 @@ QImage inviteQrPicture(const QString& link) {
 
 InviteModel::InviteModel(QObject* parent) : InviteModel(defaultInviteEnv(), parent) {}
 
-InviteModel::InviteModel(InviteEnv env, QObject* parent) : QObject(parent), env_(std::move(env)) {
+InviteModel::InviteModel(InviteEnv env, QObject* parent) : PageModel(parent), env_(std::move(env)) {
+  records_.setRoles({"id", "date", "orderAmount", "commission"});
+  records_.setKeyRole("id");
+  // The amounts are kept in cents beside their texts, which a new currency symbol redraws.
+  records_.setPageSource([fetch = env_.fetchCommissionDetails,
+                          format = env_.formatPrice](int) -> QCoro::Task<kit::PanelListModel::Page> {
+    const CommissionRecordsResponse answer = co_await fetch();
+    kit::PanelListModel::Page page;
+    for (const auto& r : answer.data)
+      page.rows.push_back(QVariantMap{{QStringLiteral("id"), r.id},
+                                      {QStringLiteral("date"), dateText(r.createdAt)},
+                                      {QStringLiteral("orderAmount"), format(r.orderAmount)},
+                                      {QStringLiteral("commission"), format(r.getAmount)},
+                                      {QStringLiteral("orderCents"), r.orderAmount},
+                                      {QStringLiteral("commissionCents"), r.getAmount}});
+    co_return page;
+  });
+  follow(records_.loader());
+  connect(&records_, &kit::PanelListModel::stateChanged, this, &InviteModel::changed);
   if (auto* c = view::ViewContext::instance().container())
-    watches_.push_back(c->watch(panel::currencySymbolProvider, [this](const QString&) { emit changed(); }));
+    watches_.push_back(c->watch(panel::currencySymbolProvider, [this](const QString&) {
+      retextRecords();
+      emit changed();
+    }));
 }
 
-InviteModel::~InviteModel() { *alive_ = false; }
+InviteModel::~InviteModel() = default;
+
+void InviteModel::retextRecords() {
+  const auto& rows = records_.rows();
+  for (int i = 0; i < int(rows.size()); ++i) {
+    const QVariantMap& row = rows[std::size_t(i)];
+    records_.updateRow(i, {{QStringLiteral("orderAmount"), env_.formatPrice(row.value(QStringLiteral("orderCents")).toLongLong())},
+                           {QStringLiteral("commission"),
+                            env_.formatPrice(row.value(QStringLiteral("commissionCents")).toLongLong())}});
+  }
+}
 
 void InviteModel::setLoading(bool loading) {
   loading_ = loading;
@@ -142,27 +173,14 @@ QString InviteModel::currencySymbol() const {
   return c ? c->read(panel::currencySymbolProvider) : QStringLiteral("¥");
 }
 
-QVariantList InviteModel::records() const {
-  QVariantList out;
-  if (!records_) return out;
-  for (const auto& r : records_->data)
-    out.push_back(QVariantMap{{QStringLiteral("id"), r.id},
-                              {QStringLiteral("date"), dateText(r.createdAt)},
-                              {QStringLiteral("orderAmount"), env_.formatPrice(r.orderAmount)},
-                              {QStringLiteral("commission"), env_.formatPrice(r.getAmount)}});
-  return out;
-}
-
 void InviteModel::start() { fetchData(); }
 
 void InviteModel::fetchData() {
-  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
-    if (*alive) co_await runFetchData();
-  });
+  spawn([this](view::Alive) { return runFetchData(); });
 }
 
 QCoro::Task<> InviteModel::runFetchData() {
-  const auto alive = alive_;
+  const view::Alive alive = this->alive();
   loading_ = true;
   error_.clear();
   emit changed();
@@ -170,7 +188,7 @@ QCoro::Task<> InviteModel::runFetchData() {
   try {
     InviteCodeResponse data = co_await env_.fetchInviteCodes();
     UserInfo user = co_await env_.fetchUser();
-    if (!*alive) co_return;
+    if (!alive) co_return;
     data_ = std::move(data);
     user_ = std::move(user);
     setLoading(false);
@@ -178,7 +196,7 @@ QCoro::Task<> InviteModel::runFetchData() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!*alive) co_return;
+  if (!alive) co_return;
   if (env_.sessionInvalid(failure)) {
     co_await env_.sessionExpired();
     co_return;
@@ -189,32 +207,28 @@ QCoro::Task<> InviteModel::runFetchData() {
 
 void InviteModel::refresh() {
   fetchData();
-  if (records_) fetchRecords();
+  if (recordsHeld()) fetchRecords();
 }
 
 void InviteModel::pullRefresh() {
-  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
-    if (*alive) co_await runPullRefresh();
-  });
+  spawn([this](view::Alive) { return runPullRefresh(); });
 }
 
 QCoro::Task<> InviteModel::runPullRefresh() {
   if (pullRefreshing_) co_return;
-  const auto alive = alive_;
+  const view::Alive alive = this->alive();
   pullRefreshing_ = true;
   emit changed();
   co_await runFetchData();
-  if (!*alive) co_return;
-  if (records_) co_await runFetchRecords();
-  if (!*alive) co_return;
+  if (!alive) co_return;
+  if (recordsHeld()) co_await runFetchRecords();
+  if (!alive) co_return;
   pullRefreshing_ = false;
   emit changed();
 }
 
 void InviteModel::createCode() {
-  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
-    if (*alive) co_await runCreateCode();
-  });
+  spawn([this](view::Alive) { return runCreateCode(); });
 }
 
 QCoro::Task<> InviteModel::runCreateCode() {
@@ -224,7 +238,7 @@ QCoro::Task<> InviteModel::runCreateCode() {
   }
   // A failed attempt starts the wait too.
   createGuard_.record();
-  const auto alive = alive_;
+  const view::Alive alive = this->alive();
   loading_ = true;
   error_.clear();
   emit changed();
@@ -235,7 +249,7 @@ QCoro::Task<> InviteModel::runCreateCode() {
     failure = panel::failureTextOf(std::current_exception());
     if (failure.isEmpty()) failure = l10n().createInviteCodeFailed();
   }
-  if (!*alive) co_return;
+  if (!alive) co_return;
   if (!failure.isEmpty()) {
     error_ = failure;
     setLoading(false);
@@ -243,7 +257,7 @@ QCoro::Task<> InviteModel::runCreateCode() {
     co_return;
   }
   co_await runFetchData();
-  if (!*alive) co_return;
+  if (!alive) co_return;
   env_.notify(l10n().createInviteCodeSuccess());
 }
 
@@ -260,13 +274,11 @@ void InviteModel::copyCode(const QString& code) {
 }
 
 void InviteModel::saveQr(const QString& code, QObject* dialog) {
-  async::spawn([this, alive = alive_, code, d = QPointer<QObject>(dialog)]() -> QCoro::Task<> {
-    if (*alive) co_await runSaveQr(code, d);
-  });
+  spawn([this, code, d = QPointer<QObject>(dialog)](view::Alive) { return runSaveQr(code, d); });
 }
 
 QCoro::Task<> InviteModel::runSaveQr(QString code, QPointer<QObject> dialog) {
-  const auto alive = alive_;
+  const view::Alive alive = this->alive();
   QByteArray png;
   {
     QBuffer buffer(&png);
@@ -283,7 +295,7 @@ QCoro::Task<> InviteModel::runSaveQr(QString code, QPointer<QObject> dialog) {
     failed = true;
     failure = panel::failureTextOf(std::current_exception());
   }
-  if (!*alive || !dialog) co_return;
+  if (!alive || !dialog) co_return;
   emit qrSaveDone(dialog.data());
   if (failed)
     env_.notify(l10n().save() + kFailedWord + QStringLiteral(": ") + failure);
@@ -296,36 +308,15 @@ void InviteModel::setCurrentTab(int index) {
   currentTab_ = index;
   emit changed();
   // The records load on the first visit, and again on a visit after a failed load.
-  if (currentTab_ == 1 && !records_ && !recordsLoading_) fetchRecords();
+  if (currentTab_ == 1 && !recordsHeld() && !records_.loading()) fetchRecords();
 }
 
-void InviteModel::fetchRecords() {
-  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
-    if (*alive) co_await runFetchRecords();
-  });
-}
+void InviteModel::fetchRecords() { records_.refresh(); }
 
-QCoro::Task<> InviteModel::runFetchRecords() {
-  const auto alive = alive_;
-  recordsLoading_ = true;
-  recordsError_.clear();
-  emit changed();
-  try {
-    CommissionRecordsResponse records = co_await env_.fetchCommissionDetails();
-    if (!*alive) co_return;
-    records_ = std::move(records);
-  } catch (...) {
-    if (!*alive) co_return;
-    recordsError_ = panel::failureTextOf(std::current_exception());
-  }
-  recordsLoading_ = false;
-  emit changed();
-}
+QCoro::Task<> InviteModel::runFetchRecords() { co_await records_.loader()->fetch(kit::PanelLoader::Ask::load); }
 
 void InviteModel::withdrawClicked() {
-  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
-    if (*alive) co_await runWithdrawClick();
-  });
+  spawn([this](view::Alive) { return runWithdrawClick(); });
 }
 
 QCoro::Task<> InviteModel::runWithdrawClick() {
@@ -337,13 +328,13 @@ QCoro::Task<> InviteModel::runWithdrawClick() {
   withdrawGuard_.record();
   withdrawBusy_ = true;
   emit changed();
-  const auto alive = alive_;
+  const view::Alive alive = this->alive();
   QStringList methods;
   QString failure;
   bool failed = false;
   try {
     const Json config = co_await env_.fetchWithdrawConfig();
-    if (!*alive) co_return;
+    if (!alive) co_return;
     const auto it = config.is_object() ? config.find("withdraw_methods") : config.end();
     if (it == config.end() || !it->is_array()) throw panel::PanelFailure(l10n().getWithdrawConfigFailedFormatError());
     for (const auto& m : *it) methods << panel::textForm(m);
@@ -351,7 +342,7 @@ QCoro::Task<> InviteModel::runWithdrawClick() {
     failed = true;
     failure = panel::failureTextOf(std::current_exception());
   }
-  if (!*alive) co_return;
+  if (!alive) co_return;
   if (failed || methods.isEmpty()) {
     env_.notify(failed ? l10n().getWithdrawConfigFailed() + u':' + failure : l10n().disableWithdraw());
     withdrawBusy_ = false;
@@ -394,16 +385,12 @@ void MoneyForm::setPage(InviteModel* page) {
   emit changed();
 }
 
-void MoneyForm::submit() {
-  async::spawn([this, alive = alive_]() -> QCoro::Task<> {
-    if (*alive) co_await runSubmit();
-  });
+bool MoneyForm::submit() {
+  return run([this](view::Alive alive) { return attempt(std::move(alive)); });
 }
 
-QCoro::Task<> MoneyForm::send(std::function<QCoro::Task<bool>(const InviteEnv&)> request, Texts texts) {
-  submitting_ = true;
-  emit changed();
-  const auto alive = alive_;
+QCoro::Task<> MoneyForm::send(view::Alive alive, std::function<QCoro::Task<bool>(const InviteEnv&)> request,
+                              Texts texts) {
   QPointer<InviteModel> page = page_;
   const InviteEnv env = page->env();
   bool ok = false;
@@ -414,15 +401,13 @@ QCoro::Task<> MoneyForm::send(std::function<QCoro::Task<bool>(const InviteEnv&)>
     failure = panel::failureTextOf(std::current_exception());
   }
   // A dialog or page gone meanwhile shows nothing and reloads nothing.
-  if (!page || !*alive) co_return;
+  if (!page || !alive) co_return;
   if (ok) {
     env.notify(texts.done);
     page->reloadAfterMoney();
     emit finished();
     co_return;
   }
-  submitting_ = false;
-  emit changed();
   env.notify(failure ? texts.failed + texts.beforeReason + *failure : texts.failed);
 }
 
@@ -446,8 +431,8 @@ void WithdrawForm::setAccount(const QString& account) {
   emit changed();
 }
 
-QCoro::Task<> WithdrawForm::runSubmit() {
-  if (submitting_ || !page_) co_return;
+QCoro::Task<> WithdrawForm::attempt(view::Alive alive) {
+  if (!page_) co_return;
   const QString account = account_.trimmed();
   if (account.isEmpty()) {
     errorText_ = l10n().pleaseInputCollectionAccount();
@@ -460,7 +445,7 @@ QCoro::Task<> WithdrawForm::runSubmit() {
     return env.submitWithdraw(account, method);
   };
   Texts texts{l10n().withdrawSubmit(), l10n().withdrawFailed(), QStringLiteral(":")};
-  co_await send(std::move(request), std::move(texts));
+  co_await send(std::move(alive), std::move(request), std::move(texts));
 }
 
 void TransferForm::setAmount(const QString& amount) {
@@ -469,8 +454,8 @@ void TransferForm::setAmount(const QString& amount) {
   emit changed();
 }
 
-QCoro::Task<> TransferForm::runSubmit() {
-  if (submitting_ || !page_) co_return;
+QCoro::Task<> TransferForm::attempt(view::Alive alive) {
+  if (!page_) co_return;
   const InviteEnv env = page_->env();
   const TransferAmount checked = checkTransferAmount(amount_, page_->commissionCents());
   if (checked.check == TransferCheck::noAmount) {
@@ -485,7 +470,7 @@ QCoro::Task<> TransferForm::runSubmit() {
     return env.transferCommission(cents);
   };
   Texts texts{l10n().transferSuccess(), l10n().transferFailed(), QStringLiteral(": ")};
-  co_await send(std::move(request), std::move(texts));
+  co_await send(std::move(alive), std::move(request), std::move(texts));
 }
 
 }  // namespace qor::shop

@@ -19,10 +19,12 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "base/record.h"
+#include "kit/collection/panel_list_model.h"
 #include "models/panel/support.h"
 #include "models/panel/user.h"
 #include "shop/invite_rules.h"
 #include "state/cell.h"
+#include "view/page_model.h"
 
 namespace qor::shop {
 
@@ -53,7 +55,7 @@ InviteEnv defaultInviteEnv();
 // leaves the box empty.
 QImage inviteQrPicture(const QString& link);
 
-class InviteModel : public QObject {
+class InviteModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -80,11 +82,8 @@ class InviteModel : public QObject {
   Q_PROPERTY(bool withdrawEnabled READ withdrawEnabled NOTIFY changed)
   Q_PROPERTY(QString currencySymbol READ currencySymbol NOTIFY changed)
   Q_PROPERTY(int currentTab READ currentTab WRITE setCurrentTab NOTIFY changed)
-  Q_PROPERTY(bool recordsLoading READ recordsLoading NOTIFY changed)
-  Q_PROPERTY(QString recordsError READ recordsError NOTIFY changed)
-  Q_PROPERTY(bool recordsHeld READ recordsHeld NOTIFY changed)
-  // {id, date, orderAmount, commission} in the order received.
-  Q_PROPERTY(QVariantList records READ records NOTIFY changed)
+  // Roles id, date, orderAmount, commission, in the order received.
+  Q_PROPERTY(qor::kit::PanelListModel* records READ records CONSTANT)
   Q_PROPERTY(bool refreshEnabled READ refreshEnabled NOTIFY changed)
   Q_PROPERTY(bool pullRefreshing READ pullRefreshing NOTIFY changed)
 
@@ -115,11 +114,10 @@ class InviteModel : public QObject {
   QString currencySymbol() const;
   int currentTab() const { return currentTab_; }
   void setCurrentTab(int index);
-  bool recordsLoading() const { return recordsLoading_; }
-  QString recordsError() const { return recordsError_; }
-  bool recordsHeld() const { return records_.has_value(); }
-  QVariantList records() const;
-  bool refreshEnabled() const { return !loading_ && !recordsLoading_; }
+  kit::PanelListModel* records() { return &records_; }
+  const kit::PanelListModel* records() const { return &records_; }
+  bool recordsHeld() const { return records_.loaded(); }
+  bool refreshEnabled() const { return !loading_ && !records_.loading(); }
   bool pullRefreshing() const { return pullRefreshing_; }
   qint64 commissionCents() const { return user_ ? user_->commissionBalance : 0; }
   const InviteEnv& env() const { return env_; }
@@ -165,6 +163,7 @@ class InviteModel : public QObject {
 
  private:
   void setLoading(bool loading);
+  void retextRecords();
   InviteEnv env_;
   bool loading_ = true;
   QString error_;
@@ -176,31 +175,26 @@ class InviteModel : public QObject {
   bool withdrawBusy_ = false;
   bool transferBusy_ = false;
   int currentTab_ = 0;
-  bool recordsLoading_ = false;
   bool pullRefreshing_ = false;
-  QString recordsError_;
-  std::optional<CommissionRecordsResponse> records_;
+  kit::PanelListModel records_;
   std::vector<state::Subscription> watches_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // What the two money dialogs' forms share: the page they book on, the submitting flag,
 // and one request sent: on success the notice, the page's money reloaded and the dialog
 // closed; on failure the notice with the panel's reason.
-class MoneyForm : public QObject {
+// The attempt runs with `busy` set, one at a time.
+class MoneyForm : public qor::view::PageModel {
   Q_OBJECT
   QML_ANONYMOUS
   Q_PROPERTY(qor::shop::InviteModel* page READ page WRITE setPage NOTIFY changed)
-  Q_PROPERTY(bool submitting READ submitting NOTIFY changed)
 
  public:
-  explicit MoneyForm(QObject* parent = nullptr) : QObject(parent) {}
-  ~MoneyForm() override { *alive_ = false; }
+  explicit MoneyForm(QObject* parent = nullptr) : PageModel(parent) {}
   InviteModel* page() const { return page_; }
   void setPage(InviteModel* page);
-  bool submitting() const { return submitting_; }
-  Q_INVOKABLE void submit();
-  virtual QCoro::Task<> runSubmit() = 0;
+  // False (and nothing sent) while an attempt is out.
+  Q_INVOKABLE bool submit();
 
  signals:
   void changed();
@@ -213,11 +207,12 @@ class MoneyForm : public QObject {
     QString failed;
     QString beforeReason;  // between the failure text and the panel's reason
   };
-  QCoro::Task<> send(std::function<QCoro::Task<bool>(const InviteEnv&)> request, Texts texts);
+  // The attempt: checks the form, then send()s its request.
+  virtual QCoro::Task<> attempt(view::Alive alive) = 0;
+  QCoro::Task<> send(view::Alive alive, std::function<QCoro::Task<bool>(const InviteEnv&)> request, Texts texts);
 
+  // The page the form books on (it belongs to the page's view, not to the form).
   QPointer<InviteModel> page_;
-  bool submitting_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The withdraw dialog's form: the collection method (the first at the start), the
@@ -239,7 +234,9 @@ class WithdrawForm : public qor::shop::MoneyForm {
   QString account() const { return account_; }
   void setAccount(const QString& account);
   QString errorText() const { return errorText_; }
-  QCoro::Task<> runSubmit() override;
+
+ protected:
+  QCoro::Task<> attempt(view::Alive alive) override;
 
  private:
   QStringList methods_;
@@ -258,7 +255,9 @@ class TransferForm : public qor::shop::MoneyForm {
   explicit TransferForm(QObject* parent = nullptr) : MoneyForm(parent) {}
   QString amount() const { return amount_; }
   void setAmount(const QString& amount);
-  QCoro::Task<> runSubmit() override;
+
+ protected:
+  QCoro::Task<> attempt(view::Alive alive) override;
 
  private:
   QString amount_;

@@ -14,15 +14,10 @@
 #include "panel/config_service.h"
 #include "panel/currency_symbol.h"
 #include "panel/profile_sync.h"
+#include "shop/checkout.h"
 #include "view/view_context.h"
 
 namespace qor::shop {
-
-namespace {
-
-QString withoutException(QString text) { return text.remove(QStringLiteral("Exception: ")); }
-
-}  // namespace
 
 // --- The rules of a card ------------------------------------------------------------
 
@@ -114,6 +109,63 @@ QVariantMap orderPaymentProps(const Order& order) {
 
 // --- The list -----------------------------------------------------------------------
 
+namespace {
+
+QVariant optional(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); }
+
+// The order a row was made from, as far as its card and Pay read it.
+Order orderFrom(const QVariantMap& row) {
+  Order o;
+  o.tradeNo = row.value(QStringLiteral("tradeNo")).toString();
+  o.status = row.value(QStringLiteral("status")).toLongLong();
+  o.period = row.value(QStringLiteral("period")).toString();
+  o.type = row.value(QStringLiteral("type")).toLongLong();
+  o.planId = row.value(QStringLiteral("planId")).toLongLong();
+  o.totalAmount = row.value(QStringLiteral("totalAmount")).toLongLong();
+  o.createdAt = row.value(QStringLiteral("createdAt")).toLongLong();
+  const QVariant discount = row.value(QStringLiteral("discountAmount"));
+  if (!discount.isNull()) o.discountAmount = discount.toLongLong();
+  const QVariant paid = row.value(QStringLiteral("paidAt"));
+  if (!paid.isNull()) o.paidAt = paid.toLongLong();
+  const QVariant name = row.value(QStringLiteral("planName"));
+  if (!name.isNull()) {
+    Plan plan;
+    plan.id = o.planId;
+    plan.name = name.toString();
+    o.plan = std::make_shared<const Plan>(std::move(plan));
+  }
+  return o;
+}
+
+}  // namespace
+
+QVariantMap orderRow(const Order& o, bool ppanel) {
+  const OrderStatusFace face = orderStatusFace(o.status);
+  return {{QStringLiteral("tradeNo"), o.tradeNo},
+          {QStringLiteral("title"), orderTitle(o, ppanel)},
+          {QStringLiteral("periodText"), orderPeriodText(o.period)},
+          {QStringLiteral("priceText"), panel::formatPrice(o.totalAmount)},
+          {QStringLiteral("statusText"), l10n().text(face.textKey)},
+          {QStringLiteral("statusIcon"), face.icon},
+          {QStringLiteral("statusTone"), face.tone},
+          {QStringLiteral("statusBand"), face.band},
+          {QStringLiteral("createdText"), orderDateText(o.createdAt)},
+          {QStringLiteral("paidText"), o.paidAt ? orderDateText(*o.paidAt) : QString()},
+          {QStringLiteral("unpaid"), orderUnpaid(o)},
+          {QStringLiteral("cancelling"), false},
+          // The order's own fields, read again by Pay and when the texts change.
+          {QStringLiteral("ppanel"), ppanel},
+          {QStringLiteral("status"), o.status},
+          {QStringLiteral("period"), o.period},
+          {QStringLiteral("type"), o.type},
+          {QStringLiteral("planId"), o.planId},
+          {QStringLiteral("planName"), o.plan ? QVariant(o.plan->name) : QVariant()},
+          {QStringLiteral("totalAmount"), o.totalAmount},
+          {QStringLiteral("discountAmount"), optional(o.discountAmount)},
+          {QStringLiteral("createdAt"), o.createdAt},
+          {QStringLiteral("paidAt"), optional(o.paidAt)}};
+}
+
 OrdersEnv defaultOrdersEnv() {
   OrdersEnv env;
   env.fetchOrders = []() -> QCoro::Task<OrderResponse> {
@@ -149,175 +201,113 @@ OrdersEnv defaultOrdersEnv() {
 
 OrdersModel::OrdersModel(QObject* parent) : OrdersModel(defaultOrdersEnv(), parent) {}
 
-OrdersModel::OrdersModel(OrdersEnv env, QObject* parent) : QAbstractListModel(parent), env_(std::move(env)) {
-  if (env_.watchCurrency)
-    currencyWatch_ = env_.watchCurrency([this] {
-      if (!orders_.empty()) emit dataChanged(index(0), index(int(orders_.size()) - 1), {PriceTextRole});
-    });
+OrdersModel::OrdersModel(OrdersEnv env, QObject* parent) : PageModel(parent), env_(std::move(env)) { setUp(); }
+
+OrdersModel::~OrdersModel() = default;
+
+void OrdersModel::setUp() {
+  list_.setRoles({"tradeNo", "title", "periodText", "priceText", "statusText", "statusIcon", "statusTone",
+                  "statusBand", "createdText", "paidText", "unpaid", "cancelling"});
+  list_.setKeyRole("tradeNo");
+  // The page reads only its rows: the fetch holds copies of what it calls.
+  list_.setPageSource([fetch = env_.fetchOrders, ppanel = env_.ppanelDeclared](int) -> QCoro::Task<kit::PanelListModel::Page> {
+    const OrderResponse answer = co_await fetch();
+    const bool isPpanel = ppanel && ppanel();
+    kit::PanelListModel::Page page;
+    for (const auto& o : answer.data) page.rows.push_back(orderRow(o, isPpanel));
+    co_return page;
+  });
+  follow(list_.loader());
+  // The catalogue's words first, then what the panel said.
+  list_.loader()->setFailureText([](std::exception_ptr failure, const QString&) {
+    return lang::labelWithDetail(l10n().failedGetOrderInfo(),
+                                 panel::loadFailureText(std::move(failure), l10n().unknownNetworkError()));
+  });
+  connect(list_.loader(), &kit::PanelLoader::placed, this, &OrdersModel::placed);
+  if (env_.watchCurrency) currencyWatch_ = env_.watchCurrency([this] { retext(); });
+  connect(&lang::LocaleEvents::instance(), &lang::LocaleEvents::changed, this, &OrdersModel::retext);
 }
 
-OrdersModel::~OrdersModel() { *alive_ = false; }
+void OrdersModel::placed() {
+  // A load brings the rows as the panel has them: the cancels still out keep their mark.
+  for (const auto& tradeNo : cancelling_) markCancelling(tradeNo);
+  int unpaid = 0;
+  for (const auto& row : list_.rows())
+    if (row.value(QStringLiteral("unpaid")).toBool()) ++unpaid;
+  if (env_.setUnpaidCount) env_.setUnpaidCount(unpaid);
+}
 
-int OrdersModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(orders_.size()); }
-
-QVariant OrdersModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= int(orders_.size())) return {};
-  const Order& o = orders_[std::size_t(index.row())];
-  switch (role) {
-    case TradeNoRole:
-      return o.tradeNo;
-    case TitleRole:
-      return orderTitle(o, env_.ppanelDeclared && env_.ppanelDeclared());
-    case PeriodTextRole:
-      return orderPeriodText(o.period);
-    case PriceTextRole:
-      return panel::formatPrice(o.totalAmount);
-    case StatusTextRole:
-      return l10n().text(orderStatusFace(o.status).textKey);
-    case StatusIconRole:
-      return orderStatusFace(o.status).icon;
-    case StatusToneRole:
-      return orderStatusFace(o.status).tone;
-    case StatusBandRole:
-      return orderStatusFace(o.status).band;
-    case CreatedTextRole:
-      return orderDateText(o.createdAt);
-    case PaidTextRole:
-      return o.paidAt ? orderDateText(*o.paidAt) : QString();
-    case UnpaidRole:
-      return orderUnpaid(o);
-    case CancellingRole:
-      return cancelling(o.tradeNo);
-    default:
-      return {};
+void OrdersModel::retext() {
+  const auto& rows = list_.rows();
+  for (int i = 0; i < int(rows.size()); ++i) {
+    const QVariantMap& row = rows[std::size_t(i)];
+    QVariantMap next = orderRow(orderFrom(row), row.value(QStringLiteral("ppanel")).toBool());
+    next.insert(QStringLiteral("cancelling"), row.value(QStringLiteral("cancelling")));
+    if (next != row) list_.updateRow(i, next);
   }
 }
 
-QHash<int, QByteArray> OrdersModel::roleNames() const {
-  return {{TradeNoRole, "tradeNo"},       {TitleRole, "title"},           {PeriodTextRole, "periodText"},
-          {PriceTextRole, "priceText"},   {StatusTextRole, "statusText"}, {StatusIconRole, "statusIcon"},
-          {StatusToneRole, "statusTone"}, {StatusBandRole, "statusBand"}, {CreatedTextRole, "createdText"},
-          {PaidTextRole, "paidText"},     {UnpaidRole, "unpaid"},         {CancellingRole, "cancelling"}};
+void OrdersModel::markCancelling(const QString& tradeNo) {
+  const int row = rowOf(tradeNo);
+  if (row >= 0) list_.updateRow(row, {{QStringLiteral("cancelling"), cancelling(tradeNo)}});
 }
 
-void OrdersModel::start() { reload(); }
-
-void OrdersModel::reload() {
-  async::spawn([self = QPointer<OrdersModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->load(false);
-  });
-}
+void OrdersModel::start() { list_.loader()->start(); }
 
 void OrdersModel::refresh() {
-  async::spawn([self = QPointer<OrdersModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->handleRefresh();
-  });
+  run([this](view::Alive alive) { return handleRefresh(std::move(alive)); });
 }
 
-QCoro::Task<> OrdersModel::load(bool silent) {
-  auto alive = alive_;
-  if (!silent) {
-    loading_ = true;
-    error_.clear();
-    emit stateChanged();
-  }
-  // The request is held by this frame: the list may go while it runs.
-  const auto fetch = env_.fetchOrders;
-  std::optional<OrderResponse> answer;
-  QString failure;
-  try {
-    answer = co_await fetch();
-  } catch (...) {
-    failure = panel::failureTextOf(std::current_exception());
-  }
-  if (!*alive) co_return;
-  if (answer) {
-    beginResetModel();
-    orders_ = std::move(answer->data);
-    endResetModel();
-    if (!silent) loading_ = false;
-    error_.clear();
-    emit stateChanged();
-    if (env_.setUnpaidCount) env_.setUnpaidCount(unpaidOrderCount(orders_));
-    co_return;
-  }
-  // A silent load that fails leaves everything as it was.
-  if (silent) co_return;
-  error_ = lang::labelWithDetail(l10n().failedGetOrderInfo(), withoutException(failure));
-  loading_ = false;
-  emit stateChanged();
-}
-
-QCoro::Task<> OrdersModel::handleRefresh() {
-  auto alive = alive_;
-  if (refreshing_) co_return;
-  refreshing_ = true;
-  emit stateChanged();
-  co_await load(true);
-  if (!*alive) co_return;
+QCoro::Task<> OrdersModel::handleRefresh(view::Alive alive) {
+  co_await list_.loader()->fetch(kit::PanelLoader::Ask::silent);
+  if (!alive) co_return;
   co_await async::sleep(kRefreshPauseMs);
-  if (!*alive) co_return;
-  refreshing_ = false;
-  emit stateChanged();
 }
 
 void OrdersModel::cancel(const QString& tradeNo) {
   // The guard is taken before anything else runs, so a second press in the same
   // frame finds it.
-  if (cancelling(tradeNo) || !find(tradeNo)) return;
-  async::spawn([self = QPointer<OrdersModel>(this), tradeNo]() -> QCoro::Task<> {
-    if (self) co_await self->cancelOrder(tradeNo);
-  });
+  if (cancelling(tradeNo) || rowOf(tradeNo) < 0) return;
+  spawn([this, tradeNo](view::Alive) { return cancelOrder(tradeNo); });
 }
 
 QCoro::Task<> OrdersModel::cancelOrder(QString tradeNo) {
-  auto alive = alive_;
+  const view::Alive alive = this->alive();
   if (cancelling(tradeNo)) co_return;
   cancelling_.insert(tradeNo);
-  rowChanged(tradeNo);
+  markCancelling(tradeNo);
   const auto request = env_.cancelOrder;
   std::optional<bool> answer;
   QString failure;
   try {
     answer = co_await request(tradeNo);
   } catch (...) {
-    failure = panel::failureTextOf(std::current_exception());
+    failure = failedWith(l10n().orderCancelFailed(), std::current_exception());
   }
-  if (!*alive) co_return;
+  if (!alive) co_return;
   cancelling_.erase(tradeNo);
-  rowChanged(tradeNo);
+  markCancelling(tradeNo);
   const auto& t = l10n();
   if (answer && *answer) {
     env_.notice({t.orderCancelSuccess(), {}, false, false});
-    co_await load(false);
-  } else if (answer) {
-    env_.notice({t.orderCancelFailed(), {}, false, true});
+    co_await list_.loader()->fetch(kit::PanelLoader::Ask::load);
   } else {
-    env_.notice({lang::labelWithDetail(t.orderCancelFailed(), withoutException(failure)), {}, false, true});
+    env_.notice({answer ? t.orderCancelFailed() : failure, {}, false, true});
   }
 }
 
 void OrdersModel::copyTradeNo(const QString& tradeNo) {
-  if (!find(tradeNo)) return;
+  if (rowOf(tradeNo) < 0) return;
   if (env_.copyText) env_.copyText(tradeNo);
   env_.notice({l10n().copyTradeNo(), {}, false, false});
 }
 
 void OrdersModel::pay(const QString& tradeNo) {
-  const Order* o = find(tradeNo);
-  if (!o || !orderUnpaid(*o)) return;
-  emit openPayment(orderPaymentProps(*o));
-}
-
-const Order* OrdersModel::find(const QString& tradeNo) const {
-  for (const auto& o : orders_)
-    if (o.tradeNo == tradeNo) return &o;
-  return nullptr;
-}
-
-void OrdersModel::rowChanged(const QString& tradeNo) {
-  for (std::size_t i = 0; i < orders_.size(); ++i)
-    if (orders_[i].tradeNo == tradeNo) emit dataChanged(index(int(i)), index(int(i)), {CancellingRole});
+  const int row = rowOf(tradeNo);
+  if (row < 0) return;
+  const Order o = orderFrom(list_.rows()[std::size_t(row)]);
+  if (!orderUnpaid(o)) return;
+  emit openPayment(orderPaymentProps(o));
 }
 
 }  // namespace qor::shop

@@ -9,15 +9,16 @@
 #include <set>
 #include <vector>
 
-#include <QAbstractListModel>
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include "kit/collection/panel_list_model.h"
 #include "models/panel/shop.h"
 #include "shell/presenter.h"
 #include "state/cell.h"
+#include "view/page_model.h"
 
 namespace qor::shop {
 
@@ -64,53 +65,33 @@ struct OrdersEnv {
 };
 OrdersEnv defaultOrdersEnv();
 
-class OrdersModel : public QAbstractListModel {
+// One card's row: the words, colours and dates of the order, and the order's own
+// fields that Pay and a change of language or currency read again.
+QVariantMap orderRow(const Order& order, bool ppanel);
+
+// The page: the list of cards (a list model keyed by trade number, so a reload
+// changes only the cards that changed) and the sheet's refresh (`busy` meanwhile).
+class OrdersModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-  Q_PROPERTY(QString error READ error NOTIFY stateChanged)
-  Q_PROPERTY(bool empty READ empty NOTIFY stateChanged)
-  Q_PROPERTY(bool refreshing READ refreshing NOTIFY stateChanged)
-  Q_PROPERTY(int count READ count NOTIFY stateChanged)
+  // Roles: tradeNo, title, periodText, priceText, statusText, statusIcon, statusTone,
+  // statusBand, createdText, paidText (empty: no paid-time row), unpaid, cancelling.
+  Q_PROPERTY(qor::kit::PanelListModel* list READ list CONSTANT)
 
  public:
-  enum Role {
-    TradeNoRole = Qt::UserRole + 1,
-    TitleRole,
-    PeriodTextRole,
-    PriceTextRole,
-    StatusTextRole,
-    StatusIconRole,
-    StatusToneRole,
-    StatusBandRole,
-    CreatedTextRole,
-    PaidTextRole,  // empty: no paid-time row
-    UnpaidRole,
-    CancellingRole,
-  };
-
   static constexpr qint64 kRefreshPauseMs = 300;
 
   explicit OrdersModel(QObject* parent = nullptr);
   explicit OrdersModel(OrdersEnv env, QObject* parent = nullptr);
   ~OrdersModel() override;
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
-  bool loading() const { return loading_; }
-  QString error() const { return error_; }
-  bool empty() const { return !loading_ && error_.isEmpty() && orders_.empty(); }
-  bool refreshing() const { return refreshing_; }
-  int count() const { return int(orders_.size()); }
-  const std::vector<Order>& orders() const { return orders_; }
+  kit::PanelListModel* list() { return &list_; }
+  const kit::PanelListModel* list() const { return &list_; }
+  kit::PanelLoader* loader() { return list_.loader(); }
   bool cancelling(const QString& tradeNo) const { return cancelling_.count(tradeNo) > 0; }
 
   // The first load; the page calls it once.
   Q_INVOKABLE void start();
-  // Retry and pull to refresh: a load with the spinner.
-  Q_INVOKABLE void reload();
   // The sheet's refresh action: a silent load, then a short pause, one at a time.
   Q_INVOKABLE void refresh();
   Q_INVOKABLE void cancel(const QString& tradeNo);
@@ -118,26 +99,23 @@ class OrdersModel : public QAbstractListModel {
   // Pay on the order: asks the page to open the payment page with its properties.
   Q_INVOKABLE void pay(const QString& tradeNo);
 
-  QCoro::Task<> load(bool silent);
-  QCoro::Task<> handleRefresh();
+  QCoro::Task<> handleRefresh(view::Alive alive);
   QCoro::Task<> cancelOrder(QString tradeNo);
 
  signals:
-  void stateChanged();
   void openPayment(const QVariantMap& props);
 
  private:
-  const Order* find(const QString& tradeNo) const;
-  void rowChanged(const QString& tradeNo);
+  void setUp();
+  void placed();
+  void retext();
+  int rowOf(const QString& tradeNo) const { return list_.rowOf(tradeNo); }
+  void markCancelling(const QString& tradeNo);
 
   OrdersEnv env_;
-  std::vector<Order> orders_;
-  bool loading_ = true;
-  QString error_;
-  bool refreshing_ = false;
+  kit::PanelListModel list_;
   std::set<QString> cancelling_;
   state::Subscription currencyWatch_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace qor::shop

@@ -10,6 +10,7 @@
 #include "base/async.h"
 #include "base/clock.h"
 #include "kit/frame/frame_qml.h"
+#include "base/failure.h"
 #include "l10n/app_localizations.h"
 #include "l10n/messages.h"
 #include "panel/api_service.h"
@@ -374,7 +375,7 @@ QCoro::Task<> PaymentModel::fetchOrderDetail(std::optional<QString> orderNo) {
   }
   if (!g.shown()) co_return;
   if (failure)
-    errorText_ = lang::labelWithDetail(l10n().failedGetOrderInfo(), failureTextOf(failure));
+    errorText_ = failedWith(l10n().failedGetOrderInfo(), failure);
   else
     detail_ = std::move(got);
   emit changed();
@@ -392,7 +393,7 @@ QCoro::Task<> PaymentModel::fetchPaymentMethods() {
   if (!g.shown()) co_return;
   loading_ = false;
   if (failure) {
-    errorText_ = lang::labelWithDetail(l10n().failedGetPaymentMethod(), failureTextOf(failure));
+    errorText_ = failedWith(l10n().failedGetPaymentMethod(), failure);
   } else if (got.empty()) {
     // The methods shown so far stay: an empty answer is more likely a hiccup.
     toast(l10n().noPaymentMethod(), false, false, kLongToastMs);
@@ -517,7 +518,7 @@ QCoro::Task<> PaymentModel::submitPayment() {
   if (!failure || !g.shown()) co_return;
   submitting_ = false;
   emit changed();
-  toast(lang::labelWithDetail(l10n().paymentFailed(), failureTextOf(failure)), true);
+  toast(failedWith(l10n().paymentFailed(), failure), true);
 }
 
 QCoro::Task<> PaymentModel::handleExternalPayment(QString link) {
@@ -619,11 +620,11 @@ QCoro::Task<bool> PaymentModel::onCancelOrder() {
   try {
     cancelled = co_await env_.cancelOrder(number);
   } catch (...) {
-    const QString text = failureTextOf(std::current_exception());
+    const QString text = failedWith(l10n().cancelOrderFailed(), std::current_exception());
     if (!g.shown()) co_return false;
     submitting_ = false;
     emit changed();
-    toast(lang::labelWithDetail(l10n().cancelOrderFailed(), text), true);
+    toast(text, true);
     co_return false;
   }
   if (!g.shown()) co_return false;
@@ -713,8 +714,7 @@ QCoro::Task<bool> PaymentModel::cancelOrderSilently() {
   try {
     cancelled = co_await env_.cancelOrder(effectiveOrderNo());
   } catch (...) {
-    const QString text = failureTextOf(std::current_exception());
-    if (g.shown()) toast(lang::labelWithDetail(l10n().cancelOrderFailed(), text), true);
+    if (g.shown()) toast(failedWith(l10n().cancelOrderFailed(), std::current_exception()), true);
     co_return false;
   }
   if (!g.shown()) co_return false;

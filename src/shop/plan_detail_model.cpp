@@ -6,6 +6,7 @@
 #include "actions/plan_detail.h"
 #include "base/async.h"
 #include "base/clock.h"
+#include "base/failure.h"
 #include "common/utils.h"
 #include "l10n/app_localizations.h"
 #include "l10n/messages.h"
@@ -20,19 +21,6 @@
 namespace qor::shop {
 
 namespace {
-
-QString failureText(std::exception_ptr failure) {
-  QString text;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const panel::PanelFailure& f) {
-    text = f.message;
-  } catch (const std::exception& e) {
-    text = QString::fromUtf8(e.what());
-  } catch (...) {
-  }
-  return text;
-}
 
 QString toneName(SummaryTone tone) {
   switch (tone) {
@@ -386,7 +374,7 @@ QCoro::Task<> PlanDetailModel::runBuyNow() {
   buying_ = false;
   emit changed();
   if (failure) {
-    const QString text = failureText(failure);
+    const QString text = qor::failureText(failure, l10n().createOrderFailed());
     const bool pending = panel::messageIndicatesPendingOrder(text);
     shell::NoticeRequest notice{text, pending ? l10n().orders() : QString(), pending, true};
     const bool pressed = co_await env_.notice(notice);
@@ -430,7 +418,7 @@ QCoro::Task<> PlanDetailModel::runRefresh() {
   refreshing_ = false;
   emit changed();
   if (failure) {
-    notify(l10n().refreshFailed(failureText(failure).remove(QStringLiteral("Exception: "))), Tone::error, 2000);
+    notify(l10n().refreshFailed(qor::failureText(failure, l10n().unknownNetworkError())), Tone::error, 2000);
     co_return;
   }
   lastRefreshMs_ = clock().nowMillis();

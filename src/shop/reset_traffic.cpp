@@ -4,6 +4,7 @@
 
 #include "base/async.h"
 #include "base/clock.h"
+#include "base/failure.h"
 #include "common/time_ext.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
@@ -14,17 +15,6 @@
 #include "view/view_context.h"
 
 namespace qor::shop {
-
-namespace {
-
-// A refusal of the purchase with the words the user reads.
-struct ResetRefused : std::exception {
-  explicit ResetRefused(QString t) : text(std::move(t)) {}
-  const char* what() const noexcept override { return "reset refused"; }
-  QString text;
-};
-
-}  // namespace
 
 ResetTrafficEnv defaultResetTrafficEnv() {
   ResetTrafficEnv env;
@@ -94,15 +84,13 @@ QCoro::Task<> startResetTrafficPurchase(QObject* from, qint64 planId, ResetTraff
   std::function<QCoro::Task<>()> work = [&]() -> QCoro::Task<> {
     try {
       auto detail = co_await async::withTimeout(env.fetchPlanDetail(planId), kResetDetailLimitMs);
-      if (!detail) throw ResetRefused(l10n().requestTimeout());
-      if (!detail->resetPrice || *detail->resetPrice < 1) throw ResetRefused(l10n().getPlanDetailFailed());
+      if (!detail) throw Failure(FailureKind::timeout, l10n().requestTimeout());
+      if (!detail->resetPrice || *detail->resetPrice < 1)
+        throw Failure(FailureKind::refused, l10n().getPlanDetailFailed());
       price = *detail->resetPrice;
       tradeNo = co_await env.createOrder(planId, kResetPeriod);
-    } catch (const ResetRefused& r) {
-      failure = r.text;
     } catch (...) {
-      failure = panel::failureTextOf(std::current_exception());
-      if (failure.isEmpty()) failure = l10n().getPlanDetailFailed();
+      failure = failureText(std::current_exception(), l10n().getPlanDetailFailed());
     }
   };
   try {
@@ -115,7 +103,6 @@ QCoro::Task<> startResetTrafficPurchase(QObject* from, qint64 planId, ResetTraff
   turn.end();
 
   if (!failure.isEmpty()) {
-    failure.remove(QStringLiteral("Exception: "));
     const bool pending = panel::messageIndicatesPendingOrder(failure);
     bool pressed = false;
     try {

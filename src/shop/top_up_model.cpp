@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "base/async.h"
+#include "base/failure.h"
 #include "l10n/app_localizations.h"
 #include "l10n/messages.h"
 #include "panel/api_service.h"
@@ -201,7 +202,7 @@ QCoro::Task<> TopUpModel::runLoad() {
       co_return;
     }
     if (!self) co_return;
-    errorText_ = failureTextOf(failure);
+    errorText_ = qor::failureText(failure, l10n().unknownNetworkError());
     loading_ = false;
     emit changed();
     co_return;
@@ -263,7 +264,7 @@ QCoro::Task<> TopUpModel::runSubmit(QObject* page) {
   emit changed();
   emit amountChanged();
   if (failure) {
-    env.notify(failureTextOf(failure));
+    env.notify(qor::failureText(failure, l10n().unknownNetworkError()));
     co_return;
   }
   if (!paid) co_return;

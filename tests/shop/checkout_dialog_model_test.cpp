@@ -116,6 +116,8 @@ TEST_F(CheckoutDialog, EachStatusAfterIHavePaid) {
       {7, "", "Order status updated", ""},
       {-1, "", "Order status updated", ""},
       {-100, "", "Failed to check order status: network down", ""},
+      // A failure with no words of its own reads as the unknown network error.
+      {-101, "", "Failed to check order status: Unknown network error, please check your connection and try again", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
@@ -123,7 +125,9 @@ TEST_F(CheckoutDialog, EachStatusAfterIHavePaid) {
     auto m = make(true, QStringLiteral("weixin://pay"));
     m->confirmPayment();
     if (c.status == -100)
-      query.fail(QStringLiteral("Exception: network down"));
+      query.fail(QStringLiteral("network down"));
+    else if (c.status == -101)
+      query.fail(QString());
     else
       query.answer(c.status);
     EXPECT_EQ(closedWith(), QString::fromUtf8(c.closed));

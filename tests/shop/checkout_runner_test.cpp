@@ -55,7 +55,7 @@ class Runner : public ::testing::TestWithParam<Scenario> {
       EXPECT_EQ(tradeNo, QStringLiteral("T-9"));
       EXPECT_EQ(methodId, 4);
       if (s.submitFails)
-        throw panel::PanelFailure(QStringLiteral("Exception: Not logged in, unable to submit payment"));
+        throw panel::PanelFailure(QStringLiteral("Not logged in, unable to submit payment"));
       co_return s.submitted;
     };
     e.checkOrderStatus = [this, &s](QString tradeNo) -> QCoro::Task<qint64> {
@@ -64,7 +64,7 @@ class Runner : public ::testing::TestWithParam<Scenario> {
     };
     e.cancelOrder = [this, &s](QString tradeNo) -> QCoro::Task<bool> {
       cancels << tradeNo;
-      if (s.cancelFails) throw panel::PanelFailure(QStringLiteral("Exception: offline"));
+      if (s.cancelFails) throw panel::PanelFailure(QStringLiteral("offline"));
       co_return s.cancelAnswers;
     };
     e.canOpenExternal = [&s](const QUrl& url) {

@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 
+#include "base/async.h"
 #include "base/clock.h"
 #include "kit/qr/qr_code.h"
 #include "l10n/app_localizations.h"
@@ -228,6 +229,12 @@ struct FakeInvitePanel {
   }
 };
 
+// The form's submit, waited for until its attempt ended.
+void submitted(MoneyForm& form) {
+  ASSERT_TRUE(form.submit());
+  ASSERT_TRUE(test::spinUntil([&] { return !form.busy(); }, 2000));
+}
+
 class InviteModelTest : public ::testing::Test {
  protected:
   void SetUp() override { AppLocalizations::load(u"en"); }
@@ -366,16 +373,16 @@ TEST_F(InviteModelTest, ATransferThatRoundsToNoCentIsRefusedWithoutARequest) {
   form.setPage(&model);
   QSignalSpy finished(&form, &TransferForm::finished);
   form.setAmount(u("0.001"));
-  runTask(form.runSubmit());
+  submitted(form);
   EXPECT_TRUE(panel.transfers.empty());
   EXPECT_EQ(panel.notices.back(), l10n().pleaseInputAmount());
   form.setAmount(u("25.01"));
-  runTask(form.runSubmit());
+  submitted(form);
   EXPECT_TRUE(panel.transfers.empty());
   EXPECT_EQ(panel.notices.back(), l10n().amountMoreThanBalance());
   const int fetchesBefore = panel.codeFetches;
   form.setAmount(u("0.125"));
-  runTask(form.runSubmit());
+  submitted(form);
   EXPECT_EQ(panel.transfers, std::vector<qint64>{13});
   EXPECT_EQ(finished.size(), 1);
   EXPECT_EQ(panel.notices.back(), l10n().transferSuccess());
@@ -391,10 +398,33 @@ TEST_F(InviteModelTest, ARefusedTransferKeepsTheDialogOpen) {
   form.setPage(&model);
   QSignalSpy finished(&form, &TransferForm::finished);
   form.setAmount(u("10"));
-  runTask(form.runSubmit());
+  submitted(form);
   EXPECT_EQ(finished.size(), 0);
-  EXPECT_FALSE(form.submitting());
+  EXPECT_FALSE(form.busy());
   EXPECT_EQ(panel.notices.back(), l10n().transferFailed());
+}
+
+TEST_F(InviteModelTest, ConfirmPressedAgainWhileATransferIsOutSendsNothing) {
+  async::Shared<bool> answer;
+  InviteEnv env = panel.env();
+  env.transferCommission = [&](qint64 cents) -> QCoro::Task<bool> {
+    panel.transfers.push_back(cents);
+    co_return co_await answer;
+  };
+  InviteModel model(env);
+  runTask(model.runFetchData());
+  TransferForm form;
+  form.setPage(&model);
+  QSignalSpy finished(&form, &TransferForm::finished);
+  form.setAmount(u("10"));
+  ASSERT_TRUE(form.submit());
+  EXPECT_TRUE(form.busy());
+  EXPECT_FALSE(form.submit());
+  EXPECT_EQ(panel.transfers, std::vector<qint64>{1000});
+  answer.resolve(true);
+  ASSERT_TRUE(test::spinUntil([&] { return !form.busy(); }, 2000));
+  EXPECT_EQ(finished.size(), 1);
+  EXPECT_EQ(panel.transfers.size(), 1u);
 }
 
 TEST_F(InviteModelTest, AWithdrawalNeedsAnAccountAndSendsTheChosenMethod) {
@@ -406,13 +436,13 @@ TEST_F(InviteModelTest, AWithdrawalNeedsAnAccountAndSendsTheChosenMethod) {
   EXPECT_EQ(form.method(), u("Alipay"));
   QSignalSpy finished(&form, &WithdrawForm::finished);
   form.setAccount(u("   "));
-  runTask(form.runSubmit());
+  submitted(form);
   EXPECT_EQ(form.errorText(), l10n().pleaseInputCollectionAccount());
   EXPECT_TRUE(panel.withdrawals.empty());
   form.setMethod(u("USDT"));
   EXPECT_TRUE(form.errorText().isEmpty());
   form.setAccount(u(" me@pay.test "));
-  runTask(form.runSubmit());
+  submitted(form);
   ASSERT_EQ(panel.withdrawals.size(), 1u);
   EXPECT_EQ(panel.withdrawals[0], (std::pair{u("me@pay.test"), u("USDT")}));
   EXPECT_EQ(finished.size(), 1);

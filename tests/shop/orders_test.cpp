@@ -9,6 +9,7 @@
 
 #include "base/async.h"
 #include "base/clock.h"
+#include "base/failure.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
 #include "panel/currency_symbol.h"
@@ -156,11 +157,11 @@ TEST_F(OrdersTest, DatesAreLocalTimeInSecondsOrMilliseconds) {
 // The panel as the list sees it: answers held until the test releases them.
 struct FakeOrders {
   std::vector<Order> list;
-  std::optional<QString> fetchFailure;
+  std::exception_ptr fetchFailure;
   int fetches = 0;
   std::vector<QString> cancels;
   std::optional<bool> cancelAnswer = true;  // none: the request fails
-  QString cancelFailure = QStringLiteral("Exception: network down");
+  QString cancelFailure = QStringLiteral("network down");
   async::Shared<void> cancelGate;
   bool gateCancels = false;
   std::vector<int> unpaidCounts;
@@ -172,7 +173,7 @@ struct FakeOrders {
     OrdersEnv e;
     e.fetchOrders = [this]() -> QCoro::Task<OrderResponse> {
       ++fetches;
-      if (fetchFailure) throw panel::PanelFailure(*fetchFailure);
+      if (fetchFailure) std::rethrow_exception(fetchFailure);
       OrderResponse r;
       r.data = list;
       co_return r;
@@ -191,45 +192,70 @@ struct FakeOrders {
   }
 };
 
-QString roleText(OrdersModel& m, int row, int role) { return m.data(m.index(row), role).toString(); }
+QVariant field(OrdersModel& m, int row, const char* key) {
+  const auto& rows = m.list()->rows();
+  return row < int(rows.size()) ? rows[std::size_t(row)].value(QString::fromLatin1(key)) : QVariant();
+}
+QString roleText(OrdersModel& m, int row, const char* role) { return field(m, row, role).toString(); }
+void load(OrdersModel& m, kit::PanelLoader::Ask ask = kit::PanelLoader::Ask::load) { runTask(m.loader()->fetch(ask)); }
 
 TEST_F(OrdersTest, ALoadListsTheOrdersInThePanelsOrderAndCountsTheUnpaid) {
   FakeOrders panel;
   panel.list = {order("a", 0), order("b", 3), order("c", 0)};
   OrdersModel model(panel.env());
-  EXPECT_TRUE(model.loading());
-  runTask(model.load(false));
-  EXPECT_FALSE(model.loading());
-  EXPECT_TRUE(model.error().isEmpty());
-  ASSERT_EQ(model.rowCount(), 3);
-  EXPECT_EQ(roleText(model, 0, OrdersModel::TradeNoRole), QStringLiteral("a"));
-  EXPECT_EQ(roleText(model, 2, OrdersModel::TradeNoRole), QStringLiteral("c"));
+  EXPECT_EQ(model.list()->phase(), kit::PanelListModel::Idle);
+  model.start();
+  ASSERT_TRUE(test::spinUntil([&] { return model.list()->loaded(); }));
+  EXPECT_TRUE(model.list()->error().isEmpty());
+  ASSERT_EQ(model.list()->rowCount(), 3);
+  EXPECT_EQ(roleText(model, 0, "tradeNo"), QStringLiteral("a"));
+  EXPECT_EQ(roleText(model, 2, "tradeNo"), QStringLiteral("c"));
   // Only the waiting orders offer Pay and Cancel.
-  EXPECT_TRUE(model.data(model.index(0), OrdersModel::UnpaidRole).toBool());
-  EXPECT_FALSE(model.data(model.index(1), OrdersModel::UnpaidRole).toBool());
-  EXPECT_TRUE(model.data(model.index(2), OrdersModel::UnpaidRole).toBool());
+  EXPECT_TRUE(field(model, 0, "unpaid").toBool());
+  EXPECT_FALSE(field(model, 1, "unpaid").toBool());
+  EXPECT_TRUE(field(model, 2, "unpaid").toBool());
   EXPECT_EQ(panel.unpaidCounts, (std::vector<int>{2}));
   // Paid time only when the panel gives one.
-  EXPECT_TRUE(roleText(model, 0, OrdersModel::PaidTextRole).isEmpty());
+  EXPECT_TRUE(roleText(model, 0, "paidText").isEmpty());
+  // The view reads the same through the roles.
+  const auto roles = model.list()->roleNames();
+  EXPECT_EQ(model.list()->data(model.list()->index(1), roles.key("statusText")).toString(), l10n().completed());
 }
 
-TEST_F(OrdersTest, AFailedLoadShowsTheCatalogueTextOnceAndAQuietOneChangesNothing) {
-  FakeOrders panel;
-  panel.list = {order("a", 0)};
-  OrdersModel model(panel.env());
-  runTask(model.load(false));
-  panel.fetchFailure = QStringLiteral("Exception: 服务器错误");
-  runTask(model.load(true));
-  EXPECT_TRUE(model.error().isEmpty());
-  EXPECT_EQ(model.rowCount(), 1);
-  EXPECT_EQ(panel.unpaidCounts, (std::vector<int>{1}));
+TEST_F(OrdersTest, AFailedLoadNamesWhatFailedThenThePanelsWordsAndAQuietOneChangesNothing) {
+  struct Case {
+    const char* what;
+    std::exception_ptr failure;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"the panel's own words", std::make_exception_ptr(panel::PanelFailure(QStringLiteral("服务器错误"))),
+       l10n().failedGetOrderInfo() + QStringLiteral(": 服务器错误")},
+      {"no words of its own", std::make_exception_ptr(panel::PanelFailure(QString())),
+       l10n().failedGetOrderInfo() + QStringLiteral(": ") + l10n().unknownNetworkError()},
+      {"a time-out reads as the network's",
+       std::make_exception_ptr(Failure(FailureKind::timeout, QStringLiteral("no answer"))),
+       l10n().failedGetOrderInfo() + QStringLiteral(": ") + l10n().networkConnectionTimeout()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeOrders panel;
+    panel.list = {order("a", 0)};
+    OrdersModel model(panel.env());
+    load(model);
+    panel.fetchFailure = c.failure;
+    load(model, kit::PanelLoader::Ask::silent);
+    EXPECT_TRUE(model.list()->error().isEmpty());
+    EXPECT_EQ(model.list()->rowCount(), 1);
+    EXPECT_EQ(panel.unpaidCounts, (std::vector<int>{1}));
 
-  runTask(model.load(false));
-  EXPECT_FALSE(model.loading());
-  // One colon between the catalogue's text and the failure, and no "Exception: ".
-  EXPECT_EQ(model.error(), l10n().failedGetOrderInfo() + QStringLiteral(": 服务器错误"));
-  EXPECT_FALSE(model.empty());
-  EXPECT_EQ(panel.unpaidCounts.size(), 1u);
+    load(model);
+    EXPECT_FALSE(model.list()->loading());
+    // One colon between the catalogue's text and the failure.
+    EXPECT_EQ(model.list()->error(), c.shown);
+    EXPECT_EQ(model.list()->rowCount(), 1) << "the cards stay";
+    EXPECT_EQ(panel.unpaidCounts.size(), 1u);
+  }
 }
 
 TEST_F(OrdersTest, AnAnswerForAListAlreadyClosedIsDropped) {
@@ -251,12 +277,30 @@ TEST_F(OrdersTest, AnAnswerForAListAlreadyClosedIsDropped) {
   EXPECT_TRUE(panel.unpaidCounts.empty());
 }
 
+TEST_F(OrdersTest, AReloadChangesTheCardsInPlace) {
+  FakeOrders panel;
+  panel.list = {order("a", 0), order("b", 0)};
+  OrdersModel model(panel.env());
+  load(model);
+  QSignalSpy resets(model.list(), &QAbstractItemModel::modelReset);
+  QSignalSpy removed(model.list(), &QAbstractItemModel::rowsRemoved);
+  QSignalSpy changed(model.list(), &QAbstractItemModel::dataChanged);
+  panel.list = {order("a", 2), order("b", 0)};
+  load(model);
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(removed.count(), 0);
+  ASSERT_EQ(changed.count(), 1) << "only the cancelled order's card";
+  EXPECT_EQ(changed[0][0].toModelIndex().row(), 0);
+  EXPECT_EQ(roleText(model, 0, "statusText"), l10n().canceled());
+}
+
 TEST_F(OrdersTest, NoOrdersIsTheEmptyState) {
   FakeOrders panel;
   OrdersModel model(panel.env());
-  EXPECT_FALSE(model.empty());  // still loading
-  runTask(model.load(false));
-  EXPECT_TRUE(model.empty());
+  EXPECT_FALSE(model.list()->empty());  // nothing asked yet
+  load(model);
+  EXPECT_TRUE(model.list()->empty());
+  EXPECT_EQ(model.list()->phase(), kit::PanelListModel::Empty);
   EXPECT_EQ(panel.unpaidCounts, (std::vector<int>{0}));
 }
 
@@ -265,11 +309,11 @@ TEST_F(OrdersTest, CancelPressedTwiceSendsOneRequestThenReloads) {
   panel.list = {order("a", 0), order("b", 0)};
   panel.gateCancels = true;
   OrdersModel model(panel.env());
-  runTask(model.load(false));
+  load(model);
   model.cancel(QStringLiteral("a"));
   model.cancel(QStringLiteral("a"));
   EXPECT_TRUE(model.cancelling(QStringLiteral("a")));
-  EXPECT_TRUE(model.data(model.index(0), OrdersModel::CancellingRole).toBool());
+  EXPECT_TRUE(field(model, 0, "cancelling").toBool());
   // Another order may be cancelled meanwhile.
   model.cancel(QStringLiteral("b"));
   EXPECT_EQ(panel.cancels, (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b")}));
@@ -285,24 +329,41 @@ TEST_F(OrdersTest, CancelPressedTwiceSendsOneRequestThenReloads) {
   ASSERT_FALSE(panel.notices.empty());
   EXPECT_EQ(panel.notices.front().text, l10n().orderCancelSuccess());
   EXPECT_FALSE(panel.notices.front().error);
-  EXPECT_FALSE(model.data(model.index(0), OrdersModel::UnpaidRole).toBool());
+  ASSERT_TRUE(test::spinUntil([&] { return !field(model, 0, "unpaid").toBool(); }));
+  EXPECT_FALSE(field(model, 0, "cancelling").toBool());
+}
+
+TEST_F(OrdersTest, ACancelStillOutKeepsItsMarkThroughAReload) {
+  FakeOrders panel;
+  panel.list = {order("a", 0)};
+  panel.gateCancels = true;
+  OrdersModel model(panel.env());
+  load(model);
+  model.cancel(QStringLiteral("a"));
+  load(model);
+  EXPECT_TRUE(field(model, 0, "cancelling").toBool());
+  panel.cancelGate.resolve();
+  ASSERT_TRUE(test::spinUntil([&] { return !field(model, 0, "cancelling").toBool(); }));
 }
 
 TEST_F(OrdersTest, ARefusedOrFailedCancelIsToldAndNothingReloads) {
   struct Case {
     std::optional<bool> answer;
+    QString failure;
     QString notice;
   };
   const Case cases[] = {
-      {false, l10n().orderCancelFailed()},
-      {std::nullopt, l10n().orderCancelFailed() + QStringLiteral(": network down")},
+      {false, QString(), l10n().orderCancelFailed()},
+      {std::nullopt, QStringLiteral("network down"), l10n().orderCancelFailed() + QStringLiteral(": network down")},
+      {std::nullopt, QString(), l10n().orderCancelFailed() + QStringLiteral(": ") + l10n().unknownNetworkError()},
   };
   for (const auto& c : cases) {
     FakeOrders panel;
     panel.list = {order("a", 0)};
     panel.cancelAnswer = c.answer;
+    panel.cancelFailure = c.failure;
     OrdersModel model(panel.env());
-    runTask(model.load(false));
+    load(model);
     runTask(model.cancelOrder(QStringLiteral("a")));
     EXPECT_EQ(panel.fetches, 1);
     ASSERT_EQ(panel.notices.size(), 1u);
@@ -322,13 +383,13 @@ TEST_F(OrdersTest, PayAndCopyActOnlyOnTheOrdersTheyMayActOn) {
   a.discountAmount = 500;
   panel.list = {a, order("b", 3)};
   OrdersModel model(panel.env());
-  runTask(model.load(false));
+  load(model);
   QSignalSpy payments(&model, &OrdersModel::openPayment);
   model.pay(QStringLiteral("b"));
   EXPECT_EQ(payments.count(), 0);
   model.pay(QStringLiteral("a"));
   ASSERT_EQ(payments.count(), 1);
-  EXPECT_EQ(payments[0][0].toMap().value("originalPrice").toLongLong(), 2490);
+  EXPECT_EQ(payments[0][0].toMap(), orderPaymentProps(a));
 
   model.copyTradeNo(QStringLiteral("b"));
   EXPECT_EQ(panel.copied, (std::vector<QString>{QStringLiteral("b")}));
@@ -342,35 +403,29 @@ TEST_F(OrdersTest, RefreshIsQuietWaits300MsAndRunsOneAtATime) {
   FakeOrders panel;
   panel.list = {order("a", 0)};
   OrdersModel model(panel.env());
-  runTask(model.load(false));
+  load(model);
   panel.list = {order("a", 0), order("b", 0)};
 
-  bool done = false;
-  auto refresh = [&]() -> QCoro::Task<> {
-    co_await model.handleRefresh();
-    done = true;
-  };
-  auto running = refresh();
+  model.refresh();
   ASSERT_TRUE(test::spinUntil([&] { return panel.fetches == 2; }));
-  EXPECT_TRUE(model.refreshing());
+  EXPECT_TRUE(model.busy());
   // The list has the new answer at once, without the spinner.
-  EXPECT_FALSE(model.loading());
-  EXPECT_EQ(model.rowCount(), 2);
+  EXPECT_FALSE(model.list()->loading());
+  EXPECT_EQ(model.list()->rowCount(), 2);
   EXPECT_EQ(panel.unpaidCounts.back(), 2);
   // A second refresh meanwhile does nothing.
-  runTask(model.handleRefresh());
+  model.refresh();
+  QCoreApplication::processEvents();
   EXPECT_EQ(panel.fetches, 2);
 
   clock.advance(299);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(model.refreshing());
-  EXPECT_FALSE(done);
+  EXPECT_TRUE(model.busy());
   clock.advance(1);
-  ASSERT_TRUE(test::spinUntil([&] { return done; }));
-  EXPECT_FALSE(model.refreshing());
+  ASSERT_TRUE(test::spinUntil([&] { return !model.busy(); }));
 }
 
-TEST_F(OrdersTest, PricesRedrawWhenTheCurrencySymbolChanges) {
+TEST_F(OrdersTest, PricesAndWordsRedrawWhenTheCurrencyOrTheLanguageChanges) {
   FakeOrders panel;
   panel.list = {order("a", 0)};
   std::function<void()> redraw;
@@ -380,12 +435,17 @@ TEST_F(OrdersTest, PricesRedrawWhenTheCurrencySymbolChanges) {
     return state::Subscription();
   };
   OrdersModel model(env);
-  runTask(model.load(false));
-  QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+  load(model);
   ASSERT_TRUE(redraw);
+  QSignalSpy changes(model.list(), &QAbstractItemModel::dataChanged);
   redraw();
-  ASSERT_EQ(changes.count(), 1);
-  EXPECT_TRUE(changes[0][2].value<QList<int>>().contains(OrdersModel::PriceTextRole));
+  EXPECT_EQ(changes.count(), 0) << "nothing changed: the symbol is the same";
+
+  AppLocalizations::load(u"zh_CN");
+  EXPECT_EQ(roleText(model, 0, "statusText"), l10n().waitingPayment());
+  EXPECT_EQ(roleText(model, 0, "periodText"), l10n().monthPrice());
+  EXPECT_EQ(changes.count(), 1);
+  AppLocalizations::load(u"en");
 }
 
 // --- The reset-traffic purchase -----------------------------------------------------
@@ -608,10 +668,11 @@ TEST_F(OrdersTest, APendingOrderRefusalOffersTheOrdersListAndStays) {
     QString shown;
   };
   const Case cases[] = {
-      {QStringLiteral("Exception: 您有未付款的订单，请先支付或取消"), true,
-       QStringLiteral("您有未付款的订单，请先支付或取消")},
+      {QStringLiteral("您有未付款的订单，请先支付或取消"), true, QStringLiteral("您有未付款的订单，请先支付或取消")},
       {QStringLiteral("您有开通中的订单"), true, QStringLiteral("您有开通中的订单")},
-      {QStringLiteral("Exception: 当前商品已售罄"), false, QStringLiteral("当前商品已售罄")},
+      {QStringLiteral("当前商品已售罄"), false, QStringLiteral("当前商品已售罄")},
+      // A refusal without words of its own reads as the plan detail's failure.
+      {QString(), false, l10n().getPlanDetailFailed()},
   };
   for (const auto& c : cases) {
     FakeReset world;

@@ -51,7 +51,8 @@ class OrdersWindow : public ::testing::TestWithParam<const char*> {
   shop::OrdersModel* ordersOfSheet() {
     QQuickItem* sheet = app->waitForItem(QStringLiteral("ordersPage"), 15000);
     auto* model = sheet ? sheet->findChild<shop::OrdersModel*>() : nullptr;
-    if (!model || !app->waitFor([&] { return !model->loading(); }, 15000)) return nullptr;
+    if (!model || !app->waitFor([&] { return model->list()->loaded() && !model->list()->loading(); }, 15000))
+      return nullptr;
     return model;
   }
   // The account's orders as the panel holds them.
@@ -69,6 +70,11 @@ class OrdersWindow : public ::testing::TestWithParam<const char*> {
     return n;
   }
   static QString text(const Json& j, const char* key) { return QString::fromStdString(j.value(key, std::string())); }
+  // A field of the list's row (its roles, or the order's own fields it keeps).
+  static QVariant field(shop::OrdersModel* orders, int row, const char* key) {
+    const auto& rows = orders->list()->rows();
+    return row < int(rows.size()) ? rows[std::size_t(row)].value(QString::fromLatin1(key)) : QVariant();
+  }
   QQuickItem* cardOf(const QString& tradeNo) { return app->waitForItem(QStringLiteral("orderCard_") + tradeNo); }
   // The reset bought from the account page's card up to the payment page.
   QQuickItem* buyReset() {
@@ -112,11 +118,11 @@ TEST_P(OrdersWindow, TheListShowsThePanelsOrdersAndSetsTheUnpaidBadge) {
   shop::OrdersModel* orders = openOrders();
   ASSERT_TRUE(orders);
   const auto held = panelOrders(kSecond);
-  ASSERT_EQ(orders->count(), int(held.size()));
+  ASSERT_EQ(orders->list()->count(), int(held.size()));
   ASSERT_EQ(held.size(), 2u);
   // Newest first, as the panel sends them: the opening order, then the waiting one.
-  EXPECT_EQ(orders->orders()[0].tradeNo, text(held[1], "trade_no"));
-  EXPECT_EQ(orders->orders()[1].tradeNo, text(held[0], "trade_no"));
+  EXPECT_EQ(field(orders, 0, "tradeNo").toString(), text(held[1], "trade_no"));
+  EXPECT_EQ(field(orders, 1, "tradeNo").toString(), text(held[0], "trade_no"));
   EXPECT_EQ(c.read(actions::unpaidOrderCountProvider), 1);
   EXPECT_TRUE(app->waitFor([&] { return badge() == 1; }));
 
@@ -143,7 +149,7 @@ TEST_P(OrdersWindow, TheListShowsThePanelsOrdersAndSetsTheUnpaidBadge) {
   const QString listPath =
       ppanel() ? QStringLiteral("/v1/public/order/list") : QStringLiteral("/api/v1/user/order/fetch");
   EXPECT_TRUE(app->waitFor([&] { return requestsTo(listPath) == 1; }));
-  EXPECT_FALSE(orders->loading());
+  EXPECT_FALSE(orders->list()->loading());
 }
 
 TEST_P(OrdersWindow, CancelPressedTwiceSendsOneRequest) {
@@ -164,14 +170,14 @@ TEST_P(OrdersWindow, CancelPressedTwiceSendsOneRequest) {
   ASSERT_TRUE(app->waitFor([&] {
     return text(panelOrders(kSecond)[0], "trade_no") == tradeNo && panelOrders(kSecond)[0].value("status", -1) == 2;
   }));
-  ASSERT_TRUE(app->waitFor([&] { return !orders->cancelling(tradeNo) && !orders->loading(); }));
+  ASSERT_TRUE(app->waitFor([&] { return !orders->cancelling(tradeNo) && !orders->list()->loading(); }));
   spinUntil([] { return false; }, 300);
   EXPECT_EQ(requestsTo(cancelPath()), 1);
   // The list was read again: the order is cancelled there too, and nothing is unpaid.
   QQuickItem* text = app->waitForItem(QStringLiteral("noticeText"));
   ASSERT_TRUE(text);
   EXPECT_EQ(text->property("text").toString(), l10n().orderCancelSuccess());
-  ASSERT_TRUE(app->waitFor([&] { return orders->count() == 2 && orders->orders()[1].status == 2; }));
+  ASSERT_TRUE(app->waitFor([&] { return orders->list()->count() == 2 && field(orders, 1, "status").toLongLong() == 2; }));
   EXPECT_EQ(app->root().container().read(actions::unpaidOrderCountProvider), 0);
 }
 
@@ -188,11 +194,10 @@ TEST_P(OrdersWindow, PayReachesThePaymentPageWithTheOrdersNumber) {
   EXPECT_EQ(payment->property("orderNo").toString(), text(waiting, "trade_no"));
   EXPECT_EQ(payment->property("planId").toLongLong(), waiting.value("plan_id", qint64(-1)));
   // The period as the panel lists it (a ppanel panel names its quantity).
-  const auto listed = std::find_if(orders->orders().begin(), orders->orders().end(),
-                                   [&](const Order& o) { return o.tradeNo == text(waiting, "trade_no"); });
-  ASSERT_NE(listed, orders->orders().end());
-  EXPECT_EQ(payment->property("period").toString(), listed->period);
-  EXPECT_EQ(payment->property("finalPrice").toLongLong(), listed->totalAmount);
+  const int listed = orders->list()->rowOf(text(waiting, "trade_no"));
+  ASSERT_GE(listed, 0);
+  EXPECT_EQ(payment->property("period").toString(), field(orders, listed, "period").toString());
+  EXPECT_EQ(payment->property("finalPrice").toLongLong(), field(orders, listed, "totalAmount").toLongLong());
 }
 
 TEST_P(OrdersWindow, TheResetBoughtFromTheAccountPageReachesThePaymentPage) {
@@ -258,8 +263,8 @@ TEST_P(OrdersWindow, ASecondResetRefusedForTheUnpaidOneOffersTheOrdersList) {
   ASSERT_TRUE(WindowFixture::press(action));
   shop::OrdersModel* orders = ordersOfSheet();
   ASSERT_TRUE(orders);
-  ASSERT_EQ(orders->count(), 1);
-  EXPECT_EQ(orders->orders()[0].period, QStringLiteral("reset_price"));
+  ASSERT_EQ(orders->list()->count(), 1);
+  EXPECT_EQ(field(orders, 0, "period").toString(), QStringLiteral("reset_price"));
 }
 
 TEST_P(OrdersWindow, TheResetFromTheDashboardsSubscriptionCardReachesThePaymentPage) {

@@ -320,17 +320,20 @@ TEST_F(PaymentModelTest, PricesAreAbsoluteWithTwoDecimals) {
 
 // --- Loading and refreshing -------------------------------------------------------
 
-TEST_F(PaymentModelTest, LoadFailuresNameWhatFailedOnceWithoutTheExceptionPrefix) {
+TEST_F(PaymentModelTest, LoadFailuresNameWhatFailedOnceThenThePanelsWords) {
   struct Case {
     const char* locale;
     bool methods;
+    const char* failure;
     const char* text;
   };
   const Case cases[] = {
-      {"en", false, "Failed to get order info: boom"},
-      {"en", true, "Failed to get payment method: boom"},
+      {"en", false, "boom", "Failed to get order info: boom"},
+      // No words of its own: the unknown network error after the label.
+      {"en", false, "", "Failed to get order info: Unknown network error, please check your connection and try again"},
+      {"en", true, "boom", "Failed to get payment method: boom"},
       // That catalogue text ends in a colon already.
-      {"ja", false, "注文情報取得失敗: boom"},
+      {"ja", false, "boom", "注文情報取得失敗: boom"},
   };
   for (const auto& c : cases) {
     AppLocalizations::load(QString::fromLatin1(c.locale));
@@ -338,9 +341,9 @@ TEST_F(PaymentModelTest, LoadFailuresNameWhatFailedOnceWithoutTheExceptionPrefix
     shop.detailFailure.reset();
     shop.methodsFailure.reset();
     if (c.methods)
-      shop.methodsFailure = QStringLiteral("Exception: boom");
+      shop.methodsFailure = QString::fromUtf8(c.failure);
     else
-      shop.detailFailure = QStringLiteral("Exception: boom");
+      shop.detailFailure = QString::fromUtf8(c.failure);
     shop.orders[QStringLiteral("T5")] = order(QStringLiteral("T5"), 100);
     auto m = open({QStringLiteral("T5"), 100, 100});
     EXPECT_EQ(m->errorText(), QString::fromUtf8(c.text));
@@ -588,7 +591,7 @@ TEST_F(PaymentModelTest, ALinkThatIsNoWebAddressIsNeverOpened) {
 
 TEST_F(PaymentModelTest, AFailedCheckoutSaysWhyAndLetsThePayButtonBack) {
   shop.orders[QStringLiteral("F1")] = order(QStringLiteral("F1"), 500);
-  shop.submitFailure = QStringLiteral("Exception: gateway down");
+  shop.submitFailure = QStringLiteral("gateway down");
   auto m = open({QStringLiteral("F1"), 500, 500});
   m->selectMethod(0);
   runTask(m->submitPayment());
@@ -621,7 +624,7 @@ TEST_F(PaymentModelTest, CancellingFromTheDialogClosesThePageWithFalseAfterAMome
   const Case cases[] = {
       {true, std::nullopt, "Order canceled", true},
       {false, std::nullopt, "Order cancel failed, please try again later", false},
-      {true, QStringLiteral("Exception: refused"), "Failed to cancel order: refused", false},
+      {true, QStringLiteral("refused"), "Failed to cancel order: refused", false},
   };
   for (const auto& c : cases) {
     FakeShop fresh;

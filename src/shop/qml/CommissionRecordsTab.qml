@@ -8,17 +8,18 @@ import Qor.Shop
 Item {
     id: tab
     required property InviteModel invite
-    readonly property int count: tab.invite.records.length
+    readonly property PanelListModel records: invite.records
+    readonly property int count: tab.records.count
 
     CommonCircleLoading {
-        visible: tab.invite.recordsLoading
+        visible: tab.records.phase === PanelListModel.Loading
         anchors.centerIn: parent
         width: 32
         height: 32
     }
 
     Column {
-        visible: !tab.invite.recordsLoading && tab.invite.recordsError.length > 0
+        visible: !tab.records.loading && tab.records.error.length > 0
         anchors.centerIn: parent
         width: parent.width - 2 * Theme.gapL
         spacing: Theme.gapM
@@ -27,7 +28,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: tab.invite.recordsError
+            text: tab.records.error
             color: Theme.colors.error
         }
         KitButton {
@@ -36,18 +37,18 @@ Item {
             kind: KitButton.Filled
             iconName: "refresh"
             text: L10n.t.retry
-            onClicked: tab.invite.fetchRecords()
+            onClicked: tab.records.retry()
         }
     }
 
     KitText {
-        visible: !tab.invite.recordsLoading && tab.invite.recordsError.length === 0 && tab.count === 0
+        visible: tab.records.phase === PanelListModel.Empty
         anchors.centerIn: parent
         text: L10n.t.noCommissionRecords
         color: Theme.colors.onSurfaceVariant
     }
 
-    readonly property bool listShown: !tab.invite.recordsLoading && tab.invite.recordsError.length === 0 && tab.count > 0
+    readonly property bool listShown: tab.records.phase === PanelListModel.Rows && tab.records.error.length === 0
     KitText {
         id: header
         objectName: "recordsHeader"
@@ -68,10 +69,12 @@ Item {
         width: parent.width
         clip: true
         spacing: Theme.gapS
-        model: tab.invite.records
+        model: tab.records
         delegate: CommonCard {
             id: record
-            required property var modelData
+            required property string date
+            required property string orderAmount
+            required property string commission
             x: Theme.gapL
             width: ListView.view.width - 2 * Theme.gapL
             type: CommonCard.Plain
@@ -83,14 +86,14 @@ Item {
                 Row {
                     spacing: Theme.gapS
                     Icon { name: "schedule"; size: 16; color: Theme.colors.onSurfaceVariant; anchors.verticalCenter: parent.verticalCenter; Accessible.ignored: true }
-                    KitText { text: record.modelData.date; font: Theme.bodySmall; color: Theme.colors.onSurfaceVariant }
+                    KitText { text: record.date; font: Theme.bodySmall; color: Theme.colors.onSurfaceVariant }
                 }
                 Row {
                     id: amounts
                     width: parent.width
                     spacing: Theme.gapM
-                    InviteTile { width: (amounts.width - Theme.gapM) / 2; label: L10n.t.orderAmount; value: record.modelData.orderAmount; tone: Theme.colors.secondary }
-                    InviteTile { width: (amounts.width - Theme.gapM) / 2; label: L10n.t.commissionAmount; value: record.modelData.commission; tone: Theme.colors.primary }
+                    InviteTile { width: (amounts.width - Theme.gapM) / 2; label: L10n.t.orderAmount; value: record.orderAmount; tone: Theme.colors.secondary }
+                    InviteTile { width: (amounts.width - Theme.gapM) / 2; label: L10n.t.commissionAmount; value: record.commission; tone: Theme.colors.primary }
                 }
             }
         }
@@ -99,7 +102,7 @@ Item {
         target: list
         anchors.fill: list
         visible: list.visible
-        refreshing: tab.invite.recordsLoading
-        onRefresh: tab.invite.fetchRecords()
+        refreshing: tab.records.loading
+        onRefresh: tab.records.refresh()
     }
 }

@@ -4,8 +4,9 @@ import Qor.L10n
 import Qor.View
 import Qor.Shop
 
-// The user's orders in a side sheet: a ring while they load, the failure with Retry,
-// the empty text, else the cards; the sheet's refresh action reloads them quietly.
+// The user's orders in a side sheet: a ring while they first load, a failed load with
+// Retry, the empty text, else the cards (a reload changes the cards in place); the
+// sheet's refresh action reloads them quietly.
 CommonScaffold {
     id: page
     objectName: "ordersPage"
@@ -14,6 +15,7 @@ CommonScaffold {
     readonly property OrdersModel orders: OrdersModel {
         onOpenPayment: (props) => AppContext.open(page, Pages.Payment, props)
     }
+    readonly property PanelListModel list: orders.list
     Component.onCompleted: page.orders.start()
 
     actions: [
@@ -21,7 +23,7 @@ CommonScaffold {
             objectName: "ordersRefresh"
             iconName: "refresh"
             text: L10n.t.refresh
-            enabled: !page.orders.refreshing
+            enabled: !page.orders.busy
             onClicked: page.orders.refresh()
         }
     ]
@@ -32,18 +34,18 @@ CommonScaffold {
         CommonCircleLoading {
             objectName: "ordersLoading"
             anchors.centerIn: parent
-            visible: page.orders.loading
+            visible: page.list.phase === PanelListModel.Loading
         }
 
         Column {
             anchors.centerIn: parent
             width: Math.min(parent.width - 2 * Theme.gapL, 360)
             spacing: Theme.gapM
-            visible: !page.orders.loading && page.orders.error !== ""
+            visible: !page.list.loading && page.list.error !== ""
             KitText {
                 objectName: "ordersError"
                 width: parent.width
-                text: page.orders.error
+                text: page.list.error
                 color: Theme.colors.error
                 horizontalAlignment: Text.AlignHCenter
             }
@@ -52,7 +54,7 @@ CommonScaffold {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: L10n.t.retry
                 iconName: "refresh"
-                onClicked: page.orders.reload()
+                onClicked: page.list.retry()
             }
         }
 
@@ -60,7 +62,7 @@ CommonScaffold {
             objectName: "ordersEmpty"
             anchors.centerIn: parent
             width: Math.min(parent.width - 2 * Theme.gapL, 360)
-            visible: page.orders.empty
+            visible: page.list.phase === PanelListModel.Empty
             text: L10n.t.noOrderRecord
             color: Theme.colors.onSurfaceVariant
             horizontalAlignment: Text.AlignHCenter
@@ -72,12 +74,12 @@ CommonScaffold {
             anchors.fill: parent
             anchors.margins: Theme.gapL
             anchors.bottomMargin: 0
-            visible: !page.orders.loading && page.orders.error === "" && !page.orders.empty
+            visible: page.list.phase === PanelListModel.Rows && page.list.error === ""
             // A card holds several controls (the trade number, Cancel, Pay): Tab walks
             // them card by card in reading order.
             tabByRow: false
             spacing: Theme.gapM
-            model: page.orders
+            model: page.list
             footer: Item { width: 1; height: Theme.gapL }
             delegate: OrderCard {
                 onCopyRequested: (tradeNo) => page.orders.copyTradeNo(tradeNo)
@@ -89,8 +91,8 @@ CommonScaffold {
             target: list
             anchors.fill: list
             visible: list.visible
-            refreshing: page.orders.loading
-            onRefresh: page.orders.reload()
+            refreshing: page.list.loading
+            onRefresh: page.list.refresh()
         }
     }
 }

@@ -21,14 +21,14 @@ CommonDialog {
             objectName: "transferCancel"
             kind: KitButton.Text
             text: L10n.t.cancel
-            enabled: !form.submitting
+            enabled: !form.busy
             onClicked: KitRoute.dismiss(dialog)
         },
         KitButton {
             objectName: "transferConfirm"
             kind: KitButton.Text
             text: L10n.t.confirmTransfer
-            enabled: !form.submitting
+            enabled: !form.busy
             onClicked: form.submit()
         }
     ]
@@ -67,6 +67,6 @@ CommonDialog {
                 onAccepted: form.submit()
             }
         }
-        CommonCircleLoading { visible: form.submitting; width: 24; height: 24; anchors.horizontalCenter: parent.horizontalCenter }
+        CommonCircleLoading { visible: form.busy; width: 24; height: 24; anchors.horizontalCenter: parent.horizontalCenter }
     }
 }

@@ -23,14 +23,14 @@ CommonDialog {
             objectName: "withdrawCancel"
             kind: KitButton.Text
             text: L10n.t.cancel
-            enabled: !form.submitting
+            enabled: !form.busy
             onClicked: KitRoute.dismiss(dialog)
         },
         KitButton {
             objectName: "withdrawConfirm"
             kind: KitButton.Text
             text: L10n.t.confirmWithdraw
-            enabled: !form.submitting
+            enabled: !form.busy
             onClicked: form.submit()
         }
     ]
@@ -83,6 +83,6 @@ CommonDialog {
             font: Theme.bodySmall
             color: Theme.colors.error
         }
-        CommonCircleLoading { visible: form.submitting; width: 24; height: 24; anchors.horizontalCenter: parent.horizontalCenter }
+        CommonCircleLoading { visible: form.busy; width: 24; height: 24; anchors.horizontalCenter: parent.horizontalCenter }
     }
 }
