@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <QPointer>
-
 #include "actions/action_cells.h"
 #include "actions/app_actions_install.h"
 #include "actions/list_actions.h"
@@ -14,7 +12,6 @@
 #include "kit/qml/theme.h"
 #include "l10n/app_localizations.h"
 #include "state/cells/rule_cells.h"
-#include "view/view_context.h"
 
 namespace qor::views {
 
@@ -94,46 +91,43 @@ Rule ruleFromDialog(const std::optional<Rule>& editing, RuleAction action, const
   return rule;
 }
 
-AddedRulesModel::AddedRulesModel(QObject* parent)
-    : AddedRulesModel(
-          view::ViewContext::instance().container(),
-          view::ViewContext::instance().appActions() ? &view::ViewContext::instance().appActions()->env() : nullptr,
-          parent) {}
+AddedRulesModel::AddedRulesModel(QObject* parent) : PageModel(parent), selectionKey_(Utils::id()) {
+  if (auto* actions = appActions()) env_ = &actions->env();
+  setUp();
+}
 
 AddedRulesModel::AddedRulesModel(state::Container* container, actions::ActionEnv* env, QObject* parent)
-    : QAbstractListModel(parent), container_(container), env_(env), selectionKey_(Utils::id()) {
-  if (!container_) return;
-  auto& cell = container_->cell(actions::globalRulesProvider);
+    : PageModel(container, nullptr, parent), env_(env), selectionKey_(Utils::id()) {
+  setUp();
+}
+
+void AddedRulesModel::setUp() {
+  auto* c = container();
+  if (!c) return;
+  auto& cell = c->cell(actions::globalRulesProvider);
   watches_.push_back(cell.watch([this](const std::vector<Rule>& rules) { setRules(rules); }));
   rules_ = cell.get();
-  state::RuleSelectionRef ref(*container_, selectionKey_);
+  state::RuleSelectionRef ref(*c, selectionKey_);
   selected_ = ref.watchSelectedRuleIds(selectionWatch_, [this](const std::set<qint64>& s) { setSelection(s); });
   if (auto* theme = kit::Theme::instance())
-    connect(theme, &kit::Theme::changed, this, [this] {
-      if (!rules_.empty()) emit dataChanged(index(0), index(count() - 1), {ColorRole});
-    });
+    connect(theme, &kit::Theme::changed, this, [this] { rows_.rolesChanged({ColorRole}); });
 }
 
 void AddedRulesModel::setRules(std::vector<Rule> rules) {
   const bool sameCount = rules.size() == rules_.size();
-  beginResetModel();
-  rules_ = std::move(rules);
-  endResetModel();
+  rows_.reset([&] { rules_ = std::move(rules); });
   if (!sameCount) emit countChanged();
 }
 
 void AddedRulesModel::setSelection(std::set<qint64> selection) {
   if (selection == selected_) return;
   selected_ = std::move(selection);
-  if (!rules_.empty()) emit dataChanged(index(0), index(count() - 1), {SelectedRole});
+  rows_.rolesChanged({SelectedRole});
   emit selectionChanged();
 }
 
-int AddedRulesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
-
-QVariant AddedRulesModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= count()) return {};
-  const Rule& rule = rules_[std::size_t(index.row())];
+QVariant AddedRulesModel::cell(int row, int role) const {
+  const Rule& rule = rules_[std::size_t(row)];
   switch (role) {
     case IdRole:
       return QString::number(rule.id);
@@ -154,20 +148,12 @@ QVariant AddedRulesModel::data(const QModelIndex& index, int role) const {
     case LineRole:
       return rule.rawValue();
     case FirstRole:
-      return index.row() == 0;
+      return row == 0;
     case LastRole:
-      return index.row() == count() - 1;
+      return row == count() - 1;
     default:
       return {};
   }
-}
-
-QHash<int, QByteArray> AddedRulesModel::roleNames() const {
-  return {{IdRole, "ruleId"},         {ActionNameRole, "actionName"},
-          {PayloadRole, "payload"},   {TargetRole, "target"},
-          {ValidRole, "valid"},       {ColorRole, "kindColor"},
-          {SelectedRole, "selected"}, {LineRole, "line"},
-          {FirstRole, "first"},       {LastRole, "last"}};
 }
 
 QStringList AddedRulesModel::actionValues() const {
@@ -177,19 +163,19 @@ QStringList AddedRulesModel::actionValues() const {
 }
 
 void AddedRulesModel::toggleSelected(int row) {
-  if (!container_ || row < 0 || row >= count()) return;
-  state::RuleSelectionRef(*container_, selectionKey_).toggleRuleSelection(rules_[std::size_t(row)].id);
+  if (!container() || row < 0 || row >= count()) return;
+  state::RuleSelectionRef(*container(), selectionKey_).toggleRuleSelection(rules_[std::size_t(row)].id);
 }
 
 void AddedRulesModel::selectAll() {
-  if (!container_) return;
+  if (!container()) return;
   std::set<qint64> ids;
   for (const auto& r : rules_) ids.insert(r.id);
-  state::RuleSelectionRef(*container_, selectionKey_).selectAllRules(ids);
+  state::RuleSelectionRef(*container(), selectionKey_).selectAllRules(ids);
 }
 
 void AddedRulesModel::clearSelection() {
-  if (container_) state::RuleSelectionRef(*container_, selectionKey_).clearRuleSelection();
+  if (container()) state::RuleSelectionRef(*container(), selectionKey_).clearRuleSelection();
 }
 
 bool AddedRulesModel::back() {
@@ -237,15 +223,11 @@ QCoro::Task<> AddedRulesModel::putTask(Rule rule) {
 }
 
 void AddedRulesModel::deleteSelected() {
-  async::spawn([this, self = QPointer<AddedRulesModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await deleteSelectedTask();
-  });
+  spawn([this](view::Alive) { return deleteSelectedTask(); });
 }
 
 void AddedRulesModel::move(int from, int to) {
-  async::spawn([this, from, to, self = QPointer<AddedRulesModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await moveTask(from, to);
-  });
+  spawn([this, from, to](view::Alive) { return moveTask(from, to); });
 }
 
 QVariantMap AddedRulesModel::dialogStart(int row) const {
@@ -285,9 +267,7 @@ void AddedRulesModel::submit(int row, const QString& value, const QString& conte
   const std::optional<Rule> editing =
       row >= 0 && row < count() ? std::optional(rules_[std::size_t(row)]) : std::nullopt;
   Rule rule = ruleFromDialog(editing, *action, content, target, noResolve, src);
-  async::spawn([this, rule, self = QPointer<AddedRulesModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await putTask(rule);
-  });
+  spawn([this, rule](view::Alive) { return putTask(rule); });
 }
 
 }  // namespace qor::views

@@ -7,7 +7,6 @@
 #include <optional>
 #include <set>
 
-#include <QAbstractListModel>
 #include <QColor>
 #include <QCoro/QCoroTask>
 #include <QStringList>
@@ -17,6 +16,8 @@
 #include "kit/color/scheme.h"
 #include "models/rule.h"
 #include "state/container.h"
+#include "view/page_model.h"
+#include "views/page_rows.h"
 
 namespace qor::actions {
 struct ActionEnv;
@@ -44,9 +45,12 @@ QString invalidRuleText(const Rule& rule);
 Rule ruleFromDialog(const std::optional<Rule>& editing, RuleAction action, const QString& content,
                     const QString& target, bool noResolve, bool src);
 
-class AddedRulesModel : public QAbstractListModel {
+class AddedRulesModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
+  // The rules as rows: ruleId, actionName, payload, target, valid, kindColor,
+  // selected, line, first, last.
+  Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
   Q_PROPERTY(int count READ count NOTIFY countChanged)
   Q_PROPERTY(bool selectionMode READ selectionMode NOTIFY selectionChanged)
   Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
@@ -71,10 +75,7 @@ class AddedRulesModel : public QAbstractListModel {
   explicit AddedRulesModel(QObject* parent = nullptr);
   AddedRulesModel(state::Container* container, actions::ActionEnv* env, QObject* parent = nullptr);
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
+  QAbstractItemModel* rows() { return &rows_; }
   int count() const { return int(rules_.size()); }
   bool selectionMode() const { return !selected_.empty(); }
   int selectedCount() const { return int(selected_.size()); }
@@ -114,10 +115,24 @@ class AddedRulesModel : public QAbstractListModel {
   void selectionChanged();
 
  private:
+  void setUp();
   void setRules(std::vector<Rule> rules);
   void setSelection(std::set<qint64> selection);
+  QVariant cell(int row, int role) const;
 
-  state::Container* container_ = nullptr;
+  PageRows rows_{{{IdRole, "ruleId"},
+                  {ActionNameRole, "actionName"},
+                  {PayloadRole, "payload"},
+                  {TargetRole, "target"},
+                  {ValidRole, "valid"},
+                  {ColorRole, "kindColor"},
+                  {SelectedRole, "selected"},
+                  {LineRole, "line"},
+                  {FirstRole, "first"},
+                  {LastRole, "last"}},
+                 [this] { return count(); },
+                 [this](int row, int role) { return cell(row, role); },
+                 this};
   actions::ActionEnv* env_ = nullptr;
   QString selectionKey_;
   std::vector<Rule> rules_;

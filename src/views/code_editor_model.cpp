@@ -12,6 +12,8 @@
 #include <QTextDocument>
 
 #include "base/async.h"
+#include "base/failure.h"
+#include "common/print.h"
 #include "common/utils.h"
 #include "l10n/app_localizations.h"
 #include "panel/request.h"
@@ -118,7 +120,7 @@ int foldEnd(const std::function<QString(int)>& lineAt, int lineCount, int line) 
   return last;
 }
 
-CodeEditorModel::CodeEditorModel(QObject* parent) : QObject(parent) {}
+CodeEditorModel::CodeEditorModel(QObject* parent) : PageModel(parent) {}
 
 QString CodeEditorModel::lineAt(int line) const {
   return document_ ? document_->findBlockByNumber(line).text() : QString();
@@ -504,49 +506,32 @@ void CodeEditorModel::replaceAll(const QString& text) {
   cursor.endEditBlock();
 }
 
-QCoro::Task<bool> CodeEditorModel::importFileTask() {
-  view::FilePicker* picker = view::filePicker();
-  if (!picker) co_return false;
-  QPointer<CodeEditorModel> self(this);
-  const std::optional<view::PickedFile> picked = co_await picker->pickFile();
-  if (!self || !picked) co_return false;
-  QStringDecoder decoder(QStringDecoder::Utf8);
-  const QString decoded = decoder.decode(picked->bytes);
-  if (decoder.hasError()) co_return false;
-  replaceAll(decoded);
-  co_return true;
-}
-
-QCoro::Task<bool> CodeEditorModel::importUrlTask(QString url) {
-  if (!importUrlError(url).isEmpty()) co_return false;
-  QPointer<CodeEditorModel> self(this);
-  ++busy_;
-  emit busyChanged();
-  QString body;
-  bool failed = false;
-  try {
-    const auto response = co_await panel::Request::instance().getTextResponseForUrl(url);
-    body = QString::fromUtf8(response.raw);
-  } catch (const std::exception&) {
-    failed = true;
-  }
-  if (!self) co_return false;
-  --busy_;
-  emit busyChanged();
-  if (failed) co_return false;
-  replaceAll(body);
-  co_return true;
-}
-
 void CodeEditorModel::importFile() {
-  async::spawn([this, self = QPointer<CodeEditorModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await importFileTask();
+  view::FilePicker* picker = view::filePicker();
+  if (!picker) return;
+  spawn([this, picker](view::Alive alive) -> QCoro::Task<> {
+    const std::optional<view::PickedFile> picked = co_await picker->pickFile();
+    if (!alive || !picked) co_return;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder.decode(picked->bytes);
+    if (decoder.hasError()) co_return;
+    replaceAll(decoded);
   });
 }
 
 void CodeEditorModel::importUrl(const QString& url) {
-  async::spawn([this, url, self = QPointer<CodeEditorModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await importUrlTask(url);
+  if (!importUrlError(url).isEmpty()) return;
+  run([this, url](view::Alive alive) -> QCoro::Task<> {
+    std::optional<QString> body;
+    try {
+      const auto response = co_await panel::Request::instance().getTextResponseForUrl(url);
+      body = QString::fromUtf8(response.raw);
+    } catch (...) {
+      CommonPrint::log(QStringLiteral("import from a link failed: ") + failureLogText(std::current_exception()),
+                       LogLevel::warning);
+    }
+    if (!alive || !body) co_return;
+    replaceAll(*body);
   });
 }
 

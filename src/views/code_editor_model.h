@@ -19,6 +19,8 @@
 #include <QQuickTextDocument>
 #include <QTextCursor>
 #include <QTextFormat>
+
+#include "view/page_model.h"
 class QTextDocument;
 
 namespace qor::views {
@@ -56,7 +58,7 @@ int foldEnd(const std::function<QString(int)>& lineAt, int lineCount, int line);
 inline constexpr char16_t kFoldMark = u'\u22EF';
 inline constexpr int kFoldProperty = QTextFormat::UserProperty + 1;
 
-class CodeEditorModel : public QObject {
+class CodeEditorModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QQuickTextDocument* document READ document WRITE setDocument NOTIFY documentChanged)
@@ -75,7 +77,6 @@ class CodeEditorModel : public QObject {
   Q_PROPERTY(int matchCount READ matchCount NOTIFY findChanged)
   Q_PROPERTY(int matchIndex READ matchIndex NOTIFY findChanged)
   Q_PROPERTY(QString counterText READ counterText NOTIFY findChanged)
-  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   // True while a large opening text is still being put into the document.
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   // Whether a block is folded.
@@ -166,11 +167,9 @@ class CodeEditorModel : public QObject {
   // The open-file picker's choice, decoded as UTF-8; nothing when cancelled or when
   // the bytes are not UTF-8.
   Q_INVOKABLE void importFile();
-  // The document at the address; a failed download leaves the text as it was.
+  // The document at the address (the page is busy meanwhile, and takes no second
+  // one); a failed download leaves the text as it was.
   Q_INVOKABLE void importUrl(const QString& url);
-  QCoro::Task<bool> importFileTask();
-  QCoro::Task<bool> importUrlTask(QString url);
-  bool busy() const { return busy_ > 0; }
 
  signals:
   void documentChanged();
@@ -178,7 +177,6 @@ class CodeEditorModel : public QObject {
   void dirtyChanged();
   void historyChanged();
   void findChanged();
-  void busyChanged();
   void loadingChanged();
   void foldsChanged();
   // The view selects the current match.
@@ -226,7 +224,6 @@ class CodeEditorModel : public QObject {
   bool regex_ = false;
   std::vector<TextMatch> matches_;
   std::optional<int> current_;
-  int busy_ = 0;
   bool loading_ = false;
   qsizetype loaded_ = 0;
   quint64 loadGeneration_ = 0;

@@ -10,6 +10,7 @@
 #include "state/cells/app_state_cells.h"
 #include "state/cells/settings_cells.h"
 #include "state/container.h"
+#include "views/tip_message.h"
 #include "view/view_context.h"
 
 namespace qor::views {
@@ -33,31 +34,20 @@ QString versionText(const QString& version) { return u'V' + version; }
 
 }  // namespace developer
 
-namespace {
-// Asks first; runs the action only on an explicit confirmation.
-void confirmThen(const QString& question, std::function<QCoro::Task<>()> action) {
-  auto* presenter = view::ViewContext::instance().presenter();
-  if (!presenter) return;
-  const auto& l = l10n();
-  shell::MessageRequest request{question, l.tip(), l.confirm(), true};
-  async::spawn([presenter, request, action = std::move(action)]() -> QCoro::Task<> {
-    const auto answer = co_await presenter->message(request);
-    if (answer == true) co_await action();
-  });
+DeveloperSettings::DeveloperSettings(QObject* parent) : PageModel(parent) { watch(); }
+
+DeveloperSettings::DeveloperSettings(state::Container* container, shell::Presenter* presenter, QObject* parent)
+    : PageModel(container, presenter, parent) {
+  watch();
 }
-}  // namespace
 
-DeveloperSettings::DeveloperSettings(QObject* parent)
-    : DeveloperSettings(view::ViewContext::instance().container(), parent) {}
-
-DeveloperSettings::DeveloperSettings(state::Container* container, QObject* parent)
-    : QObject(parent), container_(container) {
-  if (!container_) return;
+void DeveloperSettings::watch() {
+  if (!container()) return;
   watches_.push_back(
-      container_->cell(state::appSettingProvider)
+      container()->cell(state::appSettingProvider)
           .select([](const AppSettingProps& p) { return std::pair(p.developerMode, p.openLogs); },
                   std::function<void(const std::pair<bool, bool>&)>([this](const auto&) { emit changed(); })));
-  watches_.push_back(container_->cell(state::patchClashConfigProvider)
+  watches_.push_back(container()->cell(state::patchClashConfigProvider)
                          .select([](const ClashConfig& p) { return p.logLevel; },
                                  std::function<void(const LogLevel&)>([this](const auto&) { emit changed(); })));
 }
@@ -69,35 +59,35 @@ QString DeveloperSettings::versionText() const {
 }
 
 bool DeveloperSettings::developerMode() const {
-  return container_ && container_->read(state::appSettingProvider).developerMode;
+  return container() && container()->read(state::appSettingProvider).developerMode;
 }
 
 void DeveloperSettings::setDeveloperMode(bool on) {
-  if (!container_) return;
-  container_->update(state::appSettingProvider, [on](AppSettingProps p) {
+  if (!container()) return;
+  container()->update(state::appSettingProvider, [on](AppSettingProps p) {
     p.developerMode = on;
     return p;
   });
 }
 
-bool DeveloperSettings::openLogs() const { return container_ && container_->read(state::appSettingProvider).openLogs; }
+bool DeveloperSettings::openLogs() const { return container() && container()->read(state::appSettingProvider).openLogs; }
 
 void DeveloperSettings::setOpenLogs(bool on) {
-  if (!container_) return;
-  container_->update(state::appSettingProvider, [on](AppSettingProps p) {
+  if (!container()) return;
+  container()->update(state::appSettingProvider, [on](AppSettingProps p) {
     p.openLogs = on;
     return p;
   });
 }
 
 QString DeveloperSettings::logLevel() const {
-  return enumNameText(container_ ? container_->read(state::patchClashConfigProvider).logLevel : LogLevel::error);
+  return enumNameText(container() ? container()->read(state::patchClashConfigProvider).logLevel : LogLevel::error);
 }
 
 void DeveloperSettings::setLogLevel(const QString& level) {
   const auto value = enumFromName<LogLevel>(level.toStdString());
-  if (!container_ || !value) return;
-  container_->update(state::patchClashConfigProvider, [v = *value](ClashConfig p) {
+  if (!container() || !value) return;
+  container()->update(state::patchClashConfigProvider, [v = *value](ClashConfig p) {
     p.logLevel = v;
     return p;
   });
@@ -117,17 +107,26 @@ bool DeveloperSettings::preRelease() const {
 #endif
 }
 
-void DeveloperSettings::enableDeveloperMode() {
-  setDeveloperMode(true);
-  view::ViewContext::instance().notify(l10n().developerModeEnableTip());
+void DeveloperSettings::confirmThen(const QString& question, std::function<QCoro::Task<>()> action) {
+  spawn([this, question, action = std::move(action)](view::Alive) -> QCoro::Task<> {
+    // Named before the await: this compiler mislays braced temporaries in coroutine frames.
+    auto request = tipMessage(question);
+    const auto answer = co_await message(std::move(request));
+    if (answer == true) co_await action();
+  });
 }
 
-void DeveloperSettings::messageTest() { view::ViewContext::instance().notify(l10n().messageTestTip()); }
+void DeveloperSettings::enableDeveloperMode() {
+  setDeveloperMode(true);
+  notify(l10n().developerModeEnableTip());
+}
+
+void DeveloperSettings::messageTest() { notify(l10n().messageTestTip()); }
 
 void DeveloperSettings::logsTest() {
-  if (!container_) return;
+  if (!container()) return;
   auto entries = developer::floodEntries();
-  container_->update(state::logsProvider, [&entries](const std::shared_ptr<FixedList<Log>>& logs) {
+  container()->update(state::logsProvider, [&entries](const std::shared_ptr<FixedList<Log>>& logs) {
     auto next = std::make_shared<FixedList<Log>>(logs->copyWith());
     for (auto& e : entries) next->add(std::move(e));
     return next;
@@ -136,8 +135,7 @@ void DeveloperSettings::logsTest() {
 
 void DeveloperSettings::crashTest() {
   if (!preRelease()) return;
-  confirmThen(l10n().confirmForceCrashCore(), []() -> QCoro::Task<> {
-    auto* actions = view::ViewContext::instance().appActions();
+  confirmThen(l10n().confirmForceCrashCore(), [actions = appActions()]() -> QCoro::Task<> {
     if (actions && actions->env().core) {
       auto* core = actions->env().core;
       async::spawn([core]() -> QCoro::Task<> { co_await core->crash(); });
@@ -147,13 +145,13 @@ void DeveloperSettings::crashTest() {
 }
 
 void DeveloperSettings::clearData() {
-  confirmThen(l10n().confirmClearAllData(), []() -> QCoro::Task<> {
-    if (auto* actions = view::ViewContext::instance().appActions()) co_await actions->store().handleClear();
+  confirmThen(l10n().confirmClearAllData(), [actions = appActions()]() -> QCoro::Task<> {
+    if (actions) co_await actions->store().handleClear();
   });
 }
 
 void DeveloperSettings::pruneCache() {
-  auto* actions = view::ViewContext::instance().appActions();
+  auto* actions = appActions();
   if (!actions) return;
   auto& store = actions->store();
   async::spawn([&store]() -> QCoro::Task<> { co_await store.shakingStore(); });

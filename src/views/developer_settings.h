@@ -10,10 +10,7 @@
 
 #include "models/runtime.h"
 #include "state/cell.h"
-
-namespace qor::state {
-class Container;
-}
+#include "view/page_model.h"
 
 namespace qor::views {
 
@@ -24,7 +21,7 @@ std::vector<Log> floodEntries();
 QString versionText(const QString& version);
 }  // namespace developer
 
-class DeveloperSettings : public QObject {
+class DeveloperSettings : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString versionText READ versionText CONSTANT)
@@ -36,7 +33,8 @@ class DeveloperSettings : public QObject {
 
  public:
   explicit DeveloperSettings(QObject* parent = nullptr);
-  explicit DeveloperSettings(state::Container* container, QObject* parent = nullptr);
+  explicit DeveloperSettings(state::Container* container, shell::Presenter* presenter = nullptr,
+                             QObject* parent = nullptr);
 
   QString versionText() const;
   bool developerMode() const;
@@ -62,7 +60,11 @@ class DeveloperSettings : public QObject {
   void changed();
 
  private:
-  state::Container* container_ = nullptr;
+  void watch();
+  // Asks first; runs `action` only on an explicit confirmation. The action runs on
+  // when the page closes meanwhile (it reaches the application, not the page).
+  void confirmThen(const QString& question, std::function<QCoro::Task<>()> action);
+
   std::vector<state::Subscription> watches_;
 };
 

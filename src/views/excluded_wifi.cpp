@@ -8,7 +8,7 @@
 #include "actions/wifi_ssid.h"
 #include "base/async.h"
 #include "state/cells/settings_cells.h"
-#include "view/view_context.h"
+#include "state/container.h"
 #include "views/setting_rules.h"
 
 namespace qor::views {
@@ -33,11 +33,16 @@ std::optional<QString> editingOf(const QString& editing) {
 
 }  // namespace
 
-ExcludedWifi::ExcludedWifi(QObject* parent) : ExcludedWifi(view::ViewContext::instance().container(), parent) {}
+ExcludedWifi::ExcludedWifi(QObject* parent) : PageModel(parent) { watch(); }
 
-ExcludedWifi::ExcludedWifi(state::Container* container, QObject* parent) : QObject(parent), container_(container) {
-  if (!container_) return;
-  watches_.push_back(container_->watch(state::excludeSSIDsProvider, [this](const std::vector<QString>& now) {
+ExcludedWifi::ExcludedWifi(state::Container* container, shell::Presenter* presenter, QObject* parent)
+    : PageModel(container, presenter, parent) {
+  watch();
+}
+
+void ExcludedWifi::watch() {
+  if (!container()) return;
+  watches_.push_back(container()->watch(state::excludeSSIDsProvider, [this](const std::vector<QString>& now) {
     // Names that left the list leave the selection.
     std::set<QString> kept;
     for (const auto& s : selected_)
@@ -45,14 +50,12 @@ ExcludedWifi::ExcludedWifi(state::Container* container, QObject* parent) : QObje
     emit ssidsChanged();
     setSelection(std::move(kept));
   }));
-  watches_.push_back(container_->watch(actions::locationPermissionsProvider,
+  watches_.push_back(container()->watch(actions::locationPermissionsProvider,
                                        [this](actions::WifiSsidPermission) { emit permissionChanged(); }));
 }
 
-ExcludedWifi::~ExcludedWifi() { *alive_ = false; }
-
 std::vector<QString> ExcludedWifi::list() const {
-  return container_ ? container_->read(state::excludeSSIDsProvider) : std::vector<QString>();
+  return container() ? container()->read(state::excludeSSIDsProvider) : std::vector<QString>();
 }
 
 QStringList ExcludedWifi::ssids() const {
@@ -68,7 +71,7 @@ QStringList ExcludedWifi::selected() const {
 }
 
 ExcludedWifi::Permission ExcludedWifi::permission() const {
-  return container_ ? toPermission(container_->read(actions::locationPermissionsProvider)) : Permission::Denied;
+  return container() ? toPermission(container()->read(actions::locationPermissionsProvider)) : Permission::Denied;
 }
 
 QString ExcludedWifi::check(const QString& text, const QString& editing) const {
@@ -76,11 +79,11 @@ QString ExcludedWifi::check(const QString& text, const QString& editing) const {
 }
 
 bool ExcludedWifi::save(const QString& text, const QString& editing) {
-  if (!container_ || !check(text, editing).isEmpty()) return false;
+  if (!container() || !check(text, editing).isEmpty()) return false;
   const QString name = text.trimmed();
   const auto edit = editingOf(editing);
   if (!rules::addOrUpdateSsid(list(), name, edit)) return false;
-  container_->update(state::excludeSSIDsProvider, [name, edit](std::vector<QString> now) {
+  container()->update(state::excludeSSIDsProvider, [name, edit](std::vector<QString> now) {
     return rules::addOrUpdateSsid(now, name, edit).value_or(now);
   });
   return true;
@@ -105,9 +108,9 @@ void ExcludedWifi::selectAll() {
 }
 
 void ExcludedWifi::deleteSelected() {
-  if (!container_ || selected_.empty()) return;
+  if (!container() || selected_.empty()) return;
   const auto gone = selected_;
-  container_->update(state::excludeSSIDsProvider, [gone](std::vector<QString> now) {
+  container()->update(state::excludeSSIDsProvider, [gone](std::vector<QString> now) {
     std::erase_if(now, [&gone](const QString& s) { return gone.contains(s); });
     return now;
   });
@@ -115,8 +118,8 @@ void ExcludedWifi::deleteSelected() {
 }
 
 void ExcludedWifi::move(int from, int to) {
-  if (!container_) return;
-  container_->update(state::excludeSSIDsProvider,
+  if (!container()) return;
+  container()->update(state::excludeSSIDsProvider,
                      [from, to](std::vector<QString> now) { return rules::reorder(std::move(now), from, to); });
 }
 
@@ -134,8 +137,8 @@ void ExcludedWifi::setSelection(std::set<QString> s) {
 }
 
 void ExcludedWifi::pressPermission() {
-  if (!container_ || requesting_) return;
-  const auto now = container_->read(actions::locationPermissionsProvider);
+  if (!container() || busy()) return;
+  const auto now = container()->read(actions::locationPermissionsProvider);
   if (now == actions::WifiSsidPermission::granted) return;
   if (now == actions::WifiSsidPermission::permanentlyDenied) {
     emit follow(Follow::Guide);
@@ -143,23 +146,16 @@ void ExcludedWifi::pressPermission() {
   }
   auto* manager = actions::WifiSsidManager::current();
   if (!manager) return;
-  requesting_ = true;
-  emit requestingChanged();
-  QPointer<actions::WifiSsidManager> m(manager);
-  state::Container* container = container_;
-  std::weak_ptr<bool> alive = alive_;
-  async::spawn([this, m, container, alive]() -> QCoro::Task<> {
+  run([this, m = QPointer<actions::WifiSsidManager>(manager), c = container()](view::Alive alive) -> QCoro::Task<> {
     std::optional<actions::WifiSsidPermission> answer;
     try {
       if (m) answer = co_await m->requestPermission();
     } catch (...) {
       // The platform failed or named no state: nothing changes, nothing shows.
     }
-    const auto page = alive.lock();
-    if (answer) container->set(actions::locationPermissionsProvider, *answer);
-    if (!page || !*page) co_return;
-    requesting_ = false;
-    emit requestingChanged();
+    // The answer is the platform's: it is kept when the page went meanwhile.
+    if (answer) c->set(actions::locationPermissionsProvider, *answer);
+    if (!alive) co_return;
     if (answer && *answer != actions::WifiSsidPermission::granted) emit follow(Follow::DeniedMessage);
   });
 }

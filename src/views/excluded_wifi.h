@@ -12,21 +12,19 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "state/cell.h"
-
-namespace qor::state {
-class Container;
-}
+#include "view/page_model.h"
 
 namespace qor::views {
 
-class ExcludedWifi : public QObject {
+class ExcludedWifi : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QStringList ssids READ ssids NOTIFY ssidsChanged)
   Q_PROPERTY(QStringList selected READ selected NOTIFY selectionChanged)
   Q_PROPERTY(bool selectionMode READ selectionMode NOTIFY selectionChanged)
   Q_PROPERTY(Permission permission READ permission NOTIFY permissionChanged)
-  Q_PROPERTY(bool requesting READ requesting NOTIFY requestingChanged)
+  // The permission request is out (the page is busy meanwhile).
+  Q_PROPERTY(bool requesting READ busy NOTIFY busyChanged)
 
  public:
   enum class Permission { Granted, Denied, PermanentlyDenied };
@@ -36,14 +34,14 @@ class ExcludedWifi : public QObject {
   Q_ENUM(Follow)
 
   explicit ExcludedWifi(QObject* parent = nullptr);
-  explicit ExcludedWifi(state::Container* container, QObject* parent = nullptr);
-  ~ExcludedWifi() override;
+  explicit ExcludedWifi(state::Container* container, shell::Presenter* presenter = nullptr,
+                        QObject* parent = nullptr);
 
   QStringList ssids() const;
   QStringList selected() const;
   bool selectionMode() const { return !selected_.empty(); }
   Permission permission() const;
-  bool requesting() const { return requesting_; }
+  bool requesting() const { return busy(); }
 
   // The dialog's message for `text`; `editing` is the name being edited ("" adds).
   Q_INVOKABLE QString check(const QString& text, const QString& editing) const;
@@ -71,18 +69,15 @@ class ExcludedWifi : public QObject {
   void ssidsChanged();
   void selectionChanged();
   void permissionChanged();
-  void requestingChanged();
   void follow(qor::views::ExcludedWifi::Follow what);
 
  private:
   std::vector<QString> list() const;
   void setSelection(std::set<QString> s);
+  void watch();
 
-  state::Container* container_ = nullptr;
   std::set<QString> selected_;
   std::vector<state::Subscription> watches_;
-  bool requesting_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace qor::views

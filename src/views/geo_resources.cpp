@@ -15,7 +15,6 @@
 #include "state/cells/family_cells.h"
 #include "state/cells/settings_cells.h"
 #include "state/container.h"
-#include "view/view_context.h"
 
 namespace qor::views {
 
@@ -66,11 +65,16 @@ namespace {
 std::optional<GeoResource> resourceNamed(const QString& name) { return enumFromName<GeoResource>(name.toStdString()); }
 }  // namespace
 
-GeoResources::GeoResources(QObject* parent) : GeoResources(view::ViewContext::instance().container(), parent) {}
+GeoResources::GeoResources(QObject* parent) : PageModel(parent) { watch(); }
 
-GeoResources::GeoResources(state::Container* container, QObject* parent) : QObject(parent), container_(container) {
-  if (!container_) return;
-  auto& clash = container_->cell(state::patchClashConfigProvider);
+GeoResources::GeoResources(state::Container* container, shell::Presenter* presenter, QObject* parent)
+    : PageModel(container, presenter, parent) {
+  watch();
+}
+
+void GeoResources::watch() {
+  if (!container()) return;
+  auto& clash = container()->cell(state::patchClashConfigProvider);
   watches_.push_back(
       clash.select([](const ClashConfig& p) { return std::pair(p.geoAutoUpdate, p.geoUpdateInterval); },
                    std::function<void(const std::pair<bool, int>&)>([this](const auto&) { emit settingsChanged(); })));
@@ -78,33 +82,33 @@ GeoResources::GeoResources(state::Container* container, QObject* parent) : QObje
       clash.select([](const ClashConfig& p) { return p.geoXUrl; },
                    std::function<void(const GeoXUrlMap&)>([this](const auto&) { emit resourcesChanged(); })));
   for (const auto& e : enumEntries<GeoResource>()) {
-    auto& flag = container_->cell(state::isUpdatingProvider, GeoResourceExt::updatingKey(e.value));
+    auto& flag = container()->cell(state::isUpdatingProvider, GeoResourceExt::updatingKey(e.value));
     watches_.push_back(flag.watch([this](const bool&) { emit resourcesChanged(); }));
   }
 }
 
 bool GeoResources::autoUpdate() const {
-  return container_ && container_->read(state::patchClashConfigProvider).geoAutoUpdate;
+  return container() && container()->read(state::patchClashConfigProvider).geoAutoUpdate;
 }
 
 void GeoResources::setAutoUpdate(bool on) {
-  if (!container_) return;
-  container_->update(state::patchClashConfigProvider, [on](ClashConfig p) {
+  if (!container()) return;
+  container()->update(state::patchClashConfigProvider, [on](ClashConfig p) {
     p.geoAutoUpdate = on;
     return p;
   });
 }
 
 int GeoResources::interval() const {
-  return container_ ? container_->read(state::patchClashConfigProvider).geoUpdateInterval : 0;
+  return container() ? container()->read(state::patchClashConfigProvider).geoUpdateInterval : 0;
 }
 
 QString GeoResources::intervalLabel() const { return l10n().hoursCount(interval()); }
 
 QVariantList GeoResources::resources() const {
   QVariantList out;
-  if (!container_) return out;
-  const auto urls = container_->read(state::patchClashConfigProvider).geoXUrl;
+  if (!container()) return out;
+  const auto urls = container()->read(state::patchClashConfigProvider).geoXUrl;
   const auto defaults = GeoXUrlMap::defaults();
   const QString home = AppPath::home();
   for (const auto& e : enumEntries<GeoResource>()) {
@@ -115,17 +119,17 @@ QVariantList GeoResources::resources() const {
                        {QStringLiteral("defaultUrl"), defaults.value(e.value).value_or(QString())},
                        {QStringLiteral("fileLine"), geo::fileLine(home + u'/' + geo::fileName(e.value))},
                        {QStringLiteral("updating"),
-                        container_->read(state::isUpdatingProvider, GeoResourceExt::updatingKey(e.value))}};
+                        container()->read(state::isUpdatingProvider, GeoResourceExt::updatingKey(e.value))}};
   }
   return out;
 }
 
 bool GeoResources::submitInterval(const QString& text) {
-  if (!container_ || !geo::intervalError(text).isEmpty()) return false;
+  if (!container() || !geo::intervalError(text).isEmpty()) return false;
   bool ok = false;
   const int hours = text.toInt(&ok);
   if (!ok || hours <= 0) return false;
-  container_->update(state::patchClashConfigProvider, [hours](ClashConfig p) {
+  container()->update(state::patchClashConfigProvider, [hours](ClashConfig p) {
     p.geoUpdateInterval = hours;
     return p;
   });
@@ -134,18 +138,16 @@ bool GeoResources::submitInterval(const QString& text) {
 
 bool GeoResources::updateUrl(const QString& name, const QString& url) {
   const auto resource = resourceNamed(name);
-  auto* actions = view::ViewContext::instance().appActions();
-  if (!container_ || !resource) return false;
-  const auto current = container_->read(state::patchClashConfigProvider).geoXUrl.value(*resource);
+  auto* actions = appActions();
+  if (!container() || !resource) return false;
+  const auto current = container()->read(state::patchClashConfigProvider).geoXUrl.value(*resource);
   if (current && *current == url) return false;
   try {
     if (!actions) throw std::runtime_error(l10n().urlTip(l10n().url()).toStdString());
     actions->geo().updateGeoResourceUrl(*resource, url);
   } catch (const std::exception& e) {
-    if (auto* presenter = view::ViewContext::instance().presenter()) {
-      shell::MessageRequest request{QString::fromUtf8(e.what()), name, l10n().confirm(), true};
-      async::spawn([presenter, request]() -> QCoro::Task<> { co_await presenter->message(request); });
-    }
+    shell::MessageRequest request{QString::fromUtf8(e.what()), name, l10n().confirm(), true};
+    spawn([this, request](view::Alive) -> QCoro::Task<> { co_await message(request); });
     return false;
   }
   return true;
@@ -153,11 +155,12 @@ bool GeoResources::updateUrl(const QString& name, const QString& url) {
 
 void GeoResources::sync(const QString& name) {
   const auto resource = resourceNamed(name);
-  auto* actions = view::ViewContext::instance().appActions();
+  auto* actions = appActions();
   if (!resource || !actions) return;
   auto& geoAction = actions->geo();
-  // The update runs on when the page closes; the engine's events report it.
-  async::spawn([&geoAction, r = *resource]() -> QCoro::Task<> {
+  // The update runs on when the page closes; the engine's events report it, and a
+  // failure is still told.
+  async::spawn([&geoAction, r = *resource, presenter = presenter()]() -> QCoro::Task<> {
     QString failure;
     try {
       co_await geoAction.updateGeoResource(r);
@@ -166,10 +169,9 @@ void GeoResources::sync(const QString& name) {
     }
     if (failure.isEmpty()) co_return;
     CommonPrint::log(QStringLiteral(" ===> ") + failure, LogLevel::warning);
-    if (auto* presenter = view::ViewContext::instance().presenter()) {
-      shell::MessageRequest request{failure, l10n().tip(), l10n().confirm(), true};
-      co_await presenter->message(std::move(request));
-    }
+    if (!presenter) co_return;
+    shell::MessageRequest request{failure, l10n().tip(), l10n().confirm(), true};
+    co_await presenter->message(std::move(request));
   });
 }
 

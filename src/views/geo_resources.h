@@ -10,6 +10,7 @@
 
 #include "base/enums.h"
 #include "state/cell.h"
+#include "view/page_model.h"
 
 namespace qor::state {
 class Container;
@@ -28,7 +29,7 @@ QString urlError(const QString& text);
 QString fileLine(const QString& path);
 }  // namespace geo
 
-class GeoResources : public QObject {
+class GeoResources : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool autoUpdate READ autoUpdate WRITE setAutoUpdate NOTIFY settingsChanged)
@@ -39,7 +40,8 @@ class GeoResources : public QObject {
 
  public:
   explicit GeoResources(QObject* parent = nullptr);
-  explicit GeoResources(state::Container* container, QObject* parent = nullptr);
+  explicit GeoResources(state::Container* container, shell::Presenter* presenter = nullptr,
+                        QObject* parent = nullptr);
 
   bool autoUpdate() const;
   void setAutoUpdate(bool on);
@@ -64,7 +66,8 @@ class GeoResources : public QObject {
   void resourcesChanged();
 
  private:
-  state::Container* container_ = nullptr;
+  void watch();
+
   std::vector<state::Subscription> watches_;
 };
 

@@ -1,7 +1,5 @@
 #include "views/landing_proxies_model.h"
 
-#include <QPointer>
-
 #include "actions/app_actions_install.h"
 #include "actions/setup_action.h"
 #include "base/async.h"
@@ -71,22 +69,20 @@ LandingProxiesModel::Apply applyThroughActions() {
 }  // namespace
 
 LandingProxiesModel::LandingProxiesModel(QObject* parent)
-    : LandingProxiesModel([] { return SecurePreferences::instance().getString(engine::kLandingProxyKey); },
-                          [](QString text) {
-                            return SecurePreferences::instance().setString(engine::kLandingProxyKey, std::move(text));
-                          },
-                          applyThroughActions(), parent) {}
-
-LandingProxiesModel::LandingProxiesModel(Read read, Write write, Apply apply, QObject* parent)
-    : QAbstractListModel(parent), read_(std::move(read)), write_(std::move(write)), apply_(std::move(apply)) {
-  run([this]() -> QCoro::Task<> { co_await load(); });
+    : PageModel(parent),
+      read_([] { return SecurePreferences::instance().getString(engine::kLandingProxyKey); }),
+      write_([](QString text) { return SecurePreferences::instance().setString(engine::kLandingProxyKey, std::move(text)); }),
+      apply_(applyThroughActions()) {
+  change([this] { return load(); });
 }
 
-int LandingProxiesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+LandingProxiesModel::LandingProxiesModel(Read read, Write write, Apply apply, QObject* parent)
+    : PageModel(nullptr, nullptr, parent), read_(std::move(read)), write_(std::move(write)), apply_(std::move(apply)) {
+  change([this] { return load(); });
+}
 
-QVariant LandingProxiesModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= count()) return {};
-  const auto& item = store_.items[std::size_t(index.row())];
+QVariant LandingProxiesModel::cell(int row, int role) const {
+  const auto& item = store_.items[std::size_t(row)];
   switch (role) {
     case IdRole:
       return item.id;
@@ -105,33 +101,20 @@ QVariant LandingProxiesModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-QHash<int, QByteArray> LandingProxiesModel::roleNames() const {
-  return {{IdRole, "entryId"}, {TitleRole, "title"},   {SubtitleRole, "subtitle"},
-          {NameRole, "name"},  {ActiveRole, "active"}, {EntryRole, "entry"}};
-}
-
-template <class F>
-void LandingProxiesModel::run(F fn) {
-  ++busy_;
-  emit busyChanged();
-  async::spawn([fn = std::move(fn), self = QPointer<LandingProxiesModel>(this)]() -> QCoro::Task<> {
-    co_await fn();
-    if (!self) co_return;
-    --self->busy_;
-    emit self->busyChanged();
-  });
+void LandingProxiesModel::change(std::function<QCoro::Task<>()> step) {
+  // The page shows it is busy and takes no other change until this one is stored.
+  run([step = std::move(step)](view::Alive) -> QCoro::Task<> { co_await step(); });
 }
 
 void LandingProxiesModel::changed() {
-  beginResetModel();
-  endResetModel();
+  rows_.reset();
   emit countChanged();
 }
 
 QCoro::Task<> LandingProxiesModel::load() {
-  QPointer<LandingProxiesModel> self(this);
+  const auto alive = this->alive();
   const std::optional<QString> text = co_await read_();
-  if (!self) co_return;
+  if (!alive) co_return;
   store_ = engine::readLandingStore(text);
   loading_ = false;
   changed();
@@ -150,27 +133,27 @@ QCoro::Task<> LandingProxiesModel::activate(int row) {
     store_.activeId.reset();
   else
     store_.activeId = id;
-  QPointer<LandingProxiesModel> self(this);
+  const auto alive = this->alive();
   const Apply apply = apply_;
   co_await save();
-  if (self) changed();
+  if (alive) changed();
   co_await apply();
 }
 
 QCoro::Task<> LandingProxiesModel::add(engine::LandingProxyItem item) {
   store_.items.push_back(std::move(item));
-  QPointer<LandingProxiesModel> self(this);
+  const auto alive = this->alive();
   co_await save();
-  if (self) changed();
+  if (alive) changed();
 }
 
 QCoro::Task<> LandingProxiesModel::edit(engine::LandingProxyItem item) {
   auto at = std::find_if(store_.items.begin(), store_.items.end(), [&](const auto& x) { return x.id == item.id; });
   if (at == store_.items.end()) co_return;
   *at = std::move(item);
-  QPointer<LandingProxiesModel> self(this);
+  const auto alive = this->alive();
   co_await save();
-  if (self) changed();
+  if (alive) changed();
 }
 
 QCoro::Task<> LandingProxiesModel::remove(int row) {
@@ -179,35 +162,27 @@ QCoro::Task<> LandingProxiesModel::remove(int row) {
   const bool wasActive = store_.activeId && *store_.activeId == id;
   std::erase_if(store_.items, [&](const auto& x) { return x.id == id; });
   if (wasActive) store_.activeId.reset();
-  QPointer<LandingProxiesModel> self(this);
+  const auto alive = this->alive();
   const Apply apply = apply_;
   co_await save();
   if (wasActive) co_await apply();
-  if (self) changed();
+  if (alive) changed();
 }
 
 void LandingProxiesModel::activateAt(int row) {
-  run([this, row, self = QPointer<LandingProxiesModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await activate(row);
-  });
+  change([this, row] { return activate(row); });
 }
 
 void LandingProxiesModel::addEntry(const QVariantMap& entry) {
-  run([this, item = itemOf(entry), self = QPointer<LandingProxiesModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await add(item);
-  });
+  change([this, item = itemOf(entry)] { return add(item); });
 }
 
 void LandingProxiesModel::editEntry(const QVariantMap& entry) {
-  run([this, item = itemOf(entry), self = QPointer<LandingProxiesModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await edit(item);
-  });
+  change([this, item = itemOf(entry)] { return edit(item); });
 }
 
 void LandingProxiesModel::removeAt(int row) {
-  run([this, row, self = QPointer<LandingProxiesModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await remove(row);
-  });
+  change([this, row] { return remove(row); });
 }
 
 QVariantMap LandingProxiesModel::formEntry(const QString& id, const QString& label, const QString& protocol,

@@ -7,12 +7,13 @@
 #include <functional>
 #include <optional>
 
-#include <QAbstractListModel>
 #include <QCoro/QCoroTask>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include "engine/config/landing_proxy.h"
+#include "view/page_model.h"
+#include "views/page_rows.h"
 
 namespace qor::views {
 
@@ -27,12 +28,13 @@ QString landingTitle(const engine::LandingProxyItem& item);
 QString landingSubtitle(const engine::LandingProxyItem& item);
 QString landingName(const engine::LandingProxyItem& item);
 
-class LandingProxiesModel : public QAbstractListModel {
+class LandingProxiesModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(int count READ count NOTIFY countChanged)
-  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+  // The entries as rows: entryId, title, subtitle, name, active, entry.
+  Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
 
  public:
   enum Role { IdRole = Qt::UserRole + 1, TitleRole, SubtitleRole, NameRole, ActiveRole, EntryRole };
@@ -46,13 +48,9 @@ class LandingProxiesModel : public QAbstractListModel {
   // Tests give their own store and profile application.
   LandingProxiesModel(Read read, Write write, Apply apply, QObject* parent = nullptr);
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
+  QAbstractItemModel* rows() { return &rows_; }
   bool loading() const { return loading_; }
   int count() const { return int(store_.items.size()); }
-  bool busy() const { return busy_ > 0; }
   const engine::LandingProxyStore& store() const { return store_; }
 
   QCoro::Task<> load();
@@ -82,20 +80,28 @@ class LandingProxiesModel : public QAbstractListModel {
  signals:
   void loadingChanged();
   void countChanged();
-  void busyChanged();
 
  private:
   QCoro::Task<> save();
   void changed();
-  template <class F>
-  void run(F fn);
+  QVariant cell(int row, int role) const;
+  // A change of the list: one at a time, the page busy meanwhile.
+  void change(std::function<QCoro::Task<>()> step);
 
+  PageRows rows_{{{IdRole, "entryId"},
+                  {TitleRole, "title"},
+                  {SubtitleRole, "subtitle"},
+                  {NameRole, "name"},
+                  {ActiveRole, "active"},
+                  {EntryRole, "entry"}},
+                 [this] { return count(); },
+                 [this](int row, int role) { return cell(row, role); },
+                 this};
   Read read_;
   Write write_;
   Apply apply_;
   engine::LandingProxyStore store_;
   bool loading_ = true;
-  int busy_ = 0;
 };
 
 }  // namespace qor::views

@@ -1,7 +1,5 @@
 #include "views/override_scripts_model.h"
 
-#include <QPointer>
-
 #include "actions/action_cells.h"
 #include "actions/app_actions_install.h"
 #include "actions/list_actions.h"
@@ -15,7 +13,6 @@
 #include "models/script_file.h"
 #include "state/cells/script_cells.h"
 #include "state/cells/settings_cells.h"
-#include "view/view_context.h"
 
 namespace qor::views {
 
@@ -42,43 +39,41 @@ QString scriptNameError(const QString& name, const std::optional<QString>& store
   return {};
 }
 
-OverrideScriptsModel::OverrideScriptsModel(QObject* parent)
-    : OverrideScriptsModel(
-          view::ViewContext::instance().container(),
-          view::ViewContext::instance().appActions() ? &view::ViewContext::instance().appActions()->env() : nullptr,
-          [] {
-            if (auto* a = view::ViewContext::instance().appActions()) a->setup().applyProfileDebounce(true);
-          },
-          parent) {
-  // In the application the page's notices go to the user's notice area.
-  connect(this, &OverrideScriptsModel::notice, this,
-          [](const QString& text) { view::ViewContext::instance().notify(text); });
-  connect(this, &OverrideScriptsModel::saveFailed, this,
-          [](const QString& text) { view::ViewContext::instance().notify(text); });
+OverrideScriptsModel::OverrideScriptsModel(QObject* parent) : PageModel(parent) {
+  if (auto* actions = appActions()) {
+    env_ = &actions->env();
+    applyLater_ = [actions] { actions->setup().applyProfileDebounce(true); };
+  }
+  setUp();
 }
 
 OverrideScriptsModel::OverrideScriptsModel(state::Container* container, actions::ActionEnv* env, ApplyLater applyLater,
-                                           QObject* parent)
-    : QAbstractListModel(parent), container_(container), env_(env), applyLater_(std::move(applyLater)) {
-  if (!container_) return;
-  auto& cell = container_->cell(actions::scriptsProvider);
+                                           shell::Presenter* presenter, QObject* parent)
+    : PageModel(container, presenter, parent), env_(env), applyLater_(std::move(applyLater)) {
+  setUp();
+}
+
+void OverrideScriptsModel::setUp() {
+  auto* c = container();
+  if (!c) return;
+  auto& cell = c->cell(actions::scriptsProvider);
   watches_.push_back(cell.watch([this](const state::AsyncValue<std::vector<Script>>& v) {
     setScripts(v.value.value_or(std::vector<Script>()), v.isLoading() && !v.value);
   }));
   const auto& now = cell.get();
   setScripts(now.value.value_or(std::vector<Script>()), now.isLoading() && !now.value);
-  watches_.push_back(container_->cell(state::profilesProvider).watch([this](const std::vector<Profile>&) {
+  watches_.push_back(c->cell(state::profilesProvider).watch([this](const std::vector<Profile>&) {
     emit appliedChanged();
-    if (!scripts_.empty()) emit dataChanged(index(0), index(count() - 1), {AppliedRole});
+    rows_.rolesChanged({AppliedRole});
   }));
 }
 
 void OverrideScriptsModel::setScripts(const std::vector<Script>& scripts, bool loading) {
   const int before = count();
-  beginResetModel();
-  scripts_ = scripts;
-  loading_ = loading;
-  endResetModel();
+  rows_.reset([&] {
+    scripts_ = scripts;
+    loading_ = loading;
+  });
   if (selected_ && !scriptOf(QString::number(*selected_))) {
     selected_.reset();
     emit selectionChanged();
@@ -96,17 +91,14 @@ std::optional<Script> OverrideScriptsModel::scriptOf(const QString& id) const {
 }
 
 QString OverrideScriptsModel::appliedId() const {
-  if (!container_) return {};
-  const Profile p = subscriptionProfileOr(container_->read(state::profilesProvider));
+  if (!container()) return {};
+  const Profile p = subscriptionProfileOr(container()->read(state::profilesProvider));
   if (p.overwriteType != OverwriteType::script || !p.scriptId) return {};
   return QString::number(*p.scriptId);
 }
 
-int OverrideScriptsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
-
-QVariant OverrideScriptsModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= count()) return {};
-  const Script& s = scripts_[std::size_t(index.row())];
+QVariant OverrideScriptsModel::cell(int row, int role) const {
+  const Script& s = scripts_[std::size_t(row)];
   switch (role) {
     case IdRole:
       return QString::number(s.id);
@@ -121,26 +113,21 @@ QVariant OverrideScriptsModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-QHash<int, QByteArray> OverrideScriptsModel::roleNames() const {
-  return {{IdRole, "scriptId"}, {LabelRole, "label"}, {AppliedRole, "applied"}, {SelectedRole, "selected"}};
+void OverrideScriptsModel::setSelected(std::optional<qint64> id) {
+  selected_ = id;
+  rows_.rolesChanged({SelectedRole});
+  emit selectionChanged();
 }
 
 void OverrideScriptsModel::toggleSelected(int row) {
   if (row < 0 || row >= count()) return;
   const qint64 id = scripts_[std::size_t(row)].id;
-  if (selected_ == id)
-    selected_.reset();
-  else
-    selected_ = id;
-  emit dataChanged(index(0), index(count() - 1), {SelectedRole});
-  emit selectionChanged();
+  setSelected(selected_ == id ? std::nullopt : std::optional<qint64>(id));
 }
 
 bool OverrideScriptsModel::back() {
   if (!selected_) return true;
-  selected_.reset();
-  emit dataChanged(index(0), index(std::max(0, count() - 1)), {SelectedRole});
-  emit selectionChanged();
+  setSelected(std::nullopt);
   return false;
 }
 
@@ -150,10 +137,10 @@ QCoro::Task<QVariantMap> OverrideScriptsModel::editorStart(QString id) {
   std::optional<Script> script;
   bool ok = false;
   const qint64 n = id.toLongLong(&ok);
-  if (ok && container_) {
+  if (ok && container()) {
     const std::optional<qint64> key = n;
     try {
-      script = co_await state::storedScript(*container_, key);
+      script = co_await state::storedScript(*container(), key);
     } catch (const std::exception& e) {
       CommonPrint::log(QStringLiteral("script unreadable: %1").arg(QString::fromUtf8(e.what())), LogLevel::warning);
     }
@@ -176,10 +163,9 @@ QCoro::Task<QVariantMap> OverrideScriptsModel::editorStart(QString id) {
 }
 
 void OverrideScriptsModel::openEditor(const QString& id) {
-  async::spawn([this, id, self = QPointer<OverrideScriptsModel>(this)]() -> QCoro::Task<> {
-    if (!self) co_return;
+  spawn([this, id](view::Alive alive) -> QCoro::Task<> {
     const QVariantMap start = co_await editorStart(id);
-    if (!self) co_return;
+    if (!alive) co_return;
     emit editorReady(start.value(QStringLiteral("id")).toString(), start.value(QStringLiteral("title")).toString(),
                      start.value(QStringLiteral("text")).toString());
   });
@@ -208,89 +194,81 @@ QCoro::Task<bool> OverrideScriptsModel::saveTask(QString id, QString label, QStr
   const std::optional<Script> stored = scriptOf(id);
   Script script = stored ? *stored : Script::create(label);
   script.label = label;
-  QPointer<OverrideScriptsModel> self(this);
+  const auto alive = this->alive();
   actions::ActionEnv* env = env_;
+  QString failure;
   try {
     script = co_await ScriptExt::save(script, text);
   } catch (const std::exception& e) {
-    if (self) emit saveFailed(QString::fromUtf8(e.what()));
+    failure = QString::fromUtf8(e.what());
+  }
+  if (!failure.isEmpty()) {
+    if (alive) notify(failure);
     co_return false;
   }
   if (env) {
     actions::Scripts scripts(*env);
     co_await scripts.put(script);
   }
-  if (self) emit saved();
+  if (alive) emit saved();
   co_return true;
 }
 
 void OverrideScriptsModel::save(const QString& id, const QString& label, const QString& text) {
-  async::spawn([this, id, label, text, self = QPointer<OverrideScriptsModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await saveTask(id, label, text);
-  });
+  spawn([this, id, label, text](view::Alive) -> QCoro::Task<> { co_await saveTask(id, label, text); });
+}
+
+QCoro::Task<bool> OverrideScriptsModel::putSubscription(std::function<void(Profile&)> change, QString done,
+                                                         std::function<QString(QString)> failed) {
+  auto* c = container();
+  const auto alive = this->alive();
+  QString failure;
+  try {
+    Profile profile = subscriptionProfileOr(c->read(state::profilesProvider));
+    change(profile);
+    actions::ProfilesAction profiles(*env_);
+    co_await profiles.putProfile(profile);
+    if (alive && c->read(state::currentProfileIdProvider) == kPanelProfileId && applyLater_) applyLater_();
+  } catch (const std::exception& e) {
+    failure = QString::fromUtf8(e.what());
+  }
+  if (!alive) co_return failure.isEmpty();
+  notify(failure.isEmpty() ? done : failed(failure));
+  co_return failure.isEmpty();
 }
 
 QCoro::Task<bool> OverrideScriptsModel::applyTask(qint64 scriptId) {
-  if (!container_ || !env_) co_return false;
-  QPointer<OverrideScriptsModel> self(this);
+  if (!container() || !env_) co_return false;
   auto& l = AppLocalizations::current();
-  QString failure;
-  try {
-    Profile profile = subscriptionProfileOr(container_->read(state::profilesProvider));
-    profile.overwriteType = OverwriteType::script;
-    profile.scriptId = scriptId;
-    actions::ProfilesAction profiles(*env_);
-    co_await profiles.putProfile(profile);
-    if (self && container_->read(state::currentProfileIdProvider) == kPanelProfileId && applyLater_) applyLater_();
-  } catch (const std::exception& e) {
-    failure = QString::fromUtf8(e.what());
-  }
-  if (!self) co_return failure.isEmpty();
-  if (!failure.isEmpty()) {
-    emit notice(l.applyScriptFailed(failure));
-    co_return false;
-  }
-  emit notice(l.scriptAppliedToSubscription());
-  co_return true;
+  co_return co_await putSubscription(
+      [scriptId](Profile& p) {
+        p.overwriteType = OverwriteType::script;
+        p.scriptId = scriptId;
+      },
+      l.scriptAppliedToSubscription(), [&l](const QString& why) { return l.applyScriptFailed(why); });
 }
 
 QCoro::Task<bool> OverrideScriptsModel::removeTask() {
-  if (!container_ || !env_) co_return false;
-  QPointer<OverrideScriptsModel> self(this);
-  auto& l = AppLocalizations::current();
-  Profile profile = subscriptionProfileOr(container_->read(state::profilesProvider));
-  if (profile.overwriteType != OverwriteType::script) co_return false;
-  QString failure;
-  try {
-    profile.overwriteType = OverwriteType::standard;
-    profile.scriptId.reset();
-    actions::ProfilesAction profiles(*env_);
-    co_await profiles.putProfile(profile);
-    if (self && container_->read(state::currentProfileIdProvider) == kPanelProfileId && applyLater_) applyLater_();
-  } catch (const std::exception& e) {
-    failure = QString::fromUtf8(e.what());
-  }
-  if (!self) co_return failure.isEmpty();
-  if (!failure.isEmpty()) {
-    emit notice(l.removeScriptFailed(failure));
+  if (!container() || !env_) co_return false;
+  if (subscriptionProfileOr(container()->read(state::profilesProvider)).overwriteType != OverwriteType::script)
     co_return false;
-  }
-  emit notice(l.scriptRemovedFromSubscription());
-  co_return true;
+  auto& l = AppLocalizations::current();
+  co_return co_await putSubscription(
+      [](Profile& p) {
+        p.overwriteType = OverwriteType::standard;
+        p.scriptId.reset();
+      },
+      l.scriptRemovedFromSubscription(), [&l](const QString& why) { return l.removeScriptFailed(why); });
 }
 
 void OverrideScriptsModel::applyToSubscription(int row) {
   if (row < 0 || row >= count()) return;
   const qint64 id = scripts_[std::size_t(row)].id;
-  async::spawn([this, id, self = QPointer<OverrideScriptsModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await applyTask(id);
-  });
+  spawn([this, id](view::Alive) -> QCoro::Task<> { co_await applyTask(id); });
 }
 
 void OverrideScriptsModel::removeFromSubscription() {
-  async::spawn([this, self = QPointer<OverrideScriptsModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await removeTask();
-  });
+  spawn([this](view::Alive) -> QCoro::Task<> { co_await removeTask(); });
 }
 
 QString OverrideScriptsModel::deleteQuestion() const {
@@ -301,20 +279,15 @@ QString OverrideScriptsModel::deleteQuestion() const {
 QCoro::Task<> OverrideScriptsModel::deleteSelectedTask() {
   if (!selected_ || !env_) co_return;
   const qint64 id = *selected_;
-  QPointer<OverrideScriptsModel> self(this);
+  const auto alive = this->alive();
   actions::Scripts scripts(*env_);
   co_await scripts.del(id);
   safeDelete(AppPath::scriptPath(QString::number(id)));
-  if (!self) co_return;
-  selected_.reset();
-  emit dataChanged(index(0), index(std::max(0, count() - 1)), {SelectedRole});
-  emit selectionChanged();
+  if (alive) setSelected(std::nullopt);
 }
 
 void OverrideScriptsModel::deleteSelected() {
-  async::spawn([this, self = QPointer<OverrideScriptsModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await deleteSelectedTask();
-  });
+  spawn([this](view::Alive) { return deleteSelectedTask(); });
 }
 
 }  // namespace qor::views

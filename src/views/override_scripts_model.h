@@ -6,7 +6,6 @@
 
 #include <optional>
 
-#include <QAbstractListModel>
 #include <QCoro/QCoroTask>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -14,6 +13,8 @@
 #include "models/profile.h"
 #include "models/runtime.h"
 #include "state/container.h"
+#include "view/page_model.h"
+#include "views/page_rows.h"
 
 namespace qor::actions {
 struct ActionEnv;
@@ -32,9 +33,11 @@ Profile subscriptionProfileOr(const std::vector<Profile>& profiles);
 QString scriptNameError(const QString& name, const std::optional<QString>& storedLabel,
                         const std::vector<Script>& scripts);
 
-class OverrideScriptsModel : public QAbstractListModel {
+class OverrideScriptsModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
+  // The scripts as rows: scriptId, label, applied, selected.
+  Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
   Q_PROPERTY(int count READ count NOTIFY countChanged)
   Q_PROPERTY(bool loading READ loading NOTIFY countChanged)
   Q_PROPERTY(bool selectionMode READ selectionMode NOTIFY selectionChanged)
@@ -50,12 +53,9 @@ class OverrideScriptsModel : public QAbstractListModel {
 
   explicit OverrideScriptsModel(QObject* parent = nullptr);
   OverrideScriptsModel(state::Container* container, actions::ActionEnv* env, ApplyLater applyLater,
-                       QObject* parent = nullptr);
+                       shell::Presenter* presenter = nullptr, QObject* parent = nullptr);
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
+  QAbstractItemModel* rows() { return &rows_; }
   int count() const { return int(scripts_.size()); }
   bool loading() const { return loading_; }
   bool selectionMode() const { return selected_.has_value(); }
@@ -76,7 +76,7 @@ class OverrideScriptsModel : public QAbstractListModel {
   Q_INVOKABLE QString nameError(const QString& name, const QString& id) const;
   Q_INVOKABLE QString labelConflict(const QString& label, const QString& id) const;
   // Writes the file, then the row; `saved` tells the page to close the editor, or
-  // `saveFailed` with the reason.
+  // a notice the reason.
   Q_INVOKABLE void save(const QString& id, const QString& label, const QString& text);
   QCoro::Task<bool> saveTask(QString id, QString label, QString text);
 
@@ -96,15 +96,22 @@ class OverrideScriptsModel : public QAbstractListModel {
   void appliedChanged();
   void editorReady(const QString& id, const QString& title, const QString& text);
   void saved();
-  void saveFailed(const QString& message);
-  // A short notice for the page to show (applied, removed, failures).
-  void notice(const QString& text);
 
  private:
+  void setUp();
   void setScripts(const std::vector<Script>& scripts, bool loading);
   std::optional<Script> scriptOf(const QString& id) const;
+  QVariant cell(int row, int role) const;
+  void setSelected(std::optional<qint64> id);
+  // Puts the subscription profile changed by `change` and applies it when it is the
+  // current one; the notice tells `done`, or `failed` of the reason.
+  QCoro::Task<bool> putSubscription(std::function<void(Profile&)> change, QString done,
+                                    std::function<QString(QString)> failed);
 
-  state::Container* container_ = nullptr;
+  PageRows rows_{{{IdRole, "scriptId"}, {LabelRole, "label"}, {AppliedRole, "applied"}, {SelectedRole, "selected"}},
+                 [this] { return count(); },
+                 [this](int row, int role) { return cell(row, role); },
+                 this};
   actions::ActionEnv* env_ = nullptr;
   ApplyLater applyLater_;
   std::vector<Script> scripts_;

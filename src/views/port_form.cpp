@@ -1,16 +1,20 @@
 #include "views/port_form.h"
 
 #include "state/cells/settings_cells.h"
-#include "view/view_context.h"
+#include "state/container.h"
 #include "views/setting_rules.h"
 
 namespace qor::views {
 
-PortForm::PortForm(QObject* parent) : PortForm(view::ViewContext::instance().container(), parent) {}
+PortForm::PortForm(QObject* parent) : PageModel(parent), touched_(rules::kPortFieldCount, false) { fill(); }
 
-PortForm::PortForm(state::Container* container, QObject* parent)
-    : QObject(parent), container_(container), touched_(rules::kPortFieldCount, false) {
-  const ClashConfig c = container_ ? container_->read(state::patchClashConfigProvider) : ClashConfig{};
+PortForm::PortForm(state::Container* container, shell::Presenter* presenter, QObject* parent)
+    : PageModel(container, presenter, parent), touched_(rules::kPortFieldCount, false) {
+  fill();
+}
+
+void PortForm::fill() {
+  const ClashConfig c = container() ? container()->read(state::patchClashConfigProvider) : ClashConfig{};
   for (int port : {c.mixedPort, c.port, c.socksPort, c.redirPort, c.tproxyPort}) texts_ << QString::number(port);
 }
 
@@ -65,8 +69,8 @@ bool PortForm::submit() {
     }
     ports.push_back(*n);
   }
-  if (!container_) return false;
-  container_->update(state::patchClashConfigProvider, [&ports](ClashConfig c) {
+  if (!container()) return false;
+  container()->update(state::patchClashConfigProvider, [&ports](ClashConfig c) {
     c.mixedPort = ports[0];
     c.port = ports[1];
     c.socksPort = ports[2];
@@ -78,8 +82,8 @@ bool PortForm::submit() {
 }
 
 void PortForm::resetPorts() {
-  if (!container_) return;
-  container_->update(state::patchClashConfigProvider, [](ClashConfig c) {
+  if (!container()) return;
+  container()->update(state::patchClashConfigProvider, [](ClashConfig c) {
     c.mixedPort = rules::kDefaultMixedPort;
     c.port = 0;
     c.socksPort = 0;

@@ -10,13 +10,11 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-namespace qor::state {
-class Container;
-}
+#include "view/page_model.h"
 
 namespace qor::views {
 
-class PortForm : public QObject {
+class PortForm : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QStringList texts READ texts NOTIFY textsChanged)
@@ -27,7 +25,7 @@ class PortForm : public QObject {
 
  public:
   explicit PortForm(QObject* parent = nullptr);
-  explicit PortForm(state::Container* container, QObject* parent = nullptr);
+  explicit PortForm(state::Container* container, shell::Presenter* presenter = nullptr, QObject* parent = nullptr);
 
   QStringList texts() const { return texts_; }
   QStringList labels() const;
@@ -51,8 +49,8 @@ class PortForm : public QObject {
 
  private:
   bool shown(int index) const { return index == 0 || expanded_; }
+  void fill();
 
-  state::Container* container_ = nullptr;
   QStringList texts_;
   std::vector<bool> touched_;
   bool submitted_ = false;

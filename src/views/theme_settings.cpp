@@ -10,7 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "state/cells/settings_cells.h"
 #include "state/container.h"
-#include "view/view_context.h"
+#include "views/tip_message.h"
 
 namespace qor::views {
 
@@ -44,23 +44,27 @@ QString percent(double scale) { return QString::number(std::lround(scale * 100))
 
 }  // namespace theme
 
-ThemeSettings::ThemeSettings(QObject* parent) : ThemeSettings(view::ViewContext::instance().container(), parent) {}
+ThemeSettings::ThemeSettings(QObject* parent) : PageModel(parent) { watch(); }
 
-ThemeSettings::ThemeSettings(state::Container* container, QObject* parent) : QObject(parent), container_(container) {
-  if (!container_) return;
-  watches_.push_back(
-      container_->cell(state::themeSettingProvider).watch([this](const ThemeProps&) { emit changed(); }));
-  watches_.push_back(
-      container_->cell(actions::effectivePrimaryColorProvider).watch([this](const auto&) { emit changed(); }));
+ThemeSettings::ThemeSettings(state::Container* container, shell::Presenter* presenter, QObject* parent)
+    : PageModel(container, presenter, parent) {
+  watch();
+}
+
+void ThemeSettings::watch() {
+  auto* c = container();
+  if (!c) return;
+  watches_.push_back(c->cell(state::themeSettingProvider).watch([this](const ThemeProps&) { emit changed(); }));
+  watches_.push_back(c->cell(actions::effectivePrimaryColorProvider).watch([this](const auto&) { emit changed(); }));
 }
 
 ThemeProps ThemeSettings::props() const {
-  return container_ ? container_->read(state::themeSettingProvider) : ThemeProps{};
+  return container() ? container()->read(state::themeSettingProvider) : ThemeProps{};
 }
 
 void ThemeSettings::write(const std::function<void(ThemeProps&)>& change) {
-  if (!container_) return;
-  container_->update(state::themeSettingProvider, [&change](ThemeProps p) {
+  if (!container()) return;
+  container()->update(state::themeSettingProvider, [&change](ThemeProps p) {
     change(p);
     return p;
   });
@@ -113,7 +117,7 @@ bool ThemeSettings::factory() const { return isFactoryTheme(props()); }
 
 std::optional<Argb> ThemeSettings::current() const {
   const ThemeProps p = props();
-  if (isFactoryTheme(p) && container_) return container_->read(actions::effectivePrimaryColorProvider);
+  if (isFactoryTheme(p) && container()) return container()->read(actions::effectivePrimaryColorProvider);
   return p.primaryColor;
 }
 
@@ -154,39 +158,28 @@ void ThemeSettings::resetNow() {
   write([](ThemeProps& p) { p = theme::reset(std::move(p)); });
 }
 
-void ThemeSettings::requestDelete() {
-  auto* presenter = view::ViewContext::instance().presenter();
-  if (!presenter) return;
-  const auto& l = l10n();
-  QPointer<ThemeSettings> self(this);
-  async::spawn(
-      [self, presenter, text = l.deleteTip(l.colorSchemes()), title = l.tip(), ok = l.confirm()]() -> QCoro::Task<> {
-        shell::MessageRequest request{text, title, ok, true};
-        const auto answer = co_await presenter->message(std::move(request));
-        if (self && answer == true) self->deleteMarked();
-      });
-}
-
-void ThemeSettings::requestReset() {
-  auto* presenter = view::ViewContext::instance().presenter();
-  if (!presenter) return;
-  const auto& l = l10n();
-  QPointer<ThemeSettings> self(this);
-  async::spawn([self, presenter, text = l.resetTip(), title = l.tip(), ok = l.confirm()]() -> QCoro::Task<> {
-    shell::MessageRequest request{text, title, ok, true};
-    const auto answer = co_await presenter->message(std::move(request));
-    if (self && answer == true) self->resetNow();
+void ThemeSettings::confirmThen(QString text, void (ThemeSettings::*then)()) {
+  spawn([this, text = std::move(text), then](view::Alive alive) -> QCoro::Task<> {
+    // Named before the await: this compiler mislays braced temporaries in coroutine frames.
+    auto request = tipMessage(text);
+    const auto answer = co_await message(std::move(request));
+    if (alive && answer == true) (this->*then)();
   });
 }
+
+void ThemeSettings::requestDelete() {
+  const auto& l = l10n();
+  confirmThen(l.deleteTip(l.colorSchemes()), &ThemeSettings::deleteMarked);
+}
+
+void ThemeSettings::requestReset() { confirmThen(l10n().resetTip(), &ThemeSettings::resetNow); }
 
 bool ThemeSettings::addColor(const QColor& color) {
   const Argb argb = color.rgb() | 0xFF000000u;
   const auto list = props().primaryColors;
   if (std::find(list.begin(), list.end(), argb) != list.end()) {
     const auto& l = l10n();
-    const QString text = l.existsTip(l.colorSchemes());
-    view::ViewContext::instance().notify(text);
-    emit notice(text);
+    notify(l.existsTip(l.colorSchemes()));
     return false;
   }
   write([argb](ThemeProps& p) { p.primaryColors.push_back(argb); });
@@ -197,14 +190,14 @@ QColor ThemeSettings::startColor() const {
   Argb seed = kFactoryPrimaryColor;
   if (const auto c = current())
     seed = *c;
-  else if (container_)
-    seed = container_->read(kit::systemAccentColorProvider);
+  else if (container())
+    seed = container()->read(kit::systemAccentColorProvider);
   return QColor::fromRgb(seed | 0xFF000000u);
 }
 
 QVariantList ThemeSettings::preview(int index, bool dark) const {
   const ThemeProps p = props();
-  Argb seed = container_ ? container_->read(kit::systemAccentColorProvider) : kFactoryPrimaryColor;
+  Argb seed = container() ? container()->read(kit::systemAccentColorProvider) : kFactoryPrimaryColor;
   if (index >= 0 && index < int(p.primaryColors.size())) seed = p.primaryColors[std::size_t(index)];
   const auto scheme = kit::generateColorScheme(seed, p.schemeVariant, dark ? Brightness::dark : Brightness::light);
   return {QColor::fromRgba(scheme.primary), QColor::fromRgba(scheme.secondary), QColor::fromRgba(scheme.tertiary)};

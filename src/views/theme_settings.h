@@ -14,6 +14,7 @@
 
 #include "models/config.h"
 #include "state/cell.h"
+#include "view/page_model.h"
 
 namespace qor::state {
 class Container;
@@ -36,7 +37,7 @@ ThemeProps reset(ThemeProps props);
 QString percent(double scale);
 }  // namespace theme
 
-class ThemeSettings : public QObject {
+class ThemeSettings : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   // "system", "light" or "dark".
@@ -59,7 +60,8 @@ class ThemeSettings : public QObject {
 
  public:
   explicit ThemeSettings(QObject* parent = nullptr);
-  explicit ThemeSettings(state::Container* container, QObject* parent = nullptr);
+  explicit ThemeSettings(state::Container* container, shell::Presenter* presenter = nullptr,
+                         QObject* parent = nullptr);
 
   QString themeMode() const;
   void setThemeMode(const QString& mode);
@@ -106,14 +108,15 @@ class ThemeSettings : public QObject {
  signals:
   void changed();
   void markedChanged();
-  void notice(const QString& text);
 
  private:
   ThemeProps props() const;
   void write(const std::function<void(ThemeProps&)>& change);
   std::optional<Argb> current() const;
+  void watch();
+  // Asks `text`; `then` runs on a confirmation while the page stands.
+  void confirmThen(QString text, void (ThemeSettings::*then)());
 
-  state::Container* container_ = nullptr;
   int marked_ = -1;
   std::vector<state::Subscription> watches_;
 };

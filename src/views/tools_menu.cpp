@@ -8,7 +8,6 @@
 #include "l10n/locale.h"
 #include "state/cells/settings_cells.h"
 #include "state/container.h"
-#include "view/view_context.h"
 
 namespace qor::views {
 
@@ -34,14 +33,19 @@ QString localeLabel(const std::optional<QString>& stored) {
 
 }  // namespace tools
 
-ToolsMenu::ToolsMenu(QObject* parent) : ToolsMenu(view::ViewContext::instance().container(), parent) {}
+ToolsMenu::ToolsMenu(QObject* parent) : PageModel(parent) { watch(); }
 
-ToolsMenu::ToolsMenu(state::Container* container, QObject* parent) : QObject(parent), container_(container) {
-  if (!container_) return;
-  watches_.push_back(container_->cell(actions::moreToolsSelectorStateProvider).watch([this](const auto&) {
+ToolsMenu::ToolsMenu(state::Container* container, shell::Presenter* presenter, QObject* parent)
+    : PageModel(container, presenter, parent) {
+  watch();
+}
+
+void ToolsMenu::watch() {
+  if (!container()) return;
+  watches_.push_back(container()->cell(actions::moreToolsSelectorStateProvider).watch([this](const auto&) {
     emit moreItemsChanged();
   }));
-  auto& app = container_->cell(state::appSettingProvider);
+  auto& app = container()->cell(state::appSettingProvider);
   watches_.push_back(app.select([](const AppSettingProps& p) { return std::pair(p.locale, p.developerMode); },
                                 std::function<void(const std::pair<std::optional<QString>, bool>&)>(
                                     [this](const auto&) { emit settingsChanged(); })));
@@ -49,8 +53,8 @@ ToolsMenu::ToolsMenu(state::Container* container, QObject* parent) : QObject(par
 
 QVariantList ToolsMenu::moreItems() const {
   QVariantList out;
-  if (!container_) return out;
-  for (const auto& item : container_->read(actions::moreToolsSelectorStateProvider).navigationItems) {
+  if (!container()) return out;
+  for (const auto& item : container()->read(actions::moreToolsSelectorStateProvider).navigationItems) {
     out << QVariantMap{{QStringLiteral("label"), enumNameText(item.label)},
                        {QStringLiteral("description"), item.description.value_or(QString())},
                        {QStringLiteral("icon"), item.icon},
@@ -60,15 +64,15 @@ QVariantList ToolsMenu::moreItems() const {
 }
 
 bool ToolsMenu::developerMode() const {
-  return container_ && container_->read(state::appSettingProvider).developerMode;
+  return container() && container()->read(state::appSettingProvider).developerMode;
 }
 
 QString ToolsMenu::localeLabel() const {
-  return tools::localeLabel(container_ ? container_->read(state::appSettingProvider).locale : std::nullopt);
+  return tools::localeLabel(container() ? container()->read(state::appSettingProvider).locale : std::nullopt);
 }
 
 int ToolsMenu::localeIndex() const {
-  return tools::markedLocaleOption(container_ ? container_->read(state::appSettingProvider).locale : std::nullopt);
+  return tools::markedLocaleOption(container() ? container()->read(state::appSettingProvider).locale : std::nullopt);
 }
 
 QString ToolsMenu::optionLabel(int index) const {
@@ -79,9 +83,9 @@ QString ToolsMenu::optionLabel(int index) const {
 
 void ToolsMenu::chooseLocale(int index) {
   const QStringList options = tools::localeOptions();
-  if (!container_ || index < 0 || index >= options.size()) return;
+  if (!container() || index < 0 || index >= options.size()) return;
   const std::optional<QString> locale = index == 0 ? std::nullopt : std::optional<QString>(options[index]);
-  container_->update(state::appSettingProvider, [&locale](AppSettingProps p) {
+  container()->update(state::appSettingProvider, [&locale](AppSettingProps p) {
     p.locale = locale;
     return p;
   });

@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "state/cell.h"
+#include "view/page_model.h"
 
 namespace qor::state {
 class Container;
@@ -28,7 +29,7 @@ int markedLocaleOption(const std::optional<QString>& stored);
 QString localeLabel(const std::optional<QString>& stored);
 }  // namespace tools
 
-class ToolsMenu : public QObject {
+class ToolsMenu : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   // Each {label: message key, description: message key or "", icon, page: "connections"…}.
@@ -40,7 +41,7 @@ class ToolsMenu : public QObject {
 
  public:
   explicit ToolsMenu(QObject* parent = nullptr);
-  explicit ToolsMenu(state::Container* container, QObject* parent = nullptr);
+  explicit ToolsMenu(state::Container* container, shell::Presenter* presenter = nullptr, QObject* parent = nullptr);
 
   QVariantList moreItems() const;
   bool developerMode() const;
@@ -61,7 +62,8 @@ class ToolsMenu : public QObject {
   void settingsChanged();
 
  private:
-  state::Container* container_ = nullptr;
+  void watch();
+
   std::vector<state::Subscription> watches_;
 };
 

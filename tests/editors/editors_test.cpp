@@ -26,6 +26,7 @@
 #include "storage/scripts_dao.h"
 #include "common/qstring_printer.h"
 #include "support/async_test.h"
+#include "support/fake_presenter.h"
 #include "views/added_rules_model.h"
 #include "views/code_editor_model.h"
 #include "views/code_highlighter.h"
@@ -762,7 +763,8 @@ class ScriptsPage : public ::testing::Test {
   state::Container container;
   actions::ActionEnv env{container};
   int applies = 0;
-  OverrideScriptsModel model{&container, &env, [this] { ++applies; }};
+  test::FakePresenter presenter;
+  OverrideScriptsModel model{&container, &env, [this] { ++applies; }, &presenter};
 };
 
 TEST_F(ScriptsPage, ANameConflictLeavesTheFileUnwritten) {
@@ -784,8 +786,6 @@ TEST_F(ScriptsPage, ApplyToAMissingSubscriptionProfileStoresTheBlankOne) {
   ASSERT_TRUE(runTask(model.saveTask(QString(), QStringLiteral("s"), QStringLiteral("x"))));
   const qint64 id = scripts().at(0).id;
   container.set(state::currentProfileIdProvider, qint64(5));
-  QStringList notices;
-  QObject::connect(&model, &OverrideScriptsModel::notice, [&](const QString& t) { notices << t; });
   ASSERT_TRUE(runTask(model.applyTask(id)));
   const Profile p = subscriptionProfileOr(container.read(state::profilesProvider));
   EXPECT_EQ(container.read(state::profilesProvider).size(), 1u);
@@ -798,8 +798,8 @@ TEST_F(ScriptsPage, ApplyToAMissingSubscriptionProfileStoresTheBlankOne) {
   ASSERT_TRUE(runTask(model.removeTask()));
   EXPECT_EQ(applies, 1);
   EXPECT_FALSE(runTask(model.removeTask()));  // already standard: nothing, no notice
-  EXPECT_EQ(notices, (QStringList{QStringLiteral("Script applied to subscription configuration"),
-                                  QStringLiteral("Script application removed")}));
+  EXPECT_EQ(presenter.notices, (std::vector<QString>{QStringLiteral("Script applied to subscription configuration"),
+                                                    QStringLiteral("Script application removed")}));
 }
 
 TEST_F(ScriptsPage, DeletingTheAppliedScriptKeepsTheProfilePointer) {

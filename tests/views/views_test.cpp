@@ -21,6 +21,7 @@
 #include "state/cells/family_cells.h"
 #include "state/cells/settings_cells.h"
 #include "state/container.h"
+#include "support/fake_presenter.h"
 #include "views/connections_model.h"
 #include "views/developer_gesture.h"
 #include "views/developer_settings.h"
@@ -53,6 +54,16 @@ TrackerInfo connection(QString id, QString network, QString host, QString ip, QS
   t.start = QDateTime::fromMSecsSinceEpoch(qor::clock().nowMillis());
   return t;
 }
+
+// A presenter whose confirmations wait until the test answers them.
+struct WaitingPresenter : test::FakePresenter {
+  async::Shared<std::optional<bool>> reply;
+  QCoro::Task<std::optional<bool>> message(shell::MessageRequest r) override {
+    messages.push_back(r);
+    const auto answer = co_await reply;
+    co_return answer;
+  }
+};
 
 }  // namespace
 
@@ -666,6 +677,47 @@ TEST(ThemeSettings, RemovalModeAndTextScale) {
   EXPECT_DOUBLE_EQ(theme.textScale(), 1.2);
   theme.setTextScaleEnabled(false);
   EXPECT_DOUBLE_EQ(theme.textScale(), 1.2);  // kept while off
+}
+
+TEST(ThemeSettings, ResetAndDeleteRunOnlyOnAConfirmationWhileThePageStands) {
+  English en;
+  struct Case {
+    const char* name;
+    std::optional<bool> answer;
+    bool done;
+  } cases[] = {{"confirmed", true, true}, {"declined", false, false}, {"dismissed", std::nullopt, false}};
+  for (const auto& k : cases) {
+    state::Container c;
+    test::FakePresenter presenter;
+    presenter.answer = k.answer;
+    ThemeSettings theme(&c, &presenter);
+    theme.chooseColor(0);
+    theme.requestReset();
+    EXPECT_EQ(theme.factory(), k.done) << k.name;
+    theme.mark(1);
+    theme.requestDelete();
+    EXPECT_EQ(c.read(state::themeSettingProvider).primaryColors.size(), k.done ? 6u : 7u) << k.name;
+    EXPECT_EQ(theme.markedIndex(), k.done ? -1 : 1) << k.name << ": declining keeps removal mode";
+    ASSERT_EQ(presenter.messages.size(), 2u) << k.name;
+  }
+  // An answer that comes after the page went changes nothing.
+  state::Container c;
+  WaitingPresenter presenter;
+  auto theme = std::make_unique<ThemeSettings>(&c, &presenter);
+  theme->chooseColor(0);
+  theme->requestReset();
+  theme.reset();
+  presenter.reply.resolve(true);
+  EXPECT_FALSE(isFactoryTheme(c.read(state::themeSettingProvider)));
+}
+
+TEST(ThemeSettings, AColourThePaletteHoldsIsRefusedWithANotice) {
+  English en;
+  state::Container c;
+  test::FakePresenter presenter;
+  ThemeSettings theme(&c, &presenter);
+  EXPECT_FALSE(theme.addColor(QColor::fromRgba(c.read(state::themeSettingProvider).primaryColors.front())));
+  EXPECT_EQ(presenter.notices, (std::vector<QString>{l10n().existsTip(l10n().colorSchemes())}));
 }
 
 // ---- resources

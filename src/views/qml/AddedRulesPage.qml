@@ -76,7 +76,7 @@ CommonScaffold {
             visible: rules.count > 0
             bottomMargin: 24
             tabByRow: true
-            model: rules
+            model: rules.rows
             selectionMode: rules.selectionMode
             onMoved: (from, to) => rules.move(from, to)
             // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.

@@ -69,7 +69,7 @@ CommonScaffold {
             visible: !proxies.loading && proxies.count > 0
             tabByRow: true
             spacing: 12
-            model: proxies
+            model: proxies.rows
             header: Rectangle {
                 width: ListView.view ? ListView.view.width : 0
                 height: infoRow.implicitHeight + 24 + 12

@@ -151,7 +151,7 @@ CommonScaffold {
             visible: scripts.count > 0
             tabByRow: true
             spacing: 16
-            model: scripts
+            model: scripts.rows
             // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
             delegate: Rectangle {
                 id: card
