@@ -46,7 +46,7 @@ void BM_ConfigGeneration(benchmark::State& state) {
     const qor::Json raw = qor::Json::parse(wire);
     for (auto it = raw.begin(); it != raw.end(); ++it) input.rawConfig.insert(qor::toQString(it.key()), it.value());
     outputBytes = std::size_t(
-        qor::engine::toYaml(qor::engine::makeRealProfile(input, qor::OverwriteType::standard, {})).toUtf8().size());
+        qor::engine::toYamlUtf8(qor::engine::makeRealProfile(input, qor::OverwriteType::standard, {})).size());
     // Each run below reads the profile itself, as the application does.
     input.rawConfig = {};
   }
@@ -62,7 +62,7 @@ void BM_ConfigGeneration(benchmark::State& state) {
         for (auto it = raw.begin(); it != raw.end(); ++it)
           s.rawConfig.insert(qor::toQString(it.key()), std::move(it.value()));
         const QByteArray bytes =
-            qor::engine::toYaml(qor::engine::makeRealProfile(std::move(s), qor::OverwriteType::standard, {})).toUtf8();
+            qor::engine::toYamlUtf8(qor::engine::makeRealProfile(std::move(s), qor::OverwriteType::standard, {}));
         benchmark::DoNotOptimize(bytes.data());
       },
       [&] {

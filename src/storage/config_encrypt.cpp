@@ -256,12 +256,42 @@ QByteArray xorWithKey(const QByteArray& data, const QByteArray& key) {
 // ---------------------------------------------------------------------------
 // Writing
 
-void assertSafePlainYamlForDisk(const QString& text) {
-  QStringView rest(text);
-  while (!rest.isEmpty() && rest.front().isSpace()) rest = rest.mid(1);
+namespace {
+
+QStringView afterLeadingSpaces(QStringView text) {
+  while (!text.isEmpty() && text.front().isSpace()) text = text.mid(1);
+  return text;
+}
+
+void refuseWireCiphertext(QStringView rest) {
   if (rest.startsWith(QLatin1StringView("SN2.")))
     throw ConfigRefusedError("refuse to persist SN2 wire ciphertext as local config");
+}
+
+// What isValidConfig reads of a text's head alone.
+bool headLooksLikeConfig(const QString& text) {
+  return looksLikeYamlConfig(text) || containsAny(head(text), {"socks-port:", "allow-lan:", "mode:"});
+}
+
+}  // namespace
+
+void assertSafePlainYamlForDisk(const QString& text) {
+  refuseWireCiphertext(afterLeadingSpaces(text));
   if (!isValidConfig(text)) throw ConfigRefusedError("refuse to persist non-YAML payload as local config");
+}
+
+void assertSafePlainYamlForDisk(const QByteArray& utf8) {
+  // Both refusals read only the text's first characters unless its head looks like no
+  // configuration, so a long text is decoded from its start alone: 4,096 bytes are
+  // more than the head's characters, and a sequence cut at their end decodes as
+  // replacement characters after all of those.
+  constexpr qsizetype kDecodedStart = 8 * kHeadChars;
+  if (utf8.size() > kDecodedStart) {
+    const QString start = QString::fromUtf8(utf8.first(kDecodedStart));
+    const QStringView rest = afterLeadingSpaces(start);
+    if (rest.size() > 8 && headLooksLikeConfig(start)) return refuseWireCiphertext(rest);
+  }
+  assertSafePlainYamlForDisk(QString::fromUtf8(utf8));
 }
 
 QString encryptConfigGcmWithKey(const QString& text, const QByteArray& key) {
@@ -280,6 +310,12 @@ void writeEncryptedConfigFile(const QString& path, const QString& yaml) {
   FileExt::safeWriteBytes(path, stored);
 }
 
+void writeEncryptedConfigFile(const QString& path, const QByteArray& utf8Yaml) {
+  assertSafePlainYamlForDisk(utf8Yaml);
+  const QByteArray sealed = gcmSeal(configDiskEncryptionKey(), utf8Yaml).toBase64();
+  FileExt::safeWriteBytes(path, xorWithKey(sealed, derivedDiskXorKey()));
+}
+
 // ---------------------------------------------------------------------------
 // Reading a download
 
@@ -290,8 +326,7 @@ bool looksLikeYamlConfig(const QString& text) {
 
 bool isValidConfig(const QString& text) {
   if (text.isEmpty()) return false;
-  if (looksLikeYamlConfig(text)) return true;
-  if (containsAny(head(text), {"socks-port:", "allow-lan:", "mode:"})) return true;
+  if (headLooksLikeConfig(text)) return true;
   const QString t = text.trimmed();
   return (t.startsWith(u'{') && t.endsWith(u'}')) || (t.startsWith(u'[') && t.endsWith(u']'));
 }

@@ -74,6 +74,9 @@ class ConfigRefusedError : public std::logic_error {
 // Throws ConfigRefusedError for an "SN2." wire text and for a text that is not a
 // configuration.
 void assertSafePlainYamlForDisk(const QString& text);
+// The same for text encoded as UTF-8, decoding no more of a long text than the
+// refusals read.
+void assertSafePlainYamlForDisk(const QByteArray& utf8);
 
 // The Base64 text of the stored form (before the XOR). An empty text is returned
 // unchanged; any other passes the refusals first.
@@ -85,6 +88,9 @@ QString encryptConfigGcmWithKey(const QString& text, const QByteArray& key);
 // flushed, synced and renamed over the old one. Throws ConfigRefusedError or
 // FileError; either way an earlier file stays as it was.
 void writeEncryptedConfigFile(const QString& path, const QString& yaml);
+// The same for text already encoded as UTF-8 (a generated configuration is written
+// as such); the stored bytes are those the text form stores.
+void writeEncryptedConfigFile(const QString& path, const QByteArray& utf8Yaml);
 
 // ---------------------------------------------------------------------------
 // Reading a download

@@ -45,7 +45,7 @@ Json read(const YAML::Node& n) {
   }
 }
 
-Json roundTrip(const Json& doc) { return read(YAML::Load(writeYaml(doc))); }
+Json roundTrip(const Json& doc) { return read(YAML::Load(writeYaml(doc).toStdString())); }
 
 TEST(YamlWriter, ShapesAndTextsReadBackAsWritten) {
   const char* cases[] = {
@@ -60,7 +60,7 @@ TEST(YamlWriter, ShapesAndTextsReadBackAsWritten) {
   };
   for (const char* c : cases) {
     const Json doc = Json::parse(c);
-    EXPECT_EQ(roundTrip(doc), doc) << c << "\n" << writeYaml(doc);
+    EXPECT_EQ(roundTrip(doc), doc) << c << "\n" << writeYaml(doc).toStdString();
   }
 }
 
@@ -79,7 +79,7 @@ TEST(YamlWriter, TextsThatAreNotUtf8AreWrittenAsReplacementCharacters) {
   // one replacement character a byte.
   Json doc = Json::object();
   doc["hosts"][std::string(400, '\xb4') + "a.test"] = "\xff\xfe ok \xc3\xa9 \xe2\x82";
-  const std::string yaml = writeYaml(doc);
+  const std::string yaml = writeYaml(doc).toStdString();
   EXPECT_EQ(QString::fromUtf8(yaml.data(), qsizetype(yaml.size())).toStdString(), yaml);
   std::string replaced;
   for (int i = 0; i < 400; ++i) replaced += "\xef\xbf\xbd";
@@ -131,7 +131,7 @@ TEST(YamlWriter, RandomDocumentsReadBackAsWritten) {
   for (int i = 0; i < 3000; ++i) {
     Json doc = Json::object();
     doc["v"] = randomValue(rng, 0);
-    ASSERT_EQ(roundTrip(doc), doc) << doc.dump() << "\n" << writeYaml(doc);
+    ASSERT_EQ(roundTrip(doc), doc) << doc.dump() << "\n" << writeYaml(doc).toStdString();
   }
 }
 

@@ -56,10 +56,16 @@ class ConfigEncryptTest : public ::testing::Test {
 };
 
 TEST_F(ConfigEncryptTest, StoredFileReadsBackWithTheEngineKeysAndHasTheFormulaLength) {
+  // The long ones: markers in the head, and a JSON text that only its ends make valid,
+  // each with a sequence of several bytes across the 4,096th byte.
   for (const QString& text :
-       {kYaml, QString("port: 7890"), QString("proxies: [] # ünïcode ✓\n") + QString("#").repeated(70000)}) {
+       {kYaml, QString("port: 7890"), QString("proxies: [] # ünïcode ✓\n") + QString("#").repeated(70000),
+        "mode: rule\n# " + QString(u'\u2713').repeated(4000), "{\"a\": \"" + QString(u'\u2713').repeated(4000) + "\"}\n"}) {
     SCOPED_TRACE(text.left(16).toStdString());
     writeEncryptedConfigFile(file(), text);
+    EXPECT_EQ(readStoredFile(file()), text);
+    EXPECT_EQ(readAll(file()).size(), storedFileLength(text.toUtf8().size()));
+    writeEncryptedConfigFile(file(), text.toUtf8());
     EXPECT_EQ(readStoredFile(file()), text);
     EXPECT_EQ(readAll(file()).size(), storedFileLength(text.toUtf8().size()));
   }
@@ -87,6 +93,13 @@ TEST_F(ConfigEncryptTest, RefusedTextsAreNeverWritten) {
       {"SN2 even with config markers", "SN2.proxies: rules: mode:", sn2Refusal},
       {"markers only after 512 characters", "# " + QString("c").repeated(520) + "\nproxies: []\n", nonYaml},
       {"prose", "hello world, nothing here", nonYaml},
+      // Long texts, which the UTF-8 form decides from their start when it can.
+      {"SN2 after a long run of blanks", QString(" ").repeated(6000) + "SN2.1767225600.AAAA proxies:", sn2Refusal},
+      {"wide blanks, SN2 behind them", QString(u'\u3000').repeated(3000) + "SN2.proxies:", sn2Refusal},
+      {"long SN2", "SN2.proxies: " + QString("A").repeated(9000), sn2Refusal},
+      {"long prose", QString("hello world ").repeated(1000), nonYaml},
+      {"long, markers only after 512 characters", "# " + QString(u'\u00e9').repeated(3000) + "\nproxies: []\n",
+       nonYaml},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,6 +111,12 @@ TEST_F(ConfigEncryptTest, RefusedTextsAreNeverWritten) {
       try {
         writeEncryptedConfigFile(path, c.text);
         ADD_FAILURE() << "written";
+      } catch (const ConfigRefusedError& e) {
+        EXPECT_STREQ(e.what(), c.message);
+      }
+      try {
+        writeEncryptedConfigFile(path, c.text.toUtf8());
+        ADD_FAILURE() << "written from UTF-8";
       } catch (const ConfigRefusedError& e) {
         EXPECT_STREQ(e.what(), c.message);
       }

@@ -130,8 +130,8 @@ QCoro::Task<SetupReport> ConfigSetup::apply(ProfileSetupInput input) {
   Json generated = co_await generate(std::move(input), &report);
   // Handed to the worker whole, not copied: a large profile is megabytes of JSON.
   auto doc = std::make_shared<const Json>(std::move(generated));
-  QFuture<QString> encoded = QtConcurrent::run([doc] { return toYaml(*doc); });
-  const QString yaml = co_await encoded;
+  QFuture<QByteArray> encoded = QtConcurrent::run([doc] { return toYamlUtf8(*doc); });
+  const QByteArray yaml = co_await encoded;
   const QString path = configPath();
   QFuture<QString> written = QtConcurrent::run([path, yaml]() -> QString {
     try {

@@ -11,6 +11,15 @@ namespace qor::engine {
 
 namespace {
 
+// An ordered document's entries are pairs with a const key, which a growing vector
+// copies rather than moves: without the room taken first, every growth would copy
+// the sections already in place, proxies and rules included, deep.
+Json emptyObjectFor(std::size_t entries) {
+  Json object = Json::object();
+  object.get_ref<Json::object_t&>().reserve(entries);
+  return object;
+}
+
 bool isTrue(const Json& obj, const char* key) {
   if (!obj.is_object()) return false;
   const auto it = obj.find(key);
@@ -144,7 +153,8 @@ Json makeRealProfileFrom(Json raw, const MakeRealProfileState& state, OverwriteT
 
   // The settings the application owns come first, in a fixed order; what the
   // profile brings follows in its own order.
-  Json out = Json::object();
+  constexpr std::size_t kOwnSettings = 23;
+  Json out = emptyObjectFor(kOwnSettings + raw.size());
   out["mixed-port"] = patch.mixedPort;
   out["port"] = patch.port;
   out["socks-port"] = patch.socksPort;
@@ -199,12 +209,12 @@ Json makeRealProfileFrom(Json raw, const MakeRealProfileState& state, OverwriteT
 }
 
 Json rawDocument(const OrderedMap<Json>& rawConfig) {
-  Json raw = Json::object();
+  Json raw = emptyObjectFor(rawConfig.size());
   for (const auto& [k, v] : rawConfig) raw[toStd(k)] = v;
   return raw;
 }
 Json rawDocument(OrderedMap<Json>&& rawConfig) {
-  Json raw = Json::object();
+  Json raw = emptyObjectFor(rawConfig.size());
   for (auto& [k, v] : rawConfig) raw[toStd(k)] = std::move(v);
   rawConfig = {};
   return raw;
@@ -223,9 +233,8 @@ Json makeRealProfile(MakeRealProfileState&& state, OverwriteType overwriteType, 
   return makeRealProfileFrom(std::move(raw), state, overwriteType, controllerSecret, leftOut);
 }
 
-QString toYaml(const Json& doc) {
-  const std::string text = writeYaml(doc);
-  return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+QString toYaml(const Json& doc) { return QString::fromUtf8(writeYaml(doc)); }
+
+QByteArray toYamlUtf8(const Json& doc) { return writeYaml(doc); }
 
 }  // namespace qor::engine

@@ -58,5 +58,8 @@ Json makeRealProfile(MakeRealProfileState&& state, OverwriteType overwriteType, 
 
 // A YAML document of a JSON value, keys in their order, texts quoted.
 QString toYaml(const Json& doc);
+// The same document as UTF-8 bytes, as it is stored: a large configuration is
+// megabytes, which need not pass through a text of two bytes a character.
+QByteArray toYamlUtf8(const Json& doc);
 
 }  // namespace qor::engine

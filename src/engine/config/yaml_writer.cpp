@@ -1,11 +1,48 @@
 #include "engine/config/yaml_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace qor::engine {
 
 namespace {
+
+// The text being written: a byte array grown by doubling and filled through a
+// pointer, so each of the many small pieces (a quote, a colon, an indent) is a
+// copy into room already there rather than a call that checks sharing and size.
+class Sink {
+ public:
+  void operator+=(char c) { *room(1) = c; }
+  void operator+=(const char* text) { append(text, std::strlen(text)); }
+  void operator+=(const Sink& other) { append(other.bytes_.constData(), std::size_t(other.used_)); }
+  void append(const char* data, std::size_t n) { std::memcpy(room(n), data, n); }
+  void append(std::size_t n, char c) { std::memset(room(n), c, n); }
+  std::size_t size() const { return std::size_t(used_); }
+  void reserve(qsizetype n) { grow(n); }
+  QByteArray take() {
+    bytes_.resize(used_);
+    return std::move(bytes_);
+  }
+
+ private:
+  char* room(std::size_t n) {
+    if (used_ + qsizetype(n) > bytes_.size()) grow(used_ + qsizetype(n));
+    char* at = base_ + used_;
+    used_ += qsizetype(n);
+    return at;
+  }
+  void grow(qsizetype least) {
+    bytes_.resize(std::max(least, 2 * bytes_.size()));
+    base_ = bytes_.data();
+  }
+
+  QByteArray bytes_;
+  char* base_ = nullptr;
+  qsizetype used_ = 0;
+};
 
 // YAML limits an implicit key to 1024 characters as written; longer ones (a profile
 // may bring long host names, and escapes count four times) take the explicit
@@ -61,14 +98,32 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
   return n;
 }
 
-void quoted(std::string& out, std::string_view s) {
+bool plainByte(unsigned char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; }
+
+// Where the run of printable ASCII that needs no escape, from i on, ends. Texts of a
+// configuration are mostly such runs, so eight bytes are looked at a step: a word
+// has a byte to stop at when one of its bytes is below 0x20, 0x7f or above, '"' or
+// '\\' (the usual bit tests for a byte below, or equal to, a value in every lane).
+std::size_t plainRunEnd(std::string_view s, std::size_t i) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  const auto below = [](std::uint64_t w, std::uint8_t n) { return (w - ones * n) & ~w & highs; };
+  const auto equal = [&](std::uint64_t w, std::uint8_t c) { return below(w ^ (ones * c), 1); };
+  while (i + 8 <= s.size()) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    if ((below(w, 0x20) | (w & highs) | equal(w, 0x7f) | equal(w, '"') | equal(w, '\\')) != 0) break;
+    i += 8;
+  }
+  while (i < s.size() && plainByte(static_cast<unsigned char>(s[i]))) ++i;
+  return i;
+}
+
+void quoted(Sink& out, std::string_view s) {
   static constexpr char hex[] = "0123456789abcdef";
   out += '"';
-  const auto plain = [](unsigned char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; };
   for (std::size_t i = 0; i < s.size(); ++i) {
     // A run of printable ASCII needs no escape: it goes in at once.
-    std::size_t end = i;
-    while (end < s.size() && plain(static_cast<unsigned char>(s[end]))) ++end;
+    const std::size_t end = plainRunEnd(s, i);
     if (end > i) {
       out.append(s.data() + i, end - i);
       i = end;
@@ -122,22 +177,22 @@ void quoted(std::string& out, std::string_view s) {
     } else if (seq == "\xe2\x80\xa9") {
       out += "\\u2029";
     } else {
-      out += seq;
+      out.append(seq.data(), seq.size());
     }
   }
   out += '"';
 }
 
 template <class T>
-void number(std::string& out, T v) {
+void number(Sink& out, T v) {
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
+  out.append(buf, std::size_t(r.ptr - buf));
 }
 
 bool isEmptyCollection(const Json& v) { return (v.is_object() || v.is_array()) && v.empty(); }
 
-void scalar(std::string& out, const Json& v) {
+void scalar(Sink& out, const Json& v) {
   switch (v.type()) {
     case Json::value_t::string:
       quoted(out, v.get_ref<const std::string&>());
@@ -151,9 +206,11 @@ void scalar(std::string& out, const Json& v) {
     case Json::value_t::number_unsigned:
       number(out, v.get<std::uint64_t>());
       break;
-    case Json::value_t::number_float:
-      out += v.dump();
+    case Json::value_t::number_float: {
+      const std::string text = v.dump();
+      out.append(text.data(), text.size());
       break;
+    }
     case Json::value_t::object:
       out += "{}";
       break;
@@ -166,13 +223,13 @@ void scalar(std::string& out, const Json& v) {
   }
 }
 
-void indent(std::string& out, int n) { out.append(std::size_t(n), ' '); }
+void indent(Sink& out, int n) { out.append(std::size_t(n), ' '); }
 
-void block(std::string& out, const Json& v, int depth);
+void block(Sink& out, const Json& v, int depth);
 
 // A value after "key:" or "- ": scalars and empty collections on the same line, the
 // rest on the lines below, indented one step further.
-void valueAfter(std::string& out, const Json& v, int depth) {
+void valueAfter(Sink& out, const Json& v, int depth) {
   if ((v.is_object() || v.is_array()) && !v.empty()) {
     out += '\n';
     block(out, v, depth + 1);
@@ -183,19 +240,19 @@ void valueAfter(std::string& out, const Json& v, int depth) {
   }
 }
 
-void mapEntries(std::string& out, const Json& v, int depth, bool firstOnThisLine) {
+void mapEntries(Sink& out, const Json& v, int depth, bool firstOnThisLine) {
   bool first = true;
   for (auto it = v.begin(); it != v.end(); ++it) {
     if (!(first && firstOnThisLine)) indent(out, depth * 2);
     first = false;
     const std::string& key = it.key();
     if (key.size() <= kLongestImplicitKey && plainKey(key)) {
-      out += key;
+      out.append(key.data(), key.size());
       out += ':';
       valueAfter(out, it.value(), depth);
       continue;
     }
-    std::string written;
+    Sink written;
     quoted(written, key);
     if (written.size() <= kLongestImplicitKey) {
       out += written;
@@ -212,7 +269,7 @@ void mapEntries(std::string& out, const Json& v, int depth, bool firstOnThisLine
   }
 }
 
-void seqItems(std::string& out, const Json& v, int depth) {
+void seqItems(Sink& out, const Json& v, int depth) {
   for (const auto& e : v) {
     indent(out, depth * 2);
     out += '-';
@@ -226,7 +283,7 @@ void seqItems(std::string& out, const Json& v, int depth) {
   }
 }
 
-void block(std::string& out, const Json& v, int depth) {
+void block(Sink& out, const Json& v, int depth) {
   if (v.is_object()) {
     mapEntries(out, v, depth, false);
   } else {
@@ -236,16 +293,16 @@ void block(std::string& out, const Json& v, int depth) {
 
 }  // namespace
 
-std::string writeYaml(const Json& doc) {
-  std::string out;
+QByteArray writeYaml(const Json& doc) {
+  Sink out;
   if (isEmptyCollection(doc) || !(doc.is_object() || doc.is_array())) {
     scalar(out, doc);
     out += '\n';
-    return out;
+    return out.take();
   }
   out.reserve(1 << 16);
   block(out, doc, 0);
-  return out;
+  return out.take();
 }
 
 }  // namespace qor::engine
