@@ -70,9 +70,12 @@ bool openPage(QObject* from, shell::PageId id, const QVariantMap& props = {}) {
 AccountModel::AccountModel(QObject* parent) : AccountModel(view::ViewContext::instance().container(), parent) {}
 
 AccountModel::AccountModel(state::Container* container, QObject* parent)
-    : PageModel(container, view::ViewContext::instance().presenter(), parent) {
+    : PageModel(container, view::ViewContext::instance().presenter(), parent),
+      giftCard_(defaultGiftCardEnv(container), this) {
   // Texts follow the interface language.
   connect(lang::L10nQml::instance(), &lang::L10nQml::changed, this, &AccountModel::changed);
+  connect(this, &AccountModel::changed, this, &AccountModel::updateEntryRows);
+  updateEntryRows();
   if (!container) return;
   auto& c = *container;
   watches_.push_back(c.watch(panel::userInfoProvider, [this](const std::optional<UserInfo>& u) {
@@ -131,7 +134,14 @@ std::vector<SupportEntry> AccountModel::entries() const {
   return supportEntries(remote().get(), mobile);
 }
 
-QVariantList AccountModel::supportEntryRows() const {
+void AccountModel::updateEntryRows() {
+  QVariantList rows = entryRows();
+  if (rows == entryRows_) return;
+  entryRows_ = std::move(rows);
+  emit supportEntriesChanged();
+}
+
+QVariantList AccountModel::entryRows() const {
   QVariantList rows;
   const int unpaid = container() ? container()->read(actions::unpaidOrderCountProvider) : -1;
   const int open = container() ? container()->read(actions::openTicketCountProvider) : -1;
@@ -140,7 +150,8 @@ QVariantList AccountModel::supportEntryRows() const {
     const EntryFace face = faceOf(e);
     QVariantMap row{{QStringLiteral("entry"), int(e)},     {QStringLiteral("icon"), QString::fromLatin1(face.icon)},
                     {QStringLiteral("title"), face.title}, {QStringLiteral("badgeCount"), 0},
-                    {QStringLiteral("badgeDot"), false},   {QStringLiteral("trailingText"), QString()}};
+                    {QStringLiteral("badgeDot"), false},   {QStringLiteral("trailingText"), QString()},
+                    {QStringLiteral("card"), e == SupportEntry::GiftCard}};
     if (e == SupportEntry::Orders && unpaid >= 1) row[QStringLiteral("badgeCount")] = unpaid;
     if (e == SupportEntry::Tickets) {
       if (open >= 1) row[QStringLiteral("badgeCount")] = open;
@@ -267,7 +278,8 @@ void AccountModel::activate(int entry, QObject* from) {
       openPage(from, shell::PageId::Knowledge);
       break;
     case SupportEntry::GiftCard:
-      openPage(from, shell::PageId::GiftCard);
+      // Shown inline: its header folds it open and shut.
+      giftCard_.toggle();
       break;
     case SupportEntry::ChangePassword:
       openPage(from, shell::PageId::ChangePassword);

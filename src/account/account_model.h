@@ -16,6 +16,7 @@
 #include <QCoro/QCoroTask>
 
 #include "account/account_rules.h"
+#include "account/gift_card.h"
 #include "state/cell.h"
 #include "state/container.h"
 #include "view/page_model.h"
@@ -50,8 +51,11 @@ class AccountModel : public qor::view::PageModel {
   Q_PROPERTY(QString renewText READ renewText NOTIFY changed)
   Q_PROPERTY(bool resetShown READ resetShown NOTIFY changed)
   Q_PROPERTY(bool buyShown READ buyShown NOTIFY changed)
-  // The support menu: {entry, icon, title, badgeCount, badgeDot, badgeLabel, trailingText}.
-  Q_PROPERTY(QVariantList supportEntries READ supportEntryRows NOTIFY changed)
+  // The support menu: {entry, icon, title, badgeCount, badgeDot, trailingText, card}; `card`
+  // marks the gift card, which the menu shows inline. Told only when a row changes, so
+  // that the rows on show (the card's field among them) stay as they are otherwise.
+  Q_PROPERTY(QVariantList supportEntries READ supportEntryRows NOTIFY supportEntriesChanged)
+  Q_PROPERTY(qor::account::GiftCardModel* giftCard READ giftCard CONSTANT)
 
  public:
   enum Phase { Loading, Failed, NoMessage, Content };
@@ -103,7 +107,8 @@ class AccountModel : public qor::view::PageModel {
   QString renewText() const { return card().renewText; }
   bool resetShown() const { return card().resetShown; }
   bool buyShown() const { return card().buyShown; }
-  QVariantList supportEntryRows() const;
+  QVariantList supportEntryRows() const { return entryRows_; }
+  GiftCardModel* giftCard() { return &giftCard_; }
   std::vector<SupportEntry> entries() const;
   const std::optional<UserInfo>& user() const { return user_; }
   const std::optional<SubscribeInfo>& subscription() const { return sub_; }
@@ -130,6 +135,7 @@ class AccountModel : public qor::view::PageModel {
 
  signals:
   void changed();
+  void supportEntriesChanged();
 
  private:
   UserCard card() const;
@@ -138,6 +144,8 @@ class AccountModel : public qor::view::PageModel {
   void loadDataIfNeeded();
   void updateSubscriptionStatus();
   void setLoading(bool loading, std::optional<QString> error);
+  QVariantList entryRows() const;
+  void updateEntryRows();
 
   std::vector<state::Subscription> watches_;
   std::optional<UserInfo> user_;
@@ -145,6 +153,8 @@ class AccountModel : public qor::view::PageModel {
   bool loading_ = true;
   std::optional<QString> error_;
   bool emailVisible_ = true;
+  QVariantList entryRows_;
+  GiftCardModel giftCard_;
 };
 
 }  // namespace qor::account

@@ -103,7 +103,8 @@ class AuthForm : public qor::view::PageModel {
   // this returns false.
   QCoro::Task<bool> attempt(Attempt op) {
     auto succeeded = std::make_shared<bool>(false);
-    co_await runAndWait([this, op = std::move(op), succeeded](view::Alive alive) -> QCoro::Task<> {
+    // Named before the await: this compiler mislays temporaries in coroutine frames.
+    Work work = [this, op = std::move(op), succeeded](view::Alive alive) -> QCoro::Task<> {
       setError(std::nullopt);
       std::exception_ptr failure;
       try {
@@ -114,7 +115,8 @@ class AuthForm : public qor::view::PageModel {
       if (!alive) co_return;
       if (failure && shown_) setError(formatPanelError(failure));
       *succeeded = !failure && shown_;
-    });
+    };
+    co_await runAndWait(std::move(work));
     co_return *succeeded;
   }
   // Whether the form that started some work is still there and its page shown;

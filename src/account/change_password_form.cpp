@@ -38,7 +38,8 @@ void ChangePasswordForm::submit() {
 
 QCoro::Task<> ChangePasswordForm::runChange() {
   if (busy() || !validate()) co_return;
-  co_await runAndWait([this, c = container()](view::Alive alive) -> QCoro::Task<> {
+  // Named before the await: this compiler mislays temporaries in coroutine frames.
+  Work work = [this, c = container()](view::Alive alive) -> QCoro::Task<> {
     bool changed = false;
     std::exception_ptr failure;
     try {
@@ -55,7 +56,8 @@ QCoro::Task<> ChangePasswordForm::runChange() {
     // The panel holds the new password now: the session ends even when the page went.
     view::ViewContext::instance().notify(l10n().changePasswordSuccess());
     if (c) co_await endAccountSession(*c, QString(shell::routes::gate));
-  });
+  };
+  co_await runAndWait(std::move(work));
 }
 
 }  // namespace qor::account

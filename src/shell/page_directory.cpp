@@ -9,7 +9,7 @@ namespace qor::shell {
 namespace {
 using namespace Qt::Literals::StringLiterals;
 
-constexpr std::array<PageEntry, 50> kPages{{
+constexpr std::array<PageEntry, 49> kPages{{
     {PageId::Gate, "qrc:/qt/qml/Qor/Account/qml/GatePage.qml"_L1, PageOpen::RootRoute, routes::gate, std::nullopt},
     {PageId::Home, "qrc:/qt/qml/Qor/Home/qml/HomePage.qml"_L1, PageOpen::RootRoute, routes::home, std::nullopt},
     {PageId::Login, "qrc:/qt/qml/Qor/Account/qml/LoginPage.qml"_L1, PageOpen::RootRoute, routes::login, std::nullopt},
@@ -80,7 +80,6 @@ constexpr std::array<PageEntry, 50> kPages{{
     {PageId::Orders, "qrc:/qt/qml/Qor/Shop/qml/OrdersPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::Payment, "qrc:/qt/qml/Qor/Shop/qml/PaymentPage.qml"_L1, PageOpen::Push, {}, std::nullopt},
     {PageId::PaymentWebView, "qrc:/qt/qml/Qor/Shop/qml/PaymentWebViewPage.qml"_L1, PageOpen::Push, {}, std::nullopt},
-    {PageId::GiftCard, "qrc:/qt/qml/Qor/Shop/qml/GiftCardPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::TopUp, "qrc:/qt/qml/Qor/Shop/qml/TopUpPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::Invite, "qrc:/qt/qml/Qor/Shop/qml/InvitePage.qml"_L1, PageOpen::Extend, {}, std::nullopt},
     {PageId::Commission, "qrc:/qt/qml/Qor/Shop/qml/CommissionPage.qml"_L1, PageOpen::Extend, {}, std::nullopt},

@@ -60,7 +60,6 @@ enum class PageId {
   Orders,
   Payment,
   PaymentWebView,
-  GiftCard,
   TopUp,
   Invite,
   Commission,

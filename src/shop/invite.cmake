@@ -1,12 +1,10 @@
-# Gift cards, invitations, commission, withdrawal and transfer.
+# Invitations, commission, withdrawal and transfer.
 target_sources(qor_shop PRIVATE
-  ${CMAKE_CURRENT_SOURCE_DIR}/gift_card.h ${CMAKE_CURRENT_SOURCE_DIR}/gift_card.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/invite_rules.h ${CMAKE_CURRENT_SOURCE_DIR}/invite_rules.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/invite_model.h ${CMAKE_CURRENT_SOURCE_DIR}/invite_model.cpp
 )
 qt_target_qml_sources(qor_shop
   QML_FILES
-    qml/GiftCardPage.qml
     qml/InvitePage.qml
     qml/CommissionPage.qml
     qml/InviteQrDialog.qml

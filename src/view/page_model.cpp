@@ -32,7 +32,9 @@ void PageModel::spawn(Work work, QString failedText) { start(std::move(work), st
 
 QCoro::Task<bool> PageModel::runAndWait(Work work, QString failedText) {
   if (busy_) co_return false;
-  co_await start(std::move(work), std::move(failedText), true);
+  // Named before the await: this compiler mislays temporaries in coroutine frames.
+  QCoro::Task<> running = start(std::move(work), std::move(failedText), true);
+  co_await running;
   co_return true;
 }
 

@@ -112,7 +112,6 @@ constexpr SideSheetLook kSideSheetLooks[] = {
     // The shop pages.
     {shell::PageId::PlanDetail, 450, true},
     {shell::PageId::Orders, 450, true},
-    {shell::PageId::GiftCard, 450, true},
     {shell::PageId::TopUp, 450, true},
     {shell::PageId::Invite, 450, true},
     {shell::PageId::Commission, 450, true},

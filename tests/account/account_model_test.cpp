@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "account/account_model.h"
 #include "account/change_password_form.h"
 #include "actions/action_cells.h"
@@ -250,6 +252,36 @@ TEST_P(AccountModelAgainstPanel, AnUnreadableBalanceIsUnknownNotZero) {
     EXPECT_EQ(page.balanceShown(), c.shown);
     EXPECT_EQ(page.balanceText(), c.shown ? panel::formatPrice(c.cents) : QString());
   }
+}
+
+// With gift cards on offer the menu's row for them is the inline card: its press folds
+// the card open. The rows are told again only when one of them changes, so the card's
+// field on show is not rebuilt by a change elsewhere on the page.
+TEST_P(AccountModelAgainstPanel, TheGiftCardIsInlineAndTheRowsAreToldOnlyWhenTheyChange) {
+  scene.signIn(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456"));
+  scene.loadRecords();
+  auto offered = std::make_shared<RemoteConfig>();
+  offered->exchange = 1;
+  scene.container.set(actions::remoteConfigProvider, std::shared_ptr<const RemoteConfig>(offered));
+  AccountModel page(&scene.container);
+  int cards = 0;
+  for (const QVariant& v : page.supportEntryRows()) {
+    const QVariantMap row = v.toMap();
+    const bool card = row.value(QStringLiteral("card")).toBool();
+    EXPECT_EQ(card, row.value(QStringLiteral("entry")).toInt() == AccountModel::GiftCard);
+    cards += card;
+  }
+  EXPECT_EQ(cards, 1);
+  QSignalSpy told(&page, &AccountModel::supportEntriesChanged);
+  page.toggleEmail();
+  page.activate(AccountModel::GiftCard, nullptr);
+  EXPECT_TRUE(page.giftCard()->expanded());
+  EXPECT_EQ(told.size(), 0);
+  EXPECT_TRUE(scene.navigator.stack() == QStringList{QStringLiteral("/home")});
+  // A configuration without gift cards takes the row away.
+  scene.container.set(actions::remoteConfigProvider, std::shared_ptr<const RemoteConfig>(std::make_shared<RemoteConfig>()));
+  EXPECT_EQ(told.size(), 1);
+  for (const QVariant& v : page.supportEntryRows()) EXPECT_FALSE(v.toMap().value(QStringLiteral("card")).toBool());
 }
 
 TEST_P(AccountModelAgainstPanel, BadgesComeFromTheUserStatistics) {

@@ -1,10 +1,13 @@
 // The account page's roads through the application's real window, against the local
 // test panel in both dialects, by accessible names and press actions only: change the
-// password and sign in with the new one, log out, and a session the panel ended.
+// password and sign in with the new one, log out, a session the panel ended, and a
+// gift card redeemed in the support menu.
 
 #include <gtest/gtest.h>
 
+#include "account/account_model.h"
 #include "account/change_password_form.h"
+#include "actions/action_cells.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
 #include "panel/panel_cells.h"
@@ -166,6 +169,47 @@ TEST_P(AccountWindow, CachedRecordsShowWithoutTheLoadingState) {
   EXPECT_TRUE(app.waitFor([&] { return email->property("text").toString() == QStringLiteral("d****r.test"); }));
   ASSERT_TRUE(WindowFixture::press(app.find(QStringLiteral("accountEmailEye"))));
   EXPECT_TRUE(app.waitFor([&] { return email->property("text").toString() == QStringLiteral("demo@qor.test"); }));
+}
+
+// With gift cards on offer the card stands in the support menu itself: it folds open
+// there, no page or sheet opens, and a code redeemed there reaches the panel.
+TEST_P(AccountWindow, TheGiftCardIsInlineInTheMenuAndRedeemsACode) {
+  auto& c = app.root().container();
+  ASSERT_TRUE(app.waitFor([&] { return c.read(actions::remoteConfigProvider) != nullptr; }));
+  auto offered = std::make_shared<RemoteConfig>(*c.read(actions::remoteConfigProvider));
+  offered->exchange = 1;
+  c.set(actions::remoteConfigProvider, std::shared_ptr<const RemoteConfig>(offered));
+  const auto balance = [&] {
+    return app.panel().control("GET", QStringLiteral("/_control/shop/state"))["accounts"]["demo@qor.test"]["balance"]
+        .get<qint64>();
+  };
+  const qint64 before = balance();
+  openAccount();
+  const QStringList stack = app.root().global().navigator().stack();
+  const auto inMenu = [](QQuickItem* item) {
+    for (QQuickItem* i = item; i; i = i->parentItem())
+      if (i->objectName() == QStringLiteral("accountSupportCard")) return true;
+    return false;
+  };
+  QQuickItem* header = app.waitForControl(QStringLiteral("giftCardHeader"));
+  ASSERT_TRUE(header);
+  EXPECT_TRUE(inMenu(header));
+  // Folded at first: no Redeem on show.
+  QQuickItem* redeem = app.find(QStringLiteral("giftCardRedeem"));
+  EXPECT_TRUE(!redeem || !redeem->isVisible());
+  ASSERT_TRUE(WindowFixture::press(header));
+  QQuickItem* field = app.waitForField(l10n().pleaseInputGiftCardCode());
+  ASSERT_TRUE(field);
+  EXPECT_TRUE(inMenu(field));
+  EXPECT_EQ(app.root().global().navigator().stack(), stack);
+  ASSERT_TRUE(app.type(field, QStringLiteral("  GIFT-2500 ")));
+  ASSERT_TRUE(WindowFixture::press(app.waitForControl(QStringLiteral("giftCardRedeem"))));
+  ASSERT_TRUE(app.waitFor([&] { return balance() == before + 2500; }, 15000));
+  auto* page = app.find(QStringLiteral("accountPage"));
+  auto* model = page ? page->findChild<AccountModel*>() : nullptr;
+  ASSERT_TRUE(model);
+  EXPECT_TRUE(app.waitFor([&] { return !model->giftCard()->busy() && model->giftCard()->code().isEmpty(); }));
+  EXPECT_TRUE(model->giftCard()->expanded());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, AccountWindow, ::testing::Values("v2board", "ppanel"));

@@ -1,4 +1,4 @@
-# Gift cards, invitations and commissions without a window.
+# Invitations and commissions without a window.
 qor_test(NAME invite_test SOURCES invite_test.cpp DEPS qor_shop LABELS shop)
 
 # The same through the application's real window, each road in a process of its own.
@@ -9,8 +9,7 @@ target_link_libraries(invite_window_test PRIVATE qor_app_window qor_app_windowpl
 target_include_directories(invite_window_test PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 qor_warnings(invite_window_test)
 add_dependencies(invite_window_test QorCore qor_test_panel)
-foreach(road IN ITEMS "AGiftCardRedeemedRaisesTheBalanceOnThePanel" "AnInviteCodeIsCreatedAndASecondPressAtOnceIsIgnored"
-                      "TheQrCodeIsSavedAsAPictureThatReadsAsTheInviteLink" "ATransferAndAWithdrawalAreBookedByThePanel"
+foreach(road IN ITEMS "AnInviteCodeIsCreatedAndASecondPressAtOnceIsIgnored" "TheQrCodeIsSavedAsAPictureThatReadsAsTheInviteLink" "ATransferAndAWithdrawalAreBookedByThePanel"
                       "TheTabContentsChangeByASwipe")
   foreach(dialect IN ITEMS 0 1)
     add_test(NAME invite_window_test_${road}_${dialect}

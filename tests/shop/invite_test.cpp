@@ -1,7 +1,7 @@
-// Gift cards, invitations and commissions without a window: the invite link of a
+// Invitations and commissions without a window: the invite link of a
 // code, the copy text, the statistics of a short list, the saved picture's name,
 // the transfer amounts, the create and click guards on a virtual clock, the
-// withdraw and transfer forms, and the gift card's redemption.
+// withdraw and transfer forms.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include "kit/qr/qr_code.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
-#include "shop/gift_card.h"
 #include "shop/invite_model.h"
 #include "shop/invite_rules.h"
 #include "support/async_test.h"
@@ -497,67 +496,6 @@ TEST_F(InviteModelTest, SavingOffersTheSafeNameAndWritesAPictureOfTheLink) {
       const bool dark = qGray(picture.pixel(origin + x * px + px / 2, origin + y * px + px / 2)) < 128;
       ASSERT_EQ(dark, code->at(x, y)) << x << "," << y;
     }
-}
-
-// --- Gift cards -----------------------------------------------------------------------------
-
-struct FakeRedeem {
-  std::vector<QString> sent;
-  std::optional<QString> refusal;
-  std::vector<QString> notices;
-  int callbacks = 0;
-  GiftCardEnv env() {
-    GiftCardEnv e;
-    e.redeem = [this](QString code) -> QCoro::Task<bool> {
-      sent.push_back(code);
-      if (refusal) throw panel::PanelFailure(*refusal);
-      co_return true;
-    };
-    e.notify = [this](const QString& t) { notices.push_back(t); };
-    e.redeemed = [this] { ++callbacks; };
-    return e;
-  }
-};
-
-class GiftCardTest : public ::testing::Test {
- protected:
-  void SetUp() override { AppLocalizations::load(u"en"); }
-  FakeRedeem panel;
-};
-
-TEST_F(GiftCardTest, ABlankCodeIsRefusedWithoutARequest) {
-  GiftCardModel card(panel.env());
-  for (const char* blank : {"", "   ", "\t "}) {
-    card.setCode(u(blank));
-    runTask(card.runRedeem());
-  }
-  EXPECT_TRUE(panel.sent.empty());
-  EXPECT_EQ(panel.notices, std::vector<QString>(3, l10n().pleaseInputGiftCardCode()));
-  EXPECT_FALSE(card.busy());
-}
-
-TEST_F(GiftCardTest, ASuccessSendsTheTrimmedCodeClearsTheFieldAndCallsBackOnce) {
-  GiftCardModel card(panel.env());
-  QSignalSpy redeemed(&card, &GiftCardModel::redeemed);
-  card.setCode(u("  GIFT-1000 "));
-  runTask(card.runRedeem());
-  EXPECT_EQ(panel.sent, std::vector<QString>{u("GIFT-1000")});
-  EXPECT_TRUE(card.code().isEmpty());
-  EXPECT_EQ(panel.callbacks, 1);
-  EXPECT_EQ(redeemed.size(), 1);
-  EXPECT_EQ(panel.notices.back(), l10n().redeemGiftCardSuccess());
-  EXPECT_FALSE(card.busy());
-}
-
-TEST_F(GiftCardTest, AFailureKeepsTheCodeAndShowsThePanelsText) {
-  panel.refusal = u("礼品卡无效或已被使用");
-  GiftCardModel card(panel.env());
-  card.setCode(u("GIFT-9"));
-  runTask(card.runRedeem());
-  EXPECT_EQ(card.code(), u("GIFT-9"));
-  EXPECT_EQ(panel.callbacks, 0);
-  EXPECT_EQ(panel.notices.back(), u("礼品卡无效或已被使用"));
-  EXPECT_FALSE(card.busy());
 }
 
 }  // namespace

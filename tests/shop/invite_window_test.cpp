@@ -1,8 +1,7 @@
-// Gift cards, invitations and commissions through the application's real window
-// against the test panel, in both panel dialects: a gift card redeemed from the
-// account page, an invite code created (a second press at once ignored), a QR code
-// saved and read back, and a transfer and a withdrawal the panel books. Controls
-// are found by name and pressed through their accessibility action.
+// Invitations and commissions through the application's real window against the
+// test panel, in both panel dialects: an invite code created (a second press at once
+// ignored), a QR code saved and read back, and a transfer and a withdrawal the panel
+// books. Controls are found by name and pressed through their accessibility action.
 
 #include <QFile>
 #include <QImage>
@@ -10,7 +9,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "kit/qr_decode.h"
-#include "shop/gift_card.h"
 #include "shop/invite_model.h"
 #include "support/recording_file_picker.h"
 #include "support/window_fixture.h"
@@ -24,11 +22,6 @@ class InviteWindow : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     app = std::make_unique<WindowFixture>(QString::fromLatin1(GetParam()));
-    // The remote configuration offers gift cards (the first interface).
-    Json doc = app->panel().raw("GET", QStringLiteral("/oss/config/qor.json")).json();
-    ASSERT_TRUE(doc.is_object());
-    doc["exchange"] = 1;
-    app->panel().putObject(QStringLiteral("config/qor.json"), doc);
     ASSERT_TRUE(app->start());
     app->window()->resize(1000, 700);
     app->signIn();
@@ -59,25 +52,6 @@ class InviteWindow : public ::testing::TestWithParam<const char*> {
 
   std::unique_ptr<WindowFixture> app;
 };
-
-TEST_P(InviteWindow, AGiftCardRedeemedRaisesTheBalanceOnThePanel) {
-  const qint64 before = account()["balance"].get<qint64>();
-  openAccountEntry(l10n().redeemGiftCard());
-  QQuickItem* page = app->waitForItem(QStringLiteral("giftCardPage"), 15000);
-  ASSERT_TRUE(page);
-  auto* card = page->findChild<shop::GiftCardModel*>();
-  ASSERT_TRUE(card);
-  ASSERT_TRUE(WindowFixture::press(app->waitForControl(QStringLiteral("giftCardHeader"))));
-  ASSERT_TRUE(app->waitFor([&] { return card->expanded(); }));
-  QQuickItem* field = app->waitForField(l10n().pleaseInputGiftCardCode());
-  ASSERT_TRUE(field);
-  ASSERT_TRUE(app->type(field, QStringLiteral("GIFT-1000")));
-  ASSERT_TRUE(WindowFixture::press(app->waitForControl(QStringLiteral("giftCardRedeem"))));
-  ASSERT_TRUE(app->waitFor([&] { return account()["balance"].get<qint64>() == before + 1000; }, 15000));
-  EXPECT_TRUE(app->waitFor([&] { return !card->busy() && card->code().isEmpty(); }));
-  const Json cards = state()["gift_cards"];
-  EXPECT_EQ(std::count(cards.begin(), cards.end(), Json("GIFT-1000")), 0);
-}
 
 TEST_P(InviteWindow, AnInviteCodeIsCreatedAndASecondPressAtOnceIsIgnored) {
   shop::InviteModel* model = openInvite();

@@ -1,7 +1,10 @@
 #include <QQuickItem>
 
 #include "pages.h"
+#include "actions/action_cells.h"
+#include "actions/app_actions.h"
 #include "scene.h"
+#include "state/container.h"
 #include "shop/invite_model.h"
 
 namespace qor::screens {
@@ -42,23 +45,15 @@ OpenStep pressOnInvite(const char* control, const char* opens) {
 
 std::vector<Page> invitePages() {
   return {
-      {QStringLiteral("gift-card"), shell::PageId::Home, signedIn(),
-       [](Scene& s) {
-         if (!s.openPage(shell::PageId::GiftCard)) return false;
-         const bool shown =
-             Scene::waitUntil([&] { return s.find(QStringLiteral("giftCardHeader")) != nullptr; }, 10000);
-         settle(300);
-         return shown;
-       }},
-      {QStringLiteral("gift-card-open"), shell::PageId::Home, signedIn(),
-       [](Scene& s) {
-         if (!s.openPage(shell::PageId::GiftCard)) return false;
-         if (!Scene::waitUntil([&] { return s.find(QStringLiteral("giftCardHeader")) != nullptr; }, 10000))
-           return false;
-         if (!s.press(QStringLiteral("giftCardHeader"))) return false;
-         const bool open = Scene::waitUntil([&] { return s.find(QStringLiteral("giftCardRedeem")) != nullptr; }, 5000);
-         settle(300);
-         return open;
+      // The account page whose remote configuration offers gift cards: the card inline
+      // in the support menu.
+      {QStringLiteral("account-gift-card"), shell::PageId::Home, signedIn(), {},
+       [](state::Container& c) {
+         auto config = std::make_shared<RemoteConfig>();
+         if (const auto current = c.read(actions::remoteConfigProvider)) *config = *current;
+         config->exchange = 1;
+         c.set(actions::remoteConfigProvider, std::shared_ptr<const RemoteConfig>(config));
+         actions::NavigationAction::toPage(c, PageLabel::profile);
        }},
       {QStringLiteral("invite"), shell::PageId::Home, signedIn(),
        [](Scene& s) {

@@ -110,6 +110,7 @@ PageFocusScope {
                 AccountSupportCard {
                     width: parent.width
                     entries: account.supportEntries
+                    giftCard: account.giftCard
                     onActivated: (entry) => account.activate(entry, page)
                 }
                 CommonCard {

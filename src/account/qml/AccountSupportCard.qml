@@ -1,15 +1,18 @@
 import QtQuick
 import Qor.Kit
 import Qor.L10n
+import Qor.Account
 
 // The account page's support menu: a header and one row per entry the model lists
 // (orders and tickets with their badges, the links, invitations with the commission,
-// change password...). A press hands the entry back to the page.
+// the gift card inline, change password...). A press hands the entry back to the page.
 Rectangle {
     id: card
     objectName: "accountSupportCard"
-    // {entry, icon, title, badgeCount, badgeDot, trailingText} per row, in order.
+    // {entry, icon, title, badgeCount, badgeDot, trailingText, card} per row, in order.
     property var entries: []
+    // The gift card's model, shown where the row with `card` stands.
+    property GiftCardModel giftCard: null
     signal activated(int entry)
 
     radius: 20
@@ -44,8 +47,18 @@ Rectangle {
                 required property var modelData
                 width: column.width // qmllint disable unqualified
                 Rectangle { width: parent.width; height: 1; color: Theme.colors.outlineVariant }
+                Loader {
+                    active: entryRow.modelData.card && card.giftCard !== null // qmllint disable unqualified
+                    visible: active
+                    width: parent.width
+                    sourceComponent: AccountGiftCard {
+                        gift: card.giftCard // qmllint disable unqualified
+                        onToggled: card.activated(entryRow.modelData.entry) // qmllint disable unqualified
+                    }
+                }
                 ListItem {
                     id: entryItem
+                    visible: !entryRow.modelData.card
                     objectName: "accountEntry" + entryRow.modelData.entry
                     // Narrow rows carry the trailing text below the title, so neither is squeezed.
                     readonly property bool narrow: width < 480

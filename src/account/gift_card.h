@@ -1,8 +1,9 @@
 #pragma once
-// The gift-card redemption card: a collapsible card with a code field and Redeem.
-// A blank code is refused with a notice and sends nothing; one redemption at a time;
-// success clears the field and calls the host back once (the application then
-// reloads the panel data).
+// The account menu's gift-card card: it folds open on its header and holds the code
+// field and Redeem. A blank code is refused with a notice and sends nothing; one
+// redemption at a time; success clears the field and calls the host back once (the
+// application then reloads the panel data). A failure keeps the code and shows the
+// panel's text. The card's state lives as long as the account page.
 
 #include <functional>
 
@@ -11,7 +12,9 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-namespace qor::shop {
+#include "view/page_model.h"
+
+namespace qor::account {
 
 // What the card reaches outside itself; tests give their own.
 struct GiftCardEnv {
@@ -22,24 +25,23 @@ struct GiftCardEnv {
   // Run after a successful redemption.
   std::function<void()> redeemed;
 };
-GiftCardEnv defaultGiftCardEnv();
+// The panel's redemption, the application's notices, and the payment kind of the
+// panel refresh on `container` (none: no refresh).
+GiftCardEnv defaultGiftCardEnv(state::Container* container);
 
-class GiftCardModel : public QObject {
+class GiftCardModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
+  QML_UNCREATABLE("The account page's model holds its gift card")
   Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY changed)
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(QString code READ code WRITE setCode NOTIFY changed)
 
  public:
-  explicit GiftCardModel(QObject* parent = nullptr);
-  GiftCardModel(GiftCardEnv env, QObject* parent = nullptr);
-  ~GiftCardModel() override;
+  explicit GiftCardModel(GiftCardEnv env, QObject* parent = nullptr);
 
   bool expanded() const { return expanded_; }
   void setExpanded(bool expanded);
   Q_INVOKABLE void toggle() { setExpanded(!expanded_); }
-  bool busy() const { return busy_; }
   QString code() const { return code_; }
   void setCode(const QString& code);
 
@@ -53,11 +55,11 @@ class GiftCardModel : public QObject {
   void redeemed();
 
  private:
+  QCoro::Task<> send(view::Alive alive, QString code);
+
   GiftCardEnv env_;
   bool expanded_ = false;
-  bool busy_ = false;
   QString code_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-}  // namespace qor::shop
+}  // namespace qor::account
