@@ -12,7 +12,7 @@ namespace qor::app {
 bool isSoftwareRasteriser(QByteArrayView renderer) {
   const QByteArray name = renderer.toByteArray().toLower();
   // Mesa's llvmpipe and softpipe, its older swrast ("Software Rasterizer"), and the
-  // Vulkan one behind Zink.
+  // Vulkan one behind Zink. Renderer names, not user text.
   for (const char* cpu : {"llvmpipe", "softpipe", "software rasterizer", "swrast", "lavapipe"})
     if (name.contains(cpu)) return true;
   return false;

@@ -70,8 +70,8 @@ void Connection::close() {
 }
 
 void Connection::fail(const QString& what) {
-  const std::string message = db_ ? sqlite3_errmsg(db_) : "database not open";
-  throw SqlError(what.toStdString() + ": " + message, db_ ? sqlite3_errcode(db_) & 0xff : 0);
+  throw SqlError(what.toStdString() + ": " + (db_ ? sqlite3_errmsg(db_) : "database not open"),
+                 db_ ? sqlite3_errcode(db_) & 0xff : 0);
 }
 
 namespace {

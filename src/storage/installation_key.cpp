@@ -198,15 +198,10 @@ std::optional<Resolved> gResolved;
 Keyring* gTestKeyring = nullptr;
 
 QString describe(KeySource source) {
-  switch (source) {
-    case KeySource::keyring:
-      return QStringLiteral("the system keyring");
-    case KeySource::file:
-      return QStringLiteral("the key file");
-    case KeySource::memory:
-      break;
-  }
-  return QStringLiteral("memory only (it could not be kept)");
+  // Where the key is kept, for the log: not user text.
+  return source == KeySource::keyring ? QStringLiteral("the system keyring")
+         : source == KeySource::file  ? QStringLiteral("the key file")
+                                      : QStringLiteral("memory only (it could not be kept)");
 }
 
 }  // namespace

@@ -100,6 +100,7 @@ QString originText(const QUrl& url) {
 
 QString addressForLog(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
+  // A log line's words, not user text.
   if (url.host().isEmpty()) return scheme.isEmpty() ? QStringLiteral("(no address)") : scheme + QLatin1Char(':');
   QString out = scheme + QStringLiteral("://") + url.host().toLower();
   if (url.port() != -1) out += QLatin1Char(':') + QString::number(url.port());

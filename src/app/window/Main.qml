@@ -11,7 +11,7 @@ T.ApplicationWindow {
     minimumWidth: 380
     minimumHeight: 400
     visible: false
-    title: "QOR"
+    title: L10n.t.appName
     color: Theme.colors.surface
     // The route of the front page placed last (the start-up benchmark waits for it).
     property string shownRoute

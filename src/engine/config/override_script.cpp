@@ -63,6 +63,7 @@ Json runOverrideScript(const QString& script, Json config, int watchdogMs) {
     if (main.isError()) {
       result = main;
     } else if (!main.isCallable()) {
+      // An error as the script engine gives one: a diagnostic, not user text.
       result = engine.evaluate(QStringLiteral("new Error('main is not a function')"));
     } else {
       const QJSValue parse = engine.globalObject().property(QStringLiteral("JSON")).property(QStringLiteral("parse"));

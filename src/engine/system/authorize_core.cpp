@@ -25,7 +25,8 @@ QString CoreAuthorizer::fileSha256(const QString& path) {
 }
 
 QStringList CoreAuthorizer::elevationArguments(const QString& corePath) {
-  return {QStringLiteral("-e"),
+  return {// osascript's arguments: an AppleScript program, not user text.
+          QStringLiteral("-e"),
           QStringLiteral("on run argv"),
           QStringLiteral("-e"),
           QStringLiteral("set p to quoted form of (item 1 of argv)"),

@@ -39,7 +39,8 @@ QStringList outputLines(const CommandResult& r) {
 // The AppleScript joins its arguments, each in its own quotes, into one command
 // run with administrator rights; no value is ever part of the script's text.
 const QStringList& adminScript() {
-  static const QStringList lines{QStringLiteral("on run argv"),
+  static const QStringList lines{// An AppleScript program, not user text.
+                                 QStringLiteral("on run argv"),
                                  QStringLiteral("set cmd to \"\""),
                                  QStringLiteral("repeat with a in argv"),
                                  QStringLiteral("set cmd to cmd & quoted form of (a as text) & \" \""),
@@ -243,6 +244,7 @@ std::optional<Json> parseProxyReading(const CommandResult& r) {
   const QString server = f->value(QStringLiteral("Server"));
   bool numeric = false;
   const int port = f->value(QStringLiteral("Port")).toInt(&numeric);
+  // networksetup's field name, not user text.
   const QString authenticated = f->value(QStringLiteral("Authenticated Proxy Enabled"), QStringLiteral("0"));
   if (!enabled || !numeric || !isProxyPort(port) || (!server.isEmpty() && !isProxyHost(server)) ||
       (authenticated != QLatin1String("0") && authenticated != QLatin1String("1")))
@@ -261,6 +263,7 @@ std::optional<Json> parseBypassReading(const CommandResult& r) {
   const QStringList lines = outputLines(r);
   if (lines.isEmpty()) return std::nullopt;
   Json domains = Json::array();
+  // networksetup's own sentence, not user text.
   if (lines.size() == 1 && lines[0].startsWith(QLatin1String("There aren't any bypass domains set on"))) return domains;
   if (!areBypassDomains(lines)) return std::nullopt;
   for (const QString& d : lines) domains.push_back(d.toStdString());
@@ -332,7 +335,9 @@ std::optional<std::map<QString, MacServiceProxies>> savedServices(const Json& sa
 }  // namespace
 
 QCoro::Task<std::optional<Json>> MacSystemProxy::saveProxy() {
-  const QString unreadable = QStringLiteral("the system proxy settings could not be read");
+  const auto logUnreadable = [] {
+    CommonPrint::log(QStringLiteral("the system proxy settings could not be read"), LogLevel::warning);
+  };
   Json services = Json::object();
   const QStringList enabled = co_await enabledServices();
   for (const QString& s : enabled) {
@@ -341,7 +346,7 @@ QCoro::Task<std::optional<Json>> MacSystemProxy::saveProxy() {
       const CommandResult r = co_await runner_.run(kNetworkSetup, argv(k.get, s));
       const std::optional<Json> proxy = parseProxyReading(r);
       if (!proxy) {
-        CommonPrint::log(unreadable, LogLevel::warning);
+        logUnreadable();
         co_return std::nullopt;
       }
       service[k.name] = *proxy;
@@ -350,13 +355,13 @@ QCoro::Task<std::optional<Json>> MacSystemProxy::saveProxy() {
         co_await runner_.run(kNetworkSetup, argv(QStringLiteral("-getproxybypassdomains"), s));
     const std::optional<Json> bypass = parseBypassReading(bypassReading);
     if (!bypass) {
-      CommonPrint::log(unreadable, LogLevel::warning);
+      logUnreadable();
       co_return std::nullopt;
     }
     const CommandResult autoReading = co_await runner_.run(kNetworkSetup, argv(QStringLiteral("-getautoproxyurl"), s));
     const std::optional<Json> autoProxy = parseAutoProxyReading(autoReading);
     if (!autoProxy) {
-      CommonPrint::log(unreadable, LogLevel::warning);
+      logUnreadable();
       co_return std::nullopt;
     }
     service["bypass"] = *bypass;

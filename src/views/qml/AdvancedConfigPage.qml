@@ -25,7 +25,7 @@ SettingsPage {
     }
     Entry {
         objectName: "dnsEntry"
-        title: "DNS"
+        title: L10n.t.dns
         subtitle: L10n.t.dnsDesc
         leadingIcon: "dns"
         target: Pages.DnsSettings

@@ -11,7 +11,7 @@ import Qor.Views
 SettingsPage {
     id: page
     objectName: "dnsSettingsPage"
-    title: "DNS"
+    title: L10n.t.dns
     DnsReset { id: dnsReset }
     function confirmReset() {
         const nav = KitRoute.navigatorOf(page) as Navigator
@@ -65,7 +65,7 @@ SettingsPage {
         SwitchRow {
             objectName: "dnsPreferH3Item"
             field: SettingField.DnsPreferH3
-            title: "PreferH3"
+            title: L10n.t.preferH3
             subtitle: L10n.t.preferH3Desc
         }
         OptionsRow { objectName: "dnsModeItem"; field: SettingField.DnsMode; title: L10n.t.dnsMode }

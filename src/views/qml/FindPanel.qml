@@ -49,7 +49,7 @@ Rectangle {
             spacing: 8
             Toggle {
                 objectName: "caseToggle"
-                text: "Aa"
+                text: L10n.t.findMatchCaseMark
                 on: panel.model.caseSensitive
                 Accessible.name: L10n.t.findMatchCase
                 onClicked: panel.model.toggleCaseSensitive()

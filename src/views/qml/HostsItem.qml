@@ -17,9 +17,9 @@ ListItem {
     width: parent ? parent.width : implicitWidth
     kind: ListItem.Open
     leadingIcon: "list"
-    title: "Hosts"
+    title: L10n.t.hosts
     subtitle: L10n.t.hostsDesc
-    pageProps: ({ hosts: hosts, masked: row.masked, title: "Hosts", mapMode: true, readOnly: row.masked })
+    pageProps: ({ hosts: hosts, masked: row.masked, title: L10n.t.hosts, mapMode: true, readOnly: row.masked })
     page: Component {
         ListInputPage {
             id: hostsPage

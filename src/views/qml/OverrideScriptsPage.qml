@@ -171,7 +171,7 @@ CommonScaffold {
                         objectName: "scriptRow_" + card.label
                         Layout.fillWidth: true
                         type: CommonCard.Plain
-                        Accessible.name: card.applied ? card.label + ", " + L10n.t.applied : card.label
+                        Accessible.name: card.applied ? L10n.t.labelWithDetail(card.label, L10n.t.applied) : card.label
                         onClicked: scripts.toggleSelected(card.index) // qmllint disable unqualified
                         RowLayout {
                             width: parent ? parent.width : implicitWidth

@@ -48,7 +48,7 @@ CommonDialog {
             objectName: "ruleActionButton"
             kind: KitButton.Tonal
             text: dialog.action
-            Accessible.name: L10n.t.ruleName + ", " + dialog.action
+            Accessible.name: L10n.t.labelWithDetail(L10n.t.ruleName, dialog.action)
             onClicked: dialog.chooseAction()
         }
         KitTextField {
@@ -66,7 +66,7 @@ CommonDialog {
                 objectName: "ruleTarget"
                 Layout.preferredWidth: 200
                 labelText: L10n.t.ruleTarget
-                text: dialog.start.target !== undefined ? dialog.start.target : "DIRECT"
+                text: dialog.start.target !== undefined ? dialog.start.target : dialog.model.targets[0]
                 onAccepted: dialog.submit()
             }
             CommonPopupBox {

@@ -7,6 +7,6 @@ import Qor.Views
 SwitchRow {
     objectName: "vpnItem"
     field: SettingField.VpnEnable
-    title: "VPN"
+    title: L10n.t.vpn
     subtitle: L10n.t.vpnEnableDesc
 }
