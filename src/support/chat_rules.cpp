@@ -37,8 +37,20 @@ QString chatExpiryDate(const std::optional<qint64>& expiredAt) {
 QString chatExpiryOrExpired(const std::optional<qint64>& expiredAt, const QDateTime& now) {
   if (!expiredAt) return l10n().noExpired();
   const QDateTime at = dateTimeFromUnixEpoch(*expiredAt);
-  if (now > at) return l10n().expired() + u"!"_s;
+  if (now > at) return l10n().expiredWithMark();
   return at.toLocalTime().toString(u"yyyy-MM-dd"_s);
+}
+
+QString chatFailureText(ChatFailure failure, const QString& reason, const QString& kind) {
+  switch (failure) {
+    case ChatFailure::start:
+      return u"初始化失败: "_s + reason;
+    case ChatFailure::load:
+      return u"加载错误 ("_s + kind + u"): "_s + reason;
+    case ChatFailure::setUp:
+      return u"加载失败: "_s + reason;
+  }
+  return reason;
 }
 
 ChatFacts crispSessionData(const QString& appVersion, const std::optional<SubscribeInfo>& subscription) {

@@ -24,7 +24,7 @@ using ChatFacts = std::vector<std::pair<QString, QString>>;
 QString chatTraffic(qint64 bytes);
 // The local date of an expiry ("2025-03-07"), the localised "Infinite" for none.
 QString chatExpiryDate(const std::optional<qint64>& expiredAt);
-// The same, but the localised "Expired" and "!" once `now` is past it.
+// The same, but the localised "Expired!" once `now` is past it.
 QString chatExpiryOrExpired(const std::optional<qint64>& expiredAt, const QDateTime& now);
 
 // The crisp chat's session data: platform and version always; the plan, expiry,
@@ -34,6 +34,13 @@ ChatFacts crispSessionData(const QString& appVersion, const std::optional<Subscr
 // the currency symbol) with a user; the plan, expiry and traffic with a subscription.
 ChatFacts chatwootAttributes(const std::optional<UserInfo>& user, const std::optional<SubscribeInfo>& subscription,
                              const QString& currencySymbol, const QDateTime& now);
+
+// What failed in the site-id and address chats' views: their start, a load of the
+// page, or the set-up script at the end of a load.
+enum class ChatFailure { start, load, setUp };
+// The message those chats' error views show: a fixed text, the same in every
+// language, then the reason (for a load, the engine's kind of failure first).
+QString chatFailureText(ChatFailure failure, const QString& reason, const QString& kind = {});
 
 // The chat language of an interface locale name ("zh" -> "zh_CN", "pt" -> "en").
 QString chatLocale(const QString& localeName);

@@ -320,7 +320,7 @@ void ChatSession::start() {
     address_ = addressNow();
     ready_ = true;
     if (!failure.isEmpty()) {
-      setState(Error, u"初始化失败: "_s + failure);
+      setState(Error, chatFailureText(ChatFailure::start, failure));
       if (retries_ < kMaxRetries) scheduleRetry();
       co_return;
     }
@@ -414,7 +414,7 @@ void ChatSession::setUpRun(const QVariant& result) {
     clock().cancel(retryTimer_);
     retryTimer_ = 0;
   }
-  setState(Error, u"加载失败: "_s + l10n().loadingFailedDesc());
+  setState(Error, chatFailureText(ChatFailure::setUp, l10n().loadingFailedDesc()));
   if (retries_ < kMaxRetries) scheduleRetry();
 }
 
@@ -447,10 +447,10 @@ void ChatSession::loadFailed(const QString& description, const QString& errorTyp
       scheduleRetry();
       return;
     }
-    setState(Error, l10n().loadingFailed() + u": "_s + readableDescription(description));
+    setState(Error, l10n().loadingFailedWithError(readableDescription(description)));
     return;
   }
-  setState(Error, u"加载错误 ("_s + errorType + u"): "_s + readableDescription(description));
+  setState(Error, chatFailureText(ChatFailure::load, readableDescription(description), errorType));
   if (retries_ < kMaxRetries) scheduleRetry();
 }
 

@@ -31,8 +31,7 @@ CommonCard {
     width: ListView.view ? ListView.view.width : implicitWidth
     type: CommonCard.Filled
     Accessible.name: card.subject
-    Accessible.description: L10n.t.priority + ":" + card.levelText
-                            + ", " + card.statusText
+    Accessible.description: L10n.t.listOfTwo(L10n.t.priorityWithLevel(card.levelText), card.statusText)
     onClicked: card.openRequested(card.ticketId)
 
     Column {
@@ -51,7 +50,7 @@ CommonCard {
                 spacing: Theme.gapS
                 Icon { name: "support_agent"; size: 18; color: card.bandInk }
                 KitText {
-                    text: L10n.t.priority + ":" + card.levelText
+                    text: L10n.t.priorityWithLevel(card.levelText)
                     font: Theme.labelLarge
                     color: card.bandInk
                 }

@@ -127,7 +127,7 @@ CommonScaffold {
                         id: levelChip
                         objectName: "ticketLevelChip"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: L10n.t.priority + ":" + page.detail.levelText
+                        text: L10n.t.priorityWithLevel(page.detail.levelText)
                         color: page.detail.levelTone === "error" ? Theme.colors.errorContainer
                              : page.detail.levelTone === "secondary" ? Theme.colors.secondaryContainer
                              : Theme.colors.surfaceContainer

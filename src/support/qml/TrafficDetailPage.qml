@@ -68,8 +68,8 @@ CommonScaffold {
                 Accessible.role: Accessible.ListItem
                 Accessible.ignored: false
                 Accessible.name: modelData.dateText
-                Accessible.description: L10n.t.upload + " " + modelData.uploadText + ", " + L10n.t.download + " "
-                                        + modelData.downloadText + ", " + L10n.t.total + " " + modelData.totalText
+                Accessible.description: L10n.t.trafficFigures(modelData.uploadText, modelData.downloadText,
+                                                              modelData.totalText)
                 Column {
                     width: parent.width
                     Rectangle {
@@ -95,7 +95,7 @@ CommonScaffold {
                             anchors.rightMargin: Theme.gapM
                             anchors.verticalCenter: parent.verticalCenter
                             pressable: false
-                            text: L10n.t.magnification + ":" + card.modelData.rateText
+                            text: L10n.t.magnificationWithRate(card.modelData.rateText)
                         }
                     }
                     Row {
