@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -584,6 +585,38 @@ TEST(AddedRules, SelectAllTwiceSelectsEverythingThenNothingAndBackClearsFirst) {
   EXPECT_TRUE(m.back());
 }
 
+TEST(AddedRules, RowsFollowTheStoredRulesAndASelectionChangesOnlyItsRole) {
+  state::Container container;
+  actions::ActionEnv env(container);
+  std::vector<Rule> rules;
+  for (int i = 0; i < 3; ++i) {
+    Rule r = rule(RuleAction::DOMAIN, QStringLiteral("d%1").arg(i), QStringLiteral("DIRECT"));
+    r.id = 100 + i;
+    rules.push_back(r);
+  }
+  container.set(actions::globalRulesProvider, std::vector<Rule>(rules.begin(), rules.begin() + 2));
+  AddedRulesModel m(&container, &env);
+  QAbstractItemModel* rows = m.rows();
+  const auto roles = rows->roleNames();
+  const int selected = roles.key("selected");
+  ASSERT_EQ(rows->rowCount(), 2);
+  QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+  QSignalSpy changes(rows, &QAbstractItemModel::dataChanged);
+  m.toggleSelected(1);
+  EXPECT_EQ(resets.count(), 0) << "a selection keeps the rows";
+  ASSERT_EQ(changes.count(), 1);
+  EXPECT_EQ(changes.at(0).at(2).value<QList<int>>(), QList<int>{selected});
+  EXPECT_FALSE(rows->data(rows->index(0, 0), selected).toBool());
+  EXPECT_TRUE(rows->data(rows->index(1, 0), selected).toBool());
+  container.set(actions::globalRulesProvider, rules);
+  EXPECT_EQ(resets.count(), 1);
+  ASSERT_EQ(rows->rowCount(), 3);
+  EXPECT_EQ(rows->data(rows->index(2, 0), roles.key("payload")).toString(), QStringLiteral("d2"));
+  EXPECT_TRUE(rows->data(rows->index(2, 0), roles.key("last")).toBool());
+  EXPECT_FALSE(rows->data(rows->index(1, 0), roles.key("last")).toBool());
+  EXPECT_FALSE(rows->data(rows->index(3, 0), selected).isValid()) << "no row past the end";
+}
+
 TEST(AddedRules, DialogStartsANewRuleAtDomainAndDirect) {
   state::Container container;
   AddedRulesModel m(&container, nullptr);
@@ -724,6 +757,22 @@ TEST_F(LandingPage, OnlyChangesOfTheActiveEntryApplyTheProfileAfterSaving) {
   runTask(m->add(item("9", "", "h")));
   auto again = open();
   EXPECT_EQ(again->count(), 1);
+}
+
+TEST_F(LandingPage, TheRowsShowTheEntriesAndWhichOneIsActive) {
+  auto m = open();
+  runTask(m->add(item("1", "A", "10.0.0.1")));
+  runTask(m->add(item("2", "", "10.0.0.2")));
+  QAbstractItemModel* rows = m->rows();
+  const auto roles = rows->roleNames();
+  ASSERT_EQ(rows->rowCount(), 2);
+  runTask(m->activate(1));
+  EXPECT_FALSE(rows->data(rows->index(0, 0), roles.key("active")).toBool());
+  EXPECT_TRUE(rows->data(rows->index(1, 0), roles.key("active")).toBool());
+  EXPECT_EQ(rows->data(rows->index(1, 0), roles.key("name")).toString(), QStringLiteral("10.0.0.2"));
+  runTask(m->remove(0));
+  ASSERT_EQ(rows->rowCount(), 1);
+  EXPECT_EQ(rows->data(rows->index(0, 0), roles.key("entryId")).toString(), QStringLiteral("2"));
 }
 
 TEST_F(LandingPage, TheFormTrimsAndFallsBackOnTheDefaultPort) {
