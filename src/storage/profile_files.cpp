@@ -5,6 +5,7 @@
 #include "base/clock.h"
 #include "common/app_path.h"
 #include "common/utils.h"
+#include "l10n/app_localizations.h"
 #include "storage/config_encrypt.h"
 #include "storage/secure_preferences.h"
 
@@ -44,9 +45,9 @@ QCoro::Task<Profile> ProfileFiles::saveFile(Profile profile, QByteArray bytes) {
   SecurePreferences& prefs = prefs_ ? *prefs_ : SecurePreferences::instance();
   const std::optional<QString> uuid = co_await resolveCachedUserUuid(prefs);
   const QByteArray plain = decryptConfigBytes(bytes, uuid);
-  if (plain.isEmpty()) throw ProfileSaveError(kDecryptFailed);
+  if (plain.isEmpty()) throw ProfileSaveError(l10n().configParseFailed(), kDecryptFailed);
   const std::optional<QString> text = decodeUtf8Strict(plain);
-  if (!text) throw ProfileSaveError(kDecryptFailed);
+  if (!text) throw ProfileSaveError(l10n().configParseFailed(), kDecryptFailed);
 
   const ConfigValidation check = co_await validator_.validateConfigBytes(plain);
   switch (check.kind) {
@@ -55,7 +56,7 @@ QCoro::Task<Profile> ProfileFiles::saveFile(Profile profile, QByteArray bytes) {
     case ConfigValidation::Kind::error:
       throw ProfileSaveError(check.error.toStdString());
     case ConfigValidation::Kind::noResult:
-      throw ProfileSaveError(kValidationTimedOut);
+      throw ProfileSaveError(l10n().configValidationTimedOut(), kValidationTimedOut);
   }
 
   writeEncryptedConfigFile(file(profile), *text);

@@ -16,6 +16,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "base/failure.h"
 #include "models/profile.h"
 
 namespace qor {
@@ -58,17 +59,22 @@ class ProfileDownloader {
   virtual QCoro::Task<FileResponse> getFileResponseForUrl(QString url) = 0;
 };
 
-// A download that could not be made into the profile's file; what() is the text
-// to show.
-class ProfileSaveError : public std::runtime_error {
+// A download that could not be made into the profile's file. The user reads the
+// engine's own words on the configuration, or the catalogue's text of a failure of
+// ours; what() is what the log says.
+class ProfileSaveError : public Failure {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ProfileSaveError(const std::string& engineText)
+      : Failure(FailureKind::other, QString::fromStdString(engineText)) {}
+  ProfileSaveError(QString userText, const char* logText)
+      : Failure(FailureKind::other, std::move(userText), 0, QString::fromUtf8(logText)) {}
 };
 
 class ProfileFiles {
  public:
-  static constexpr const char* kDecryptFailed = "subscription decrypt failed";
-  static constexpr const char* kValidationTimedOut = "config validation timed out";
+  // What the log says of the failures of ours.
+  static constexpr const char* kDecryptFailed = "subscription decrypt failed";         // not user text
+  static constexpr const char* kValidationTimedOut = "config validation timed out";  // not user text
 
   ProfileFiles(ConfigValidator& validator, ProfileDownloader& downloader);
   ProfileFiles(ConfigValidator& validator, ProfileDownloader& downloader, SecurePreferences& prefs);

@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 
 #include "base/clock.h"
+#include "base/failure.h"
 #include "common/app_path.h"
+#include "l10n/app_localizations.h"
 #include "storage/config_encrypt.h"
 #include "storage/preferences.h"
 #include "storage/prefs_cipher.h"
@@ -164,6 +166,32 @@ TEST_F(ProfileFilesTest, FailedSaveLeavesTheEarlierFileUntouched) {
         EXPECT_EQ(readStoredFile(ProfileFiles::file(p)), kYaml);
       }
     }
+  }
+}
+
+TEST_F(ProfileFilesTest, AFailedSaveReadsAsTheCataloguesTextOrTheEnginesWordsAndLogsItsDiagnostic) {
+  AppLocalizations::load(u"en");
+  struct Case {
+    const char* name;
+    QByteArray body;
+    ConfigValidation answer;
+    QString shown;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"unreadable body", "<html>blocked</html>", ConfigValidation::ok(), l10n().configParseFailed(),
+       ProfileFiles::kDecryptFailed},
+      {"engine gives no answer", kNewYaml.toUtf8(), ConfigValidation::noResult(), l10n().configValidationTimedOut(),
+       ProfileFiles::kValidationTimedOut},
+      {"engine rejects it", kNewYaml.toUtf8(), ConfigValidation::failed("yaml: line 3: bad indentation"),
+       QStringLiteral("yaml: line 3: bad indentation"), "yaml: line 3: bad indentation"},
+  };
+  for (const Case& c : cases) {
+    validator.answer = c.answer;
+    const auto failure = failureOf(files.saveFile(subscription(), c.body));
+    ASSERT_TRUE(failure) << c.name;
+    EXPECT_EQ(failureText(failure, QStringLiteral("fallback")), c.shown) << c.name;
+    EXPECT_EQ(failureLogText(failure), QString::fromUtf8(c.logged)) << c.name;
   }
 }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qor.L10n
 import Qor.View
 
 // The start-up failure and nothing else.
@@ -7,7 +8,7 @@ ApplicationWindow {
     width: 750
     height: 600
     visible: true
-    title: "QOR"
+    title: L10n.t.appName
     ScrollView {
         anchors.fill: parent
         anchors.margins: 16
