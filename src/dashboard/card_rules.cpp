@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include <QDateTime>
-#include <QRegularExpression>
 
 #include "base/record.h"
 #include "common/time_ext.h"
+#include "kit/rich/notice_markdown.h"
 
 namespace qor::dashboard {
 
@@ -125,21 +125,12 @@ SubscribeInfo withNewPeriod(SubscribeInfo info) {
   return info;
 }
 
-QString stripMarkup(const QString& html) {
-  static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-  static const QRegularExpression space(QStringLiteral("\\s+"));
-  QString text = html;
-  text.replace(tag, QStringLiteral(" "));
-  text.replace(space, QStringLiteral(" "));
-  return text.trimmed();
-}
-
 QString noticeBarText(const std::vector<Json>& notices) {
   if (notices.empty() || !notices.front().is_object()) return {};
   const Json content = notices.front().value("content", Json());
   if (!content.is_string()) return {};
   const QString trimmed = toQString(content.get<std::string>()).trimmed();
-  return trimmed.isEmpty() ? QString() : stripMarkup(trimmed);
+  return trimmed.isEmpty() ? QString() : kit::noticePlainText(trimmed);
 }
 
 std::int64_t marqueeCycleMs(double cycleWidth) {

@@ -84,10 +84,10 @@ SubscribeInfo withNewPeriod(SubscribeInfo info);
 // ---------------------------------------------------------------------------
 // Notice bar
 
-// The newest notice's content as one plain line: markup replaced by blanks, runs of
-// white space by one blank, trimmed. Empty when there is nothing to show.
+// The newest notice's content as one plain line, read as the notice dialog reads it
+// (kit::noticePlainText): no Markdown marks or tags, white space one blank, trimmed.
+// Empty when there is nothing to show.
 QString noticeBarText(const std::vector<Json>& notices);
-QString stripMarkup(const QString& html);
 
 inline constexpr double kMarqueeGap = 48;
 // One cycle of the scrolling line: 35 ms per unit of the text's width and the gap,

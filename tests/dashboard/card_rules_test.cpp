@@ -451,6 +451,7 @@ TEST(NoticeBar, TheNewestNoticeAsOneLine) {
       {"two words, one bold", {notice("<p>Hello <b>world</b></p>")}, "Hello world"},
       {"tags and line breaks", {notice("<div>a</div>\n\n<span>b</span>\t c")}, "a b c"},
       {"markup only", {notice("<p> </p><br/>")}, ""},
+      {"Markdown marks", {notice("Two **new** lines, [see](https://qor.test) `now`")}, "Two new lines, see now"},
       {"the newest is empty", {notice(""), notice("older text")}, ""},
       {"no content", {Json{{"title", "t"}}}, ""},
       {"none", {}, ""},

@@ -110,6 +110,34 @@ TEST(NoticeContent, EachConstructAndHostileInputAfterTheSanitiser) {
 // The view's model reads a notice by the notices' rules (one emphasised word is
 // Markdown there, not in an article), styles it with their table, and gives a
 // notice's picture the words it shows when it cannot load.
+// The one line a notice gives where only plain text fits: what the dialog would
+// render, without a mark of Markdown or HTML left in it.
+TEST(NoticeContent, ThePlainLineOfEachKindOfNotice) {
+  const struct {
+    const char* raw;
+    const char* line;
+  } cases[] = {
+      {"Two **new** lines in *Europe*.", "Two new lines in Europe."},
+      {"See [the status page](https://status.qor.test) now", "See the status page now"},
+      {"Run `qor --fix`, then restart", "Run qor --fix, then restart"},
+      {"# Tonight\n\n- faster nodes\n- fewer drops", "Tonight faster nodes fewer drops"},
+      {"> calm\n\n---\n\nafter", "calm after"},
+      {"| a | b |\n|---|---|\n| 1 | 2 |", "a b 1 2"},
+      {"Look ![map](https://cdn.qor.test/map.png) here", "Look here"},
+      {"<p>Hello <b>world</b></p>", "Hello world"},
+      {"<p>new<b>er</b> line<br>next</p>", "newer line next"},
+      {"<div>a</div>\n\n<span>b</span>\t c", "a b c"},
+      {"<p>Fish &amp; chips &lt;today&gt;</p>", "Fish & chips <today>"},
+      {"Plain text shows as written: &amp;", "Plain text shows as written: &amp;"},
+      {"1 < 2 & 3", "1 < 2 & 3"},
+      {"<p>kept</p><script>alert(1)</script><style>p{}</style>", "kept"},
+      {"<p> </p><br/>", ""},
+      {"   ", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(noticePlainText(QString::fromUtf8(c.raw)), QString::fromUtf8(c.line)) << c.raw;
+}
+
 TEST(NoticeContent, TheModelReadsNoticesByTheirOwnRules) {
   RichContentModel model;
   model.setProperty("imageFailureText", QStringLiteral("Failed to load data"));

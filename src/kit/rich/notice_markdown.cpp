@@ -1,8 +1,10 @@
 #include "kit/rich/notice_markdown.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 #include "kit/rich/html_sanitizer.h"
+#include "kit/rich/html_tokens.h"
 #include "kit/rich/rich_text.h"
 
 namespace qor::kit {
@@ -22,6 +24,19 @@ QColor withAlpha(QColor c, double alpha) {
 }
 
 QString px(double v) { return QString::number(v) + QStringLiteral("px"); }
+
+// Elements inside a line of text: their tags join what stands on either side, as the
+// rendered notice shows it ("**new**er" reads "newer"). Any other tag parts words.
+bool joinsWords(const QString& name) {
+  static const QStringList inlineNames = {
+      QStringLiteral("a"),    QStringLiteral("abbr"), QStringLiteral("b"),    QStringLiteral("code"),
+      QStringLiteral("del"),  QStringLiteral("em"),   QStringLiteral("font"), QStringLiteral("i"),
+      QStringLiteral("ins"),  QStringLiteral("kbd"),  QStringLiteral("mark"), QStringLiteral("s"),
+      QStringLiteral("small"), QStringLiteral("span"), QStringLiteral("strike"), QStringLiteral("strong"),
+      QStringLiteral("sub"),  QStringLiteral("sup"),  QStringLiteral("u"),
+  };
+  return inlineNames.contains(name);
+}
 
 }  // namespace
 
@@ -61,6 +76,20 @@ QString resolveNoticeHtml(const QString& raw) {
     html = QStringLiteral("<p>") + escapePlainText(raw) + QStringLiteral("</p>");
   html = sanitizeRichHtml(html).trimmed();
   return html.isEmpty() ? QStringLiteral("<p></p>") : html;
+}
+
+QString noticePlainText(const QString& raw) {
+  if (raw.trimmed().isEmpty()) return {};
+  QString text;
+  for (const HtmlToken& token : tokenizeHtml(resolveNoticeHtml(raw))) {
+    if (token.kind == HtmlToken::Kind::text)
+      text += decodeHtmlEntities(token.text);
+    else if (!joinsWords(token.name))
+      text += u' ';
+  }
+  static const RE space(QStringLiteral("\\s+"));
+  text.replace(space, QStringLiteral(" "));
+  return text.trimmed();
 }
 
 std::vector<RichStyleEntry> buildNoticeHtmlStyles(const RichStyleColors& colors, const RichTextSizes& sizes) {

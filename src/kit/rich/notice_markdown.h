@@ -25,6 +25,12 @@ bool looksLikeNoticeMarkdown(const QString& text);
 // fully removed text gives "<p></p>".
 QString resolveNoticeHtml(const QString& raw);
 
+// The notice as one line of plain text, read the way the HTML above reads it: the
+// Markdown marks and tags gone (a tag inside a line joins its neighbours, any other
+// leaves a blank), pictures gone, character references decoded, runs of white space
+// one blank, trimmed. Empty when nothing is left.
+QString noticePlainText(const QString& raw);
+
 // The notices' style table, in table order; built anew on every call.
 std::vector<RichStyleEntry> buildNoticeHtmlStyles(const RichStyleColors& colors, const RichTextSizes& sizes);
 
