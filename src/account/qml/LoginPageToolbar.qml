@@ -65,17 +65,24 @@ Row {
         CommonPopupBox {
             id: themeBox
             anchors.centerIn: parent
+            // The modes (the current one marked at its end), then the pure-black switch,
+            // then the theme settings, the groups apart by dividers.
             items: toolbar.themeEntries.map((e) => ({ // qmllint disable type
                 label: L10n.t.text(e.labelKey),
-                icon: e.checked ? "check" : e.icon,
+                icon: e.icon,
+                checked: e.checked,
+                markAtEnd: true,
                 onPressed: () => Theme.setThemeMode(e.value)
-            })).concat([{
+            })).concat([{ label: "", divider: true }, {
                 label: L10n.t.pureBlackMode,
-                icon: toolbar.pureBlack ? "check" : "contrast",
+                icon: "contrast",
+                accent: toolbar.pureBlack,
+                switchValue: toolbar.pureBlack,
                 onPressed: () => Theme.setPureBlack(!toolbar.pureBlack)
-            }, {
+            }, { label: "", divider: true }, {
                 label: L10n.t.theme,
                 icon: "tune",
+                trailingIcon: "chevron_right",
                 onPressed: () => AppContext.open(themeButton, Pages.ThemeSettings)
             }])
             IconButton {

@@ -240,21 +240,7 @@ T.ItemDelegate {
             Keys.onReturnPressed: row.clicked()
             Keys.onEnterPressed: row.clicked()
             Keys.onSpacePressed: row.clicked()
-            indicator: Rectangle {
-                anchors.fill: parent
-                radius: height / 2
-                color: toggle.checked ? Theme.colors.primary : Theme.colors.surfaceContainerHighest
-                border.width: toggle.checked ? 0 : 2
-                border.color: Theme.colors.outline
-                Rectangle {
-                    readonly property real d: toggle.checked ? 24 : 16
-                    width: d; height: d; radius: d / 2
-                    anchors.verticalCenter: parent.verticalCenter
-                    x: toggle.checked ? parent.width - d - 4 : 8
-                    color: toggle.checked ? Theme.colors.onPrimary : Theme.colors.outline
-                    Behavior on x { NumberAnimation { duration: 150 } }
-                }
-            }
+            indicator: SwitchTrack { anchors.fill: parent; checked: toggle.checked }
         }
     }
 }

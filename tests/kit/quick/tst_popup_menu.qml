@@ -127,6 +127,56 @@ Item {
             verify(!m.box.isOpen)
         }
 
+        // Modes marked at their end, a divider, a switch entry, a divider and an entry
+        // that opens more: each drawn as its fields say, the dividers passed over.
+        function test_groupsMarksAtTheEndSwitchesAndDividers() {
+            const nav = makeNav()
+            const pressed = []
+            const m = openAt(nav, 500, 300, [
+                { label: "Auto", icon: "brightness_auto", checked: false, markAtEnd: true, onPressed: () => pressed.push("auto") },
+                { label: "Dark", icon: "dark_mode", checked: true, markAtEnd: true, onPressed: () => pressed.push("dark") },
+                { label: "", divider: true },
+                { label: "Black", icon: "contrast", accent: true, switchValue: true, onPressed: () => pressed.push("black") },
+                { label: "", divider: true },
+                { label: "Theme", icon: "tune", trailingIcon: "chevron_right", onPressed: () => {} },
+            ])
+            const e = (label) => findChild(m.layer, "menuEntry_" + label)
+            const front = (label) => findChild(m.layer, "menuMark_" + label)
+            const end = (label) => findChild(m.layer, "menuEnd_" + label)
+            // The chosen mode keeps its icon in front, in the primary colour, and its check at the end.
+            compare(front("Dark").name, "dark_mode")
+            compare(front("Dark").color, Theme.colors.primary)
+            verify(end("Dark").visible)
+            compare(end("Dark").name, "check")
+            verify(end("Dark").mapToItem(m.layer, 0, 0).x > front("Dark").mapToItem(m.layer, 0, 0).x + 40)
+            verify(e("Dark").checked)
+            // The other keeps its icon in its ink and no mark.
+            compare(front("Auto").name, "brightness_auto")
+            compare(front("Auto").opacity, 1)
+            compare(front("Auto").color, e("Auto").ink)
+            verify(!end("Auto").visible)
+            // The switch shows its value and is read as checked; the icon is accented.
+            verify(findChild(m.layer, "menuSwitch_Black").visible)
+            verify(findChild(m.layer, "menuSwitch_Black").checked)
+            verify(e("Black").checkable && e("Black").checked)
+            compare(front("Black").color, Theme.colors.primary)
+            compare(end("Theme").name, "chevron_right")
+            // Two dividers, passed over by the keys.
+            let dividers = 0
+            const walk = (i) => {
+                if (i.objectName === "menuDivider" && i.visible) ++dividers
+                for (let k = 0; k < i.children.length; ++k) walk(i.children[k])
+            }
+            walk(m.layer)
+            compare(dividers, 2)
+            tryVerify(() => e("Dark").activeFocus)
+            keyClick(Qt.Key_Down)
+            verify(e("Black").activeFocus)
+            keyClick(Qt.Key_Return)
+            compare(pressed, ["black"])
+            verify(!m.box.isOpen)
+        }
+
         function test_keyboardMovesThroughTheEntriesAndStaysInTheMenu() {
             const nav = makeNav()
             const chosen = []

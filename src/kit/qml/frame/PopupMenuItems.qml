@@ -8,13 +8,20 @@ import Qor.L10n
 // sub-entries: it slides in with the entry's label as its title; its back button
 // slides the list back. Pressing an entry without sub-entries closes the menu first,
 // then runs its action. An entry of a choice (`checked` true or false) shows a check
-// mark in the primary colour when it is the chosen one, in place of its icon.
+// mark in the primary colour when it is the chosen one, in place of its icon; with
+// `markAtEnd` it keeps its icon and carries the mark at its end, and the chosen
+// entry's icon and label are drawn in the primary colour, the label bold. `accent`
+// draws an entry's icon in the primary colour. An entry with `switchValue` (true or
+// false) shows a switch at its end; a press runs it as any entry. `trailingIcon` sits
+// at an entry's end (a chevron for one that opens more). `divider` entries are lines
+// between groups, not entries.
 // Keyboard: when a list shows, its chosen entry (else its first) takes the focus; Up
 // and Down, Tab and Shift+Tab move through the entries and wrap around, so the focus
 // stays in the menu until it closes (Esc, a choice or a tap outside).
 AnimatedCrossSlide {
     id: root
-    // Entries: { label, icon, onPressed, subItems, checked, destructive }.
+    // Entries: { label, icon, onPressed, subItems, checked, destructive, markAtEnd, accent,
+    // switchValue, trailingIcon, divider }.
     property var items: []
     property real minItemWidth: 200
     property real itemPadding: 16
@@ -81,21 +88,33 @@ AnimatedCrossSlide {
                 property alias entry: entry
                 // A menu item, so assistive technology reports one (the templates fix the
                 // role by type).
+                Rectangle {
+                    objectName: "menuDivider"
+                    visible: cell.modelData.divider === true
+                    width: entry.width
+                    height: 1
+                    color: Theme.colors.outlineVariant
+                }
                 T.MenuItem {
                     id: entry
+                    visible: cell.modelData.divider !== true
                     readonly property bool actionable: (cell.modelData.subItems && cell.modelData.subItems.length > 0) || !!cell.modelData.onPressed
                     // A destructive entry (`destructive` true) is drawn in the error colour.
                     readonly property color ink: !actionable ? ColorExt.opacity(Theme.colors.onSurface, 30)
                                                : cell.modelData.destructive === true ? Theme.colors.error : Theme.colors.onSurface
                     readonly property bool choice: cell.modelData.checked !== undefined
+                    readonly property bool markAtEnd: choice && cell.modelData.markAtEnd === true
+                    readonly property bool chosenAtEnd: markAtEnd && !!cell.modelData.checked
+                    readonly property bool hasSwitch: cell.modelData.switchValue !== undefined
                     objectName: "menuEntry_" + cell.modelData.label
-                    enabled: actionable
+                    enabled: actionable && visible
                     // Assistive technology reads the chosen entry as checked; the mark
                     // follows the entry, not the press, which closes the menu anyway.
-                    checkable: choice
-                    checked: !!cell.modelData.checked
+                    checkable: choice || hasSwitch
+                    checked: hasSwitch ? !!cell.modelData.switchValue : !!cell.modelData.checked
                     width: Math.max(root.minItemWidth, list.width) // qmllint disable unqualified
-                    implicitWidth: Math.max(root.minItemWidth, entryRow.implicitWidth + root.itemPadding + 64) // qmllint disable unqualified
+                    implicitWidth: Math.max(root.minItemWidth, entryRow.implicitWidth + root.itemPadding + 64 // qmllint disable unqualified
+                                            + (trailingPart.implicitWidth > 0 ? trailingPart.implicitWidth + 16 : 0))
                     implicitHeight: entryRow.implicitHeight + 2 * root.itemPadding // qmllint disable unqualified
                     text: cell.modelData.label
                     focusPolicy: Qt.StrongFocus
@@ -127,14 +146,15 @@ AnimatedCrossSlide {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 16
                             Icon {
+                                readonly property bool mark: entry.choice && !entry.markAtEnd
                                 objectName: "menuMark_" + cell.modelData.label
-                                visible: entry.choice || !!cell.modelData.icon
+                                visible: mark || !!cell.modelData.icon
                                 // An entry of a choice keeps the mark's place when unchecked,
                                 // so the labels of the list line up.
-                                opacity: !entry.choice || cell.modelData.checked ? 1 : 0
-                                name: entry.choice ? "check" : (cell.modelData.icon || "")
+                                opacity: !mark || cell.modelData.checked ? 1 : 0
+                                name: mark ? "check" : (cell.modelData.icon || "")
                                 size: 19
-                                color: entry.choice ? Theme.colors.primary : entry.ink
+                                color: mark || entry.chosenAtEnd || cell.modelData.accent === true ? Theme.colors.primary : entry.ink
                                 anchors.verticalCenter: parent.verticalCenter
                             }
                             Text {
@@ -142,7 +162,29 @@ AnimatedCrossSlide {
                                 text: entry.text
                                 font.family: Theme.bodyMedium.family
                                 font.pixelSize: root.fontSize // qmllint disable unqualified
-                                color: entry.ink
+                                font.bold: entry.chosenAtEnd
+                                color: entry.chosenAtEnd ? Theme.colors.primary : entry.ink
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                        }
+                        Row {
+                            id: trailingPart
+                            anchors.right: parent.right
+                            anchors.rightMargin: root.itemPadding - entry.rightPadding // qmllint disable unqualified
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 8
+                            SwitchTrack {
+                                objectName: "menuSwitch_" + cell.modelData.label
+                                visible: entry.hasSwitch
+                                checked: !!cell.modelData.switchValue
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                            Icon {
+                                objectName: "menuEnd_" + cell.modelData.label
+                                visible: entry.chosenAtEnd || !!cell.modelData.trailingIcon
+                                name: entry.chosenAtEnd ? "check" : (cell.modelData.trailingIcon || "")
+                                size: 19
+                                color: entry.chosenAtEnd ? Theme.colors.primary : Theme.colors.onSurfaceVariant
                                 anchors.verticalCenter: parent.verticalCenter
                             }
                         }
