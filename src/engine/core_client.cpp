@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/engine_log.h"
+#include "engine/json_reader.h"
 
 namespace qor::engine {
 
@@ -99,7 +100,7 @@ void CoreClient::onFrame(FrameType type, const QByteArray& payload) {
 void CoreClient::onData(const QByteArray& payload) {
   Json msg;
   try {
-    msg = Json::parse(payload.constBegin(), payload.constEnd());
+    msg = readJson(payload);
   } catch (const std::exception& e) {
     log(LogLevel::warning, QStringLiteral("[engine] unreadable message: %1").arg(QString::fromUtf8(e.what())));
     return;

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <utility>
+
 #include "actions/app_actions_install.h"
 #include "actions/view_cells.h"
 #include "base/async.h"
@@ -134,7 +136,7 @@ int ConnectionsModel::rowCount(const QModelIndex& parent) const { return parent.
 
 QVariant ConnectionsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= int(shown_.size())) return {};
-  const TrackerInfo& info = shown_[std::size_t(index.row())];
+  const TrackerInfo& info = *shown_[std::size_t(index.row())];
   switch (role) {
     case IdRole:
       return info.id;
@@ -251,31 +253,34 @@ QVariantList ConnectionsModel::detail(const QString& id) const {
 
 void ConnectionsModel::apply(std::vector<TrackerInfo> list) {
   if (list == all_) return;
-  all_ = std::move(list);
+  // The rows point into the list before until rebuild has moved them onto the new one.
+  const std::vector<TrackerInfo> before = std::exchange(all_, std::move(list));
   rebuild();
 }
 
 void ConnectionsModel::rebuild() {
   // Rows keyed by connection id: those that went are removed, those that came are
   // inserted and the rest are told their values changed, so the list keeps its place.
-  // Each run of neighbouring rows is told once, and the rows are copied only where
-  // they changed: a poll of thousands of connections costs one pass over them.
+  // Each run of neighbouring rows is told once. A row is a pointer into all_, so a
+  // poll of thousands of connections copies none of them: one pass compares each
+  // kept row with its new value and points it there.
   std::vector<const TrackerInfo*> next;
   next.reserve(all_.size());
   for (const auto& info : all_)
     if (connections::matches(info, keywords_, query_)) next.push_back(&info);
   const int before = int(shown_.size());
-  QHash<QString, int> nextAt;
+  QHash<QStringView, int> nextAt;
   nextAt.reserve(qsizetype(next.size()));
   for (int i = 0; i < int(next.size()); ++i) nextAt.insert(next[std::size_t(i)]->id, i);
+  const auto kept = [&](std::size_t row) { return nextAt.contains(shown_[row]->id); };
 
   for (int i = int(shown_.size()) - 1; i >= 0;) {
-    if (nextAt.contains(shown_[std::size_t(i)].id)) {
+    if (kept(std::size_t(i))) {
       --i;
       continue;
     }
     const int last = i;
-    while (i >= 0 && !nextAt.contains(shown_[std::size_t(i)].id)) --i;
+    while (i >= 0 && !kept(std::size_t(i))) --i;
     beginRemoveRows({}, i + 1, last);
     shown_.erase(shown_.begin() + (i + 1), shown_.begin() + (last + 1));
     endRemoveRows();
@@ -284,13 +289,11 @@ void ConnectionsModel::rebuild() {
   // What is left must be in the engine's order; if the engine reordered what it
   // kept, the rows start again.
   int previous = -1;
-  for (const auto& o : shown_) {
-    const int at = nextAt.value(o.id);
+  for (const TrackerInfo* o : shown_) {
+    const int at = nextAt.value(o->id);
     if (at < previous) {
       beginResetModel();
-      shown_.clear();
-      shown_.reserve(next.size());
-      for (const TrackerInfo* n : next) shown_.push_back(*n);
+      shown_ = std::move(next);
       endResetModel();
       if (before != int(shown_.size())) emit countChanged();
       return;
@@ -306,9 +309,10 @@ void ConnectionsModel::rebuild() {
     changedFrom = -1;
   };
   while (at < next.size()) {
-    if (at < shown_.size() && shown_[at].id == next[at]->id) {
-      if (!(shown_[at] == *next[at])) {
-        shown_[at] = *next[at];
+    if (at < shown_.size() && shown_[at]->id == next[at]->id) {
+      const bool same = shown_[at] == next[at] || *shown_[at] == *next[at];
+      shown_[at] = next[at];
+      if (!same) {
         if (changedFrom < 0) changedFrom = int(at);
       } else {
         tellChanged(int(at));
@@ -322,14 +326,10 @@ void ConnectionsModel::rebuild() {
     std::size_t end = next.size();
     if (at < shown_.size()) {
       end = at;
-      while (next[end]->id != shown_[at].id) ++end;
+      while (next[end]->id != shown_[at]->id) ++end;
     }
-    std::vector<TrackerInfo> added;
-    added.reserve(end - at);
-    for (std::size_t k = at; k < end; ++k) added.push_back(*next[k]);
     beginInsertRows({}, int(at), int(end) - 1);
-    shown_.insert(shown_.begin() + qsizetype(at), std::make_move_iterator(added.begin()),
-                  std::make_move_iterator(added.end()));
+    shown_.insert(shown_.begin() + qsizetype(at), next.begin() + qsizetype(at), next.begin() + qsizetype(end));
     endInsertRows();
     at = end;
   }

@@ -96,12 +96,15 @@ class ConnectionsModel : public QAbstractListModel {
   QCoro::Task<std::optional<std::vector<TrackerInfo>>> readConnections();
   QCoro::Task<> refresh();
   void apply(std::vector<TrackerInfo> list);
+  // Follows all_ with the rows; the rows may still point into before, the list all_
+  // replaced, which lives until this returns.
   void rebuild();
 
   state::Container* container_ = nullptr;
   Source source_;
   std::vector<TrackerInfo> all_;
-  std::vector<TrackerInfo> shown_;
+  // The rows: the connections of all_ the filters keep, in its order.
+  std::vector<const TrackerInfo*> shown_;
   QString query_;
   QStringList keywords_;
   bool pageActive_ = true;
