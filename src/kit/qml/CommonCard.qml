@@ -22,6 +22,8 @@ T.AbstractButton {
     Component.onCompleted: {
         _variantsChecked = true
         _checkType()
+        if (enterAnimation)
+            _enter()
     }
     property bool isSelected: false
     property bool isError: false
@@ -30,6 +32,24 @@ T.AbstractButton {
     property string infoLabel
     property string infoIcon
     property Component selectedOverlay: null
+    // Set as the card is made, the card enters once: it fades and grows in
+    // (FadeScaleEnterTransition) and then stands at full size; a later change does not
+    // replay it. Meanwhile the card's opacity and scale are the entry's.
+    property bool enterAnimation: false
+    readonly property bool entering: _entry !== null
+    property QtObject _entry: null
+    // Made only for a card that enters: grids of hundreds of cards make nothing.
+    function _enter() {
+        _entry = Qt.createComponent("FadeScaleEnterTransition.qml").createObject(card, { run: true })
+        opacity = Qt.binding(() => card._entry ? card._entry.opacity : 1)
+        scale = Qt.binding(() => card._entry ? card._entry.scale : 1)
+        _entry.finished.connect(() => {
+            card.opacity = 1
+            card.scale = 1
+            card._entry.destroy()
+            card._entry = null
+        })
+    }
     default property alias content: holder.data
     property real contentPadding: 0
 

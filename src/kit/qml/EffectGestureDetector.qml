@@ -2,7 +2,9 @@ import QtQuick
 import Qor.Kit
 
 // Shrinks its content to 95 % while it is long-pressed and reports the long press;
-// presses still reach the content.
+// presses still reach the content. Content that is a control of its own (a card, a
+// button: it has a long press and a pressed state) recognises the long press itself
+// and keeps its taps; other content is watched here.
 Item {
     id: root
     default property alias content: holder.data
@@ -11,6 +13,15 @@ Item {
 
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
+
+    readonly property Item _control: {
+        const c = holder.children.length === 1 ? holder.children[0] : null
+        return c && c.pressAndHold !== undefined && c.pressed !== undefined ? c : null
+    }
+    function _held() {
+        pressScale = 0.95
+        longPress()
+    }
 
     TvActivateWrapper {
         anchors.fill: parent
@@ -29,12 +40,16 @@ Item {
         }
     }
     TapHandler {
-        id: tap
-        onLongPressed: {
-            root.pressScale = 0.95
-            root.longPress()
-        }
+        enabled: root._control === null
+        onLongPressed: root._held()
         onPressedChanged: if (!pressed) root.pressScale = 1.0
         onCanceled: root.pressScale = 1.0
+    }
+    Connections {
+        target: root._control
+        ignoreUnknownSignals: true
+        function onPressAndHold() { root._held() }
+        function onPressedChanged() { if (!root._control.pressed) root.pressScale = 1.0 }
+        function onCanceled() { root.pressScale = 1.0 }
     }
 }

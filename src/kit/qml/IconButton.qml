@@ -9,11 +9,20 @@ T.Button {
     id: control
     required property string iconName
     required text
-    property color iconColor: Theme.colors.onSurfaceVariant
+    // The compact form of tool bars and card headers: 4 px at the sides, none above
+    // and below, the compact density (32 square instead of 40) and a picture of 20
+    // that follows the text scale by half.
+    property bool compact: false
+    // The filled tonal form: the picture on a secondary-container disc.
+    property bool tonal: false
+    property real iconSize: compact ? Theme.ap(20) : Theme.iconSize
+    property color iconColor: tonal ? Theme.colors.onSecondaryContainer : Theme.colors.onSurfaceVariant
 
-    implicitWidth: 40
-    implicitHeight: 40
-    padding: Theme.gapS
+    implicitWidth: Math.max(compact ? 32 : 40, iconSize + leftPadding + rightPadding)
+    implicitHeight: Math.max(compact ? 32 : 40, iconSize + topPadding + bottomPadding)
+    padding: compact ? 0 : Theme.gapS
+    leftPadding: compact ? 4 : padding
+    rightPadding: leftPadding
     focusPolicy: Qt.StrongFocus
     display: T.AbstractButton.IconOnly
     Accessible.role: Accessible.Button
@@ -28,6 +37,7 @@ T.Button {
 
     contentItem: Icon {
         name: control.iconName
+        size: control.iconSize
         color: control.busy ? "transparent"
              : control.enabled ? control.iconColor : ColorExt.opacity(Theme.colors.onSurface, 38)
     }
@@ -39,10 +49,16 @@ T.Button {
         anchors.centerIn: parent
         sourceComponent: CommonCircleLoading { width: 20; height: 20 }
     }
+    // The state layer: the picture's colour at 12 % while pressed, 8 % while hovered or
+    // focused, laid over the tonal disc or alone.
+    readonly property real _stateLayer: !enabled ? 0 : down ? 0.12 : (hovered || visualFocus) ? 0.08 : 0
     background: Rectangle {
-        radius: width / 2
-        color: control.iconColor
-        opacity: !control.enabled ? 0 : control.down ? 0.12 : (control.hovered || control.visualFocus) ? 0.08 : 0
+        radius: Math.min(width, height) / 2
+        color: !control.tonal ? control.iconColor
+             : !control.enabled ? ColorExt.opacity(Theme.colors.onSurface, 12)
+             : Qt.tint(Theme.colors.secondaryContainer,
+                       Qt.rgba(control.iconColor.r, control.iconColor.g, control.iconColor.b, control._stateLayer))
+        opacity: control.tonal ? 1 : control._stateLayer
     }
 
     property int badgeCount: 0

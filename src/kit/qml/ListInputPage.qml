@@ -82,12 +82,16 @@ CommonScaffold {
         IconButton {
             objectName: "deleteButton"
             visible: !page.readOnly && entries.selectionMode
+            compact: true
+            tonal: true
             iconName: "delete"; text: L10n.t.text("delete")
             onClicked: entries.deleteSelected()
         },
         IconButton {
             objectName: "resetButton"
             visible: !page.readOnly && !entries.selectionMode && entries.modified
+            compact: true
+            tonal: true
             iconName: "replay"; text: L10n.t.reset
             onClicked: page.confirmReset()
         },

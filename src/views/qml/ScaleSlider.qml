@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Qor.Kit
 
-// The text-scale slider: a 16 high track with a gap around a tall narrow thumb; it
-// ignores input and shows greyed out while disabled, keeping its value.
+// The text-scale slider: a 16 high track with a gap around a tall narrow thumb. While
+// disabled it ignores input and keeps its value; its owner greys it out (DisabledMask),
+// so it draws its colours alike in both states.
 T.Slider {
     id: control
     property string accessibleName
@@ -31,14 +32,14 @@ T.Slider {
             width: Math.max(0, control.visualPosition * parent.width - 6)
             height: parent.height
             radius: 8
-            color: control.enabled ? Theme.colors.primary : ColorExt.opacity(Theme.colors.onSurface, 38)
+            color: Theme.colors.primary
         }
         Rectangle {
             x: control.visualPosition * parent.width + 6
             width: Math.max(0, parent.width - x)
             height: parent.height
             radius: 8
-            color: control.enabled ? Theme.colors.secondaryContainer : ColorExt.opacity(Theme.colors.onSurface, 12)
+            color: Theme.colors.secondaryContainer
         }
     }
     handle: Rectangle {
@@ -47,7 +48,7 @@ T.Slider {
         width: control.pressed || control.visualFocus ? 2 : 4
         height: 44
         radius: 2
-        color: control.enabled ? Theme.colors.primary : ColorExt.opacity(Theme.colors.onSurface, 38)
+        color: Theme.colors.primary
         // The overlay round the thumb: primary at 10 % while dragged or focused, at
         // 8 % while hovered, else none.
         Rectangle {

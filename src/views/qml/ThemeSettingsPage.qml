@@ -101,6 +101,7 @@ CommonScaffold {
                         objectName: "themeVariant"
                         visible: theme.markedIndex < 0
                         kind: KitButton.Filled
+                        compact: true
                         text: L10n.t.text(theme.schemeVariantKey)
                         onClicked: {
                             const nav = page._nav()
@@ -111,12 +112,15 @@ CommonScaffold {
                         objectName: "themeCancelRemoval"
                         visible: theme.markedIndex >= 0
                         kind: KitButton.Filled
+                        compact: true
                         text: L10n.t.cancel
                         onClicked: theme.endRemoval()
                     }
                     IconButton {
                         objectName: "themeReset"
                         visible: theme.markedIndex < 0 && !theme.factory
+                        compact: true
+                        tonal: true
                         iconName: "replay"
                         text: L10n.t.reset
                         onClicked: theme.requestReset()
@@ -200,15 +204,22 @@ CommonScaffold {
                 RowLayout {
                     width: parent.width
                     spacing: 32
-                    ScaleSlider {
-                        objectName: "themeTextScaleSlider"
+                    // Off, the slider keeps its value, takes no input and is greyed out.
+                    DisabledMask {
                         Layout.fillWidth: true
-                        from: 0.8
-                        to: 1.4
-                        value: theme.textScale
-                        enabled: theme.textScaleEnabled
-                        accessibleName: L10n.t.textScale
-                        onMoved: (v) => theme.textScale = v
+                        implicitHeight: scaleSlider.implicitHeight
+                        disabled: !theme.textScaleEnabled
+                        ScaleSlider {
+                            id: scaleSlider
+                            objectName: "themeTextScaleSlider"
+                            width: parent.width
+                            from: 0.8
+                            to: 1.4
+                            value: theme.textScale
+                            enabled: theme.textScaleEnabled
+                            accessibleName: L10n.t.textScale
+                            onMoved: (v) => theme.textScale = v
+                        }
                     }
                     KitText {
                         objectName: "themeTextScalePercent"

@@ -32,6 +32,13 @@ class TestState : public QObject {
   Q_INVOKABLE void setPlatformDark(bool dark) {
     container_.set(qor::state::systemBrightnessProvider, dark ? qor::Brightness::dark : qor::Brightness::light);
   }
+  // The text scale the theme follows (1 without scaling).
+  Q_INVOKABLE void setTextScale(double scale) {
+    container_.update(qor::state::themeSettingProvider, [scale](qor::ThemeProps p) {
+      p.textScale = qor::TextScale{scale != 1.0, scale};
+      return p;
+    });
+  }
   // Back to the factory theme in the system mode, before each test.
   Q_INVOKABLE void reset() {
     container_.set(qor::state::themeSettingProvider, qor::ThemeProps{});

@@ -19,6 +19,8 @@ Item {
         id: enterComponent
         FadeScaleEnterBox { Rectangle { width: 50; height: 50 } }
     }
+    Component { id: enteringCard; CommonCard { width: 100; height: 60; enterAnimation: true } }
+    Component { id: standingCard; CommonCard { width: 100; height: 60 } }
     Component {
         id: switcherComponent
         FadeScaleBox {
@@ -80,6 +82,32 @@ Item {
             compare(box.children[0].scale, 1)
             box.width = 120                       // a configuration change does not replay
             verify(!box.entering)
+        }
+
+        // The card's own entrance is the enter box's: opaque from 30 % on while it still
+        // grows, then at full size with nothing left running; never replayed.
+        function test_cardEntersOnceWhenAskedAsItIsMade() {
+            const card = createTemporaryObject(enteringCard, root)
+            verify(card.entering)
+            verify(card.opacity < 1)
+            verify(card.scale < 1 && card.scale >= 0.7)
+            tryVerify(() => card.opacity === 1 && card.entering, 1000)
+            verify(card.scale < 1)
+            tryVerify(() => !card.entering, 1000)
+            compare(card.opacity, 1)
+            compare(card.scale, 1)
+            card.enterAnimation = false
+            card.enterAnimation = true
+            verify(!card.entering)
+            compare(card.scale, 1)
+
+            const still = createTemporaryObject(standingCard, root)
+            verify(!still.entering)
+            compare(still.opacity, 1)
+            compare(still.scale, 1)
+            still.enterAnimation = true          // too late: set after the card is made
+            verify(!still.entering)
+            compare(still.scale, 1)
         }
 
         function test_sameKeyUpdatesInPlaceOtherKeySwitches() {

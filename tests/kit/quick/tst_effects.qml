@@ -32,6 +32,26 @@ Item {
         id: silentPressComponent
         EffectGestureDetector { width: 100; height: 40; Rectangle { anchors.fill: parent } }
     }
+    // A control inside: it keeps its taps and its own long press.
+    Component {
+        id: cardPressComponent
+        EffectGestureDetector {
+            width: 100
+            height: 60
+            property alias card: card
+            property int longPresses: 0
+            onLongPress: longPresses += 1
+            CommonCard {
+                id: card
+                anchors.fill: parent
+                text: "card"
+                property int clicks: 0
+                property int holds: 0
+                onClicked: clicks += 1
+                onPressAndHold: holds += 1
+            }
+        }
+    }
     Component {
         id: rotationComponent
         FadeRotationScaleBox {
@@ -128,6 +148,21 @@ Item {
             }
         }
 
+        function test_longPressOverAControlShrinksAndLeavesItsTapsToIt() {
+            const press = createTemporaryObject(cardPressComponent, root)
+            mouseClick(press, 50, 30)
+            compare(press.card.clicks, 1)
+            compare(press.pressScale, 1.0)
+            mousePress(press, 50, 30)
+            tryCompare(press, "pressScale", 0.95, 2000)
+            compare(press.longPresses, 1)
+            tryCompare(press.card, "holds", 1, 1000)
+            mouseRelease(press, 50, 30)
+            compare(press.pressScale, 1.0)
+            // A long press is not a tap as well.
+            compare(press.card.clicks, 1)
+        }
+
         function test_rotationBoxOvershootsThenSettlesOnAFullTurn() {
             const box = createTemporaryObject(rotationComponent, root)
             box.k = 1
@@ -138,6 +173,23 @@ Item {
             // Late in the entry ease-out-back carries the scale past 1.
             slot.f = 0.8
             verify(slot.scale > 1.0, "scale " + slot.scale)
+        }
+
+        // Without shaders the content would not be drawn through the filter at all: it
+        // fades instead, and stands unfaded while enabled.
+        function test_maskWithoutShadersFadesTheContent() {
+            const mask = createTemporaryObject(maskComponent, root)
+            waitForRendering(mask)
+            const wrapper = mask.inner.parent
+            const shaders = mask.GraphicsInfo.api !== GraphicsInfo.Software
+            compare(wrapper.opacity, 1)
+            verify(!wrapper.layer.enabled)
+            mask.disabled = true
+            compare(wrapper.layer.enabled, shaders)
+            compare(wrapper.opacity, shaders ? 1 : 0.38)
+            mask.disabled = false
+            compare(wrapper.opacity, 1)
+            verify(!wrapper.layer.enabled)
         }
 
         function test_maskIsBrightenedGreyscale() {
