@@ -78,7 +78,7 @@ void ActivePolling::run(std::int64_t generation) {
       error = QString::fromUtf8(e.what());
     } catch (...) {
       failed = true;
-      error = QStringLiteral("unknown error");
+      error = QStringLiteral("unknown error");  // not user text: the log's
     }
     if (!*alive) co_return;
     if (failed) CommonPrint::log(ownerName_ + QStringLiteral(" poll error: ") + error, LogLevel::warning);

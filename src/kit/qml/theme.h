@@ -134,8 +134,8 @@ class Theme : public QObject {
   QColor darken3PrimaryContainer() const;
   QString fontFamily() const;
   QString monoFamily() const { return QStringLiteral("JetBrains Mono"); }
-  QString iconFamily() const { return QStringLiteral("Material Icons"); }
-  QString emojiFamily() const { return QStringLiteral("Noto Color Emoji"); }
+  QString iconFamily() const { return QStringLiteral("Material Icons"); }     // not user text: a font's name
+  QString emojiFamily() const { return QStringLiteral("Noto Color Emoji"); }  // not user text: a font's name
   qreal gapXs() const { return 4; }
   qreal gapS() const { return 8; }
   qreal gapM() const { return 12; }

@@ -147,7 +147,11 @@ Item {
             tryVerify(() => updates.length > 0)
             compare(s.keywords, ["a", "b"])
             verify(findChild(s, "keyword_a") && findChild(s, "keyword_b"))
-            s.deleteKeyword("a")
+            // A keyword's chip is named by it and its delete button takes it away.
+            const chip = findChild(s, "keyword_a")
+            compare(chip.Accessible.name, "a")
+            tryVerify(() => findChild(s, "keyword_b").x > chip.x)   // laid out side by side
+            mouseClick(chip.contentItem.children[chip.contentItem.children.length - 1])
             tryVerify(() => updates[updates.length - 1].length === 1)
             compare(updates[updates.length - 1], ["b"])
             s.deleteKeyword("b")

@@ -54,7 +54,8 @@ PageFocusScope {
         if (next.length !== keywords.length) keywords = next
     }
     // Qt.callLater is a method; Qt 6.4's linter reads its declaration as a property.
-    onKeywordsChanged: Qt.callLater(() => scaffold.keywordsUpdated(scaffold.keywords)) // qmllint disable type
+    // A page that goes meanwhile is told nothing.
+    onKeywordsChanged: Qt.callLater(() => { if (scaffold) scaffold.keywordsUpdated(scaffold.keywords) }) // qmllint disable type
 
     function enterSearch() {
         if (!searchEnabled || searching) return
@@ -218,27 +219,12 @@ PageFocusScope {
         Repeater {
             model: scaffold.keywords
             // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
-            Rectangle {
-                id: chip
+            CommonChip {
                 required property string modelData
                 objectName: "keyword_" + modelData
-                height: 32
-                width: chipRow.implicitWidth + 24
-                radius: 8
-                color: "transparent"
-                border.color: Theme.colors.outline
-                Row {
-                    id: chipRow
-                    anchors.centerIn: parent
-                    spacing: 4
-                    KitText { text: chip.modelData; font: Theme.labelLarge; wrapMode: Text.NoWrap; anchors.verticalCenter: parent.verticalCenter }
-                    IconButton {
-                        implicitWidth: 24; implicitHeight: 24; padding: 2
-                        iconName: "close"
-                        text: L10n.t.text("delete") + " " + chip.modelData
-                        onClicked: scaffold.deleteKeyword(chip.modelData) // qmllint disable unqualified
-                    }
-                }
+                kind: CommonChip.Delete
+                text: modelData
+                onDeleteRequested: scaffold.deleteKeyword(modelData) // qmllint disable unqualified
             }
         }
     }
