@@ -300,7 +300,7 @@ QCoro::Task<bool> AccountModel::runLink(LinkKind kind) {
   const QUrl url(target.url);
   // Only web addresses leave the application; the opener's answer is not a failure.
   if (!view::isOpenableLink(url)) {
-    context.notify(l10n().unableToOpenLink() + QStringLiteral(": ") + target.url);
+    context.notify(lang::labelWithDetail(l10n().unableToOpenLink(), target.url));
     co_return false;
   }
   context.links()->open(url);

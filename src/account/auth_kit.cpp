@@ -20,4 +20,6 @@ int AuthKit::year() const {
   return y;
 }
 
+QString AuthKit::footer(const QString& brand) const { return QStringLiteral("%1 © %2").arg(year()).arg(brand); }
+
 }  // namespace qor::account

@@ -32,6 +32,8 @@ class AuthKit : public QObject {
   Q_INVOKABLE qreal suffixSlotWidth(const QStringList& suffixes, const QString& fontFamily) const;
   // The current local year, for the footer line.
   int year() const;
+  // The footer line: the year and the brand ("2026 © QOR"); it holds no words to translate.
+  Q_INVOKABLE QString footer(const QString& brand) const;
 };
 
 }  // namespace qor::account

@@ -221,7 +221,8 @@ Rectangle {
                     radius: 9
                     color: ColorExt.withAlpha(card.usageColor, 40)
                     Accessible.role: Accessible.ProgressBar
-                    Accessible.name: L10n.t.alreadyTraffic + " " + card.model.percentText
+                    Accessible.name: L10n.t.alreadyTraffic
+                    Accessible.description: card.model.percentText
                     Rectangle {
                         id: fill
                         width: parent.width * card.model.usageRatio

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Qor.Kit
 import Qor.Account
+import Qor.L10n
 
 // The frame of every sign-in page. Wide (over 600): a brand pane and the form
 // pane side by side, 4 : 6. Narrow: the header band, the brand and a card holding
@@ -11,7 +12,7 @@ PageFocusScope {
     // `title` (the page's own, and its accessible name) comes from the page scope.
     property string subtitle
     property string paneIcon: "security"
-    property string paneTitle: "QOR"
+    property string paneTitle: L10n.t.appName
     property string cardDescription: subtitle
     property string brandSubtitle
     property bool showBrand: true
@@ -22,7 +23,7 @@ PageFocusScope {
     readonly property bool narrow: width <= 600
     readonly property color headerColor: AuthKit.headerBackground(Theme.seedColor, Theme.dark)
     readonly property color brandInk: AuthKit.needsLightForeground(headerColor) ? "white" : Theme.colors.primary
-    readonly property string footer: AuthKit.year + " © QOR"
+    readonly property string footer: AuthKit.footer(L10n.t.appName)
 
     Rectangle {
         anchors.fill: parent
@@ -142,7 +143,7 @@ PageFocusScope {
                 KitText {
                     visible: root.showBrand
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "QOR"
+                    text: L10n.t.appName
                     font.family: Theme.headlineMedium.family
                     font.pixelSize: Theme.headlineMedium.pixelSize
                     font.bold: true
