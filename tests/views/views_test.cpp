@@ -779,6 +779,22 @@ TEST(GeoResources, RowsFollowLinksAndTheUpdatingFlag) {
   EXPECT_TRUE(geo.resources().at(2).toMap().value(QStringLiteral("fileLine")).toString().isEmpty());  // no file yet
 }
 
+TEST(GeoResources, ALinkThatCannotBeStoredIsToldInAMessageTitledWithItsResource) {
+  English en;
+  state::Container c;
+  test::FakePresenter presenter;
+  GeoResources geo(&c, &presenter);
+  const QVariantMap first = geo.resources().at(0).toMap();
+  const QString name = first.value(QStringLiteral("name")).toString();
+  EXPECT_FALSE(geo.updateUrl(name, first.value(QStringLiteral("url")).toString()));  // the same link
+  EXPECT_TRUE(presenter.messages.empty());
+  // Without the application's actions the link cannot be stored.
+  EXPECT_FALSE(geo.updateUrl(name, QStringLiteral("https://example.com/other.dat")));
+  ASSERT_EQ(presenter.messages.size(), 1u);
+  EXPECT_EQ(presenter.messages[0].title, name);
+  EXPECT_EQ(presenter.messages[0].text, l10n().urlTip(l10n().url()));
+}
+
 TEST(GeoResources, FileLineShowsSizeAndAge) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("GEOIP.dat"));
