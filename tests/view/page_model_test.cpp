@@ -42,6 +42,16 @@ class WaitingPage : public PageModel {
         },
         std::move(failedText));
   }
+  // The same work, awaited.
+  QCoro::Task<bool> startAndWait() {
+    Work work = [this, reply = reply, resumed = resumedAt](Alive alive) -> QCoro::Task<> {
+      const int value = co_await reply;
+      ++*resumed;
+      if (!alive) co_return;
+      written = value;
+    };
+    return runAndWait(std::move(work));
+  }
 };
 
 class PageModelTest : public ::testing::Test {
@@ -62,6 +72,36 @@ TEST_F(PageModelTest, RunIsBusyUntilItsWorkEndsAndRefusesASecondMeanwhile) {
   EXPECT_EQ(busy.count(), 2);
   page.reply = async::Shared<int>();
   EXPECT_TRUE(page.start()) << "free again once the first ended";
+}
+
+// The awaited run is the same run: busy while it works, refused while another runs,
+// and its caller resumes only once the work has ended, the page gone or not.
+TEST_F(PageModelTest, AnAwaitedRunEndsWithItsWorkAndIsTheOneRunOfThePage) {
+  auto page = std::make_unique<WaitingPage>(nullptr, &presenter);
+  std::optional<bool> started;
+  auto waiting = async::spawn([&]() -> QCoro::Task<> { started = co_await page->startAndWait(); });
+  EXPECT_TRUE(page->busy());
+  EXPECT_FALSE(started.has_value()) << "the caller waits for the work";
+  EXPECT_FALSE(page->start()) << "a run while the awaited one is in flight";
+  page->reply.resolve(5);
+  EXPECT_EQ(started, std::optional<bool>(true));
+  EXPECT_EQ(page->written, 5);
+  EXPECT_FALSE(page->busy());
+
+  page->reply = async::Shared<int>();
+  EXPECT_TRUE(page->start());
+  std::optional<bool> refused;
+  auto second = async::spawn([&]() -> QCoro::Task<> { refused = co_await page->startAndWait(); });
+  EXPECT_EQ(refused, std::optional<bool>(false)) << "nothing started while a run is in flight";
+  page->reply.resolve(1);
+
+  page->reply = async::Shared<int>();
+  auto reply = page->reply;
+  started.reset();
+  auto third = async::spawn([&]() -> QCoro::Task<> { started = co_await page->startAndWait(); });
+  page.reset();
+  reply.resolve(2);
+  EXPECT_EQ(started, std::optional<bool>(true)) << "the caller resumes after the page went";
 }
 
 TEST_F(PageModelTest, WorkThatComesBackAfterThePageWentWritesNothing) {
