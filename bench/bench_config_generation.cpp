@@ -1,11 +1,13 @@
 // Generating the engine configuration for a large profile (5,000 proxies, 300
 // groups, 30,000 rules): the whole application side (reading the engine's JSON,
 // laying the settings over it, DNS and rules, YAML) against the floor of decoding
-// the same JSON and writing the same number of bytes.
+// the same JSON with the same reader (engine::readJson, which the engine's answers
+// go through) and writing the same number of bytes.
 #include <cstring>
 #include <string>
 
 #include "engine/config/profile_builder.h"
+#include "engine/json_reader.h"
 #include "support/ratio.h"
 
 namespace {
@@ -57,7 +59,7 @@ void BM_ConfigGeneration(benchmark::State& state) {
       [&] {
         // As the application does: the parsed profile's values move into the state,
         // and from it into the generated document.
-        qor::Json raw = qor::Json::parse(wire);
+        qor::Json raw = qor::engine::readJson(wire);
         qor::MakeRealProfileState s = input;
         for (auto it = raw.begin(); it != raw.end(); ++it)
           s.rawConfig.insert(qor::toQString(it.key()), std::move(it.value()));
@@ -67,7 +69,7 @@ void BM_ConfigGeneration(benchmark::State& state) {
       },
       [&] {
         // Floor: decode the same JSON and write as many bytes.
-        const qor::Json raw = qor::Json::parse(wire);
+        const qor::Json raw = qor::engine::readJson(wire);
         benchmark::DoNotOptimize(raw.size());
         std::memcpy(sink.data(), filler.data(), outputBytes);
         benchmark::DoNotOptimize(sink.data());

@@ -2,7 +2,7 @@
 // input needs, measured in the same run:
 // - the connections page polling 10,000 connections: one poll (the engine's JSON
 //   answer read into records and followed by the page's rows) against decoding the
-//   same JSON text;
+//   same JSON text with the same reader (engine::readJson);
 // - the logs page at 1,000 lines a second for 10 s on the virtual clock: the page's
 //   rows following the log store against appending the same lines to a plain list
 //   model in the same batches (one batch per 300 ms window). What the store itself
@@ -18,6 +18,7 @@
 #include "base/clock.h"
 #include "engine/core_controller.h"
 #include "engine/core_state_adapter.h"
+#include "engine/json_reader.h"
 #include "state/cells/app_state_cells.h"
 #include "state/container.h"
 #include "support/ratio.h"
@@ -59,7 +60,7 @@ std::string connectionsAnswer(int first, int poll) {
 // What the controller does with the answer on the main thread: parse it, then read
 // the typed records out of it.
 std::vector<TrackerInfo> decodeConnections(const std::string& text) {
-  return fromJson<engine::ConnectionsData>(Json::parse(text)).connections;
+  return fromJson<engine::ConnectionsData>(engine::readJson(text)).connections;
 }
 
 void BM_ConnectionsPollOf10000(benchmark::State& state) {
@@ -82,7 +83,7 @@ void BM_ConnectionsPollOf10000(benchmark::State& state) {
         ++poll;
         clock->advance(kit::ActivePolling::kIntervalMs);
       },
-      [&] { benchmark::DoNotOptimize(Json::parse(answers[poll % 2]).size()); });
+      [&] { benchmark::DoNotOptimize(engine::readJson(answers[poll % 2]).size()); });
   if (model.rowCount() != kConnections || model.data(model.index(0), views::ConnectionsModel::IdRole).toString() !=
                                               QStringLiteral("c-%1").arg(poll % 2 ? kChurn : 0))
     state.SkipWithError("the page does not show the last poll");

@@ -38,32 +38,20 @@ class Builder {
     return true;
   }
   bool end_object() {
-    const std::size_t first = open_.back().first;
-    open_.pop_back();
-    Json object = Json::object();
-    auto& map = object.get_ref<Json::object_t&>();
-    map.reserve(members_.size() - first);
-    for (std::size_t i = first; i < members_.size(); ++i) {
-      auto& [k, v] = members_[i];
+    return close<Json::object_t>(Json::object(), members_, [](Json::object_t& map, auto& member) {
+      auto& [k, v] = member;
       // A key given twice keeps its first place and its last value, as the general reader does.
       if (auto [at, added] = map.emplace(std::move(k), std::move(v)); !added) at->second = std::move(v);
-    }
-    members_.resize(first);
-    return put(std::move(object));
+    });
   }
   bool start_array(std::size_t) {
     open_.push_back({false, items_.size(), {}});
     return true;
   }
   bool end_array() {
-    const std::size_t first = open_.back().first;
-    open_.pop_back();
-    Json array = Json::array();
-    auto& list = array.get_ref<Json::array_t&>();
-    list.reserve(items_.size() - first);
-    for (std::size_t i = first; i < items_.size(); ++i) list.push_back(std::move(items_[i]));
-    items_.resize(first);
-    return put(std::move(array));
+    return close<Json::array_t>(Json::array(), items_, [](Json::array_t& list, Json& item) {
+      list.push_back(std::move(item));
+    });
   }
 
   template <class Exception>
@@ -79,6 +67,19 @@ class Builder {
     std::size_t first;  // where its members (or items) begin on the shared stack
     string_t key;       // the key of the member being read
   };
+
+  // The level on top closes: its members (or items) leave the shared stack for the
+  // value made of them, which has its room taken once.
+  template <class Container, class Stack, class Take>
+  bool close(Json value, Stack& stack, Take take) {
+    const std::size_t first = open_.back().first;
+    open_.pop_back();
+    auto& into = value.get_ref<Container&>();
+    into.reserve(stack.size() - first);
+    for (std::size_t i = first; i < stack.size(); ++i) take(into, stack[i]);
+    stack.resize(first);
+    return put(std::move(value));
+  }
 
   bool put(Json&& v) {
     if (open_.empty()) {
