@@ -13,6 +13,7 @@
 
 #include "base/deployment.h"
 #include "panel/session.h"
+#include "support/loopback.h"
 #include "support/window_fixture.h"
 #include "view/view_context.h"
 #include "storage/preferences.h"
@@ -328,6 +329,74 @@ TEST_P(ChatForgery, AnotherFramesLoadedEventPlantsNoConversation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forged, ChatForgery, ::testing::Values(Chat{"chatwoot", "chatwoot://{origin}/forge-inbox"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+// A chat whose page lies on a port of 127.0.0.1 where nothing listens ({closed}).
+struct Unreachable {
+  const char* name;
+  const char* value;
+};
+const Unreachable kUnreachable[] = {
+    {"crisp", " site-42 "},
+    {"salesmartly", "salesmartly://http://127.0.0.1:{closed}/chat"},
+};
+class ChatLoadError : public ::testing::TestWithParam<Unreachable> {};
+
+// The texts shown under `item`, top to bottom.
+QStringList textsUnder(QQuickItem* item) {
+  QStringList out;
+  if (!item || !item->isVisible()) return out;
+  if (QByteArray(item->metaObject()->className()).contains("KitText")) out << item->property("text").toString();
+  for (auto* c : item->childItems()) out << textsUnder(c);
+  return out;
+}
+}  // namespace
+
+// A chat page that cannot be reached shows the error view with the kind of the
+// failure and the engine's description; the button counts the attempts, which come
+// by themselves 2 and 4 s later, Retry starts the count again, and after the third
+// failure no button is offered.
+TEST_P(ChatLoadError, AnUnreachablePageShowsTheErrorViewWithItsKindAndCountedRetries) {
+  test::WindowFixture f(u"v2board"_s);
+  const QString closed = QString::number(test::freePort());
+  Json doc = panel::testing::remoteDocument({f.panel().origin()});
+  doc["crisp"] = toStd(QString::fromLatin1(GetParam().value).replace(u"{closed}"_s, closed));
+  f.panel().putObject(u"config/qor.json"_s, doc);
+  Json deployment = qor::deployment();
+  deployment["chat"]["crispEmbedPage"] = toStd(u"http://127.0.0.1:%1/chat/embed/"_s.arg(closed));
+  setDeploymentForTests(deployment);
+  ASSERT_TRUE(f.start());
+  f.signIn();
+  auto* from = f.waitForItem(u"dashboardPage"_s);
+  ASSERT_NE(from, nullptr);
+  view::ViewContext::instance().actions()->openCustomerService(from, true);
+  ASSERT_NE(f.waitForItem(u"customerServicePage"_s, 15000), nullptr);
+
+  const QString prefix = u"加载错误 (ConnectionErrorDomain): "_s;
+  const auto shownError = [&] {
+    for (const QString& t : textsUnder(f.find(u"chatError"_s)))
+      if (t.startsWith(prefix) && t.size() > prefix.size()) return true;
+    return false;
+  };
+  const auto button = [&] {
+    auto* retry = f.find(u"chatRetry"_s);
+    return retry ? retry->property("text").toString() : QString();
+  };
+  ASSERT_TRUE(f.waitFor(shownError, 20000)) << textsUnder(f.find(u"chatError"_s)).join(u" | "_s).toStdString();
+  EXPECT_EQ(button(), l10n().retryWithCount(2, 3));
+  EXPECT_EQ(f.find(u"kitWebView"_s), nullptr) << "the failed view stays in place of the error";
+  ASSERT_TRUE(f.waitFor([&] { return button() == l10n().retryWithCount(3, 3); }, 20000)) << "no second attempt";
+  EXPECT_TRUE(shownError());
+
+  ASSERT_TRUE(test::WindowFixture::press(f.find(u"chatRetry"_s)));
+  ASSERT_TRUE(f.waitFor([&] { return button() == l10n().retryWithCount(2, 3); }, 20000)) << "Retry kept the count";
+  ASSERT_TRUE(f.waitFor([&] { return shownError() && f.find(u"chatRetry"_s) == nullptr; }, 30000))
+      << "the third failure still offers " << button().toStdString();
+  f.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Unreachable, ChatLoadError, ::testing::ValuesIn(kUnreachable),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChatToolbar, TheSignInToolbarOffersTheChatOnlyWhenOneIsConfigured) {

@@ -158,18 +158,21 @@ TEST_F(SupportWindow, TheConversationShowsItsTicketInColoursAndSendsWithReturn) 
     QQuickItem* level = WindowFixture::find(page, QStringLiteral("ticketLevelChip"));
     ASSERT_TRUE(level);
     EXPECT_EQ(status->property("color").value<QColor>(), (colors->*c.status)()) << c.subject;
-    EXPECT_EQ(level->property("color").value<QColor>(), (colors->*c.level)()) << c.subject;
+    // The other dialect's tickets carry no level: every one reads low.
+    const Colour levelColour = ppanel() ? &kit::SchemeColors::surfaceContainer : c.level;
+    EXPECT_EQ(level->property("color").value<QColor>(), (colors->*levelColour)()) << c.subject;
     EXPECT_TRUE(WindowFixture::accessibleName(level).startsWith(l10n().priority() + QStringLiteral(":")));
-    QQuickItem* close = nullptr;
-    QQuickItem* refresh = nullptr;
-    ASSERT_TRUE(app.waitFor([&] {
-      close = app.find(QStringLiteral("ticketDetailClose"));
-      refresh = app.find(QStringLiteral("ticketDetailRefresh"));
-      return close && refresh;
-    }));
-    EXPECT_EQ(close->isVisible(), c.pending) << c.subject;
+    // The chips show the loaded ticket, so the close action already stands or not.
+    QQuickItem* refresh = app.waitForItem(QStringLiteral("ticketDetailRefresh"));
+    ASSERT_TRUE(refresh);
+    QQuickItem* close = app.find(QStringLiteral("ticketDetailClose"));
+    EXPECT_EQ(close != nullptr, c.pending) << c.subject;
     if (c.pending) {
-      EXPECT_LT(close->mapToScene({0, 0}).x(), refresh->mapToScene({0, 0}).x()) << "close comes first";
+      ASSERT_TRUE(close);
+      // The bar lays out the action that has just appeared on its next polish.
+      EXPECT_TRUE(app.waitFor([&] {
+        return close->mapToScene({0, 0}).x() + close->width() <= refresh->mapToScene({0, 0}).x();
+      })) << "close comes first";
       QQuickItem* reply = app.waitForField(l10n().inputReplyContent());
       ASSERT_TRUE(reply);
       ASSERT_TRUE(app.type(reply, QStringLiteral("Sent with Return")));
