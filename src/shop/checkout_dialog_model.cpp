@@ -22,7 +22,7 @@ CheckoutDialogModel::CheckoutDialogModel(CheckoutDialogRequest request, QObject*
     : CheckoutDialogModel(std::move(request), defaultCheckoutDialogEnv(), parent) {}
 
 CheckoutDialogModel::CheckoutDialogModel(CheckoutDialogRequest request, CheckoutDialogEnv env, QObject* parent)
-    : QObject(parent), request_(std::move(request)), env_(std::move(env)) {
+    : PageModel(parent), request_(std::move(request)), env_(std::move(env)) {
   connect(&lang::LocaleEvents::instance(), &lang::LocaleEvents::changed, this, [this] { emit changed(); });
 }
 
@@ -77,20 +77,16 @@ void CheckoutDialogModel::tick() {
 }
 
 void CheckoutDialogModel::confirmPayment() {
-  async::spawn([self = QPointer<CheckoutDialogModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->runConfirmPayment();
-  });
+  spawn([this](view::Alive) { return runConfirmPayment(); });
 }
 
 void CheckoutDialogModel::cancelPressed(QObject* from) {
-  async::spawn([self = QPointer<CheckoutDialogModel>(this), from = QPointer<QObject>(from)]() -> QCoro::Task<> {
-    if (self) co_await self->runCancelPressed(from);
-  });
+  spawn([this, from = QPointer<QObject>(from)](view::Alive) { return runCancelPressed(from); });
 }
 
 QCoro::Task<> CheckoutDialogModel::runConfirmPayment() {
   if (disposed_ || checking_ || countdown_ > 0) co_return;
-  const QPointer<CheckoutDialogModel> self(this);
+  const view::Alive alive = this->alive();
   startCountdownOnce();
   update([this] { checking_ = true; });
   const auto query = request_.checkStatus;
@@ -104,7 +100,7 @@ QCoro::Task<> CheckoutDialogModel::runConfirmPayment() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!self || self->disposed_) co_return;
+  if (!alive || disposed_) co_return;
   update([this] { checking_ = false; });
   if (failure) {
     notify(failedWith(l10n().checkOrderStatusFailed(), failure));
@@ -133,7 +129,7 @@ QCoro::Task<> CheckoutDialogModel::runConfirmPayment() {
 
 QCoro::Task<> CheckoutDialogModel::runCancelPressed(QObject* from) {
   if (disposed_ || checking_) co_return;
-  const QPointer<CheckoutDialogModel> self(this);
+  const view::Alive alive = this->alive();
   const QPointer<QObject> opener(from);
   update([this] { checking_ = true; });
   const auto query = request_.checkStatus;
@@ -146,7 +142,7 @@ QCoro::Task<> CheckoutDialogModel::runCancelPressed(QObject* from) {
     // An order whose status cannot be read counts as unpaid: cancelling is offered.
     status = -1;
   }
-  if (!self || self->disposed_) co_return;
+  if (!alive || disposed_) co_return;
   update([this] { checking_ = false; });
   if (status == 1 || status == 3) {
     close(QStringLiteral("paid"));
@@ -156,7 +152,7 @@ QCoro::Task<> CheckoutDialogModel::runCancelPressed(QObject* from) {
                      l10n().confirmReturn(), false};
   std::optional<bool> answer;
   if (confirm) answer = co_await confirm(opener.data(), std::move(ask));
-  if (!self || self->disposed_) co_return;
+  if (!alive || disposed_) co_return;
   if (answer == true) close(QStringLiteral("cancelled"));
 }
 

@@ -18,6 +18,7 @@
 
 #include "base/clock.h"
 #include "shop/checkout.h"
+#include "view/page_model.h"
 
 namespace qor::shop {
 
@@ -29,7 +30,7 @@ struct CheckoutDialogEnv {
 };
 CheckoutDialogEnv defaultCheckoutDialogEnv();
 
-class CheckoutDialogModel : public QObject {
+class CheckoutDialogModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("The checkout makes the dialog's model")

@@ -298,7 +298,7 @@ QCoro::Task<> InviteModel::runSaveQr(QString code, QPointer<QObject> dialog) {
   if (!alive || !dialog) co_return;
   emit qrSaveDone(dialog.data());
   if (failed)
-    env_.notify(l10n().save() + kFailedWord + QStringLiteral(": ") + failure);
+    env_.notify(lang::labelWithDetail(l10n().save() + kFailedWord, failure));
   else
     env_.notify(l10n().save() + (path ? kSucceededWord : kFailedWord));
 }

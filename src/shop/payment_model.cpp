@@ -72,12 +72,12 @@ QVariantMap row(const QString& label, const QString& value, const char* tone) {
 }  // namespace
 
 struct PaymentModel::Guard {
-  std::shared_ptr<bool> alive;
+  view::Alive alive;
   QPointer<QObject> page;
-  bool shown() const { return *alive && !page.isNull(); }
+  bool shown() const { return alive && !page.isNull(); }
 };
 
-PaymentModel::Guard PaymentModel::guard() const { return Guard{alive_, page_}; }
+PaymentModel::Guard PaymentModel::guard() const { return Guard{alive(), page_}; }
 
 StatusTone statusTone(qint64 status) {
   switch (status) {
@@ -157,13 +157,13 @@ PaymentEnv defaultPaymentEnv() {
 
 PaymentModel::PaymentModel(QObject* parent) : PaymentModel(defaultPaymentEnv(), parent) {}
 
-PaymentModel::PaymentModel(PaymentEnv env, QObject* parent) : QObject(parent), env_(std::move(env)) {
+PaymentModel::PaymentModel(PaymentEnv env, QObject* parent) : PageModel(parent), env_(std::move(env)) {
   if (auto* c = view::ViewContext::instance().container())
     watches_.push_back(c->watch(panel::currencySymbolProvider, [this](const QString&) { emit changed(); }));
   connect(&lang::LocaleEvents::instance(), &lang::LocaleEvents::changed, this, &PaymentModel::notifyChanged);
 }
 
-PaymentModel::~PaymentModel() { *alive_ = false; }
+PaymentModel::~PaymentModel() = default;
 
 void PaymentModel::setPage(QObject* page) {
   if (page_ == page) return;
@@ -324,9 +324,7 @@ QString PaymentModel::payText() const {
 
 void PaymentModel::start() {
   if (started_) return;
-  async::spawn([self = QPointer<PaymentModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->loadInitialData();
-  });
+  spawn([this](view::Alive) { return loadInitialData(); });
 }
 
 QCoro::Task<> PaymentModel::loadInitialData() {
@@ -404,9 +402,7 @@ QCoro::Task<> PaymentModel::fetchPaymentMethods() {
 }
 
 void PaymentModel::retry() {
-  async::spawn([self = QPointer<PaymentModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->retryInitialLoad();
-  });
+  spawn([this](view::Alive) { return retryInitialLoad(); });
 }
 
 QCoro::Task<> PaymentModel::retryInitialLoad() {
@@ -417,9 +413,7 @@ QCoro::Task<> PaymentModel::retryInitialLoad() {
 }
 
 void PaymentModel::refresh() {
-  async::spawn([self = QPointer<PaymentModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->refreshData();
-  });
+  spawn([this](view::Alive) { return refreshData(); });
 }
 
 QCoro::Task<> PaymentModel::refreshData() {
@@ -453,18 +447,14 @@ void PaymentModel::selectMethod(int index) {
   selected_ = methods_[std::size_t(index)];
   emit changed();
   if (!detail_) {
-    async::spawn([self = QPointer<PaymentModel>(this)]() -> QCoro::Task<> {
-      if (self) co_await self->fetchOrderDetail();
-    });
+    spawn([this](view::Alive) { return fetchOrderDetail(); });
   }
 }
 
 // --- Paying ---------------------------------------------------------------------------
 
 void PaymentModel::pay() {
-  async::spawn([self = QPointer<PaymentModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->submitPayment();
-  });
+  spawn([this](view::Alive) { return submitPayment(); });
 }
 
 QCoro::Task<> PaymentModel::submitPayment() {
@@ -574,21 +564,20 @@ QCoro::Task<> PaymentModel::showCheckoutDialog(bool qr, std::optional<QString> q
   if (qr) request.qrCodeUrl = std::move(qrContent);
   // Plain lambdas handing over to coroutines that own their arguments: the dialog may
   // drop its copy of a callback while a query it started is still running.
-  const QPointer<PaymentModel> self(this);
-  request.checkStatus = [self](QString no) { return statusForDialog(self, std::move(no)); };
-  request.onCancelOrder = [self]() { return cancelForDialog(self); };
+  request.checkStatus = [this, alive = alive()](QString no) { return statusForDialog(this, alive, std::move(no)); };
+  request.onCancelOrder = [this, alive = alive()]() { return cancelForDialog(this, alive); };
   const CheckoutDialogOutcome outcome = co_await env_.checkoutDialog(page_, std::move(request));
   if (!g.shown()) co_return;
   if (outcome == CheckoutDialogOutcome::paid) onPaymentSuccess();
 }
 
-QCoro::Task<qint64> PaymentModel::statusForDialog(QPointer<PaymentModel> self, QString tradeNo) {
-  if (!self) co_return -1;
+QCoro::Task<qint64> PaymentModel::statusForDialog(PaymentModel* self, view::Alive alive, QString tradeNo) {
+  if (!alive) co_return -1;
   co_return co_await self->checkOrderStatus(std::move(tradeNo));
 }
 
-QCoro::Task<> PaymentModel::cancelForDialog(QPointer<PaymentModel> self) {
-  if (self) co_await self->onCancelOrder();
+QCoro::Task<> PaymentModel::cancelForDialog(PaymentModel* self, view::Alive alive) {
+  if (alive) co_await self->onCancelOrder();
 }
 
 QCoro::Task<qint64> PaymentModel::checkOrderStatus(QString tradeNo) {
@@ -675,17 +664,16 @@ QCoro::Task<> PaymentModel::handleDirectPaymentSuccess() {
 
 void PaymentModel::back() {
   if (backRunning_) return;
-  async::spawn([self = QPointer<PaymentModel>(this)]() -> QCoro::Task<> {
-    if (!self) co_return;
-    self->backRunning_ = true;
-    const Guard g = self->guard();
-    const bool leave = co_await self->handleBackPressed();
+  spawn([this](view::Alive) -> QCoro::Task<> {
+    backRunning_ = true;
+    const Guard g = guard();
+    const bool leave = co_await handleBackPressed();
     if (!g.shown()) co_return;
-    self->backRunning_ = false;
+    backRunning_ = false;
     if (!leave) co_return;
     // Closing the page ends the page's model too: nothing of it is used afterwards.
-    const auto closePage = self->env_.closePage;
-    const QPointer<QObject> page = self->page_;
+    const auto closePage = env_.closePage;
+    const QPointer<QObject> page = page_;
     closePage(page, QVariant());
   });
 }

@@ -23,6 +23,7 @@
 #include "shell/presenter.h"
 #include "shop/checkout.h"
 #include "state/cell.h"
+#include "view/page_model.h"
 
 namespace qor::shop {
 
@@ -65,7 +66,7 @@ StatusTone statusTone(qint64 status);
 // The symbol and the absolute amount with two decimals; "Not available" for none.
 QString formatPaymentPrice(std::optional<qint64> cents, const QString& symbol);
 
-class PaymentModel : public QObject {
+class PaymentModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   // The page item: while it lives the page counts as shown.
@@ -189,8 +190,8 @@ class PaymentModel : public QObject {
   // The page and what it was opened from go; the green notice follows on the root.
   void leaveAfterPayment();
   QCoro::Task<bool> cancelOrderSilently();
-  static QCoro::Task<qint64> statusForDialog(QPointer<PaymentModel> self, QString tradeNo);
-  static QCoro::Task<> cancelForDialog(QPointer<PaymentModel> self);
+  static QCoro::Task<qint64> statusForDialog(PaymentModel* self, view::Alive alive, QString tradeNo);
+  static QCoro::Task<> cancelForDialog(PaymentModel* self, view::Alive alive);
 
   PaymentEnv env_;
   QPointer<QObject> page_;
@@ -214,7 +215,6 @@ class PaymentModel : public QObject {
   std::optional<qint64> lastRefreshMicros_;
   QString currentOrderNo_;
   std::vector<state::Subscription> watches_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace qor::shop

@@ -82,7 +82,7 @@ PlanDetailEnv defaultPlanDetailEnv() {
 
 PlanDetailModel::PlanDetailModel(QObject* parent) : PlanDetailModel(defaultPlanDetailEnv(), parent) {}
 
-PlanDetailModel::PlanDetailModel(PlanDetailEnv env, QObject* parent) : QObject(parent), env_(std::move(env)) {
+PlanDetailModel::PlanDetailModel(PlanDetailEnv env, QObject* parent) : PageModel(parent), env_(std::move(env)) {
   if (auto* c = view::ViewContext::instance().container()) {
     watches_.push_back(c->watch(panel::subscribeInfoProvider, [this](const std::optional<SubscribeInfo>&) {
       syncSelection();
@@ -104,7 +104,7 @@ PlanDetailModel::PlanDetailModel(PlanDetailEnv env, QObject* parent) : QObject(p
   });
 }
 
-PlanDetailModel::~PlanDetailModel() { *alive_ = false; }
+PlanDetailModel::~PlanDetailModel() = default;
 
 void PlanDetailModel::setPlanId(qint64 id) {
   if (id == planId_ && detail_) return;
@@ -250,13 +250,11 @@ void PlanDetailModel::notify(const QString& text, Tone tone, int durationMs) {
 }
 
 void PlanDetailModel::start() {
-  async::spawn([self = QPointer<PlanDetailModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->runStart();
-  });
+  spawn([this](view::Alive) { return runStart(); });
 }
 
 QCoro::Task<> PlanDetailModel::runStart() {
-  auto alive = alive_;
+  const view::Alive alive = this->alive();
   if (env_.subscribeInfo() || !env_.hasToken()) {
     syncSelection();
     emit changed();
@@ -269,11 +267,11 @@ QCoro::Task<> PlanDetailModel::runStart() {
       }
     });
   }
-  if (*alive && inPreviewMode()) co_await loadPreviews();
+  if (alive && inPreviewMode()) co_await loadPreviews();
 }
 
 QCoro::Task<> PlanDetailModel::loadPreviews(std::optional<QString> coupon) {
-  auto alive = alive_;
+  const view::Alive alive = this->alive();
   if (!detail_ || !inPreviewMode()) co_return;
   QString code = coupon ? *coupon : (coupon_ ? coupon_->code : QString());
   code = code.trimmed();
@@ -302,7 +300,7 @@ QCoro::Task<> PlanDetailModel::loadPreviews(std::optional<QString> coupon) {
     if (answer) got[*q] = *answer;
     ++q;
   }
-  if (!*alive) co_return;
+  if (!alive) co_return;
   for (const auto& [quantity, pre] : got) previews_[quantity] = pre;
   for (const qint64 quantity : quantities) previewsLoading_.erase(quantity);
   syncSelection();
@@ -310,13 +308,11 @@ QCoro::Task<> PlanDetailModel::loadPreviews(std::optional<QString> coupon) {
 }
 
 void PlanDetailModel::checkCoupon() {
-  async::spawn([self = QPointer<PlanDetailModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->runCheckCoupon();
-  });
+  spawn([this](view::Alive) { return runCheckCoupon(); });
 }
 
 QCoro::Task<> PlanDetailModel::runCheckCoupon() {
-  auto alive = alive_;
+  const view::Alive alive = this->alive();
   if (checking_ || !detail_) co_return;
   const QString code = couponInput_.trimmed();
   if (code.isEmpty()) {
@@ -334,7 +330,7 @@ QCoro::Task<> PlanDetailModel::runCheckCoupon() {
     answer = co_await env_.checkCoupon(code, detail_->id);
   } catch (...) {
   }
-  if (!*alive) co_return;
+  if (!alive) co_return;
   checking_ = false;
   if (!answer) {
     couponError_ = l10n().checkCouponFailed();
@@ -349,13 +345,11 @@ QCoro::Task<> PlanDetailModel::runCheckCoupon() {
 }
 
 void PlanDetailModel::buyNow() {
-  async::spawn([self = QPointer<PlanDetailModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->runBuyNow();
-  });
+  spawn([this](view::Alive) { return runBuyNow(); });
 }
 
 QCoro::Task<> PlanDetailModel::runBuyNow() {
-  auto alive = alive_;
+  const view::Alive alive = this->alive();
   if (!selected_ || buying_ || !detail_) co_return;
   buying_ = true;
   emit changed();
@@ -370,7 +364,7 @@ QCoro::Task<> PlanDetailModel::runBuyNow() {
       failure = std::current_exception();
     }
   }
-  if (!*alive) co_return;
+  if (!alive) co_return;
   buying_ = false;
   emit changed();
   if (failure) {
@@ -378,7 +372,7 @@ QCoro::Task<> PlanDetailModel::runBuyNow() {
     const bool pending = panel::messageIndicatesPendingOrder(text);
     shell::NoticeRequest notice{text, pending ? l10n().orders() : QString(), pending, true};
     const bool pressed = co_await env_.notice(notice);
-    if (*alive && pressed) emit openOrders();
+    if (alive && pressed) emit openOrders();
     co_return;
   }
   QVariantMap props{{QStringLiteral("orderNo"), orderNo},
@@ -393,13 +387,11 @@ QCoro::Task<> PlanDetailModel::runBuyNow() {
 }
 
 void PlanDetailModel::refresh() {
-  async::spawn([self = QPointer<PlanDetailModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->runRefresh();
-  });
+  spawn([this](view::Alive) { return runRefresh(); });
 }
 
 QCoro::Task<> PlanDetailModel::runRefresh() {
-  auto alive = alive_;
+  const view::Alive alive = this->alive();
   if (refreshing_ || buying_ || checking_) co_return;
   if (const auto wait = refreshWaitSeconds(lastRefreshMs_, clock().nowMillis())) {
     notify(l10n().pleaseWaitSeconds(*wait), Tone::plain, 1000);
@@ -410,11 +402,11 @@ QCoro::Task<> PlanDetailModel::runRefresh() {
   std::exception_ptr failure;
   try {
     co_await env_.fetchSubscribeInfo();
-    if (*alive && inPreviewMode()) co_await loadPreviews();
+    if (alive && inPreviewMode()) co_await loadPreviews();
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!*alive) co_return;
+  if (!alive) co_return;
   refreshing_ = false;
   emit changed();
   if (failure) {

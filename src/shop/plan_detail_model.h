@@ -21,6 +21,7 @@
 #include "shell/presenter.h"
 #include "shop/shop_rules.h"
 #include "state/cell.h"
+#include "view/page_model.h"
 
 namespace qor::state {
 class Container;
@@ -44,7 +45,7 @@ struct PlanDetailEnv {
 };
 PlanDetailEnv defaultPlanDetailEnv();
 
-class PlanDetailModel : public QObject {
+class PlanDetailModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   // The plan to show: its fetched detail is read when set.
@@ -160,7 +161,6 @@ class PlanDetailModel : public QObject {
   std::map<qint64, panel::PpanelOrderPre> previews_;
   std::set<qint64> previewsLoading_;
   std::vector<state::Subscription> watches_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace qor::shop

@@ -7,6 +7,7 @@
 
 #include "actions/plan_detail.h"
 #include "base/async.h"
+#include "base/failure.h"
 #include "l10n/app_localizations.h"
 #include "l10n/messages.h"
 #include "panel/api_service.h"
@@ -19,9 +20,19 @@ namespace qor::shop {
 PlansEnv defaultPlansEnv() {
   PlansEnv env;
   env.fetchPlans = []() -> QCoro::Task<PlanResponse> { co_return co_await panel::ApiService::instance().fetchPlans(); };
-  env.sessionExpired = []() -> QCoro::Task<> { co_await panel::navigateToLoginAfterSessionExpired(); };
   return env;
 }
+
+namespace {
+
+// The plans, or a time-out after the tab's limit whatever the panel client still tries.
+QCoro::Task<PlanResponse> fetchWithinLimit(std::function<QCoro::Task<PlanResponse>()> fetch) {
+  auto fetched = co_await async::withTimeout(fetch(), PlansModel::kLoadLimitMs);
+  if (!fetched) throw Failure(FailureKind::timeout, l10n().requestTimeout());
+  co_return std::move(*fetched);
+}
+
+}  // namespace
 
 // --- One filter page --------------------------------------------------------------
 
@@ -155,7 +166,7 @@ void PlanListModel::textsChanged() {
 PlansModel::PlansModel(QObject* parent) : PlansModel(defaultPlansEnv(), parent) {}
 
 PlansModel::PlansModel(PlansEnv env, QObject* parent)
-    : QObject(parent),
+    : PageModel(parent),
       env_(std::move(env)),
       all_(this, PlanFilter::all),
       periodic_(this, PlanFilter::periodic),
@@ -177,19 +188,28 @@ PlansModel::PlansModel(PlansEnv env, QObject* parent)
     }));
   }
   connect(&lang::LocaleEvents::instance(), &lang::LocaleEvents::changed, this, &PlansModel::textsChanged);
-  load();
+  loader_.setSource<PlanResponse>([fetch = env_.fetchPlans] { return fetchWithinLimit(fetch); },
+                                  [this](PlanResponse plans) { setPlans(std::move(plans.data)); },
+                                  [](const PlanResponse& plans) { return plans.data.empty(); });
+  follow(&loader_);
+  connect(&loader_, &kit::PanelLoader::stateChanged, this, &PlansModel::errorTextChanged);
+  loader_.start();
 }
 
-PlansModel::~PlansModel() { *alive_ = false; }
+PlansModel::~PlansModel() = default;
 
 void PlansModel::textsChanged() {
   all_.textsChanged();
   periodic_.textsChanged();
   onetime_.textsChanged();
-  if (!error_.isEmpty()) {
-    error_ = errorTextFor(timedOut_);
-    emit stateChanged();
-  }
+  emit errorTextChanged();
+}
+
+QString PlansModel::errorText() const {
+  if (loader_.error().isEmpty()) return {};
+  const auto& l = l10n();
+  return loader_.failureKind() == FailureKind::timeout ? lang::labelWithDetail(l.gettingPlanInfoFailed(), l.requestTimeout())
+                                                       : l.gettingPlanInfoFailed();
 }
 
 void PlansModel::setBodyWidth(double width) {
@@ -209,73 +229,16 @@ const PlanContent* PlansModel::contentOf(qint64 planId) const {
   return it == contents_.end() ? nullptr : &it->second;
 }
 
-void PlansModel::load() {
-  async::spawn([self = QPointer<PlansModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->loadPlans();
-  });
-}
-
 void PlansModel::refresh() {
-  if (refreshing_) return;
-  async::spawn([self = QPointer<PlansModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->runRefresh();
-  });
+  run([this](view::Alive) { return loader_.fetch(kit::PanelLoader::Ask::load); });
 }
 
-QCoro::Task<> PlansModel::runRefresh() {
-  if (refreshing_) co_return;
-  refreshing_ = true;
-  emit stateChanged();
-  auto alive = alive_;
-  co_await loadPlans();
-  if (!*alive) co_return;
-  refreshing_ = false;
-  emit stateChanged();
-}
-
-QString PlansModel::errorTextFor(bool timedOut) {
-  const auto& l = l10n();
-  return timedOut ? lang::labelWithDetail(l.gettingPlanInfoFailed(), l.requestTimeout()) : l.gettingPlanInfoFailed();
-}
-
-QCoro::Task<> PlansModel::loadPlans() {
-  auto alive = alive_;
-  // Plans on screen stay until the new answer arrives: a reload over them shows its
-  // progress in the refresh control, not by emptying the page.
-  const bool rowsShown = !plans_.empty() && error_.isEmpty();
-  loading_ = !rowsShown;
-  error_.clear();
-  emit stateChanged();
-  std::exception_ptr failure;
-  PlanResponse response;
-  bool timedOut = false;
-  try {
-    auto fetched = co_await async::withTimeout(env_.fetchPlans(), kLoadLimitMs);
-    if (fetched)
-      response = std::move(*fetched);
-    else
-      timedOut = true;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!*alive) co_return;
-  if (failure && panel::isSessionInvalidApiError(failure)) {
-    co_await env_.sessionExpired();
-    co_return;
-  }
-  if (failure || timedOut) {
-    timedOut_ = timedOut;
-    error_ = errorTextFor(timedOut);
-    loading_ = false;
-    emit stateChanged();
-    co_return;
-  }
-
+void PlansModel::setPlans(std::vector<Plan> plans) {
   // The lists point into plans_: empty them before it changes.
   all_.setPlans({});
   periodic_.setPlans({});
   onetime_.setPlans({});
-  plans_ = std::move(response.data);
+  plans_ = std::move(plans);
   contents_.clear();
   options_.clear();
   std::vector<const Plan*> all, periodic, onetime;
@@ -289,8 +252,6 @@ QCoro::Task<> PlansModel::loadPlans() {
   all_.setPlans(std::move(all));
   periodic_.setPlans(std::move(periodic));
   onetime_.setPlans(std::move(onetime));
-  loading_ = false;
-  emit stateChanged();
 }
 
 }  // namespace qor::shop

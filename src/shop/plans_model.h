@@ -11,17 +11,17 @@
 
 #include <QAbstractListModel>
 #include <QCoro/QCoroTask>
-#include <QCoro/QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "kit/collection/panel_list_model.h"
 #include "models/panel/shop.h"
 #include "shop/plan_content.h"
 #include "shop/shop_rules.h"
 #include "state/cell.h"
+#include "view/page_model.h"
 
 namespace qor::state {
 class Container;
@@ -33,7 +33,6 @@ namespace qor::shop {
 // panel client and its session, tests give their own.
 struct PlansEnv {
   std::function<QCoro::Task<PlanResponse>()> fetchPlans;
-  std::function<QCoro::Task<>()> sessionExpired;
 };
 PlansEnv defaultPlansEnv();
 
@@ -94,7 +93,9 @@ class PlanListModel : public QAbstractListModel {
   std::map<qint64, int> chosen_;  // by plan id; a new plan starts at 0
 };
 
-class PlansModel : public QObject {
+// The plans come through the page's loader (`loader`: loading, error, phase ...);
+// the app bar's Refresh runs with `busy` set.
+class PlansModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
  public:
@@ -103,10 +104,10 @@ class PlansModel : public QObject {
   static constexpr qint64 kLoadLimitMs = 30000;
 
  private:
-  Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-  Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
-  Q_PROPERTY(bool empty READ empty NOTIFY stateChanged)
-  Q_PROPERTY(bool refreshing READ refreshing NOTIFY stateChanged)
+  Q_PROPERTY(qor::kit::PanelLoader* loader READ loader CONSTANT)
+  // The failed load in the current language: "Getting plan info failed", with the
+  // time-out's words after it when the panel did not answer in time; empty without one.
+  Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
   Q_PROPERTY(qor::shop::PlanListModel* allPlans READ allPlans CONSTANT)
   Q_PROPERTY(qor::shop::PlanListModel* periodicPlans READ periodicPlans CONSTANT)
   Q_PROPERTY(qor::shop::PlanListModel* onetimePlans READ onetimePlans CONSTANT)
@@ -120,10 +121,9 @@ class PlansModel : public QObject {
   PlansModel(PlansEnv env, QObject* parent = nullptr);
   ~PlansModel() override;
 
-  bool loading() const { return loading_; }
-  QString errorText() const { return error_; }
-  bool empty() const { return !loading_ && error_.isEmpty() && plans_.empty(); }
-  bool refreshing() const { return refreshing_; }
+  kit::PanelLoader* loader() { return &loader_; }
+  const kit::PanelLoader* loader() const { return &loader_; }
+  QString errorText() const;
   PlanListModel* allPlans() { return &all_; }
   PlanListModel* periodicPlans() { return &periodic_; }
   PlanListModel* onetimePlans() { return &onetime_; }
@@ -133,7 +133,7 @@ class PlansModel : public QObject {
   double filterBarWidth() const { return shop::filterBarWidth(bodyWidth_); }
 
   // Loading never fails towards its callers: a failure ends in the error view.
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() { loader_.load(); }
   // The app bar's Refresh: ignored while one runs.
   Q_INVOKABLE void refresh();
   // Chips per row and each chip's width in a card's inner width.
@@ -141,19 +141,19 @@ class PlansModel : public QObject {
   Q_INVOKABLE double chipWidth(double innerWidth) const {
     return shop::chipWidth(innerWidth, shop::chipsPerRow(innerWidth));
   }
+  // How far the filter tab `tab` shows as chosen with the pager at `page`.
+  Q_INVOKABLE double filterProgress(double page, int tab) const { return filterTabProgress(page, tab); }
   // Whether the pager must move to the filter's page.
   Q_INVOKABLE bool switchNeeded(double currentPage, int filter) const {
     return filterSwitchNeeded(currentPage, PlanFilter(filter));
   }
 
-  QCoro::Task<> loadPlans();
-  QCoro::Task<> runRefresh();
   const std::vector<PlanPriceOption>& optionsOf(qint64 planId) const;
   const PlanContent* contentOf(qint64 planId) const;
   bool detailLoading(qint64 planId) const { return loadingPlans_.count(planId) > 0; }
 
  signals:
-  void stateChanged();
+  void errorTextChanged();
   void layoutChanged();
   // Buy was pressed: the plan detail with the card's period (the view action
   // fetches the detail and opens the page).
@@ -162,13 +162,9 @@ class PlansModel : public QObject {
  private:
   friend class PlanListModel;
   void textsChanged();
-  static QString errorTextFor(bool timedOut);
+  void setPlans(std::vector<Plan> plans);
 
   PlansEnv env_;
-  bool loading_ = true;
-  QString error_;
-  bool timedOut_ = false;  // the error shown is the time-out's
-  bool refreshing_ = false;
   double bodyWidth_ = 0;
   std::vector<Plan> plans_;
   std::map<qint64, PlanContent> contents_;
@@ -178,7 +174,8 @@ class PlansModel : public QObject {
   PlanListModel periodic_;
   PlanListModel onetime_;
   std::vector<state::Subscription> watches_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Last: it goes first, and no answer reaches the lists after they went.
+  kit::PanelLoader loader_;
 };
 
 }  // namespace qor::shop

@@ -108,6 +108,8 @@ bool filterSwitchNeeded(double currentPage, PlanFilter target) {
   return !(std::round(currentPage) == index && std::abs(currentPage - index) < 0.01);
 }
 
+double filterTabProgress(double page, int tab) { return std::clamp(1.0 - std::abs(page - double(tab)), 0.0, 1.0); }
+
 // --- Coupons --------------------------------------------------------------------
 
 Coupon Coupon::fromJson(const Json& j) {

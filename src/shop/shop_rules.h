@@ -65,6 +65,9 @@ bool plansInGrid(double bodyWidth);
 double filterBarWidth(double bodyWidth);
 // Nothing to animate when the pager stands on the filter already.
 bool filterSwitchNeeded(double currentPage, PlanFilter target);
+// How far a filter tab is chosen while the pager stands at `page`: 1 on its page,
+// falling to 0 one page away.
+double filterTabProgress(double page, int tab);
 
 // --- The plan detail: coupons ---------------------------------------------------
 

@@ -80,7 +80,7 @@ TopUpEnv defaultTopUpEnv() {
 
 TopUpModel::TopUpModel(QObject* parent) : TopUpModel(defaultTopUpEnv(), parent) {}
 
-TopUpModel::TopUpModel(TopUpEnv env, QObject* parent) : QObject(parent), env_(std::move(env)) {
+TopUpModel::TopUpModel(TopUpEnv env, QObject* parent) : PageModel(parent), env_(std::move(env)) {
   if (auto* c = view::ViewContext::instance().container()) {
     watches_.push_back(c->watch(panel::currencySymbolProvider, [this](const QString&) {
       emit changed();
@@ -174,13 +174,11 @@ void TopUpModel::select(int methodId) {
 }
 
 void TopUpModel::load() {
-  async::spawn([self = QPointer<TopUpModel>(this)]() -> QCoro::Task<> {
-    if (self) co_await self->runLoad();
-  });
+  spawn([this](view::Alive) { return runLoad(); });
 }
 
 QCoro::Task<> TopUpModel::runLoad() {
-  const QPointer<TopUpModel> self(this);
+  const view::Alive alive = this->alive();
   loading_ = true;
   errorText_.clear();
   emit changed();
@@ -201,13 +199,13 @@ QCoro::Task<> TopUpModel::runLoad() {
       co_await env.toLogin();
       co_return;
     }
-    if (!self) co_return;
+    if (!alive) co_return;
     errorText_ = qor::failureText(failure, l10n().unknownNetworkError());
     loading_ = false;
     emit changed();
     co_return;
   }
-  if (!self) co_return;
+  if (!alive) co_return;
   methods_ = rechargeEligiblePaymentMethods(methods);
   balance_ = user ? user->balance : std::optional<qint64>(0);
   if (user) env.updateUser(*user);
@@ -218,14 +216,12 @@ QCoro::Task<> TopUpModel::runLoad() {
 }
 
 void TopUpModel::submit(QObject* page) {
-  async::spawn([self = QPointer<TopUpModel>(this), page = QPointer<QObject>(page)]() -> QCoro::Task<> {
-    if (self) co_await self->runSubmit(page);
-  });
+  spawn([this, page = QPointer<QObject>(page)](view::Alive) { return runSubmit(page); });
 }
 
 QCoro::Task<> TopUpModel::runSubmit(QObject* page) {
   if (submitting_) co_return;
-  const QPointer<TopUpModel> self(this);
+  const view::Alive alive = this->alive();
   const QPointer<QObject> caller(page);
   const auto env = env_;
   const auto cents = parseTopUpAmountCents(amountText_);
@@ -254,12 +250,12 @@ QCoro::Task<> TopUpModel::runSubmit(QObject* page) {
     } else {
       tradeNo = co_await env.createOrder(*cents, methodId);
     }
-    if (!self || !caller) co_return;
+    if (!alive || !caller) co_return;
     paid = co_await env.runCheckout(caller.data(), tradeNo, methodId, checkout);
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!self || !caller) co_return;
+  if (!alive || !caller) co_return;
   submitting_ = false;
   emit changed();
   emit amountChanged();

@@ -22,6 +22,7 @@
 #include "models/panel/user.h"
 #include "panel/shop_adapters.h"
 #include "state/cell.h"
+#include "view/page_model.h"
 
 namespace qor::shop {
 
@@ -55,7 +56,7 @@ struct TopUpEnv {
 };
 TopUpEnv defaultTopUpEnv();
 
-class TopUpModel : public QObject {
+class TopUpModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool loading READ loading NOTIFY changed)

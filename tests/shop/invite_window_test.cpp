@@ -156,11 +156,19 @@ TEST_P(InviteWindow, ATransferAndAWithdrawalAreBookedByThePanel) {
   QQuickItem* accountField = app->waitForField(l10n().collectionAccount());
   ASSERT_TRUE(accountField);
   ASSERT_TRUE(app->type(accountField, QStringLiteral("me@pay.test")));
+  // The method is the drop-down's first entry until another is picked from its list.
+  QQuickItem* method = app->waitForControl(QStringLiteral("withdrawMethod"));
+  ASSERT_TRUE(method);
+  EXPECT_EQ(method->property("chosenText").toString(), QStringLiteral("Alipay"));
+  ASSERT_TRUE(WindowFixture::press(method));
+  QQuickItem* usdt = app->waitForControl(QStringLiteral("dropDownEntry_USDT"));
+  ASSERT_TRUE(usdt && WindowFixture::press(usdt));
+  ASSERT_TRUE(app->waitFor([&] { return method->property("chosenText").toString() == QStringLiteral("USDT"); }));
   ASSERT_TRUE(WindowFixture::press(app->waitForControl(QStringLiteral("withdrawConfirm"))));
   ASSERT_TRUE(app->waitFor([&] { return state()["withdrawals"].size() == 1; }, 15000));
   const Json w = state()["withdrawals"][0];
   EXPECT_EQ(w["amount"].get<qint64>(), 2000);
-  EXPECT_NE(QString::fromStdString(w["content"].get<std::string>()).indexOf(QStringLiteral("me@pay.test")), -1);
+  EXPECT_EQ(QString::fromStdString(w["content"].get<std::string>()), QStringLiteral("USDT: me@pay.test"));
   EXPECT_EQ(this->account()["commission"].get<qint64>(), 0);
   EXPECT_TRUE(app->waitFor([&] { return model->commissionCents() == 0 && !model->withdrawBusy(); }, 15000));
 }

@@ -11,6 +11,8 @@
 #include "base/async.h"
 #include "base/clock.h"
 #include "l10n/app_localizations.h"
+#include "l10n/messages.h"
+#include "panel/api_service.h"
 #include "shop/plans_model.h"
 
 namespace qor::shop {
@@ -44,7 +46,6 @@ struct HeldPanel {
       gates.pop_front();
       co_return co_await gate;
     };
-    e.sessionExpired = []() -> QCoro::Task<> { co_return; };
     return e;
   }
   async::Shared<PlanResponse>& hold() { return gates.emplace_back(); }
@@ -62,11 +63,11 @@ TEST(PlansLoad, APanelThatNeverAnswersGivesUpAfterThirtySecondsAndRetryLoadsAgai
   settle();
   clock->advance(PlansModel::kLoadLimitMs - 1);
   settle();
-  EXPECT_TRUE(model.loading());
+  EXPECT_TRUE(model.loader()->loading());
   EXPECT_TRUE(model.errorText().isEmpty());
   clock->advance(1);
   settle();
-  EXPECT_FALSE(model.loading());
+  EXPECT_FALSE(model.loader()->loading());
   EXPECT_EQ(model.errorText(), l10n().gettingPlanInfoFailed() + QStringLiteral(": ") + l10n().requestTimeout());
 
   panel.hold().resolve(plansOf({planNamed(1, "Starter")}));
@@ -88,15 +89,15 @@ TEST(PlansLoad, ARefreshKeepsThePlansShownUntilItsAnswerArrives) {
   auto slow = panel.hold();  // a handle: the fetch takes it off the queue
   model.refresh();
   settle();
-  EXPECT_TRUE(model.refreshing());
-  EXPECT_FALSE(model.loading());
+  EXPECT_TRUE(model.busy());
+  EXPECT_TRUE(model.loader()->refreshing()) << "over the plans shown";
   EXPECT_EQ(model.allPlans()->count(), 2);
   ASSERT_NE(model.allPlans()->planAt(1), nullptr);
   EXPECT_EQ(model.allPlans()->planAt(1)->name, QStringLiteral("Pro"));
 
   slow.resolve(plansOf({planNamed(3, "Lifetime")}));
   settle();
-  EXPECT_FALSE(model.refreshing());
+  EXPECT_FALSE(model.busy());
   ASSERT_EQ(model.allPlans()->count(), 1);
   EXPECT_EQ(model.allPlans()->planAt(0)->name, QStringLiteral("Lifetime"));
 
@@ -107,8 +108,31 @@ TEST(PlansLoad, ARefreshKeepsThePlansShownUntilItsAnswerArrives) {
   EXPECT_EQ(model.allPlans()->count(), 1);
   clock->advance(PlansModel::kLoadLimitMs);
   settle();
-  EXPECT_FALSE(model.refreshing());
+  EXPECT_FALSE(model.busy());
   EXPECT_EQ(model.errorText(), l10n().gettingPlanInfoFailed() + QStringLiteral(": ") + l10n().requestTimeout());
+  // The failed load's text follows the language.
+  AppLocalizations::load(u"zh_CN");
+  EXPECT_EQ(model.errorText(), lang::labelWithDetail(l10n().gettingPlanInfoFailed(), l10n().requestTimeout()));
+  AppLocalizations::load(u"en");
+}
+
+TEST(PlansLoad, ARefusedLoadSaysGettingThePlansFailedAndAnAnswerForAGoneTabIsDropped) {
+  ScopedVirtualClock clock;
+  AppLocalizations::load(u"en");
+  HeldPanel panel;
+  panel.hold().reject(std::make_exception_ptr(panel::PanelFailure(QStringLiteral("nope"))));
+  PlansModel model(panel.env());
+  settle();
+  EXPECT_EQ(model.errorText(), l10n().gettingPlanInfoFailed());
+  EXPECT_EQ(model.loader()->phase(), kit::PanelLoader::Failed);
+
+  auto late = panel.hold();
+  auto gone = std::make_unique<PlansModel>(panel.env());
+  settle();
+  gone.reset();
+  late.resolve(plansOf({planNamed(1, "Starter")}));
+  settle();  // nothing to place it on, and nothing crashes
+  EXPECT_EQ(panel.fetches, 2);
 }
 
 }  // namespace

@@ -144,6 +144,17 @@ TEST_F(ShopRules, ChipsGridAndFilterBarFollowTheWidths) {
   EXPECT_TRUE(filterSwitchNeeded(0, PlanFilter::onetime));
 }
 
+TEST_F(ShopRules, AFilterTabIsChosenByHowNearThePagerStandsToItsPage) {
+  struct Case {
+    double page;
+    int tab;
+    double progress;
+  };
+  const Case cases[] = {{1, 1, 1},     {1.25, 1, 0.75}, {0.75, 1, 0.75}, {1.5, 2, 0.5},
+                        {0, 2, 0},     {2.9, 1, 0},     {-0.5, 0, 0.5},  {2, 2, 1}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(filterTabProgress(c.page, c.tab), c.progress) << c.page << " " << c.tab;
+}
+
 // --- Coupons ---------------------------------------------------------------------
 
 TEST_F(ShopRules, CouponsDiscountAndDescribeThemselves) {

@@ -65,7 +65,6 @@ TEST_F(ShopTexts, ThePlansTabsTimeOutTextKeepsOneColonInEveryCatalogue) {
       co_await async::sleep(10 * PlansModel::kLoadLimitMs);
       co_return PlanResponse{};
     };
-    env.sessionExpired = []() -> QCoro::Task<> { co_return; };
     PlansModel model(env);
     clock->advance(PlansModel::kLoadLimitMs);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();

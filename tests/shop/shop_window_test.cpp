@@ -40,7 +40,7 @@ class ShopWindow : public ::testing::TestWithParam<const char*> {
     ASSERT_TRUE(page);
     model = page->findChild<shop::PlansModel*>();
     ASSERT_TRUE(model);
-    ASSERT_TRUE(app->waitFor([&] { return !model->loading() && model->allPlans()->count() > 0; }, 20000))
+    ASSERT_TRUE(app->waitFor([&] { return !model->loader()->loading() && model->allPlans()->count() > 0; }, 20000))
         << model->errorText().toStdString();
   }
   void TearDown() override { app.reset(); }

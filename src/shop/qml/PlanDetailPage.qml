@@ -23,6 +23,8 @@ CommonScaffold {
         onOpenPayment: (props) => AppContext.open(page, Pages.Payment, props)
         onOpenOrders: AppContext.open(page, Pages.Orders, {})
     }
+    // The cards name the model through the page: inside a card `detail` is its own.
+    readonly property PlanDetailModel planDetail: detail
     Component.onCompleted: Qt.callLater(() => detail.start()) // qmllint disable type
 
     actions: [
@@ -81,7 +83,7 @@ CommonScaffold {
                     model: detail.cards
                     // Qt 6.4's linter takes this delegate for unbound: its reads of outer ids are marked.
                     delegate: PriceCard {
-                        detail: detail
+                        detail: page.planDetail // qmllint disable unqualified
                         width: (grid.width - (page.columns - 1) * 6) / page.columns // qmllint disable unqualified
                         height: page.cardHeight // qmllint disable unqualified
                     }

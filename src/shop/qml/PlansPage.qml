@@ -28,13 +28,13 @@ CommonScaffold {
             IconButton {
                 objectName: "plansRefresh"
                 anchors.centerIn: parent
-                visible: !tabModel.refreshing
+                visible: !tabModel.busy
                 iconName: "refresh"
                 text: L10n.t.refresh
                 onClicked: tabModel.refresh()
             }
             CommonCircleLoading {
-                visible: tabModel.refreshing
+                visible: tabModel.busy
                 anchors.centerIn: parent
                 width: 20
                 height: 20
@@ -51,14 +51,14 @@ CommonScaffold {
 
         CommonCircleLoading {
             objectName: "plansLoading"
-            visible: tabModel.loading
+            visible: tabModel.loader.phase === PanelLoader.Loading
             anchors.centerIn: parent
             width: 36
             height: 36
         }
 
         Column {
-            visible: !tabModel.loading && tabModel.errorText !== ""
+            visible: !tabModel.loader.loading && tabModel.errorText !== ""
             anchors.centerIn: parent
             width: parent.width - 2 * Theme.gapL
             spacing: Theme.gapM
@@ -81,7 +81,7 @@ CommonScaffold {
         }
 
         Column {
-            visible: tabModel.empty
+            visible: tabModel.loader.phase === PanelLoader.Empty && tabModel.errorText === ""
             anchors.centerIn: parent
             spacing: Theme.gapS
             Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "search_off"; size: 48; color: Theme.colors.onSurfaceVariant; Accessible.ignored: true }
@@ -91,20 +91,23 @@ CommonScaffold {
 
         Item {
             id: planView
-            visible: !tabModel.loading && tabModel.errorText === "" && !tabModel.empty
+            visible: tabModel.loader.phase === PanelLoader.Content && tabModel.errorText === ""
             anchors.fill: parent
 
             Item {
                 id: filterStrip
                 width: parent.width
                 height: 58
-                KitTabRow {
+                KitSegmentedBar {
                     id: filterBar
                     objectName: "planFilter"
                     anchors.centerIn: parent
                     width: tabModel.filterBarWidth - 2 * Theme.gapL
                     items: page.filterItems
                     currentIndex: pager.currentIndex
+                    // The highlight and the labels follow the pager as it moves.
+                    position: pager.contentX / Math.max(1, pager.width)
+                    progressOf: (index) => tabModel.filterProgress(filterBar.position, index)
                     onActivated: (index) => {
                         if (tabModel.switchNeeded(pager.contentX / Math.max(1, pager.width), index)) pager.currentIndex = index
                     }
@@ -211,7 +214,7 @@ CommonScaffold {
                         anchors.fill: parent
                         // The plans stay on the page while a pull reloads them: the pull
                         // shows the reload as the app bar's button does.
-                        refreshing: tabModel.loading || tabModel.refreshing // qmllint disable unqualified
+                        refreshing: tabModel.loader.loading || tabModel.busy // qmllint disable unqualified
                         onRefresh: tabModel.refresh() // qmllint disable unqualified
                     }
                 }

@@ -45,24 +45,14 @@ CommonDialog {
             font: Theme.bodyMedium
             color: Theme.colors.onSurfaceVariant
         }
-        KitText { text: L10n.t.collectionMethod; font: Theme.labelLarge; color: Theme.colors.onSurface }
-        Flow {
+        KitDropDown {
+            objectName: "withdrawMethod"
             width: parent.width
-            spacing: Theme.gapS
-            Repeater {
-                model: form.methods
-                delegate: KitButton {
-                    required property string modelData
-                    objectName: "withdrawMethod_" + modelData
-                    kind: form.method === modelData ? KitButton.Tonal : KitButton.Outlined // qmllint disable unqualified
-                    iconName: form.method === modelData ? "check" : "" // qmllint disable unqualified
-                    text: modelData
-                    Accessible.role: Accessible.RadioButton
-                    Accessible.checkable: true
-                    Accessible.checked: form.method === modelData // qmllint disable unqualified
-                    onClicked: form.method = modelData // qmllint disable unqualified
-                }
-            }
+            labelText: L10n.t.collectionMethod
+            model: form.methods
+            chosenText: form.method
+            enabled: !form.busy
+            onChosen: (text) => form.method = text
         }
         KitTextField {
             objectName: "withdrawAccount"

@@ -19,7 +19,13 @@ T.ComboBox {
     leftPadding: 16
     rightPadding: 48
     font: Theme.bodyLarge
-    currentIndex: model ? Array.prototype.indexOf.call(model, chosenText) : -1
+    currentIndex: indexOfText(chosenText)
+    function indexOfText(text) {
+        for (let i = 0; i < count; ++i)
+            if (textAt(i) === text)
+                return i
+        return -1
+    }
     Accessible.role: Accessible.ComboBox
     Accessible.name: labelText
     Accessible.description: chosenText
@@ -66,20 +72,21 @@ T.ComboBox {
             }
         }
     }
+    // Qt 6.4's linter takes this delegate for unbound: its reads of outer ids are marked.
     delegate: T.ItemDelegate { // qmllint disable deferred-property-id
         id: entry
         required property string modelData
         required property int index
         objectName: "dropDownEntry_" + modelData
-        width: ListView.view ? ListView.view.width : box.width
+        width: ListView.view ? ListView.view.width : box.width // qmllint disable unqualified
         height: 48
         leftPadding: 16
         rightPadding: 16
         text: modelData
-        highlighted: box.highlightedIndex === index
+        highlighted: box.highlightedIndex === index // qmllint disable unqualified
         Accessible.role: Accessible.ListItem
         Accessible.name: modelData
-        Accessible.selected: modelData === box.chosenText
+        Accessible.selected: modelData === box.chosenText // qmllint disable unqualified
         Accessible.onPressAction: { box.chosen(modelData); box.popup.close() } // qmllint disable unqualified
         contentItem: Row {
             spacing: Theme.gapS

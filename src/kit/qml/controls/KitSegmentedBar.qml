@@ -67,15 +67,16 @@ FocusScope {
         Repeater {
             id: tabs
             model: bar.items
+            // Qt 6.4's linter takes this delegate for unbound: its reads of outer ids are marked.
             delegate: T.TabButton {
                 id: tab
                 required property var modelData
                 required property int index
-                readonly property real progress: Math.max(0, Math.min(1, bar.progressOf(index)))
-                readonly property bool chosen: index === bar.currentIndex
+                readonly property real progress: Math.max(0, Math.min(1, bar.progressOf(index))) // qmllint disable unqualified
+                readonly property bool chosen: index === bar.currentIndex // qmllint disable unqualified
                 readonly property color ink: ColorExt.mix(Theme.colors.onSurfaceVariant, Theme.colors.primary, progress)
                 objectName: "tab" + index
-                width: bar.tabWidth
+                width: bar.tabWidth // qmllint disable unqualified
                 height: parent.height
                 text: modelData.label
                 checkable: false
@@ -85,12 +86,12 @@ FocusScope {
                 Accessible.name: text
                 Accessible.selected: chosen
                 Accessible.selectable: true
-                Accessible.onPressAction: bar.choose(index, false)
-                Keys.onReturnPressed: bar.choose(index, false)
-                Keys.onEnterPressed: bar.choose(index, false)
-                Keys.onLeftPressed: bar.choose(index + (bar.LayoutMirroring.enabled ? 1 : -1), true)
-                Keys.onRightPressed: bar.choose(index + (bar.LayoutMirroring.enabled ? -1 : 1), true)
-                onClicked: bar.choose(index, false)
+                Accessible.onPressAction: bar.choose(index, false) // qmllint disable unqualified
+                Keys.onReturnPressed: bar.choose(index, false) // qmllint disable unqualified
+                Keys.onEnterPressed: bar.choose(index, false) // qmllint disable unqualified
+                Keys.onLeftPressed: bar.choose(index + (bar.LayoutMirroring.enabled ? 1 : -1), true) // qmllint disable unqualified
+                Keys.onRightPressed: bar.choose(index + (bar.LayoutMirroring.enabled ? -1 : 1), true) // qmllint disable unqualified
+                onClicked: bar.choose(index, false) // qmllint disable unqualified
 
                 background: Rectangle {
                     radius: height / 2
