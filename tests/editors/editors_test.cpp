@@ -560,15 +560,21 @@ TEST(AddedRules, HarmonisingTurnsTheHueAtMostFifteenDegrees) {
   EXPECT_EQ(harmonize(blue, blue), blue);
 }
 
-TEST(AddedRules, SelectAllTwiceSelectsEverythingThenNothingAndBackClearsFirst) {
-  state::Container container;
-  actions::ActionEnv env(container);
+// DOMAIN rules d0, d1 ... with the ids 100, 101 ...
+std::vector<Rule> domainRules(int n) {
   std::vector<Rule> rules;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < n; ++i) {
     Rule r = rule(RuleAction::DOMAIN, QStringLiteral("d%1").arg(i), QStringLiteral("DIRECT"));
     r.id = 100 + i;
     rules.push_back(r);
   }
+  return rules;
+}
+
+TEST(AddedRules, SelectAllTwiceSelectsEverythingThenNothingAndBackClearsFirst) {
+  state::Container container;
+  actions::ActionEnv env(container);
+  const std::vector<Rule> rules = domainRules(3);
   container.set(actions::globalRulesProvider, rules);
   AddedRulesModel m(&container, &env);
   ASSERT_EQ(m.count(), 3);
@@ -588,12 +594,7 @@ TEST(AddedRules, SelectAllTwiceSelectsEverythingThenNothingAndBackClearsFirst) {
 TEST(AddedRules, RowsFollowTheStoredRulesAndASelectionChangesOnlyItsRole) {
   state::Container container;
   actions::ActionEnv env(container);
-  std::vector<Rule> rules;
-  for (int i = 0; i < 3; ++i) {
-    Rule r = rule(RuleAction::DOMAIN, QStringLiteral("d%1").arg(i), QStringLiteral("DIRECT"));
-    r.id = 100 + i;
-    rules.push_back(r);
-  }
+  const std::vector<Rule> rules = domainRules(3);
   container.set(actions::globalRulesProvider, std::vector<Rule>(rules.begin(), rules.begin() + 2));
   AddedRulesModel m(&container, &env);
   QAbstractItemModel* rows = m.rows();
