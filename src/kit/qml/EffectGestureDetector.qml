@@ -14,7 +14,7 @@ Item {
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
 
-    readonly property Item _control: {
+    readonly property var _control: {
         const c = holder.children.length === 1 ? holder.children[0] : null
         return c && c.pressAndHold !== undefined && c.pressed !== undefined ? c : null
     }

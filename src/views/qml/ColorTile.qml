@@ -19,16 +19,17 @@ EffectGestureDetector {
     signal pressAndHold()
     signal deleteRequested()
 
+    // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
     Component {
         id: deleteButton
         IconButton {
-            objectName: tile.objectName + "_delete"
+            objectName: tile.objectName + "_delete" // qmllint disable unqualified
             tonal: true
             iconSize: 30
             iconColor: Theme.colors.primary
             iconName: "delete"
             text: L10n.t.text("delete")
-            onClicked: tile.deleteRequested()
+            onClicked: tile.deleteRequested() // qmllint disable unqualified
         }
     }
 
