@@ -1,5 +1,7 @@
 #include "kit/rich/network_image_loader.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
@@ -54,6 +56,41 @@ QImage NetworkImageLoader::decodeAtWidth(const QByteArray& bytes, int width) {
   return reader.read();
 }
 
+QImage NetworkImageLoader::decodeAtHeight(const QByteArray& bytes, int height) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  if (reader.format().startsWith("svg")) return {};
+  const QSize size = reader.size();
+  // Only ever smaller: a larger decode would cost memory and show nothing more.
+  if (size.isValid() && size.height() > height && height > 0)
+    reader.setScaledSize(QSize(std::max(1, qRound(double(size.width()) * height / size.height())), height));
+  return reader.read();
+}
+
+QImage NetworkImageLoader::decode(const QByteArray& bytes, const NetworkImageRequest& request) {
+  return request.decodeHeight > 0 ? decodeAtHeight(bytes, request.decodeHeight)
+                                  : decodeAtWidth(bytes, request.decodeWidth);
+}
+
+QString NetworkImageLoader::decodedKey(const NetworkImageRequest& request) {
+  const QString size = request.decodeHeight > 0 ? QStringLiteral("h") + QString::number(request.decodeHeight)
+                                                : QStringLiteral("w") + QString::number(request.decodeWidth);
+  return size + u' ' + request.url;
+}
+
+void NetworkImageLoader::remember(const NetworkImageRequest& request, const QImage& image) {
+  const qsizetype cost = std::max<qsizetype>(1, image.sizeInBytes());
+  if (cost <= decoded_.maxCost()) decoded_.insert(decodedKey(request), new QImage(image), cost);
+}
+
+void NetworkImageLoader::forgetDecoded(const QString& url) {
+  const QString suffix = u' ' + url;
+  for (const QString& key : decoded_.keys())
+    if (key.endsWith(suffix) && key.indexOf(u' ') == key.size() - suffix.size()) decoded_.remove(key);
+}
+
 QCoro::Task<NetworkImageResult> NetworkImageLoader::load(NetworkImageRequest request) {
   NetworkImageResult result;
   if (!isNetworkImageUrl(request.url)) {
@@ -61,11 +98,17 @@ QCoro::Task<NetworkImageResult> NetworkImageLoader::load(NetworkImageRequest req
     co_return result;
   }
   if (const auto hit = cache_.lookup(request.url); hit && hit->fresh) {
+    if (const QImage* known = decoded_.object(decodedKey(request))) {
+      result.image = *known;
+      result.fromCache = true;
+      co_return result;
+    }
     QFile file(hit->path);
     if (file.open(QIODevice::ReadOnly)) {
-      result.image = decodeAtWidth(file.readAll(), request.decodeWidth);
+      result.image = decode(file.readAll(), request);
       if (!result.image.isNull()) {
         result.fromCache = true;
+        remember(request, result.image);
         co_return result;
       }
     }
@@ -79,11 +122,13 @@ QCoro::Task<NetworkImageResult> NetworkImageLoader::load(NetworkImageRequest req
     result.error = fetched.error;
     co_return result;
   }
-  result.image = decodeAtWidth(fetched.bytes, request.decodeWidth);
+  result.image = decode(fetched.bytes, request);
   if (result.image.isNull()) {
     result.error = ImageLoadError::undecodable;
     co_return result;
   }
+  forgetDecoded(url);
+  remember(request, result.image);
   try {
     cache_.put(url, fetched.bytes);
   } catch (const FileError&) {
@@ -98,6 +143,7 @@ QCoro::Task<std::optional<QString>> NetworkImageLoader::refresh(QString url) {
   auto fetching = fetch(url, noHeaders);
   const Fetched fetched = co_await fetching;
   if (fetched.error != ImageLoadError::none) co_return std::nullopt;
+  forgetDecoded(url);
   try {
     co_return cache_.put(url, fetched.bytes);
   } catch (const FileError&) {

@@ -210,6 +210,28 @@ void RichImageItem::setAlt(const QString& alt) {
   emit altChanged();
 }
 
+void RichImageItem::setDecodeHeight(int height) {
+  height = std::max(0, height);
+  if (height == decodeHeight_) return;
+  decodeHeight_ = height;
+  reset();
+  emit decodeHeightChanged();
+}
+
+void RichImageItem::setStretch(bool stretch) {
+  if (stretch == stretch_) return;
+  stretch_ = stretch;
+  update();
+  emit lookChanged();
+}
+
+void RichImageItem::setRadius(double radius) {
+  if (radius == radius_) return;
+  radius_ = radius;
+  update();
+  emit lookChanged();
+}
+
 void RichImageItem::reset() {
   state_.reconfigure(src_, width(), alt_);
   picture_ = QImage();
@@ -236,7 +258,9 @@ void RichImageItem::geometryChange(const QRectF& newGeometry, const QRectF& oldG
   state_.reconfigure(src_, width(), alt_);
   if (!picture_.isNull()) setImplicitHeight(width() * picture_.height() / picture_.width());
   // A wider place needs a sharper decode; the file cache answers without a request.
-  if (isComponentComplete() && phase_ != RichImagePhase::failed && decodeWidth() > loadedWidth_) load();
+  // A decode by height does not follow the width.
+  if (isComponentComplete() && phase_ != RichImagePhase::failed && decodeHeight_ <= 0 && decodeWidth() > loadedWidth_)
+    load();
 }
 
 int RichImageItem::decodeWidth() const {
@@ -257,7 +281,7 @@ void RichImageItem::load() {
     return;
   }
   if (picture_.isNull()) setPhase(RichImagePhase::loading);
-  NetworkImageRequest request{state_.url(), httpHeadersForRichHtmlImage(state_.url()), decodeWidth()};
+  NetworkImageRequest request{state_.url(), httpHeadersForRichHtmlImage(state_.url()), decodeWidth(), decodeHeight_};
   NetworkImageLoader* loader = loader_ ? loader_ : &NetworkImageLoader::shared();
   QPointer<RichImageItem> self(this);
   async::spawn([self, loader, request, generation]() -> QCoro::Task<> {
@@ -279,10 +303,10 @@ void RichImageItem::load() {
 
 void RichImageItem::paint(QPainter* painter) {
   if (picture_.isNull() || width() <= 0 || height() <= 0) return;
-  QSizeF fitted = QSizeF(picture_.size()).scaled(size(), Qt::KeepAspectRatio);
+  QSizeF fitted = QSizeF(picture_.size()).scaled(size(), stretch_ ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
   const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
   QPainterPath clip;
-  clip.addRoundedRect(target, 8, 8);
+  clip.addRoundedRect(target, radius_, radius_);
   painter->setRenderHint(QPainter::Antialiasing);
   painter->setRenderHint(QPainter::SmoothPixmapTransform);
   painter->setClipPath(clip);

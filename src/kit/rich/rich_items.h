@@ -85,8 +85,9 @@ class RichTextBlockItem : public QQuickPaintedItem {
 };
 
 // One image block: loads its picture through the loader at the decode width of its
-// shown width and draws it fitted whole inside its width, with rounded corners.
-// The host shows the placeholder or the error card by `show`.
+// shown width (or at `decodeHeight` when that is set) and draws it fitted whole inside
+// its width, with rounded corners (`stretch`: over the whole item instead, its corners
+// rounded by `radius`). The host shows the placeholder or the error card by `show`.
 class RichImageItem : public QQuickPaintedItem {
   Q_OBJECT
   Q_PROPERTY(QString src READ src WRITE setSrc NOTIFY srcChanged)
@@ -94,9 +95,19 @@ class RichImageItem : public QQuickPaintedItem {
   Q_PROPERTY(int show READ show NOTIFY showChanged)
   Q_PROPERTY(bool cardShowsAlt READ cardShowsAlt NOTIFY altChanged)
   Q_PROPERTY(QString identityKey READ identityKey NOTIFY showChanged)
+  Q_PROPERTY(int decodeHeight READ decodeHeight WRITE setDecodeHeight NOTIFY decodeHeightChanged)
+  Q_PROPERTY(bool stretch READ stretch WRITE setStretch NOTIFY lookChanged)
+  Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY lookChanged)
 
  public:
   explicit RichImageItem(QQuickItem* parent = nullptr);
+
+  int decodeHeight() const { return decodeHeight_; }
+  void setDecodeHeight(int height);
+  bool stretch() const { return stretch_; }
+  void setStretch(bool stretch);
+  double radius() const { return radius_; }
+  void setRadius(double radius);
 
   QString src() const { return src_; }
   void setSrc(const QString& src);
@@ -119,6 +130,8 @@ class RichImageItem : public QQuickPaintedItem {
   void srcChanged();
   void altChanged();
   void showChanged();
+  void decodeHeightChanged();
+  void lookChanged();
 
  protected:
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
@@ -136,6 +149,9 @@ class RichImageItem : public QQuickPaintedItem {
   RichImagePhase phase_ = RichImagePhase::loading;
   QImage picture_;
   int loadedWidth_ = 0;
+  int decodeHeight_ = 0;
+  bool stretch_ = false;
+  double radius_ = 8;
   int generation_ = 0;
   NetworkImageLoader* loader_ = nullptr;
 };

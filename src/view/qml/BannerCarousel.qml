@@ -56,15 +56,16 @@ Item {
                 radius: 12
                 clip: true
                 color: ColorExt.withAlpha(Theme.colors.surfaceContainerHighest, 128)
-                // The picture comes in the frame's width; it is then stretched to the
-                // frame's height, so it fills the page.
+                // Decoded at twice the banner's height (memory stays bounded whatever
+                // the picture's size), then stretched over the page.
                 RichImage {
                     id: picture
                     objectName: "bannerImage"
-                    width: parent.width
-                    height: implicitHeight > 0 ? implicitHeight : parent.height
+                    anchors.fill: parent
                     src: page.modelData.image
-                    transform: Scale { yScale: picture.implicitHeight > 0 ? frame.height / picture.implicitHeight : 1 }
+                    decodeHeight: model.decodeHeight // qmllint disable unqualified
+                    stretch: true
+                    radius: 12
                 }
                 CommonCircleLoading {
                     anchors.centerIn: parent

@@ -7,6 +7,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
 #include <QImage>
+#include <QPainter>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -32,6 +33,10 @@ class ImageOrigin {
     server.route("/pic.png", [this](const QHttpServerRequest& r) {
       record(r);
       return QHttpServerResponse("image/png", pngBytes(40, 20));
+    });
+    server.route("/banner.png", [this](const QHttpServerRequest& r) {
+      record(r);
+      return QHttpServerResponse("image/png", pngBytes(2400, 1200));
     });
     server.route("/flaky.png", [this](const QHttpServerRequest& r) {
       record(r);
@@ -130,6 +135,70 @@ TEST_F(NetworkImageLoaderTest, AFreshCacheEntryIsServedWithoutARequest) {
   ASSERT_TRUE(stale.ok());
   EXPECT_FALSE(stale.fromCache);
   EXPECT_EQ(origin.count("/pic.png"), 2);
+}
+
+// A decode by height keeps the aspect and never enlarges; each address and size is
+// decoded once while its file stays fresh, and a stale file is fetched and decoded anew.
+TEST_F(NetworkImageLoaderTest, ADecodeByHeightKeepsTheAspectAndIsKeptPerSize) {
+  const auto byHeight = [&](const QString& path, int height) {
+    const QString url = origin.url(path);
+    return test::runTask(loader.load(NetworkImageRequest{url, httpHeadersForRichHtmlImage(url), 1, height}));
+  };
+  const struct {
+    const char* path;
+    int height;
+    QSize decoded;
+  } cases[] = {
+      {"/banner.png", 290, {580, 290}},
+      {"/banner.png", 200, {400, 200}},
+      {"/banner.png", 0, {1, 1}},  // no height: the width of 1 is asked
+      {"/pic.png", 290, {40, 20}},  // smaller than asked: its own size
+  };
+  for (const auto& c : cases) {
+    const auto result = byHeight(c.path, c.height);
+    ASSERT_TRUE(result.ok()) << c.path << " " << c.height;
+    EXPECT_EQ(result.image.size(), c.decoded) << c.path << " " << c.height;
+  }
+  EXPECT_EQ(origin.count("/banner.png"), 1);
+  EXPECT_EQ(loader.decodedInMemory(), 4);
+
+  const auto again = byHeight("/banner.png", 290);
+  EXPECT_TRUE(again.fromCache);
+  EXPECT_EQ(again.image.size(), QSize(580, 290));
+  EXPECT_EQ(loader.decodedInMemory(), 4) << "decoded a second time";
+
+  clock->advance(ImageFileCache::freshForMs + 1);
+  const auto stale = byHeight("/banner.png", 290);
+  EXPECT_FALSE(stale.fromCache);
+  EXPECT_EQ(stale.image.size(), QSize(580, 290));
+  EXPECT_EQ(origin.count("/banner.png"), 2);
+  // The old bytes' other decodes went with them.
+  EXPECT_EQ(loader.decodedInMemory(), 2);
+}
+
+// The banner's picture: decoded at the height it is given whatever its width, drawn
+// over the whole item.
+TEST_F(NetworkImageLoaderTest, AnImageItemDecodesAtItsDecodeHeight) {
+  RichImageItem item;
+  item.setLoader(&loader);
+  item.setSize(QSizeF(1000, 145));
+  item.setDecodeHeight(290);
+  item.setStretch(true);
+  item.setSrc(origin.url("/banner.png"));
+  ASSERT_TRUE(test::spinUntil([&] { return item.show() == int(RichImageShow::picture); }));
+  EXPECT_EQ(item.picture().size(), QSize(580, 290));
+  QImage canvas(1000, 145, QImage::Format_ARGB32);
+  canvas.fill(Qt::white);
+  {
+    QPainter painter(&canvas);
+    item.paint(&painter);
+  }
+  // All but the rounded corners (a fitted picture would cover 290 of the 1000).
+  EXPECT_GT(test::pixelsNear(canvas, Qt::red), 1000 * 145 * 98 / 100);
+  item.setWidth(1400);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(item.picture().size(), QSize(580, 290));
+  EXPECT_EQ(origin.count("/banner.png"), 1);
 }
 
 TEST_F(NetworkImageLoaderTest, FileAndOtherSchemesAreRefusedWithoutReading) {
