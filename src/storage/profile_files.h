@@ -73,7 +73,7 @@ class ProfileSaveError : public Failure {
 class ProfileFiles {
  public:
   // What the log says of the failures of ours.
-  static constexpr const char* kDecryptFailed = "subscription decrypt failed";         // not user text
+  static constexpr const char* kDecryptFailed = "subscription decrypt failed";       // not user text
   static constexpr const char* kValidationTimedOut = "config validation timed out";  // not user text
 
   ProfileFiles(ConfigValidator& validator, ProfileDownloader& downloader);

@@ -44,10 +44,12 @@ DeveloperSettings::DeveloperSettings(state::Container* container, shell::Present
 void DeveloperSettings::watch() {
   if (!container()) return;
   watches_.push_back(
-      container()->cell(state::appSettingProvider)
+      container()
+          ->cell(state::appSettingProvider)
           .select([](const AppSettingProps& p) { return std::pair(p.developerMode, p.openLogs); },
                   std::function<void(const std::pair<bool, bool>&)>([this](const auto&) { emit changed(); })));
-  watches_.push_back(container()->cell(state::patchClashConfigProvider)
+  watches_.push_back(container()
+                         ->cell(state::patchClashConfigProvider)
                          .select([](const ClashConfig& p) { return p.logLevel; },
                                  std::function<void(const LogLevel&)>([this](const auto&) { emit changed(); })));
 }
@@ -70,7 +72,9 @@ void DeveloperSettings::setDeveloperMode(bool on) {
   });
 }
 
-bool DeveloperSettings::openLogs() const { return container() && container()->read(state::appSettingProvider).openLogs; }
+bool DeveloperSettings::openLogs() const {
+  return container() && container()->read(state::appSettingProvider).openLogs;
+}
 
 void DeveloperSettings::setOpenLogs(bool on) {
   if (!container()) return;

@@ -51,7 +51,7 @@ void ExcludedWifi::watch() {
     setSelection(std::move(kept));
   }));
   watches_.push_back(container()->watch(actions::locationPermissionsProvider,
-                                       [this](actions::WifiSsidPermission) { emit permissionChanged(); }));
+                                        [this](actions::WifiSsidPermission) { emit permissionChanged(); }));
 }
 
 std::vector<QString> ExcludedWifi::list() const {
@@ -120,7 +120,7 @@ void ExcludedWifi::deleteSelected() {
 void ExcludedWifi::move(int from, int to) {
   if (!container()) return;
   container()->update(state::excludeSSIDsProvider,
-                     [from, to](std::vector<QString> now) { return rules::reorder(std::move(now), from, to); });
+                      [from, to](std::vector<QString> now) { return rules::reorder(std::move(now), from, to); });
 }
 
 int ExcludedWifi::positionOf(int index, int count) const {

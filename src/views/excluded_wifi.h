@@ -34,8 +34,7 @@ class ExcludedWifi : public qor::view::PageModel {
   Q_ENUM(Follow)
 
   explicit ExcludedWifi(QObject* parent = nullptr);
-  explicit ExcludedWifi(state::Container* container, shell::Presenter* presenter = nullptr,
-                        QObject* parent = nullptr);
+  explicit ExcludedWifi(state::Container* container, shell::Presenter* presenter = nullptr, QObject* parent = nullptr);
 
   QStringList ssids() const;
   QStringList selected() const;

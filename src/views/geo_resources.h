@@ -40,8 +40,7 @@ class GeoResources : public qor::view::PageModel {
 
  public:
   explicit GeoResources(QObject* parent = nullptr);
-  explicit GeoResources(state::Container* container, shell::Presenter* presenter = nullptr,
-                        QObject* parent = nullptr);
+  explicit GeoResources(state::Container* container, shell::Presenter* presenter = nullptr, QObject* parent = nullptr);
 
   bool autoUpdate() const;
   void setAutoUpdate(bool on);

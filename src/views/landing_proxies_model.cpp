@@ -71,7 +71,9 @@ LandingProxiesModel::Apply applyThroughActions() {
 LandingProxiesModel::LandingProxiesModel(QObject* parent)
     : PageModel(parent),
       read_([] { return SecurePreferences::instance().getString(engine::kLandingProxyKey); }),
-      write_([](QString text) { return SecurePreferences::instance().setString(engine::kLandingProxyKey, std::move(text)); }),
+      write_([](QString text) {
+        return SecurePreferences::instance().setString(engine::kLandingProxyKey, std::move(text));
+      }),
       apply_(applyThroughActions()) {
   change([this] { return load(); });
 }

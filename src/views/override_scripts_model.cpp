@@ -219,7 +219,7 @@ void OverrideScriptsModel::save(const QString& id, const QString& label, const Q
 }
 
 QCoro::Task<bool> OverrideScriptsModel::putSubscription(std::function<void(Profile&)> change, QString done,
-                                                         std::function<QString(QString)> failed) {
+                                                        std::function<QString(QString)> failed) {
   auto* c = container();
   const auto alive = this->alive();
   QString failure;

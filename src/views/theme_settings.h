@@ -60,8 +60,7 @@ class ThemeSettings : public qor::view::PageModel {
 
  public:
   explicit ThemeSettings(QObject* parent = nullptr);
-  explicit ThemeSettings(state::Container* container, shell::Presenter* presenter = nullptr,
-                         QObject* parent = nullptr);
+  explicit ThemeSettings(state::Container* container, shell::Presenter* presenter = nullptr, QObject* parent = nullptr);
 
   QString themeMode() const;
   void setThemeMode(const QString& mode);

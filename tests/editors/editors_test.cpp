@@ -849,7 +849,7 @@ TEST_F(ScriptsPage, ApplyToAMissingSubscriptionProfileStoresTheBlankOne) {
   EXPECT_EQ(applies, 1);
   EXPECT_FALSE(runTask(model.removeTask()));  // already standard: nothing, no notice
   EXPECT_EQ(presenter.notices, (std::vector<QString>{QStringLiteral("Script applied to subscription configuration"),
-                                                    QStringLiteral("Script application removed")}));
+                                                     QStringLiteral("Script application removed")}));
 }
 
 TEST_F(ScriptsPage, DeletingTheAppliedScriptKeepsTheProfilePointer) {
