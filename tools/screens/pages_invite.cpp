@@ -68,7 +68,7 @@ std::vector<Page> invitePages() {
              s.openPage(shell::PageId::Commission) ? loadedInvite(s, QStringLiteral("commissionPage")) : nullptr;
          if (!model) return false;
          model->setCurrentTab(1);
-         const bool held = Scene::waitUntil([&] { return model->recordsHeld() && !model->recordsLoading(); }, 10000);
+         const bool held = Scene::waitUntil([&] { return model->recordsHeld() && !model->records()->loading(); }, 10000);
          settle(300);
          return held;
        }},
