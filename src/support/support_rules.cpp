@@ -62,19 +62,6 @@ QString knowledgeLanguage(const std::optional<QString>& localeSetting) {
   return locale->language;
 }
 
-QString withoutExceptionPrefix(QString text) { return text.remove(QStringLiteral("Exception: ")); }
-
-QString failureText(std::exception_ptr failure) {
-  QString text;
-  try {
-    std::rethrow_exception(std::move(failure));
-  } catch (const std::exception& e) {
-    text = QString::fromUtf8(e.what());
-  } catch (...) {
-  }
-  return withoutExceptionPrefix(text);
-}
-
 QString levelTone(qint64 level) {
   if (level == 2) return QStringLiteral("error");
   if (level == 1) return QStringLiteral("secondary");

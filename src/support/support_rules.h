@@ -35,9 +35,6 @@ QString relativeAge(qint64 unixTime, qint64 nowMillis);
 // else the bare language code.
 QString knowledgeLanguage(const std::optional<QString>& localeSetting);
 
-// The text of a failure as the pages show it, without any "Exception: ".
-QString failureText(std::exception_ptr failure);
-QString withoutExceptionPrefix(QString text);
 
 // The header colour of a ticket card by its level: "error", "secondary" or "primary".
 QString levelTone(qint64 level);

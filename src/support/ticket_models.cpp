@@ -3,9 +3,11 @@
 #include "actions/action_cells.h"
 #include "actions/ticket_badge.h"
 #include "base/async.h"
+#include "base/failure.h"
 #include "kit/frame/frame_rules.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
+#include "panel/profile_sync.h"
 
 namespace qor::support {
 
@@ -32,10 +34,7 @@ std::vector<state::Subscription> watchLifecycle(state::Container* c, std::functi
 }
 
 // The part of a failure a notice shows after "<what failed>:".
-QString reasonOf(std::exception_ptr failure) {
-  const QString text = failureText(std::move(failure));
-  return text.isEmpty() ? l10n().serverReturnedError() : text;
-}
+QString reasonOf(std::exception_ptr failure) { return qor::failureText(std::move(failure), l10n().serverReturnedError()); }
 
 }  // namespace
 
@@ -279,8 +278,7 @@ QCoro::Task<> TicketDetailModel::load(bool initial) {
   if (!alive) co_return;
   loading_ = false;
   if (failure) {
-    error_ = failureText(failure);
-    if (error_.isEmpty()) error_ = l10n().getTicketDetailFailed();
+    error_ = panel::loadFailureText(failure, l10n().getTicketDetailFailed());
     emit changed();
     co_return;
   }

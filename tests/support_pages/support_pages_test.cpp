@@ -86,13 +86,6 @@ TEST(SupportRules, MoreColumnsAndTileWidths) {
   }
 }
 
-TEST(SupportRules, FailureTextsLoseEveryExceptionPrefix) {
-  const auto text = [](const char* what) { return failureText(std::make_exception_ptr(std::runtime_error(what))); };
-  EXPECT_EQ(text("Exception: Exception: closed"), QStringLiteral("closed"));
-  EXPECT_EQ(text("Failed: Exception: x"), QStringLiteral("Failed: x"));
-  EXPECT_EQ(failureText(std::make_exception_ptr(42)), QString());
-}
-
 TEST(SupportRules, TrafficDaysCoverTheLastThirtyLocalDays) {
   test::LocalZone zone{"Asia/Kolkata"};
   const QDate today(2026, 3, 9);
