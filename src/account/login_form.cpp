@@ -33,8 +33,8 @@ QString LoginForm::retryTooltip() const {
 
 QString LoginForm::countdownText() const {
   if (!autoRetryActive_ || !countdown_) return {};
-  return l10n().pleaseWaitSeconds(*countdown_) + QStringLiteral(" · ") +
-         l10n().retryWithCount(autoRetryCount_, kMaxAutoRetries);
+  return l10n().twoTextsWithDot(l10n().pleaseWaitSeconds(*countdown_),
+                                l10n().retryWithCount(autoRetryCount_, kMaxAutoRetries));
 }
 
 QString LoginForm::errorIcon() const {
@@ -57,7 +57,7 @@ QString LoginForm::failedCheckMessage() const {
   if (code == QLatin1String("API_HOST_ERROR")) {
     const QString detail = config.lastHostError().value_or(QString()).trimmed();
     return detail.isEmpty() ? l10n().cannotConnectApiHost()
-                            : l10n().cannotConnectApiHost() + QStringLiteral("（") + detail + QStringLiteral("）");
+                            : l10n().textWithParenthesizedDetail(l10n().cannotConnectApiHost(), detail);
   }
   return l10n().cannotGetConfigError();
 }
@@ -174,7 +174,7 @@ void LoginForm::scheduleRetry() {
   if (autoRetryCount_ >= kMaxAutoRetries) {
     autoRetryActive_ = false;
     const QString current = error().value_or(l10n().loadingFailed());
-    setError(current + QStringLiteral("\n") + l10n().maxRetriesReached());
+    setError(l10n().twoLines(current, l10n().maxRetriesReached()));
     setCountdown(std::nullopt);
     emit configStateChanged();
     return;

@@ -106,7 +106,8 @@ TEST(KeyTable, HasTheKeySetInUtf16OrderAndItsBuilders) {
   }
   EXPECT_EQ(builders, 60);
   EXPECT_EQ(twoArguments, (QStringList{u"getSubscribeFailedWithLocalUpdateFailed"_qs, u"labelWithDetail"_qs,
-                                       u"profileProxyPortInvalid"_qs, u"retryWithCount"_qs}));
+                                       u"profileProxyPortInvalid"_qs, u"retryWithCount"_qs,
+                                       u"textWithParenthesizedDetail"_qs, u"twoLines"_qs, u"twoTextsWithDot"_qs}));
   EXPECT_EQ(lang::messageKeyName(0), u"HistoryDoc");
   EXPECT_EQ(lang::messageKeyName(lang::kMessageCount - 1), u"zoom");
 }
@@ -418,13 +419,16 @@ TEST(FullCatalogues, CarryEveryKeyWithoutFallingBackToEnglish) {
 // for the few messages that the catalogue keeps in English.
 TEST_F(Fresh, EveryParameterisedMessageIsTranslatedAndFilled) {
   const QMap<QString, QSet<QString>> keptEnglish{
-      // A label joined to its detail is punctuation alone in every language.
-      {u"zh_CN"_qs, {u"labelWithDetail"_qs}},
-      {u"zh_TW"_qs, {u"labelWithDetail"_qs}},
+      // A label joined to its detail, two texts joined by a dot or a line, a detail in
+      // parentheses: punctuation alone in every language.
+      {u"zh_CN"_qs, {u"labelWithDetail"_qs, u"textWithParenthesizedDetail"_qs, u"twoLines"_qs, u"twoTextsWithDot"_qs}},
+      {u"zh_TW"_qs, {u"labelWithDetail"_qs, u"textWithParenthesizedDetail"_qs, u"twoLines"_qs, u"twoTextsWithDot"_qs}},
       {u"vi"_qs,
        {u"invalidPolicy"_qs, u"invalidProxy"_qs, u"invalidProxyProvider"_qs, u"invalidSubRule"_qs,
-        u"labelWithDetail"_qs}},
-      {u"ru"_qs, {u"invalidPolicy"_qs, u"invalidProxyProvider"_qs, u"invalidSubRule"_qs, u"labelWithDetail"_qs}},
+        u"labelWithDetail"_qs, u"textWithParenthesizedDetail"_qs, u"twoLines"_qs, u"twoTextsWithDot"_qs}},
+      {u"ru"_qs,
+       {u"invalidPolicy"_qs, u"invalidProxyProvider"_qs, u"invalidSubRule"_qs, u"labelWithDetail"_qs,
+        u"textWithParenthesizedDetail"_qs, u"twoLines"_qs, u"twoTextsWithDot"_qs}},
   };
   const QSet<QString> fixedTexts = argumentFreeTexts();
   const QStringList args{u"\u2460A"_qs, u"\u2461B"_qs};
