@@ -104,9 +104,19 @@ void BM_BurstOf300DelayResultsInTheGrid(benchmark::State& state) {
 }
 QOR_RATIO_BENCHMARK(BM_BurstOf300DelayResultsInTheGrid);
 
+// The items under root whose class is `type` (the cards a first frame had made).
+int countItems(QQuickItem* root, const char* type) {
+  if (!root) return 0;
+  int n = root->inherits(type) ? 1 : 0;
+  for (QQuickItem* c : root->childItems()) n += countItems(c, type);
+  return n;
+}
+
 // Nanoseconds from making the window to the first frame whose scene held the item
-// named `shown` (the window's content when empty).
-double toFirstFrame(QQmlComponent& host, const QVariantMap& props, const QString& shown, benchmark::State& state) {
+// named `shown` (the window's content when empty). `cards`, when given, is told how
+// many proxy cards that frame's scene held.
+double toFirstFrame(QQmlComponent& host, const QVariantMap& props, const QString& shown, benchmark::State& state,
+                    int* cards = nullptr) {
   QElapsedTimer t;
   t.start();
   std::unique_ptr<QObject> window(host.createWithInitialProperties(props));
@@ -130,7 +140,10 @@ double toFirstFrame(QQmlComponent& host, const QVariantMap& props, const QString
                   bench::findItem(item, QStringLiteral("delayChip"));
       },
       Qt::DirectConnection);
-  QObject::connect(quick, &QQuickWindow::frameSwapped, quick, [&] { drawn = drawn || inScene; });
+  QObject::connect(quick, &QQuickWindow::frameSwapped, quick, [&] {
+    if (inScene && !drawn && cards) *cards = countItems(quick->contentItem(), "qor::dashboard::ProxyCardFace");
+    drawn = drawn || inScene;
+  });
   QElapsedTimer limit;
   limit.start();
   while (!drawn) {
@@ -157,6 +170,7 @@ void BM_SheetFirstFrameOn5000Nodes(benchmark::State& state) {
   bench::setSheetHost(sheet);
   QQmlComponent list(&engine);
   bench::setListHost(list);
+  int cards = 0;
   qor::bench::ratioOfMeasured(
       state,
       [&] {
@@ -166,7 +180,7 @@ void BM_SheetFirstFrameOn5000Nodes(benchmark::State& state) {
         c.set(state::groupsProvider, profile.groups);
         dashboard::ProxiesTabModel tabs(&c, nullptr);
         const double window = toFirstFrame(sheet, {{QStringLiteral("tabs"), QVariant::fromValue<QObject*>(&tabs)}},
-                                           QStringLiteral("proxyGrid_group 0"), state);
+                                           QStringLiteral("proxyGrid_group 0"), state, &cards);
         return window > 0 ? double(t.nsecsElapsed()) : 0.0;
       },
       [&] {
@@ -176,6 +190,8 @@ void BM_SheetFirstFrameOn5000Nodes(benchmark::State& state) {
         toFirstFrame(list, {{QStringLiteral("names"), QVariant::fromValue<QObject*>(&names)}}, {}, state);
         return double(t.nsecsElapsed());
       });
+  // What the first frame made: the cards in view, and any beyond it made before they were needed.
+  state.counters["cards"] = cards;
 }
 QOR_RATIO_BENCHMARK(BM_SheetFirstFrameOn5000Nodes)->Unit(benchmark::kMillisecond);
 

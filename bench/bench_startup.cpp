@@ -8,7 +8,10 @@
 // The time to the process's end (its teardown included) is reported beside it.
 //
 // Signed out (an empty home) the first page is the sign-in page; signed in (a home
-// holding a session token) it is the home shell.
+// holding a session token) it is the home shell; signed in with a large subscription
+// (the token, and a subscription profile of 5,000 proxies in 300 groups stored as the
+// application stores it: its row, its encrypted file and the current profile), the
+// home shell as well.
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -22,7 +25,14 @@
 #include <QCoro/QCoroTask>
 
 #include "common/app_path.h"
+#include "large_subscription.h"
+#include "models/config.h"
+#include "models/profile.h"
+#include "storage/config_encrypt.h"
+#include "storage/database.h"
 #include "storage/preferences.h"
+#include "storage/profile_files.h"
+#include "storage/profiles_dao.h"
 #include "storage/secure_preferences.h"
 #include "support/ratio.h"
 
@@ -44,15 +54,20 @@ struct Launch {
   double toExitNs = 0;
 };
 
+// The files of `from` and of its folders, copied under `to`.
+void copyTree(const QString& from, const QString& to) {
+  QDir().mkpath(to);
+  for (const QString& name : QDir(from).entryList(QDir::Files))
+    QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name));
+  for (const QString& name : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    copyTree(QDir(from).filePath(name), QDir(to).filePath(name));
+}
+
 // One cold start in a copy of `seed` (empty when none); the route its frame shows
 // must be `route`.
 Launch launch(const QString& program, const QString& seed, const QString& route, const QStringList& args = {}) {
   QTemporaryDir home;
-  if (!seed.isEmpty()) {
-    QDir().mkpath(home.filePath(kAppHome));
-    for (const QString& name : QDir(seed).entryList(QDir::Files))
-      QFile::copy(QDir(seed).filePath(name), QDir(home.filePath(kAppHome)).filePath(name));
-  }
+  if (!seed.isEmpty()) copyTree(seed, home.filePath(kAppHome));
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -76,20 +91,45 @@ Launch launch(const QString& program, const QString& seed, const QString& route,
   return {report[2].toDouble() - start, end - start};
 }
 
-// A home holding a session token, as a signed-in user's is.
+// A home as a signed-in user's is: a session token, and with `subscription` the
+// panel's subscription profile holding it, current.
+QString seedSignedIn(const QString& dir, const QByteArray& subscription) {
+  qor::AppPath::setHomeForTests(dir);
+  qor::Preferences::resetInstanceForTests();
+  bool ok = QCoro::waitFor(qor::SecurePreferences::instance().setString(QStringLiteral("auth_token"),
+                                                                        QStringLiteral("bench-session-token")));
+  if (ok && !subscription.isEmpty()) {
+    qor::Config config;
+    config.currentProfileId = qor::kPanelProfileId;
+    ok = QCoro::waitFor(qor::Preferences::instance().saveConfig(config));
+    qor::Database db(qor::DatabaseOptions{[]() -> QCoro::Task<QString> { co_return co_await qor::AppPath::databasePath(); },
+                                          []() -> QCoro::Task<bool> { co_return true; },
+                                          []() -> QCoro::Task<void> { co_return; }});
+    qor::Profile profile;
+    profile.id = qor::kPanelProfileId;
+    profile.label = QStringLiteral("bench");
+    profile.url = QStringLiteral("http://127.0.0.1:9/sub");
+    profile.lastUpdateDate = QDateTime::currentDateTimeUtc();
+    profile.currentGroupName = QStringLiteral("group 0");
+    ok = ok && QCoro::waitFor(db.profilesDao().put(profile)) == profile.id;
+    qor::writeEncryptedConfigFile(qor::ProfileFiles::file(profile), subscription);
+    QCoro::waitFor(db.close());
+  }
+  qor::Preferences::resetInstanceForTests();
+  qor::AppPath::setHomeForTests(std::nullopt);
+  if (!ok) std::abort();
+  return dir;
+}
+
 const QString& signedInSeed() {
   static QTemporaryDir dir;
-  static const bool seeded = [] {
-    qor::AppPath::setHomeForTests(dir.path());
-    qor::Preferences::resetInstanceForTests();
-    const bool ok = QCoro::waitFor(qor::SecurePreferences::instance().setString(QStringLiteral("auth_token"),
-                                                                                QStringLiteral("bench-session-token")));
-    qor::Preferences::resetInstanceForTests();
-    qor::AppPath::setHomeForTests(std::nullopt);
-    return ok;
-  }();
-  if (!seeded) std::abort();
-  static const QString path = dir.path();
+  static const QString path = seedSignedIn(dir.path(), {});
+  return path;
+}
+
+const QString& largeSubscriptionSeed() {
+  static QTemporaryDir dir;
+  static const QString path = seedSignedIn(dir.path(), qor::bench::largeSubscription());
   return path;
 }
 
@@ -135,6 +175,12 @@ void BM_ColdStartSignedInToFirstFrame(benchmark::State& state) {
   coldStart(state, app(signedInSeed(), QStringLiteral("/home")), pageFloor(true));
 }
 QOR_RATIO_BENCHMARK(BM_ColdStartSignedInToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Signed in with a subscription of 5,000 proxies: to the home shell's first frame.
+void BM_ColdStartSignedInOn5000ProxiesToFirstFrame(benchmark::State& state) {
+  coldStart(state, app(largeSubscriptionSeed(), QStringLiteral("/home")), pageFloor(true));
+}
+QOR_RATIO_BENCHMARK(BM_ColdStartSignedInOn5000ProxiesToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Information: what the pages themselves cost against a window with one rectangle.
 void BM_PageFloorAgainstBareWindow(benchmark::State& state) {

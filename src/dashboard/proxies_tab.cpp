@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <QHash>
+#include <QQuickWindow>
 #include <QTimer>
 
 #include "actions/action_cells.h"
@@ -32,8 +33,8 @@ int tabIndexFor(const std::vector<QString>& names, const std::optional<QString>&
   return it == names.end() ? 0 : int(it - names.begin());
 }
 
-bool pageBuilt(int index, int current, const std::set<int>& loaded) {
-  return loaded.count(index) > 0 || std::abs(index - current) <= 1;
+bool pageBuilt(int index, int current, const std::set<int>& loaded, bool neighbours) {
+  return index == current || loaded.count(index) > 0 || (neighbours && std::abs(index - current) <= 1);
 }
 
 std::vector<Proxy> shownMembers(const Group& group, Mode mode) {
@@ -319,14 +320,47 @@ void ProxiesTabModel::makeTabs(const std::vector<QString>& names, int index) {
   if (names_.empty()) {
     current_ = 0;
     emit tabsChanged();
+    emit builtPagesChanged();
     return;
   }
   current_ = std::max(0, index);
   loaded_.insert(current_);
   ++generation_;
+  buildNeighboursAfterNextFrame();
   emit tabsChanged();
   emit currentIndexChanged();
+  emit builtPagesChanged();
   selectTab(current_);
+}
+
+void ProxiesTabModel::buildNeighboursAfterNextFrame() {
+  QObject::disconnect(frameWatch_);
+  neighbours_ = false;
+  if (!window_) return;
+  // Queued: told on this thread after the frame, whichever thread renders it.
+  frameWatch_ = connect(
+      window_, &QQuickWindow::frameSwapped, this,
+      [this] {
+        QObject::disconnect(frameWatch_);
+        if (neighbours_ || names_.empty()) return;
+        neighbours_ = true;
+        emit builtPagesChanged();
+      },
+      Qt::QueuedConnection);
+}
+
+void ProxiesTabModel::setWindow(QQuickWindow* window) {
+  if (window == window_) return;
+  window_ = window;
+  emit windowChanged();
+  if (!neighbours_) buildNeighboursAfterNextFrame();
+}
+
+QList<int> ProxiesTabModel::builtPages() const {
+  QList<int> out;
+  for (int i = 0; i < int(names_.size()); ++i)
+    if (pageBuilt(i)) out << i;
+  return out;
 }
 
 void ProxiesTabModel::syncModels() {
@@ -365,10 +399,14 @@ double ProxiesTabModel::cellHeight() const {
 }
 
 bool ProxiesTabModel::moveTo(int index) {
-  loaded_.insert(index);
-  if (index == current_) return false;
+  const bool added = loaded_.insert(index).second;
+  if (index == current_) {
+    if (added) emit builtPagesChanged();
+    return false;
+  }
   current_ = index;
   emit currentIndexChanged();
+  emit builtPagesChanged();
   return true;
 }
 
@@ -406,7 +444,9 @@ void ProxiesTabModel::selectTab(int index) {
   });
 }
 
-bool ProxiesTabModel::pageBuilt(int index) const { return dashboard::pageBuilt(index, current_, loaded_); }
+bool ProxiesTabModel::pageBuilt(int index) const {
+  return dashboard::pageBuilt(index, current_, loaded_, neighbours_);
+}
 
 ProxyGroupModel* ProxiesTabModel::groupModel(int index) {
   if (!c_ || index < 0 || index >= int(names_.size())) return nullptr;

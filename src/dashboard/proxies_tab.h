@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -42,8 +43,9 @@ namespace qor::dashboard {
 bool tabsNeedRecreate(const std::vector<QString>& before, const std::vector<QString>& after);
 // The tab a current group name selects: its index, the first when it is absent.
 int tabIndexFor(const std::vector<QString>& names, const std::optional<QString>& current);
-// Whether page `index` is built: visited since the tabs were made, or next to the current.
-bool pageBuilt(int index, int current, const std::set<int>& loaded);
+// Whether page `index` is built: the current, visited since the tabs were made, or next to
+// the current once `neighbours` (the current page has been drawn).
+bool pageBuilt(int index, int current, const std::set<int>& loaded, bool neighbours = true);
 // The members a group's page shows: in global mode the GLOBAL group hides the members
 // named exactly DIRECT and REJECT.
 std::vector<Proxy> shownMembers(const Group& group, Mode mode);
@@ -152,6 +154,11 @@ class ProxiesTabModel : public qor::view::PageModel {
   Q_PROPERTY(int generation READ generation NOTIFY tabsChanged)
   Q_PROPERTY(bool hasTabs READ hasTabs NOTIFY tabsChanged)
   Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+  // The pages made (`pageBuilt`), for the view's pages to follow.
+  Q_PROPERTY(QList<int> builtPages READ builtPages NOTIFY builtPagesChanged)
+  // The window the view is shown in: the current page's neighbours are made after its
+  // next frame, so that opening on a large group draws only the page it shows first.
+  Q_PROPERTY(QQuickWindow* window READ window WRITE setWindow NOTIFY windowChanged)
   Q_PROPERTY(int columns READ columns NOTIFY layoutChanged)
   Q_PROPERTY(double bodyLineHeight READ bodyLineHeight WRITE setBodyLineHeight NOTIFY layoutChanged)
   Q_PROPERTY(double cellHeight READ cellHeight NOTIFY layoutChanged)
@@ -190,6 +197,9 @@ class ProxiesTabModel : public qor::view::PageModel {
   // current group. Its tab index, or -1 (and nothing changes) when it is no group now.
   Q_INVOKABLE int pickGroup(const QString& name);
   Q_INVOKABLE bool pageBuilt(int index) const;
+  QList<int> builtPages() const;
+  QQuickWindow* window() const { return window_; }
+  void setWindow(QQuickWindow* window);
   // The model of a tab's grid, one per group name, kept while the name stays.
   Q_INVOKABLE qor::dashboard::ProxyGroupModel* groupModel(int index);
   // The current tab's group name, "" without tabs.
@@ -211,6 +221,8 @@ class ProxiesTabModel : public qor::view::PageModel {
  signals:
   void tabsChanged();
   void currentIndexChanged();
+  void builtPagesChanged();
+  void windowChanged();
   void layoutChanged();
   void overflowChanged();
   void mobileViewChanged();
@@ -224,6 +236,8 @@ class ProxiesTabModel : public qor::view::PageModel {
   bool moveTo(int index);
   void storeGroupName(const QString& name);
   void syncModels();
+  // The neighbours wait for the next frame of the window the view is in.
+  void buildNeighboursAfterNextFrame();
 
   state::Container* c_ = nullptr;
   actions::ProxiesAction* proxies_ = nullptr;
@@ -232,6 +246,9 @@ class ProxiesTabModel : public qor::view::PageModel {
   int current_ = 0;
   int generation_ = 0;
   std::set<int> loaded_;
+  bool neighbours_ = false;
+  QPointer<QQuickWindow> window_;
+  QMetaObject::Connection frameWatch_;
   double bodyLineHeight_ = 20;
   bool overflow_ = false;
   bool mobileView_ = false;

@@ -1,6 +1,8 @@
 #include "dashboard/proxy_card_item.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -26,6 +28,73 @@ constexpr double kChipIconWidth = 28;
 QColor withAlpha(QColor c, int alpha) {
   c.setAlpha(alpha);
   return c;
+}
+
+// A rounded rectangle filled and outlined, drawn once and kept: the raster engine
+// strokes an antialiased rounded outline at a cost far above copying its pixels, and
+// a grid's cards share a handful of shapes (one size, a few states; chips a few
+// widths). The image covers the device pixels the shape touches, with the shape at
+// its fraction of a pixel, so it is copied without resampling and looks as drawn.
+struct Plate {
+  QSize pixels;
+  QPoint fraction;  // in 64ths of a device pixel
+  double radius, inset, lineWidth, ratio;
+  QRgb fill, line;
+  bool operator==(const Plate&) const = default;
+};
+
+void drawPlate(QPainter* p, const QRectF& box, double radius, double inset, const QColor& fill, const QPen& pen) {
+  // Device pixels, as the painter reaches them (the device's pixel ratio included).
+  const QTransform t = p->deviceTransform();
+  const double ratio = t.m11();
+  // Only a translation and an even scale keep pixels where the image has them.
+  if (t.type() > QTransform::TxScale || ratio <= 0 || t.m22() != ratio) {
+    p->setPen(pen);
+    p->setBrush(fill);
+    p->drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius, radius);
+    return;
+  }
+  const QRectF device = t.mapRect(box);
+  const QPoint origin(int(std::floor(device.left())), int(std::floor(device.top())));
+  const QPointF offset = device.topLeft() - QPointF(origin);
+  const QPoint fraction(int(std::lround(offset.x() * 64)), int(std::lround(offset.y() * 64)));
+  const QSize pixels(int(std::ceil(fraction.x() / 64.0 + device.width())),
+                     int(std::ceil(fraction.y() / 64.0 + device.height())));
+  if (pixels.isEmpty()) return;
+  const bool lined = pen.style() != Qt::NoPen;
+  const Plate key{pixels,
+                  fraction,
+                  radius,
+                  inset,
+                  lined ? pen.widthF() : 0.0,
+                  ratio,
+                  fill.rgba(),
+                  lined ? pen.color().rgba() : 0u};
+  // The last shapes drawn, newest first (per thread: each window may render on its own).
+  thread_local std::vector<std::pair<Plate, QImage>> kept;
+  auto it = std::find_if(kept.begin(), kept.end(), [&](const auto& e) { return e.first == key; });
+  if (it == kept.end()) {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+      QPainter q(&image);
+      q.setRenderHint(QPainter::Antialiasing);
+      q.translate(fraction.x() / 64.0, fraction.y() / 64.0);
+      q.scale(ratio, ratio);
+      q.setPen(pen);
+      q.setBrush(fill);
+      q.drawRoundedRect(QRectF(QPointF(), box.size()).adjusted(inset, inset, -inset, -inset), radius, radius);
+    }
+    image.setDevicePixelRatio(ratio);
+    if (kept.size() >= 16) kept.pop_back();
+    kept.emplace(kept.begin(), key, std::move(image));
+    it = kept.begin();
+  } else if (it != kept.begin()) {
+    std::rotate(kept.begin(), it, it + 1);
+    it = kept.begin();
+  }
+  // At the whole device pixel the image starts at, in the painter's coordinates.
+  p->drawImage(t.inverted().map(QPointF(origin)), it->second);
 }
 
 // A colour rule of the kit's card ({role, alpha}) in the theme's colours.
@@ -285,10 +354,8 @@ void ProxyCardFace::paint(QPainter* p) {
   p->setRenderHint(QPainter::Antialiasing);
 
   // Background and border, as the kit's outlined card.
-  const QRectF outer(0.5, 0.5, width() - 1, height() - 1);
-  p->setPen(border.alpha() > 0 ? QPen(border, 1) : Qt::NoPen);
-  p->setBrush(background);
-  p->drawRoundedRect(outer, kRadius, kRadius);
+  drawPlate(p, QRectF(0, 0, width(), height()), kRadius, 0.5, background,
+            border.alpha() > 0 ? QPen(border, 1) : QPen(Qt::NoPen));
 
   // The mark of the selected member.
   const bool marked = check_ || fixed_;
@@ -318,15 +385,11 @@ void ProxyCardFace::paint(QPainter* p) {
   const QColor ink = chipInk(chipKind_);
   const bool measured = !chipText_.isEmpty();
   const bool chipFocus = chip_ && chip_->visualFocus();
-  p->setBrush(measured ? withAlpha(ink, 31) : withAlpha(colors->surfaceContainerHighest(), 178));
-  if (chipFocus)
-    p->setPen(QPen(colors->secondary(), 2));
-  else if (measured)
-    p->setPen(QPen(withAlpha(ink, 71), 1));
-  else
-    p->setPen(Qt::NoPen);
-  const double inset = chipFocus ? 1 : measured ? 0.5 : 0;
-  p->drawRoundedRect(chip.adjusted(inset, inset, -inset, -inset), kChipRadius, kChipRadius);
+  const QColor chipFill = measured ? withAlpha(ink, 31) : withAlpha(colors->surfaceContainerHighest(), 178);
+  const QPen chipLine = chipFocus  ? QPen(colors->secondary(), 2)
+                        : measured ? QPen(withAlpha(ink, 71), 1)
+                                   : QPen(Qt::NoPen);
+  drawPlate(p, chip, kChipRadius, chipFocus ? 1 : measured ? 0.5 : 0, chipFill, chipLine);
   if (measured) {
     p->setFont(chipFont());
     p->setPen(ink);

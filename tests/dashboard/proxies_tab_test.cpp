@@ -129,6 +129,11 @@ TEST(ProxiesTabs, FarPagesStayUnbuiltUntilVisited) {
   };
   for (const auto& k : cases)
     EXPECT_EQ(pageBuilt(k.index, k.current, k.loaded), k.built) << k.index << "@" << k.current;
+  // Until the current page has been drawn its neighbours wait; visited pages stay.
+  const Case beforeFirstFrame[] = {
+      {0, 0, {}, true}, {1, 0, {}, false}, {3, 2, {}, false}, {1, 2, {1, 2}, true}, {2, 2, {}, true}};
+  for (const auto& k : beforeFirstFrame)
+    EXPECT_EQ(pageBuilt(k.index, k.current, k.loaded, false), k.built) << k.index << "@" << k.current;
 
   state::Container c;
   std::vector<Group> many;

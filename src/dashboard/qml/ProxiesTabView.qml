@@ -20,6 +20,12 @@ Item {
         value: Theme.bodyMediumHeight
         when: view.model !== null
     }
+    Binding {
+        target: view.model
+        property: "window"
+        value: view.Window.window
+        when: view.model !== null
+    }
 
     // Made only while there is nothing to show: a large profile opens without it.
     Loader {
@@ -109,8 +115,9 @@ Item {
             required property int index
             width: ListView.view.width
             height: ListView.view.height
-            // Far tabs stay placeholders of no content until visited.
-            active: view.model !== null && view.model.currentIndex >= 0 && view.model.pageBuilt(index) // qmllint disable unqualified
+            // Far tabs stay placeholders of no content until visited; the neighbours of the
+            // current page are made after its first frame.
+            active: view.model !== null && view.model.builtPages.indexOf(index) >= 0 // qmllint disable unqualified
             sourceComponent: ProxyGroupPage {
                 tabModel: view.model // qmllint disable unqualified
                 groupModel: view.model.groupModel(page.index) // qmllint disable unqualified
