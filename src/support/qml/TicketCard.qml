@@ -31,7 +31,7 @@ CommonCard {
     width: ListView.view ? ListView.view.width : implicitWidth
     type: CommonCard.Filled
     Accessible.name: card.subject
-    Accessible.description: L10n.t.listOfTwo(L10n.t.priorityWithLevel(card.levelText), card.statusText)
+    Accessible.description: L10n.t.twoTextsWithDot(L10n.t.priorityWithLevel(card.levelText), card.statusText)
     onClicked: card.openRequested(card.ticketId)
 
     Column {
