@@ -1,7 +1,9 @@
 // The node sheet in the application's real window, signed in against the test panel
 // with a subscription of several groups: the sheet rises from the bottom at the
 // desktop width, its tab row stays with the pages when a swipe follows a tab press,
-// and the group menu of an overflowing tab row turns the view to the group picked.
+// the group menu of an overflowing tab row turns the view to the group picked, and
+// the first frame of the grid holds only the current group's page, its neighbour
+// following after it.
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -32,8 +34,9 @@ QByteArray subscription(int groups, const std::function<QByteArray(int)>& groupN
 
 class NodeSheetWindow : public ::testing::Test {
  protected:
-  // Signs in with the subscription and opens the node sheet from the dashboard's node row.
-  void open(const QByteArray& yaml) {
+  // Signs in with the subscription and opens the node sheet from the dashboard's node
+  // row; `beforePress` runs just before the row is pressed.
+  void open(const QByteArray& yaml, const std::function<void()>& beforePress = {}) {
     app.panel().control("PUT", QStringLiteral("/_control/subscription"), yaml);
     ASSERT_TRUE(app.start());
     app.window()->resize(1000, 700);
@@ -43,6 +46,7 @@ class NodeSheetWindow : public ::testing::Test {
         << "no groups from the engine";
     QQuickItem* row = app.waitForItem(QStringLiteral("proxySelector"), 15000);
     ASSERT_TRUE(row) << "no node row on the dashboard";
+    if (beforePress) beforePress();
     ASSERT_TRUE(WindowFixture::press(row));
     tabs = app.waitForItem(QStringLiteral("proxyGroupTabs"), 10000);
     ASSERT_TRUE(tabs) << "the sheet shows no tab row";
@@ -119,6 +123,35 @@ TEST_F(NodeSheetWindow, TheGroupMenuOfAnOverflowingRowTurnsToTheGroupPicked) {
   EXPECT_TRUE(app.waitFor([&] { return marked(11); }, 3000)) << "the tab row does not mark the group picked";
   // The grid shown is the picked group's.
   EXPECT_TRUE(app.waitForControl(QStringLiteral("node-11-0"), 3000)) << "the pages did not turn to the group";
+}
+
+// The first frame that shows the current group's grid with its cards does not wait for
+// the neighbouring group's page; that page is made after it, ready for a swipe.
+TEST_F(NodeSheetWindow, TheFirstFrameOfTheGridHoldsOnlyTheCurrentPageAndItsNeighbourFollows) {
+  int framesWithGrid = 0;
+  bool neighbourInFirst = true;
+  QMetaObject::Connection watch;
+  open(subscription(3, [](int g) { return "G" + QByteArray::number(g); }), [&] {
+    // At each synchronisation the scene is still (the main thread waits, or is the one
+    // rendering), so its items can be read.
+    watch = QObject::connect(
+        app.window(), &QQuickWindow::beforeSynchronizing, app.window(),
+        [&] {
+          QQuickItem* current = app.find(QStringLiteral("proxyGrid_G0"));
+          if (framesWithGrid > 0 || !current || !current->isVisible() || current->property("count").toInt() == 0)
+            return;
+          ++framesWithGrid;
+          neighbourInFirst = app.find(QStringLiteral("proxyGrid_G1")) != nullptr;
+        },
+        Qt::DirectConnection);
+  });
+  ASSERT_TRUE(app.waitFor([&] { return framesWithGrid > 0; }, 5000)) << "no frame showed the first group's grid";
+  EXPECT_FALSE(neighbourInFirst) << "the first frame waited for the neighbouring page";
+  EXPECT_TRUE(app.waitFor([&] { return app.find(QStringLiteral("proxyGrid_G1")) != nullptr; }, 3000))
+      << "the neighbouring page was not made after the first frame";
+  // A page two tabs away is made only when visited.
+  EXPECT_EQ(app.find(QStringLiteral("proxyGrid_G2")), nullptr);
+  QObject::disconnect(watch);
 }
 
 }  // namespace
