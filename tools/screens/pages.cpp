@@ -111,17 +111,43 @@ QString panelOrigin() {
   return api.scheme() + QStringLiteral("://") + api.authority();
 }
 
-// Has the test panel answer the next check-in as given, whatever it answered before.
-bool answerNextCheckin(const Json& body, int status) {
+// Has the test panel answer the requests the fault names as it says (late, never,
+// with another status or body), whatever it answered before.
+bool addPanelFault(const Json& fault) {
   QNetworkAccessManager net;
   QNetworkRequest request(QUrl(panelOrigin() + QStringLiteral("/_control/faults")));
   request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-  const Json fault{{"path", "/api/v1/user/checkin"}, {"status", status}, {"body", body.dump()}, {"times", 1}};
   QNetworkReply* reply = net.post(request, QByteArray::fromStdString(fault.dump()));
   for (int i = 0; i < 100 && !reply->isFinished(); ++i) settle(20);
   const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError;
   reply->deleteLater();
   return ok;
+}
+
+// Has the test panel answer the next check-in as given.
+bool answerNextCheckin(const Json& body, int status) {
+  return addPanelFault(
+      Json{{"path", "/api/v1/user/checkin"}, {"status", status}, {"body", body.dump()}, {"times", 1}});
+}
+
+// Signing in with the panel not answering yet: the button shows its ring alone and the
+// fields their texts. The button waits for the configuration before it can be pressed.
+bool signInPending(Scene& scene) {
+  QQuickItem* button = nullptr;
+  if (!Scene::waitUntil([&] { return (button = scene.find(QStringLiteral("loginButton"))) && button->isEnabled(); },
+                        10000))
+    return false;
+  QQuickItem* page = scene.find(QStringLiteral("loginPage"));
+  QObject* form = page ? page->property("form").value<QObject*>() : nullptr;
+  if (!form || !addPanelFault(Json{{"path", "/api/v1/passport/auth/login"}, {"hang", true}, {"times", 1}}))
+    return false;
+  form->setProperty("email", QStringLiteral("demo@qor.test"));
+  form->setProperty("password", QStringLiteral("demo123456"));
+  if (!Scene::press(button) ||
+      !Scene::waitUntil([&] { return scene.find(QStringLiteral("submitProgress")) != nullptr; }, 5000))
+    return false;
+  scene.markChangedInPlace();
+  return true;
 }
 
 const QUrl kCheckinDialog = qml("Qor/Dashboard/qml/CheckinDialog.qml");
@@ -508,6 +534,7 @@ std::vector<Page> corePages() {
       {QStringLiteral("kit-list-input"), qml("Qor/Kit/Gallery/ListInputGallery.qml")},
       {QStringLiteral("gate"), PageId::Gate},
       {QStringLiteral("login"), PageId::Login},
+      {QStringLiteral("login-pending"), PageId::Login, {}, signInPending},
       {QStringLiteral("register-v2board"), PageId::Register},
       {QStringLiteral("register-ppanel"), PageId::Register, State{.dialect = QStringLiteral("ppanel")}},
       {QStringLiteral("reset-password"), PageId::ResetPassword},
@@ -548,6 +575,9 @@ std::vector<Page> corePages() {
       {QStringLiteral("settings-network"), qml("Qor/Views/qml/NetworkSettingsPage.qml"), {}, {}, settingsSeed},
       {QStringLiteral("settings-application"), qml("Qor/Views/qml/ApplicationSettingsPage.qml")},
       {QStringLiteral("settings-wifi"), qml("Qor/Views/qml/ExcludedWifiPage.qml"), {}, {}, settingsSeed},
+      // A settings page as the tools menu opens it: a side sheet of its own width.
+      {QStringLiteral("settings-basic-sheet"), PageId::Home, signedIn(), openFromDirectory(PageId::BasicConfig),
+       settingsSeed},
       {QStringLiteral("editors-code-editor"), PageId::Home, signedIn(), openEditor},
       {QStringLiteral("editors-code-editor-folded"), PageId::Home, signedIn(), openEditorFolded},
       {QStringLiteral("editors-override-scripts"), PageId::Home, signedIn(), openScripts, editorsLists},

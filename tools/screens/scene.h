@@ -52,11 +52,15 @@ class Scene {
   // side sheet on the desktop width is a full page on the mobile width).
   void markPagePushed() { pagePushed_ = true; }
   bool pagePushed() const { return pagePushed_; }
+  // The open step changed the front page itself (a form under way) and saw the change.
+  void markChangedInPlace() { changedInPlace_ = true; }
+  bool changedInPlace() const { return changedInPlace_; }
 
  private:
   QQuickWindow& window_;
   Session& session_;
   bool pagePushed_ = false;
+  bool changedInPlace_ = false;
 };
 
 }  // namespace qor::screens

@@ -14,9 +14,11 @@
 #include "actions/setup_action.h"
 #include "app/app_root.h"
 #include "common/app_path.h"
+#include "dashboard/dashboard_rules.h"
 #include "l10n/app_localizations.h"
 #include "panel/api_service.h"
 #include "panel/config_service.h"
+#include "panel/notice_client.h"
 #include "panel/panel_cells.h"
 #include "panel/profile_sync.h"
 #include "panel_setup.h"
@@ -142,6 +144,9 @@ std::optional<QString> Session::signIn(const State& state) {
            15000, "the login completion");
     // The subscription's nodes, as the home shell downloads them once it is shown.
     finish(panel::SubscriptionProfileSync::importOrUpdateNodes(), 20000, "the subscription download");
+    // The day's notice popup counted as read: it would lie over the first picture of
+    // each signed-in entry and no other (the popup has an entry of its own).
+    finish(panel::markNoticePopupReadToday(dashboard::noticeScope(email)), 5000, "marking the notices read");
   } catch (const StepTimedOut&) {
     throw;
   } catch (...) {

@@ -117,7 +117,8 @@ Stage::Stage(QQmlEngine& engine, Session& session, const Page& page, QSize size)
       return;
     }
     settle(900);  // the sheet, dialog or pushed page has come in
-    if (!scene.layerOpen() && !scene.pagePushed() && window_->property("pageCount").toInt() <= pagesBefore) {
+    if (!scene.layerOpen() && !scene.pagePushed() && !scene.changedInPlace() &&
+        window_->property("pageCount").toInt() <= pagesBefore) {
       fail(QStringLiteral("the open step showed no sheet, dialog or page"));
       return;
     }
