@@ -6,13 +6,11 @@ import Qor.Dashboard
 // The campus-network card of the Feature sheet: its switch turns the mode on and off
 // (the card tells how that went); the card itself opens the choice of the line the
 // mode uses, which shows under the title.
-CommonCard {
+FeatureCardFrame {
     id: card
     objectName: "campusNetworkCard"
-    implicitWidth: 160
-    implicitHeight: Theme.ap(80)
-    infoLabel: L10n.t.campusNetworkMode
-    infoIcon: "school"
+    title: L10n.t.campusNetworkMode
+    iconName: "school"
     Accessible.description: L10n.t.campusOperatorSelectHint
     onClicked: {
         const nav = KitRoute.navigatorOf(card)
@@ -36,7 +34,7 @@ CommonCard {
         objectName: "campusSwitch"
         anchors.right: parent ? parent.right : undefined
         anchors.rightMargin: 8
-        y: 2
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         checked: campus.enabled
         enabled: !campus.busy
         Accessible.name: L10n.t.campusNetworkMode
@@ -50,7 +48,7 @@ CommonCard {
     Row {
         x: 16
         width: parent.width - 32 - 52
-        height: 28
+        height: parent.height
         spacing: 4
         KitText {
             objectName: "campusLine"

@@ -32,17 +32,26 @@ AdaptiveSheetScaffold {
             mainAxisSpacing: 8
             crossAxisSpacing: 8
             Repeater {
+                id: cardsRepeater
                 model: sheet.cards
+                // Slots made so far: a slot's height reads its neighbour, made after it.
+                property int made: 0
+                onItemAdded: ++made
                 // The read-only cards show a value; the campus card switches and picks
                 // its line; the others switch or open a page.
-                // Every card is one grid row high.
+                // Two cards share a row and its height: the taller one's, which is one
+                // grid row unless a title takes more lines.
                 Item {
                     id: slot
                     required property var modelData
+                    required property int index
+                    readonly property real neededHeight: loader.item ? loader.item.neededHeight : Theme.ap(80)
+                    readonly property Item partner: cardsRepeater.made >= 0 ? cardsRepeater.itemAt(index ^ 1) : null
                     GridItem.crossAxisCellCount: 4
                     implicitWidth: 160
-                    implicitHeight: Theme.ap(80)
+                    implicitHeight: Math.max(neededHeight, partner ? partner.neededHeight : 0)
                     Loader {
+                        id: loader
                         anchors.fill: parent
                         sourceComponent: slot.modelData.widget === "networkDetection" ? detectionCard
                                        : slot.modelData.widget === "intranetIp" ? intranetCard

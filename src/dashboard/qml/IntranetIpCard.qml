@@ -5,16 +5,14 @@ import Qor.Dashboard
 
 // The computer's local address: a small spinner until it is known, "No network"
 // when there is none. The card opens nothing.
-CommonCard {
+FeatureCardFrame {
     id: card
     // The sheet's model can go before the card while the sheet closes: reads of it are guarded.
     required property NetworkCardsModel network
     objectName: "intranetIpCard"
     pressable: false
-    implicitWidth: 160
-    implicitHeight: Theme.ap(80)
-    infoLabel: L10n.t.intranetIP
-    infoIcon: "devices"
+    title: L10n.t.intranetIP
+    iconName: "devices"
 
     // The value cross-fades between the spinner, "No network" and the address (its
     // whole text in a tooltip when cut).
@@ -22,7 +20,7 @@ CommonCard {
         id: value
         x: 16
         width: parent.width - 32
-        height: 28
+        height: parent ? parent.height : 28
         implicitHeight: 28
         key: card.network?.localState ?? ""
         sourceComponent: key === "address" ? addressValue : key === "none" ? noneValue : loadingValue
