@@ -11,6 +11,7 @@
 #include "actions/view_cells.h"
 #include "common/debouncer.h"
 #include "dashboard/campus_card.h"
+#include "dashboard/centred_flow.h"
 #include "dashboard/connect_control.h"
 #include "dashboard/dashboard_models.h"
 #include "dashboard/dashboard_rules.h"
@@ -344,6 +345,44 @@ TEST(FeatureSheet, OffersEachPlatformItsCardsInOrder) {
   // The VPN card is called the same in every language.
   EXPECT_EQ(featureCard(W::vpnButton)->fixedTitle, QStringLiteral("VPN"));
   EXPECT_TRUE(featureCard(W::vpnButton)->titleKey.isEmpty());
+}
+
+// The group menu's names: lines as full as the width allows, each centred.
+TEST(GroupMenu, NamesWrapIntoCentredLines) {
+  const struct {
+    const char* what;
+    std::vector<QSizeF> sizes;
+    double width;
+    std::vector<QPointF> at;
+    double height;
+  } cases[] = {
+      {"one name", {{40, 30}}, 100, {{30, 0}}, 30},
+      {"two on a line", {{40, 30}, {20, 30}}, 100, {{16, 0}, {64, 0}}, 30},
+      {"exactly full", {{46, 30}, {46, 30}}, 100, {{0, 0}, {54, 0}}, 30},
+      {"the third wraps, centred alone", {{40, 30}, {40, 30}, {60, 30}}, 100, {{6, 0}, {54, 0}, {20, 38}}, 68},
+      {"too wide stands alone at the start", {{10, 30}, {150, 30}, {10, 30}}, 100, {{45, 0}, {0, 38}, {45, 76}}, 106},
+      {"a line is as high as its highest", {{40, 20}, {40, 30}, {40, 20}}, 100, {{6, 0}, {54, 0}, {30, 38}}, 58},
+      {"nothing", {}, 100, {}, 0},
+  };
+  for (const auto& c : cases) {
+    const CentredLines lines = centredLines(c.sizes, c.width, 8, 8);
+    EXPECT_EQ(lines.positions, c.at) << c.what;
+    EXPECT_DOUBLE_EQ(lines.height, c.height) << c.what;
+  }
+
+  // The item: what is hidden or has no size takes no place.
+  CentredFlow flow;
+  flow.setWidth(100);
+  flow.setSpacing(8);
+  QQuickItem a(&flow), hidden(&flow), empty(&flow), b(&flow);
+  a.setSize({40, 30});
+  hidden.setSize({40, 30});
+  hidden.setVisible(false);
+  b.setSize({20, 30});
+  flow.forceLayout();
+  EXPECT_EQ(a.position(), QPointF(16, 0));
+  EXPECT_EQ(b.position(), QPointF(64, 0));
+  EXPECT_DOUBLE_EQ(flow.implicitHeight(), 30);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,8 +3,8 @@ import Qor.Kit
 import Qor.L10n
 import Qor.Dashboard
 
-// The menu of every group of the tab view: one card per group name, the profile's
-// current group marked. A pick turns the tab view to that group, stores it and
+// The menu of every group of the tab view: one card per group name in centred lines,
+// the profile's current group marked. A pick turns the tab view to that group, stores it and
 // closes the menu; a name that is no group any more does nothing.
 AdaptiveSheetScaffold {
     id: menu
@@ -20,7 +20,7 @@ AdaptiveSheetScaffold {
         contentHeight: names.implicitHeight + 32
         contentWidth: width
         clip: true
-        Flow {
+        CentredFlow {
             id: names
             x: 16
             y: 16
