@@ -29,9 +29,14 @@ T.AbstractButton {
     Keys.onEnterPressed: control.clicked()
     onClicked: AppContext.open(control, Pages.Notices, {})
 
+    // The bar's tint, and the colour it reads as over the page's top (surface): the line
+    // fades into that, so the fade shows no patch of another shade.
+    readonly property color _tint: ColorExt.withAlpha(Theme.colors.primaryContainer, control.hovered ? 140 : 100)
+    readonly property color _seen: Qt.tint(Theme.colors.surface, _tint)
+
     background: Rectangle {
         radius: 18
-        color: ColorExt.withAlpha(Theme.colors.primaryContainer, control.hovered ? 140 : 100)
+        color: control._tint
         border.width: control.visualFocus ? 2 : 1
         border.color: control.visualFocus ? Theme.colors.secondary : ColorExt.withAlpha(Theme.colors.primary, 40)
     }
@@ -84,15 +89,15 @@ T.AbstractButton {
                     Accessible.ignored: true
                 }
             }
-            // The right end fades out.
+            // The right end fades out: fully seen up to 78 % of the width.
             Rectangle {
                 anchors.right: parent.right
                 width: parent.width * 0.22
                 height: parent.height
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: "transparent" }
-                    GradientStop { position: 1; color: Theme.colors.surfaceContainerLow }
+                    GradientStop { position: 0; color: Qt.rgba(control._seen.r, control._seen.g, control._seen.b, 0) }
+                    GradientStop { position: 1; color: control._seen }
                 }
             }
             NumberAnimation {

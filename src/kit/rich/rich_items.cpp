@@ -257,10 +257,10 @@ void RichImageItem::geometryChange(const QRectF& newGeometry, const QRectF& oldG
   if (newGeometry.width() == oldGeometry.width()) return;
   state_.reconfigure(src_, width(), alt_);
   if (!picture_.isNull()) setImplicitHeight(width() * picture_.height() / picture_.width());
+  if (!isComponentComplete() || phase_ == RichImagePhase::failed) return;
   // A wider place needs a sharper decode; the file cache answers without a request.
-  // A decode by height does not follow the width.
-  if (isComponentComplete() && phase_ != RichImagePhase::failed && decodeHeight_ <= 0 && decodeWidth() > loadedWidth_)
-    load();
+  // A decode by height does not follow the width: it waits only for a first width.
+  if (decodeHeight_ > 0 ? oldGeometry.width() <= 0 : decodeWidth() > loadedWidth_) load();
 }
 
 int RichImageItem::decodeWidth() const {

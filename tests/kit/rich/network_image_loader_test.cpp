@@ -181,10 +181,11 @@ TEST_F(NetworkImageLoaderTest, ADecodeByHeightKeepsTheAspectAndIsKeptPerSize) {
 TEST_F(NetworkImageLoaderTest, AnImageItemDecodesAtItsDecodeHeight) {
   RichImageItem item;
   item.setLoader(&loader);
-  item.setSize(QSizeF(1000, 145));
+  // The address comes first, the size later (the page lays the item out).
   item.setDecodeHeight(290);
   item.setStretch(true);
   item.setSrc(origin.url("/banner.png"));
+  item.setSize(QSizeF(1000, 145));
   ASSERT_TRUE(test::spinUntil([&] { return item.show() == int(RichImageShow::picture); }));
   EXPECT_EQ(item.picture().size(), QSize(580, 290));
   QImage canvas(1000, 145, QImage::Format_ARGB32);
