@@ -393,6 +393,29 @@ namespace {
 
 // The account destination of the home shell.
 void showAccount(state::Container& c) { actions::NavigationAction::toPage(c, PageLabel::profile); }
+// The account page whose remote configuration offers gift cards.
+void accountWithGiftCards(state::Container& c) {
+  auto config = std::make_shared<RemoteConfig>();
+  if (const auto current = c.read(actions::remoteConfigProvider)) *config = *current;
+  config->exchange = 1;
+  c.set(actions::remoteConfigProvider, std::shared_ptr<const RemoteConfig>(config));
+  showAccount(c);
+}
+// Its gift card folded open by its header, the page scrolled to its end so that the
+// open card shows.
+bool openGiftCard(Scene& scene) {
+  QQuickItem* header = nullptr;
+  if (!Scene::waitUntil([&] { return (header = scene.find(QStringLiteral("giftCardHeader"))) != nullptr; }, 10000) ||
+      !Scene::press(header) ||
+      !Scene::waitUntil([&] { return scene.find(QStringLiteral("giftCardCode")) != nullptr; }, 5000))
+    return false;
+  settle(300);
+  if (QQuickItem* scroller = scene.find(QStringLiteral("pageScroller")))
+    scroller->setProperty("contentY",
+                          std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
+  scene.markChangedInPlace();
+  return true;
+}
 
 // The support and content pages over the signed-in home, as the account page and
 // the dashboard open them.
@@ -592,6 +615,7 @@ std::vector<Page> corePages() {
        signedInAs("expired@qor.test", "expired123456"),
        {},
        showAccount},
+      {QStringLiteral("account-gift-card-open"), PageId::Home, signedIn(), openGiftCard, accountWithGiftCards},
       {QStringLiteral("support-tickets"), PageId::Home, signedIn(), openTickets},
       {QStringLiteral("support-ticket-detail"), PageId::Home, signedIn(), openTicketDetail},
       {QStringLiteral("support-new-ticket"), PageId::Home, signedIn(), openNewTicket},
