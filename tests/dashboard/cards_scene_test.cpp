@@ -121,7 +121,7 @@ TEST_P(CardsScene, ANoticeLinkOpensThroughTheOpener) {
   test::PageHost bar(kDialog + QStringLiteral("NoticeBar.qml"), 420, 100);
   ASSERT_TRUE(bar.page()) << bar.error().toStdString();
   EXPECT_EQ(bar.page()->property("model").value<QObject*>()->property("text").toString(),
-            QStringLiteral("See the status page ."));
+            QStringLiteral("See the status page."));
 
   test::PageHost dialog(kDialog + QStringLiteral("NoticeOfferDialog.qml"), 1000, 700);
   ASSERT_TRUE(dialog.page()) << dialog.error().toStdString();
