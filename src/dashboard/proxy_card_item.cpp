@@ -204,7 +204,12 @@ ProxyCardFace::ProxyCardFace(QQuickItem* parent) : QQuickPaintedItem(parent) {
   setActiveFocusOnTab(true);
   setFlag(ItemIsFocusScope, false);
   auto* theme = kit::Theme::instance();
-  connect(theme, &kit::Theme::changed, this, [this] { update(); });
+  connect(theme, &kit::Theme::changed, this, [this] {
+    chipWidth_ = -1;  // the chip's font may have changed
+    emit chipChanged();
+    placeChip();
+    update();
+  });
   connect(theme->colors(), &kit::SchemeColors::changed, this, [this] { update(); });
 }
 
@@ -248,7 +253,9 @@ void ProxyCardFace::setChipKind(int kind) {
 void ProxyCardFace::setChipText(const QString& text) {
   if (text == chipText_) return;
   chipText_ = text;
+  chipWidth_ = -1;
   emit chipChanged();
+  placeChip();
   update();
 }
 
@@ -256,11 +263,20 @@ void ProxyCardFace::setChip(ProxyCardChip* chip) {
   if (chip == chip_) return;
   chip_ = chip;
   emit chipChanged();
+  placeChip();
 }
 
 double ProxyCardFace::chipWidth() const {
-  if (chipText_.isEmpty()) return kChipIconWidth;
-  return QFontMetricsF(chipFont()).horizontalAdvance(chipText_) + 14;
+  if (chipWidth_ < 0)
+    chipWidth_ = chipText_.isEmpty() ? kChipIconWidth : QFontMetricsF(chipFont()).horizontalAdvance(chipText_) + 14;
+  return chipWidth_;
+}
+
+void ProxyCardFace::placeChip() {
+  if (!chip_) return;
+  const QRectF r = chipRect();
+  chip_->setPosition(r.topLeft());
+  chip_->setSize(r.size());
 }
 
 QRectF ProxyCardFace::chipRect() const {
@@ -342,7 +358,9 @@ void ProxyCardFace::focusOutEvent(QFocusEvent* e) {
 
 void ProxyCardFace::geometryChange(const QRectF& now, const QRectF& before) {
   QQuickPaintedItem::geometryChange(now, before);
-  if (now.size() != before.size()) emit chipChanged();
+  if (now.size() == before.size()) return;
+  emit chipChanged();
+  placeChip();
 }
 
 void ProxyCardFace::paint(QPainter* p) {

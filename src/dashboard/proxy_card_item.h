@@ -26,10 +26,11 @@ class ProxyCardFace : public QQuickPaintedItem {
   // A ProxyGroupModel::Chip value.
   Q_PROPERTY(int chipKind READ chipKind WRITE setChipKind NOTIFY chipChanged)
   Q_PROPERTY(QString chipText READ chipText WRITE setChipText NOTIFY chipChanged)
-  // Where the chip is drawn, for its child item and for a press.
+  // Where the chip is drawn and its child item placed; where a press tests.
   Q_PROPERTY(QRectF chipRect READ chipRect NOTIFY chipChanged)
   Q_PROPERTY(bool chipEnabled READ chipEnabled NOTIFY chipChanged)
-  // The chip's child (focus and screen readers); the card draws its focus ring.
+  // The chip's child (focus and screen readers), placed by the card over the chip it
+  // draws; the card draws its focus ring.
   Q_PROPERTY(qor::dashboard::ProxyCardChip* chip READ chip WRITE setChip NOTIFY chipChanged)
   Q_PROPERTY(bool pressed READ pressed NOTIFY stateChanged)
   Q_PROPERTY(bool hovered READ hovered NOTIFY stateChanged)
@@ -90,9 +91,11 @@ class ProxyCardFace : public QQuickPaintedItem {
  private:
   void setPressed(bool v);
   double chipWidth() const;
+  void placeChip();
 
   QString name_;
   QString chipText_;
+  mutable double chipWidth_ = -1;  // measured once per text
   int chipKind_ = 0;
   bool selected_ = false;
   bool check_ = false;

@@ -25,10 +25,6 @@ ProxyCardFace {
     ProxyCardChip {
         id: chipItem
         objectName: "delayChip"
-        x: card.chipRect.x
-        y: card.chipRect.y
-        width: card.chipRect.width
-        height: card.chipRect.height
         enabled: card.chipEnabled
         Accessible.role: Accessible.Button
         Accessible.name: card.chipText.length > 0 ? card.chipText : L10n.t.delay
