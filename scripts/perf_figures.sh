@@ -75,6 +75,7 @@ road xcb NodeSheetOverTheDashboard
 road xcb ShownWhileConnectedWithTraffic
 road offscreen HiddenWhileConnected
 road offscreen EveryPageOnceAgainstTheDashboard
+road offscreen NodeSheetOn5000ProxiesAgainstTheDashboard
 road offscreen ConnectAndDisconnect
 road offscreen OpenAndCloseEveryPage
 
