@@ -129,5 +129,33 @@ TEST(ScreensRun, TheSignedInHomeWithASheetOpenIsPicturedAtBothSizesInBothThemes)
   EXPECT_FALSE(output.contains("no entry shows the page"));
 }
 
+// A step that changes the page in place (no sheet, dialog or page over it) is taken
+// for done only once it has seen its change: the sign-in is sent and held by the
+// panel, and every picture shows the form waiting on it.
+TEST(ScreensRun, ASignInHeldByThePanelIsPicturedWaiting) {
+  panel::testing::TestPanelProcess panel;
+  ASSERT_NE(panel.port(), 0);
+  const QString port = QString::number(panel.port());
+  QTemporaryDir out;
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(program(), {QStringLiteral("--out"), out.path(), QStringLiteral("--page"), QStringLiteral("login-pending"),
+                      QStringLiteral("--engine"),
+                      qEnvironmentVariable("QOR_BIN_DIR", QStringLiteral(".")) + QStringLiteral("/QorCore"),
+                      QStringLiteral("--panel-ports"), QStringList(5, port).join(u',')});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  const QByteArray output = p.readAll();
+  ASSERT_EQ(p.exitCode(), 0) << output.toStdString();
+  for (const char* size : {"1000x700", "420x800"})
+    for (const char* theme : {"light", "dark"})
+      EXPECT_FALSE(
+          QImage(out.filePath(QStringLiteral("login-pending-%1-%2.png").arg(QLatin1String(size), QLatin1String(theme))))
+              .isNull())
+          << size << " " << theme;
+  // One sign-in per picture, each with the entry's account, none answered.
+  const auto logins = panel.requests(QStringLiteral("/api/v1/passport/auth/login"));
+  EXPECT_EQ(logins.size(), 4u);
+}
+
 }  // namespace
 }  // namespace qor::screens
