@@ -241,6 +241,8 @@ class NetworkCardsModel : public QObject {
   Q_PROPERTY(QString flag READ flag NOTIFY changed)
   // "ip", "loading" or "timeout".
   Q_PROPERTY(QString detection READ detection NOTIFY changed)
+  // What the card says when no service answered: the same word in every language.
+  Q_PROPERTY(QString timeoutText READ timeoutText CONSTANT)
   // "loading" (not known yet), "none" (no network) or "address".
   Q_PROPERTY(QString localState READ localState NOTIFY changed)
   Q_PROPERTY(QString localIp READ localIp NOTIFY changed)
@@ -248,6 +250,7 @@ class NetworkCardsModel : public QObject {
  public:
   explicit NetworkCardsModel(QObject* parent = nullptr);
   explicit NetworkCardsModel(state::Container* container, QObject* parent = nullptr);
+  static QString timeoutText() { return QStringLiteral("Timeout"); }
 
   bool hasIp() const;
   QString ip() const;

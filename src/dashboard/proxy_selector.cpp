@@ -262,7 +262,7 @@ QCoro::Task<> NodeSheetModel::runLatencyTest(view::Alive alive) {
   if (!alive) co_return;
   if (failure) {
     CommonPrint::log(QStringLiteral("Latency test failed: ") + failureLogText(failure), LogLevel::warning);
-    setMessage(l10n().latencyTest() + QStringLiteral(" ") + l10n().loadingFailed(), Error);
+    setMessage(l10n().latencyTestFailed(), Error);
     co_return;
   }
   setMessage(l10n().nodeTestCompleted(), Success);

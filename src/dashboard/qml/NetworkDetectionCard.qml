@@ -86,8 +86,7 @@ FeatureCardFrame {
                 id: timeout
                 objectName: "networkTimeout"
                 anchors.verticalCenter: parent.verticalCenter
-                // The same word in every language.
-                text: "Timeout"
+                text: card.network?.timeoutText ?? "" // qmllint disable unqualified
                 font: Theme.titleMedium
                 color: Theme.colors.error
             }

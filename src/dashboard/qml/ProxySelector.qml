@@ -20,7 +20,9 @@ T.AbstractButton {
     implicitHeight: content.implicitHeight + (narrow ? 8 : 10)
     text: L10n.t.nodeSelection
     Accessible.role: Accessible.Button
-    Accessible.name: L10n.t.nodeSelection + ", " + selector.displayText + (selector.delayText.length > 0 ? ", " + selector.delayText : "")
+    Accessible.name: L10n.t.nodeSelection
+    // The node and its delay, read after the row's name.
+    Accessible.description: [selector.displayText, selector.delayText].filter(t => t.length > 0).join(", ")
     Accessible.onPressAction: row.clicked()
     Keys.onReturnPressed: row.clicked()
     Keys.onEnterPressed: row.clicked()

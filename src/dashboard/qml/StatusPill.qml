@@ -22,7 +22,8 @@ T.AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: L10n.t.coreStatus
-    Accessible.description: (textKey !== "" ? L10n.t.text(textKey) + " " : "") + versionText
+    // The status word when there is one, then the version, as the pill shows them.
+    Accessible.description: [textKey !== "" ? L10n.t.text(textKey) : "", versionText].filter(t => t.length > 0).join(" ")
     Accessible.onPressAction: control.clicked()
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
