@@ -1,10 +1,12 @@
 #include "stage.h"
 
+#include <QCursor>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -80,6 +82,9 @@ Stage::Stage(QQmlEngine& engine, Session& session, const Page& page, QSize size)
     fail(host.errorString());
     return;
   }
+  // The pointer off the window: where the display leaves it (its centre) it would
+  // hover whatever row lies there in every picture.
+  if (QScreen* screen = window_->screen()) QCursor::setPos(screen, screen->geometry().bottomRight());
   window_->show();
   window_->requestActivate();
 
