@@ -9,11 +9,7 @@
 // Resident memory is read as the other roads read it: after a garbage collection, the
 // deferred deletions and a trim of the C heap.
 
-#include <malloc.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -22,6 +18,7 @@
 #include "actions/action_cells.h"
 #include "actions/view_cells.h"
 #include "large_subscription.h"
+#include "resident_memory.h"
 #include "state/cells/app_state_cells.h"
 #include "support/page_walk.h"
 #include "support/window_fixture.h"
@@ -30,22 +27,13 @@
 namespace qor::test {
 namespace {
 
-double residentNow(WindowFixture& app) {
-  letGo(app);
-  malloc_trim(0);
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly)) return 0;
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
-
 constexpr const char* kDashboardFigure = "figure: resident on the seeded profile's dashboard";
 
 TEST(Session, DashboardOnTheSeededProfile) {
   WindowFixture app{QStringLiteral("v2board")};
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(signedInDashboard(app, freePort()));
-  std::printf("%s %.3f MB\n", kDashboardFigure, residentNow(app));
+  std::printf("%s %.3f MB\n", kDashboardFigure, residentMb(app));
   std::fflush(stdout);
 }
 
@@ -87,7 +75,7 @@ TEST(Session, NodeSheetOn5000ProxiesAgainstTheDashboard) {
       10000))
       << "the sheet shows no grid of the first group's 300 nodes";
   spinUntil([] { return false; }, 500);  // the pages beside it, made after its first frame
-  const double withSheet = residentNow(app);
+  const double withSheet = residentMb(app);
   std::printf("figure: resident with the node sheet open on 5,000 proxies %.1f MB, on the seeded profile's dashboard "
               "%.1f MB\n",
               withSheet, dashboard);

@@ -46,6 +46,7 @@
 
 #include "actions/view_cells.h"
 #include "state/cells/app_state_cells.h"
+#include "resident_memory.h"
 #include "support/live_objects.h"
 #include "support/page_walk.h"
 #include "support/window_fixture.h"
@@ -61,15 +62,6 @@ int envInt(const char* name, int fallback) {
   bool ok = false;
   const int v = qEnvironmentVariableIntValue(name, &ok);
   return ok && v > 0 ? v : fallback;
-}
-
-double residentMb(WindowFixture& app) {
-  letGo(app);
-  malloc_trim(0);
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly)) return 0;
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
 // The classes of which more objects live than before, most first.
