@@ -1,6 +1,7 @@
 #include "kit/rich/network_image_loader.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -31,6 +32,21 @@ QCoro::Task<bool> finished(QNetworkReply* reply) {
   co_return true;
 }
 
+// The bytes as a raster picture at the size `target` gives for its own (an invalid
+// size: its own); null for a vector drawing or bytes that are no picture.
+QImage decodeRaster(const QByteArray& bytes, const std::function<QSize(QSize)>& target) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  // Raster formats only: a vector drawing is no content picture.
+  if (reader.format().startsWith("svg")) return {};
+  if (const QSize size = reader.size(); size.isValid()) {
+    if (const QSize scaled = target(size); scaled.isValid()) reader.setScaledSize(scaled);
+  }
+  return reader.read();
+}
+
 }  // namespace
 
 NetworkImageLoader::NetworkImageLoader(ImageFileCache& cache, QNetworkAccessManager* network, QObject* parent)
@@ -44,29 +60,20 @@ NetworkImageLoader& NetworkImageLoader::shared() {
 }
 
 QImage NetworkImageLoader::decodeAtWidth(const QByteArray& bytes, int width) {
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  // Raster formats only: a vector drawing is no content picture.
-  if (reader.format().startsWith("svg")) return {};
-  const QSize size = reader.size();
-  if (size.isValid() && size.width() > 0 && width > 0)
-    reader.setScaledSize(QSize(width, std::max(1, qRound(double(size.height()) * width / size.width()))));
-  return reader.read();
+  return decodeRaster(bytes, [width](QSize size) {
+    return size.width() > 0 && width > 0
+               ? QSize(width, std::max(1, qRound(double(size.height()) * width / size.width())))
+               : QSize();
+  });
 }
 
 QImage NetworkImageLoader::decodeAtHeight(const QByteArray& bytes, int height) {
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  if (reader.format().startsWith("svg")) return {};
-  const QSize size = reader.size();
   // Only ever smaller: a larger decode would cost memory and show nothing more.
-  if (size.isValid() && size.height() > height && height > 0)
-    reader.setScaledSize(QSize(std::max(1, qRound(double(size.width()) * height / size.height())), height));
-  return reader.read();
+  return decodeRaster(bytes, [height](QSize size) {
+    return size.height() > height && height > 0
+               ? QSize(std::max(1, qRound(double(size.width()) * height / size.height())), height)
+               : QSize();
+  });
 }
 
 QImage NetworkImageLoader::decode(const QByteArray& bytes, const NetworkImageRequest& request) {
