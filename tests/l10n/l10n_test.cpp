@@ -94,7 +94,7 @@ TEST(KeyTable, EveryEnglishTextIsWorded) {
 }
 
 TEST(KeyTable, HasTheKeySetInUtf16OrderAndItsBuilders) {
-  ASSERT_EQ(lang::kMessageCount, 1170);
+  ASSERT_EQ(lang::kMessageCount, 1186);
   int builders = 0;
   QStringList twoArguments;
   for (int i = 0; i < lang::kMessageCount; ++i) {
@@ -104,7 +104,7 @@ TEST(KeyTable, HasTheKeySetInUtf16OrderAndItsBuilders) {
     if (lang::messageArity(i) > 0) ++builders;
     if (lang::messageArity(i) == 2) twoArguments << lang::messageKeyName(i).toString();
   }
-  EXPECT_EQ(builders, 60);
+  EXPECT_EQ(builders, 67);
   EXPECT_EQ(twoArguments, (QStringList{u"getSubscribeFailedWithLocalUpdateFailed"_qs, u"labelWithDetail"_qs,
                                        u"profileProxyPortInvalid"_qs, u"retryWithCount"_qs,
                                        u"textWithParenthesizedDetail"_qs, u"twoLines"_qs, u"twoTextsWithDot"_qs}));
@@ -468,7 +468,7 @@ TEST_F(Fresh, EveryParameterisedMessageIsTranslatedAndFilled) {
       EXPECT_TRUE(std::any_of(own.cbegin(), own.cend(), [](QChar ch) { return ch.unicode() > 0x7f && ch.isLetter(); }))
           << where << ": " << text.toStdString();
     }
-    EXPECT_EQ(checked, 60) << name;
+    EXPECT_EQ(checked, 67) << name;
   }
 }
 
