@@ -102,9 +102,9 @@ QString seedSignedIn(const QString& dir, const QByteArray& subscription) {
     qor::Config config;
     config.currentProfileId = qor::kPanelProfileId;
     ok = QCoro::waitFor(qor::Preferences::instance().saveConfig(config));
-    qor::Database db(qor::DatabaseOptions{[]() -> QCoro::Task<QString> { co_return co_await qor::AppPath::databasePath(); },
-                                          []() -> QCoro::Task<bool> { co_return true; },
-                                          []() -> QCoro::Task<void> { co_return; }});
+    qor::Database db(
+        qor::DatabaseOptions{[]() -> QCoro::Task<QString> { co_return co_await qor::AppPath::databasePath(); },
+                             []() -> QCoro::Task<bool> { co_return true; }, []() -> QCoro::Task<void> { co_return; }});
     qor::Profile profile;
     profile.id = qor::kPanelProfileId;
     profile.label = QStringLiteral("bench");

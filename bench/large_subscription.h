@@ -15,8 +15,9 @@ inline QByteArray largeSubscription() {
     QByteArray members;
     for (int i = 0; i < size; ++i, ++node) {
       const QByteArray name = "node " + QByteArray::number(node);
-      proxies += "  - {name: \"" + name + "\", type: ss, server: 127.0.0.1, port: " +
-                 QByteArray::number(20000 + node % 1000) + ", cipher: aes-128-gcm, password: bench}\n";
+      proxies += "  - {name: \"" + name +
+                 "\", type: ss, server: 127.0.0.1, port: " + QByteArray::number(20000 + node % 1000) +
+                 ", cipher: aes-128-gcm, password: bench}\n";
       members += (i ? ", \"" : "\"") + name + "\"";
     }
     groups += "  - {name: \"group " + QByteArray::number(g) + "\", type: select, proxies: [" + members + "]}\n";

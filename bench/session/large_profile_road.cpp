@@ -41,7 +41,8 @@ TEST(Session, DashboardOnTheSeededProfile) {
 double dashboardOnTheSeededProfile() {
   QProcess road;
   road.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  road.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Session.DashboardOnTheSeededProfile")});
+  road.start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--gtest_filter=Session.DashboardOnTheSeededProfile")});
   if (!road.waitForFinished(120000) || road.exitCode() != 0) return 0;
   const QString out = QString::fromUtf8(road.readAllStandardOutput());
   const auto m = QRegularExpression(QRegularExpression::escape(QString::fromUtf8(kDashboardFigure)) +
@@ -76,9 +77,10 @@ TEST(Session, NodeSheetOn5000ProxiesAgainstTheDashboard) {
       << "the sheet shows no grid of the first group's 300 nodes";
   spinUntil([] { return false; }, 500);  // the pages beside it, made after its first frame
   const double withSheet = residentMb(app);
-  std::printf("figure: resident with the node sheet open on 5,000 proxies %.1f MB, on the seeded profile's dashboard "
-              "%.1f MB\n",
-              withSheet, dashboard);
+  std::printf(
+      "figure: resident with the node sheet open on 5,000 proxies %.1f MB, on the seeded profile's dashboard "
+      "%.1f MB\n",
+      withSheet, dashboard);
   std::printf("figure: node sheet on 5,000 proxies / dashboard %.3f x (bound 1.300)\n", withSheet / dashboard);
   EXPECT_LE(withSheet / dashboard, 1.3);
 }

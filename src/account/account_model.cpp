@@ -148,9 +148,12 @@ QVariantList AccountModel::entryRows() const {
   const bool unread = container() && container()->read(actions::ticketUnreadReplyProvider);
   for (const SupportEntry e : entries()) {
     const EntryFace face = faceOf(e);
-    QVariantMap row{{QStringLiteral("entry"), int(e)},     {QStringLiteral("icon"), QString::fromLatin1(face.icon)},
-                    {QStringLiteral("title"), face.title}, {QStringLiteral("badgeCount"), 0},
-                    {QStringLiteral("badgeDot"), false},   {QStringLiteral("trailingText"), QString()},
+    QVariantMap row{{QStringLiteral("entry"), int(e)},
+                    {QStringLiteral("icon"), QString::fromLatin1(face.icon)},
+                    {QStringLiteral("title"), face.title},
+                    {QStringLiteral("badgeCount"), 0},
+                    {QStringLiteral("badgeDot"), false},
+                    {QStringLiteral("trailingText"), QString()},
                     {QStringLiteral("card"), e == SupportEntry::GiftCard}};
     if (e == SupportEntry::Orders && unpaid >= 1) row[QStringLiteral("badgeCount")] = unpaid;
     if (e == SupportEntry::Tickets) {

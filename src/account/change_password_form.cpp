@@ -10,8 +10,7 @@ namespace qor::account {
 ChangePasswordForm::ChangePasswordForm(QObject* parent)
     : ChangePasswordForm(view::ViewContext::instance().container(), parent) {}
 
-ChangePasswordForm::ChangePasswordForm(state::Container* container, QObject* parent)
-    : AuthForm(container, parent) {}
+ChangePasswordForm::ChangePasswordForm(state::Container* container, QObject* parent) : AuthForm(container, parent) {}
 
 ChangePasswordForm::~ChangePasswordForm() { close(); }
 

@@ -444,9 +444,7 @@ void ProxiesTabModel::selectTab(int index) {
   });
 }
 
-bool ProxiesTabModel::pageBuilt(int index) const {
-  return dashboard::pageBuilt(index, current_, loaded_, neighbours_);
-}
+bool ProxiesTabModel::pageBuilt(int index) const { return dashboard::pageBuilt(index, current_, loaded_, neighbours_); }
 
 ProxyGroupModel* ProxiesTabModel::groupModel(int index) {
   if (!c_ || index < 0 || index >= int(names_.size())) return nullptr;

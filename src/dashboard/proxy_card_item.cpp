@@ -62,14 +62,8 @@ void drawPlate(QPainter* p, const QRectF& box, double radius, double inset, cons
                      int(std::ceil(fraction.y() / 64.0 + device.height())));
   if (pixels.isEmpty()) return;
   const bool lined = pen.style() != Qt::NoPen;
-  const Plate key{pixels,
-                  fraction,
-                  radius,
-                  inset,
-                  lined ? pen.widthF() : 0.0,
-                  ratio,
-                  fill.rgba(),
-                  lined ? pen.color().rgba() : 0u};
+  const Plate key{
+      pixels, fraction, radius, inset, lined ? pen.widthF() : 0.0, ratio, fill.rgba(), lined ? pen.color().rgba() : 0u};
   // The last shapes drawn, newest first (per thread: each window may render on its own).
   thread_local std::vector<std::pair<Plate, QImage>> kept;
   auto it = std::find_if(kept.begin(), kept.end(), [&](const auto& e) { return e.first == key; });

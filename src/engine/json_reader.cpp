@@ -49,9 +49,8 @@ class Builder {
     return true;
   }
   bool end_array() {
-    return close<Json::array_t>(Json::array(), items_, [](Json::array_t& list, Json& item) {
-      list.push_back(std::move(item));
-    });
+    return close<Json::array_t>(Json::array(), items_,
+                                [](Json::array_t& list, Json& item) { list.push_back(std::move(item)); });
   }
 
   template <class Exception>

@@ -18,6 +18,8 @@ namespace qor::engine {
 
 // Throws Json::parse_error (and the general reader's other exceptions) as Json::parse does.
 Json readJson(std::string_view text);
-inline Json readJson(const QByteArray& text) { return readJson(std::string_view(text.constData(), std::size_t(text.size()))); }
+inline Json readJson(const QByteArray& text) {
+  return readJson(std::string_view(text.constData(), std::size_t(text.size())));
+}
 
 }  // namespace qor::engine

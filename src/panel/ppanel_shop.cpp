@@ -114,7 +114,8 @@ QCoro::Task<Json> PpanelShopHttp::fetchPlanDetailJson(qint64 planId, std::shared
   // Rows the catalogue does not show are found here too; this answer is not cached.
   const HttpResponse resp = co_await catalogueRequest(language, std::move(cancel));
   if (resp.status != 200)
-    throw PanelFailure(lang::labelWithDetail(l10n().getPlanDetailFailed(), QString::number(resp.status)), FailureKind::status, resp.status);
+    throw PanelFailure(lang::labelWithDetail(l10n().getPlanDetailFailed(), QString::number(resp.status)),
+                       FailureKind::status, resp.status);
   const auto rows = PpanelAdapters::listFromEnvelope(resp.body);
   if (!rows) throw PanelFailure(l10n().getPlanDetailFailedFormatError());
   const auto row = PpanelAdapters::findSubscribeRowById(*rows, planId);
@@ -333,8 +334,8 @@ QCoro::Task<CommissionRecordsResponse> PpanelShopHttp::fetchCommissionDetails() 
       jsonGet(withQuery(QStringLiteral("public/user/commission_log"), {{"page", "1"}, {"size", "50"}}));
   const HttpResponse resp = co_await api_.send(r);
   if (resp.status != 200)
-    throw PanelFailure(lang::labelWithDetail(l10n().getCommissionFailed(), QStringLiteral("HTTP %1").arg(resp.status)), FailureKind::status,
-                         resp.status);
+    throw PanelFailure(lang::labelWithDetail(l10n().getCommissionFailed(), QStringLiteral("HTTP %1").arg(resp.status)),
+                       FailureKind::status, resp.status);
   if (resp.raw.isEmpty() || resp.body.is_null()) throw PanelFailure(l10n().getCommissionFailedEmptyResponse());
   failOnMessageWithoutData(resp.body);
   co_return CommissionRecordsResponse::fromJson(PpanelAdapters::commissionLogsEnvelopeToLegacyJson(resp.body));

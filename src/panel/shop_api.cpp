@@ -143,7 +143,8 @@ QCoro::Task<PlanDetail> ApiService::fetchPlanDetail(qint64 planId) {
       throw PanelFailure(notExist ? l10n().subscriptionPlanNotExist() : l10n().getPlanDetailFailedFormatError());
     }
     if (notExist) throw PanelFailure(l10n().subscriptionPlanNotExist());
-    throw PanelFailure(lang::labelWithDetail(l10n().getPlanDetailFailed(), QString::number(resp.status)), FailureKind::status, resp.status);
+    throw PanelFailure(lang::labelWithDetail(l10n().getPlanDetailFailed(), QString::number(resp.status)),
+                       FailureKind::status, resp.status);
   };
   co_return co_await executeRequest<PlanDetail>(op);
 }
@@ -376,8 +377,9 @@ QCoro::Task<InviteCodeResponse> ApiService::fetchInviteCodes() {
     if (isPpanel()) co_return co_await ppanelShop().fetchInviteCodes();
     const HttpResponse resp = co_await send(get(QStringLiteral("/user/invite/fetch")));
     if (resp.status != 200)
-      throw PanelFailure(lang::labelWithDetail(l10n().getInviteCodeFailed(), QStringLiteral("HTTP %1").arg(resp.status)), FailureKind::status,
-                         resp.status);
+      throw PanelFailure(
+          lang::labelWithDetail(l10n().getInviteCodeFailed(), QStringLiteral("HTTP %1").arg(resp.status)),
+          FailureKind::status, resp.status);
     if (resp.raw.isEmpty() || resp.body.is_null()) throw PanelFailure(l10n().getInviteCodeFailedEmptyResponse());
     if (!resp.body.is_object()) throw PanelFailure(l10n().getInviteCodeFailedFormatError());
     if (auto m = messageMember(resp.body); m && !hasData(resp.body)) throw PanelFailure(*m);
@@ -413,8 +415,9 @@ QCoro::Task<CommissionRecordsResponse> ApiService::fetchCommissionDetails() {
     if (isPpanel()) co_return co_await ppanelShop().fetchCommissionDetails();
     const HttpResponse resp = co_await send(get(QStringLiteral("/user/invite/details")));
     if (resp.status != 200)
-      throw PanelFailure(lang::labelWithDetail(l10n().getCommissionFailed(), QStringLiteral("HTTP %1").arg(resp.status)), FailureKind::status,
-                         resp.status);
+      throw PanelFailure(
+          lang::labelWithDetail(l10n().getCommissionFailed(), QStringLiteral("HTTP %1").arg(resp.status)),
+          FailureKind::status, resp.status);
     if (resp.raw.isEmpty() || resp.body.is_null()) throw PanelFailure(l10n().getCommissionFailedEmptyResponse());
     if (!resp.body.is_object()) throw PanelFailure(l10n().getCommissionFailed());
     if (auto m = messageMember(resp.body); m && !hasData(resp.body)) throw PanelFailure(*m);

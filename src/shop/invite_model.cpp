@@ -100,19 +100,19 @@ InviteModel::InviteModel(InviteEnv env, QObject* parent) : PageModel(parent), en
   records_.setRoles({"id", "date", "orderAmount", "commission"});
   records_.setKeyRole("id");
   // The amounts are kept in cents beside their texts, which a new currency symbol redraws.
-  records_.setPageSource([fetch = env_.fetchCommissionDetails,
-                          format = env_.formatPrice](int) -> QCoro::Task<kit::PanelListModel::Page> {
-    const CommissionRecordsResponse answer = co_await fetch();
-    kit::PanelListModel::Page page;
-    for (const auto& r : answer.data)
-      page.rows.push_back(QVariantMap{{QStringLiteral("id"), r.id},
-                                      {QStringLiteral("date"), dateText(r.createdAt)},
-                                      {QStringLiteral("orderAmount"), format(r.orderAmount)},
-                                      {QStringLiteral("commission"), format(r.getAmount)},
-                                      {QStringLiteral("orderCents"), r.orderAmount},
-                                      {QStringLiteral("commissionCents"), r.getAmount}});
-    co_return page;
-  });
+  records_.setPageSource(
+      [fetch = env_.fetchCommissionDetails, format = env_.formatPrice](int) -> QCoro::Task<kit::PanelListModel::Page> {
+        const CommissionRecordsResponse answer = co_await fetch();
+        kit::PanelListModel::Page page;
+        for (const auto& r : answer.data)
+          page.rows.push_back(QVariantMap{{QStringLiteral("id"), r.id},
+                                          {QStringLiteral("date"), dateText(r.createdAt)},
+                                          {QStringLiteral("orderAmount"), format(r.orderAmount)},
+                                          {QStringLiteral("commission"), format(r.getAmount)},
+                                          {QStringLiteral("orderCents"), r.orderAmount},
+                                          {QStringLiteral("commissionCents"), r.getAmount}});
+        co_return page;
+      });
   follow(records_.loader());
   connect(&records_, &kit::PanelListModel::stateChanged, this, &InviteModel::changed);
   if (auto* c = view::ViewContext::instance().container())
@@ -128,9 +128,10 @@ void InviteModel::retextRecords() {
   const auto& rows = records_.rows();
   for (int i = 0; i < int(rows.size()); ++i) {
     const QVariantMap& row = rows[std::size_t(i)];
-    records_.updateRow(i, {{QStringLiteral("orderAmount"), env_.formatPrice(row.value(QStringLiteral("orderCents")).toLongLong())},
-                           {QStringLiteral("commission"),
-                            env_.formatPrice(row.value(QStringLiteral("commissionCents")).toLongLong())}});
+    records_.updateRow(
+        i,
+        {{QStringLiteral("orderAmount"), env_.formatPrice(row.value(QStringLiteral("orderCents")).toLongLong())},
+         {QStringLiteral("commission"), env_.formatPrice(row.value(QStringLiteral("commissionCents")).toLongLong())}});
   }
 }
 

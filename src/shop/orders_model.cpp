@@ -206,17 +206,18 @@ OrdersModel::OrdersModel(OrdersEnv env, QObject* parent) : PageModel(parent), en
 OrdersModel::~OrdersModel() = default;
 
 void OrdersModel::setUp() {
-  list_.setRoles({"tradeNo", "title", "periodText", "priceText", "statusText", "statusIcon", "statusTone",
-                  "statusBand", "createdText", "paidText", "unpaid", "cancelling"});
+  list_.setRoles({"tradeNo", "title", "periodText", "priceText", "statusText", "statusIcon", "statusTone", "statusBand",
+                  "createdText", "paidText", "unpaid", "cancelling"});
   list_.setKeyRole("tradeNo");
   // The page reads only its rows: the fetch holds copies of what it calls.
-  list_.setPageSource([fetch = env_.fetchOrders, ppanel = env_.ppanelDeclared](int) -> QCoro::Task<kit::PanelListModel::Page> {
-    const OrderResponse answer = co_await fetch();
-    const bool isPpanel = ppanel && ppanel();
-    kit::PanelListModel::Page page;
-    for (const auto& o : answer.data) page.rows.push_back(orderRow(o, isPpanel));
-    co_return page;
-  });
+  list_.setPageSource(
+      [fetch = env_.fetchOrders, ppanel = env_.ppanelDeclared](int) -> QCoro::Task<kit::PanelListModel::Page> {
+        const OrderResponse answer = co_await fetch();
+        const bool isPpanel = ppanel && ppanel();
+        kit::PanelListModel::Page page;
+        for (const auto& o : answer.data) page.rows.push_back(orderRow(o, isPpanel));
+        co_return page;
+      });
   follow(list_.loader());
   // The catalogue's words first, then what the panel said.
   list_.loader()->setFailureText([](std::exception_ptr failure, const QString&) {

@@ -208,8 +208,9 @@ void PlansModel::textsChanged() {
 QString PlansModel::errorText() const {
   if (loader_.error().isEmpty()) return {};
   const auto& l = l10n();
-  return loader_.failureKind() == FailureKind::timeout ? lang::labelWithDetail(l.gettingPlanInfoFailed(), l.requestTimeout())
-                                                       : l.gettingPlanInfoFailed();
+  return loader_.failureKind() == FailureKind::timeout
+             ? lang::labelWithDetail(l.gettingPlanInfoFailed(), l.requestTimeout())
+             : l.gettingPlanInfoFailed();
 }
 
 void PlansModel::setBodyWidth(double width) {

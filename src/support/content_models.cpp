@@ -103,13 +103,12 @@ KnowledgeCentreModel::KnowledgeCentreModel(state::Container* container, shell::P
 void KnowledgeCentreModel::setUp() {
   follow(&loader_);
   loader_.setFallbackText(l10n().getKnowledgeListFailed());
-  loader_.setSource<KnowledgeListResponse>(
-      [this] { return api().fetchKnowledgeList(languageNow(container())); },
-      [this](KnowledgeListResponse answer) {
-        list_ = std::move(answer.data);
-        emit changed();
-      },
-      [](const KnowledgeListResponse& answer) { return answer.data.size() == 0; });
+  loader_.setSource<KnowledgeListResponse>([this] { return api().fetchKnowledgeList(languageNow(container())); },
+                                           [this](KnowledgeListResponse answer) {
+                                             list_ = std::move(answer.data);
+                                             emit changed();
+                                           },
+                                           [](const KnowledgeListResponse& answer) { return answer.data.size() == 0; });
 }
 
 void KnowledgeCentreModel::setQuery(const QString& q) {
@@ -289,7 +288,7 @@ QCoro::Task<kit::PanelLoader::Answer> MoreLinksModel::answerOf(std::shared_ptr<c
     for (const auto& entry : config->carousel)
       if (!entry.carouselImages.isEmpty()) banners.push_back(entry);
   auto value = std::make_shared<std::pair<std::optional<MoreLinkConfig>, std::vector<Carousel>>>(std::move(links),
-                                                                                                   std::move(banners));
+                                                                                                 std::move(banners));
   // The loader calls these only while it stands, so while the model does.
   kit::PanelLoader::Answer answer;
   answer.place = [self, value] {

@@ -35,7 +35,6 @@ QString relativeAge(qint64 unixTime, qint64 nowMillis);
 // else the bare language code.
 QString knowledgeLanguage(const std::optional<QString>& localeSetting);
 
-
 // The header colour of a ticket card by its level: "error", "secondary" or "primary".
 QString levelTone(qint64 level);
 

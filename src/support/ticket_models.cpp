@@ -34,7 +34,9 @@ std::vector<state::Subscription> watchLifecycle(state::Container* c, std::functi
 }
 
 // The part of a failure a notice shows after "<what failed>:".
-QString reasonOf(std::exception_ptr failure) { return qor::failureText(std::move(failure), l10n().serverReturnedError()); }
+QString reasonOf(std::exception_ptr failure) {
+  return qor::failureText(std::move(failure), l10n().serverReturnedError());
+}
 
 }  // namespace
 

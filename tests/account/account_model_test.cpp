@@ -230,8 +230,8 @@ TEST_P(AccountModelAgainstPanel, AnUnreadableBalanceIsUnknownNotZero) {
     Json balance;  // null: no balance key at all
     bool shown;
     qint64 cents;
-  } cases[] = {{Json(), false, 0}, {Json("n/a"), false, 0}, {Json("12.5"), false, 0},
-               {Json::object(), false, 0}, {Json(0), true, 0}, {Json("1250"), true, 1250}};
+  } cases[] = {{Json(), false, 0},         {Json("n/a"), false, 0}, {Json("12.5"), false, 0},
+               {Json::object(), false, 0}, {Json(0), true, 0},      {Json("1250"), true, 1250}};
   scene.signIn(QStringLiteral("demo@qor.test"), QStringLiteral("demo123456"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.balance.dump());
@@ -279,7 +279,8 @@ TEST_P(AccountModelAgainstPanel, TheGiftCardIsInlineAndTheRowsAreToldOnlyWhenThe
   EXPECT_EQ(told.size(), 0);
   EXPECT_TRUE(scene.navigator.stack() == QStringList{QStringLiteral("/home")});
   // A configuration without gift cards takes the row away.
-  scene.container.set(actions::remoteConfigProvider, std::shared_ptr<const RemoteConfig>(std::make_shared<RemoteConfig>()));
+  scene.container.set(actions::remoteConfigProvider,
+                      std::shared_ptr<const RemoteConfig>(std::make_shared<RemoteConfig>()));
   EXPECT_EQ(told.size(), 1);
   for (const QVariant& v : page.supportEntryRows()) EXPECT_FALSE(v.toMap().value(QStringLiteral("card")).toBool());
 }

@@ -180,7 +180,8 @@ TEST_P(AccountWindow, TheGiftCardIsInlineInTheMenuAndRedeemsACode) {
   offered->exchange = 1;
   c.set(actions::remoteConfigProvider, std::shared_ptr<const RemoteConfig>(offered));
   const auto balance = [&] {
-    return app.panel().control("GET", QStringLiteral("/_control/shop/state"))["accounts"]["demo@qor.test"]["balance"]
+    return app.panel()
+        .control("GET", QStringLiteral("/_control/shop/state"))["accounts"]["demo@qor.test"]["balance"]
         .get<qint64>();
   };
   const qint64 before = balance();

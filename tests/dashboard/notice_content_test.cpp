@@ -134,8 +134,7 @@ TEST(NoticeContent, ThePlainLineOfEachKindOfNotice) {
       {"<p> </p><br/>", ""},
       {"   ", ""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(noticePlainText(QString::fromUtf8(c.raw)), QString::fromUtf8(c.line)) << c.raw;
+  for (const auto& c : cases) EXPECT_EQ(noticePlainText(QString::fromUtf8(c.raw)), QString::fromUtf8(c.line)) << c.raw;
 }
 
 TEST(NoticeContent, TheModelReadsNoticesByTheirOwnRules) {

@@ -19,8 +19,16 @@ void expectSameAsGeneralReader(const std::string& text) {
 
 TEST(JsonReader, ReadsEveryShapeAsTheGeneralReader) {
   const char* texts[] = {
-      "null", "true", "-0", "12345678901234567890", "-9223372036854775808", "1.5e300", "\"\\u00e9\\ud83d\\ude00\\n\"",
-      "{}", "[]", "[[],{},[{}]]",
+      "null",
+      "true",
+      "-0",
+      "12345678901234567890",
+      "-9223372036854775808",
+      "1.5e300",
+      "\"\\u00e9\\ud83d\\ude00\\n\"",
+      "{}",
+      "[]",
+      "[[],{},[{}]]",
       R"({"b":1,"a":{"z":[1,2,{"y":null}],"x":"t"},"c":[{"k":1},{"k":2,"j":3}]})",
       // A key given twice: its first place, its last value, at every depth.
       R"({"a":1,"b":2,"a":{"n":[1]},"c":{"d":1,"d":2}})",
@@ -31,7 +39,8 @@ TEST(JsonReader, ReadsEveryShapeAsTheGeneralReader) {
 }
 
 TEST(JsonReader, RefusesWhatTheGeneralReaderRefusesWithItsMessage) {
-  const char* texts[] = {"", "{", "[1,]", R"({"a" 1})", R"({"a":1}})", "\"\\x\"", "[1] 2", "tru", "{\"a\":[1,{\"b\":}]}"};
+  const char* texts[] = {"",        "{",     "[1,]", R"({"a" 1})",          R"({"a":1}})",
+                         "\"\\x\"", "[1] 2", "tru",  "{\"a\":[1,{\"b\":}]}"};
   for (const char* t : texts) {
     std::string expected;
     try {
@@ -54,10 +63,14 @@ TEST(JsonReader, RefusesWhatTheGeneralReaderRefusesWithItsMessage) {
 Json randomValue(std::mt19937& rng, int depth) {
   const int kind = int(rng() % (depth > 4 ? 4u : 6u));
   switch (kind) {
-    case 0: return Json(nullptr);
-    case 1: return Json(int(rng() % 2000) - 1000);
-    case 2: return Json("s" + std::to_string(rng() % 50));
-    case 3: return Json(rng() % 2 == 0);
+    case 0:
+      return Json(nullptr);
+    case 1:
+      return Json(int(rng() % 2000) - 1000);
+    case 2:
+      return Json("s" + std::to_string(rng() % 50));
+    case 3:
+      return Json(rng() % 2 == 0);
     case 4: {
       Json list = Json::array();
       for (unsigned n = rng() % 6; n > 0; --n) list.push_back(randomValue(rng, depth + 1));

@@ -54,8 +54,7 @@ class Runner : public ::testing::TestWithParam<Scenario> {
       ++submits;
       EXPECT_EQ(tradeNo, QStringLiteral("T-9"));
       EXPECT_EQ(methodId, 4);
-      if (s.submitFails)
-        throw panel::PanelFailure(QStringLiteral("Not logged in, unable to submit payment"));
+      if (s.submitFails) throw panel::PanelFailure(QStringLiteral("Not logged in, unable to submit payment"));
       co_return s.submitted;
     };
     e.checkOrderStatus = [this, &s](QString tradeNo) -> QCoro::Task<qint64> {

@@ -177,7 +177,8 @@ TEST_P(OrdersWindow, CancelPressedTwiceSendsOneRequest) {
   QQuickItem* text = app->waitForItem(QStringLiteral("noticeText"));
   ASSERT_TRUE(text);
   EXPECT_EQ(text->property("text").toString(), l10n().orderCancelSuccess());
-  ASSERT_TRUE(app->waitFor([&] { return orders->list()->count() == 2 && field(orders, 1, "status").toLongLong() == 2; }));
+  ASSERT_TRUE(
+      app->waitFor([&] { return orders->list()->count() == 2 && field(orders, 1, "status").toLongLong() == 2; }));
   EXPECT_EQ(app->root().container().read(actions::unpaidOrderCountProvider), 0);
 }
 

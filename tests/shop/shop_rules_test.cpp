@@ -150,8 +150,8 @@ TEST_F(ShopRules, AFilterTabIsChosenByHowNearThePagerStandsToItsPage) {
     int tab;
     double progress;
   };
-  const Case cases[] = {{1, 1, 1},     {1.25, 1, 0.75}, {0.75, 1, 0.75}, {1.5, 2, 0.5},
-                        {0, 2, 0},     {2.9, 1, 0},     {-0.5, 0, 0.5},  {2, 2, 1}};
+  const Case cases[] = {{1, 1, 1}, {1.25, 1, 0.75}, {0.75, 1, 0.75}, {1.5, 2, 0.5},
+                        {0, 2, 0}, {2.9, 1, 0},     {-0.5, 0, 0.5},  {2, 2, 1}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(filterTabProgress(c.page, c.tab), c.progress) << c.page << " " << c.tab;
 }
 

@@ -60,7 +60,8 @@ TEST_F(ConfigEncryptTest, StoredFileReadsBackWithTheEngineKeysAndHasTheFormulaLe
   // each with a sequence of several bytes across the 4,096th byte.
   for (const QString& text :
        {kYaml, QString("port: 7890"), QString("proxies: [] # ünïcode ✓\n") + QString("#").repeated(70000),
-        "mode: rule\n# " + QString(u'\u2713').repeated(4000), "{\"a\": \"" + QString(u'\u2713').repeated(4000) + "\"}\n"}) {
+        "mode: rule\n# " + QString(u'\u2713').repeated(4000),
+        "{\"a\": \"" + QString(u'\u2713').repeated(4000) + "\"}\n"}) {
     SCOPED_TRACE(text.left(16).toStdString());
     writeEncryptedConfigFile(file(), text);
     EXPECT_EQ(readStoredFile(file()), text);

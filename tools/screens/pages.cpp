@@ -126,8 +126,7 @@ bool addPanelFault(const Json& fault) {
 
 // Has the test panel answer the next check-in as given.
 bool answerNextCheckin(const Json& body, int status) {
-  return addPanelFault(
-      Json{{"path", "/api/v1/user/checkin"}, {"status", status}, {"body", body.dump()}, {"times", 1}});
+  return addPanelFault(Json{{"path", "/api/v1/user/checkin"}, {"status", status}, {"body", body.dump()}, {"times", 1}});
 }
 
 // Signing in with the panel not answering yet: the button shows its ring alone and the
@@ -411,8 +410,7 @@ bool openGiftCard(Scene& scene) {
     return false;
   settle(300);
   if (QQuickItem* scroller = scene.find(QStringLiteral("pageScroller")))
-    scroller->setProperty("contentY",
-                          std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
+    scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
   scene.markChangedInPlace();
   return true;
 }

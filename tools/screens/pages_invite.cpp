@@ -47,7 +47,10 @@ std::vector<Page> invitePages() {
   return {
       // The account page whose remote configuration offers gift cards: the card inline
       // in the support menu.
-      {QStringLiteral("account-gift-card"), shell::PageId::Home, signedIn(), {},
+      {QStringLiteral("account-gift-card"),
+       shell::PageId::Home,
+       signedIn(),
+       {},
        [](state::Container& c) {
          auto config = std::make_shared<RemoteConfig>();
          if (const auto current = c.read(actions::remoteConfigProvider)) *config = *current;
@@ -68,7 +71,8 @@ std::vector<Page> invitePages() {
              s.openPage(shell::PageId::Commission) ? loadedInvite(s, QStringLiteral("commissionPage")) : nullptr;
          if (!model) return false;
          model->setCurrentTab(1);
-         const bool held = Scene::waitUntil([&] { return model->recordsHeld() && !model->records()->loading(); }, 10000);
+         const bool held =
+             Scene::waitUntil([&] { return model->recordsHeld() && !model->records()->loading(); }, 10000);
          settle(300);
          return held;
        }},

@@ -29,11 +29,11 @@ QString px(double v) { return QString::number(v) + QStringLiteral("px"); }
 // rendered notice shows it ("**new**er" reads "newer"). Any other tag parts words.
 bool joinsWords(const QString& name) {
   static const QStringList inlineNames = {
-      QStringLiteral("a"),    QStringLiteral("abbr"), QStringLiteral("b"),    QStringLiteral("code"),
-      QStringLiteral("del"),  QStringLiteral("em"),   QStringLiteral("font"), QStringLiteral("i"),
-      QStringLiteral("ins"),  QStringLiteral("kbd"),  QStringLiteral("mark"), QStringLiteral("s"),
+      QStringLiteral("a"),     QStringLiteral("abbr"), QStringLiteral("b"),      QStringLiteral("code"),
+      QStringLiteral("del"),   QStringLiteral("em"),   QStringLiteral("font"),   QStringLiteral("i"),
+      QStringLiteral("ins"),   QStringLiteral("kbd"),  QStringLiteral("mark"),   QStringLiteral("s"),
       QStringLiteral("small"), QStringLiteral("span"), QStringLiteral("strike"), QStringLiteral("strong"),
-      QStringLiteral("sub"),  QStringLiteral("sup"),  QStringLiteral("u"),
+      QStringLiteral("sub"),   QStringLiteral("sup"),  QStringLiteral("u"),
   };
   return inlineNames.contains(name);
 }

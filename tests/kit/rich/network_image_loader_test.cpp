@@ -151,7 +151,7 @@ TEST_F(NetworkImageLoaderTest, ADecodeByHeightKeepsTheAspectAndIsKeptPerSize) {
   } cases[] = {
       {"/banner.png", 290, {580, 290}},
       {"/banner.png", 200, {400, 200}},
-      {"/banner.png", 0, {1, 1}},  // no height: the width of 1 is asked
+      {"/banner.png", 0, {1, 1}},   // no height: the width of 1 is asked
       {"/pic.png", 290, {40, 20}},  // smaller than asked: its own size
   };
   for (const auto& c : cases) {
