@@ -2,9 +2,9 @@
 // the same names measured in the same run:
 // - opening: the tab view's model and the current group's rows for 5,000 nodes in
 //   300 groups, against a string list model of the 5,000 names;
-// - a burst of 300 delay results arriving one by one while the grid is shown, each
-//   told to the grid as a change of its row, against setting the same 300 rows of a
-//   plain string list model;
+// - a burst of 300 delay results arriving one by one while the grid is shown, told
+//   to the grid as the event loop turns (every row whose delay moved, and only its
+//   chip), against setting the same 300 rows of a plain string list model;
 // - the sheet's tab view drawn in an offscreen window over the same profile, to the
 //   first frame that shows the first group's grid, against a plain list view of the
 //   5,000 names in a window of the same size, to its first frame.
@@ -75,8 +75,16 @@ void BM_BurstOf300DelayResultsInTheGrid(benchmark::State& state) {
   c.set(state::groupsProvider, profile.groups);
   dashboard::ProxiesTabModel tabs(&c, nullptr);
   dashboard::ProxyGroupModel* grid = tabs.groupModel(0);
-  int told = 0;
-  QObject::connect(grid, &QAbstractItemModel::dataChanged, [&] { ++told; });
+  int told = 0, changes = 0;
+  bool onlyTheChip = true;
+  QObject::connect(grid, &QAbstractItemModel::dataChanged,
+                   [&](const QModelIndex& top, const QModelIndex& bottom, const QList<int>& roles) {
+                     ++changes;
+                     told += bottom.row() - top.row() + 1;
+                     onlyTheChip = onlyTheChip && roles.size() == 2 &&
+                                   roles.contains(dashboard::ProxyGroupModel::ChipKindRole) &&
+                                   roles.contains(dashboard::ProxyGroupModel::ChipTextRole);
+                   });
   const QString url = c.read(actions::effectiveTestUrlProvider);
   QStringListModel plain(profile.names.mid(0, 300));
   int round = 0;
@@ -89,16 +97,19 @@ void BM_BurstOf300DelayResultsInTheGrid(benchmark::State& state) {
             m.insert(url, profile.names[i], 1 + (i + round) % 500);
             return m;
           });
+        // The turn of the event loop the results arrived in ends: the grid is told.
+        QCoreApplication::sendPostedEvents(grid, QEvent::MetaCall);
       },
       [&] {
         ++round;
         for (int i = 0; i < 300; ++i) plain.setData(plain.index(i), QString::number((i + round) % 500));
       });
   state.counters["rows_told"] = double(told) / double(state.iterations());
+  state.counters["changes"] = double(changes) / double(state.iterations());
   state.counters["resets"] = grid->resets();
-  // Each result touches its own row, and only it: told once per result, never as a
-  // new list.
-  if (told != 300 * int(state.iterations()))
+  // Each result touches its own row, and only its chip: every row told once a burst,
+  // never as a new list.
+  if (told != 300 * int(state.iterations()) || !onlyTheChip)
     state.SkipWithError("the grid was not told exactly the rows the results touch");
   if (grid->resets() != 1) state.SkipWithError("a delay result reset the grid");
 }

@@ -153,12 +153,11 @@ void ProxyGroupModel::refreshDelays(const DelayMap& delays) {
   // Only a row's delay can have changed: the rows stay where they are and only those
   // whose delay moved are told. A result is one write, found through the rows that
   // show that node; a map replaced as a whole is read row by row.
-  static const QList<int> chip{ChipKindRole, ChipTextRole};
   auto sync = [&](int row, std::optional<int> delay) {
     Row& r = rows_[std::size_t(row)];
-    if (delay == r.delay) return false;
+    if (delay == r.delay) return;
     r.delay = delay;
-    return true;
+    markDelayChanged(row);
   };
   // Taken as seen before anyone is told, so a watcher that writes again is not missed.
   const DelayMap before = std::exchange(seenDelays_, delays);
@@ -166,21 +165,40 @@ void ProxyGroupModel::refreshDelays(const DelayMap& delays) {
       delays.forEachWriteSince(before, [&](const QString& url, const QString& name, std::optional<int> value) {
         const auto shown = rowsByDelayName_.constFind(name);
         if (shown == rowsByDelayName_.constEnd()) return;
-        for (const int row : *shown) {
-          if (!sameText(rows_[std::size_t(row)].delayUrl, url) || !sync(row, value)) continue;
-          const QModelIndex at = index(row);
-          emit dataChanged(at, at, chip);
-        }
+        for (const int row : *shown)
+          if (sameText(rows_[std::size_t(row)].delayUrl, url)) sync(row, value);
       });
   if (known) return;
+  for (int i = 0; i < int(rows_.size()); ++i) {
+    const Row& r = rows_[std::size_t(i)];
+    sync(i, delays.delayOf(r.delayUrl, r.delayName));
+  }
+}
+
+void ProxyGroupModel::markDelayChanged(int row) {
+  // A burst of results arrives within one turn; told one by one, every result would
+  // wake the grid's delegates on its own.
+  if (delayMoved_.size() != rows_.size()) delayMoved_.assign(rows_.size(), false);
+  delayMoved_[std::size_t(row)] = true;
+  if (movedFirst_ < 0) {
+    movedFirst_ = movedLast_ = row;
+    QMetaObject::invokeMethod(this, &ProxyGroupModel::tellDelayChanges, Qt::QueuedConnection);
+    return;
+  }
+  movedFirst_ = std::min(movedFirst_, row);
+  movedLast_ = std::max(movedLast_, row);
+}
+
+void ProxyGroupModel::tellDelayChanges() {
+  static const QList<int> chip{ChipKindRole, ChipTextRole};
+  if (movedFirst_ < 0) return;
+  const int first = movedFirst_, last = std::min(movedLast_, int(delayMoved_.size()) - 1);
+  movedFirst_ = movedLast_ = -1;
   int runStart = -1;
-  for (int i = 0; i <= int(rows_.size()); ++i) {
-    bool changed = false;
-    if (i < int(rows_.size())) {
-      const Row& r = rows_[std::size_t(i)];
-      changed = sync(i, delays.delayOf(r.delayUrl, r.delayName));
-    }
-    if (changed) {
+  for (int i = first; i <= last + 1; ++i) {
+    const bool moved = i <= last && delayMoved_[std::size_t(i)];
+    if (moved) {
+      delayMoved_[std::size_t(i)] = false;
       if (runStart < 0) runStart = i;
     } else if (runStart >= 0) {
       emit dataChanged(index(runStart), index(i - 1), chip);
@@ -198,6 +216,9 @@ void ProxyGroupModel::publish(std::vector<Row> next) {
     const bool countChanges = next.size() != rows_.size();
     beginResetModel();
     rows_ = std::move(next);
+    // The new rows are read whole: delays still waiting to be told are in them.
+    delayMoved_.assign(rows_.size(), false);
+    movedFirst_ = movedLast_ = -1;
     endResetModel();
     if (countChanges) emit countChanged();
     return;

@@ -129,6 +129,10 @@ class ProxyGroupModel : public QAbstractListModel {
   // Only the delays (a result arrived): the resolution of every row stands.
   void refreshDelays(const DelayMap& delays);
   void publish(std::vector<Row> next);
+  // A row whose delay moved is told with the others of this turn of the event loop:
+  // one change of the chip per run of rows, before the next frame draws them.
+  void markDelayChanged(int row);
+  void tellDelayChanges();
 
   state::Container& c_;
   QPointer<QObject> guard_;
@@ -139,6 +143,10 @@ class ProxyGroupModel : public QAbstractListModel {
   // The delays the rows show, and the rows by the node whose delay each shows.
   DelayMap seenDelays_;
   QHash<QString, std::vector<int>> rowsByDelayName_;
+  // The rows whose delay moved since they were last told, and the span they lie in.
+  std::vector<bool> delayMoved_;
+  int movedFirst_ = -1;
+  int movedLast_ = -1;
   std::vector<state::Subscription> watches_;
   int resets_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include "actions/action_cells.h"
@@ -246,9 +247,15 @@ TEST(ProxiesTabs, AGroupsRowsChangeInPlaceAsResultsArrive) {
       return m;
     });
   EXPECT_EQ(reset.count(), 0);
-  ASSERT_EQ(changed.count(), 3);
-  EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 2);
-  EXPECT_EQ(changed.at(0).at(1).value<QModelIndex>().row(), 2);
+  // The results of one turn are told together once the event loop turns: rows 0 and
+  // 2-3 as two runs.
+  EXPECT_EQ(changed.count(), 0);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(changed.count(), 2);
+  EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 0);
+  EXPECT_EQ(changed.at(0).at(1).value<QModelIndex>().row(), 0);
+  EXPECT_EQ(changed.at(1).at(0).value<QModelIndex>().row(), 2);
+  EXPECT_EQ(changed.at(1).at(1).value<QModelIndex>().row(), 3);
   EXPECT_EQ(rows->data(rows->index(0), ProxyGroupModel::ChipTextRole).toString(), u"42 ms"_qs);
   EXPECT_EQ(rows->data(rows->index(1), ProxyGroupModel::ChipKindRole).toInt(), int(ProxyGroupModel::Untested));
   // A result for a node no row shows changes no row.
@@ -256,15 +263,24 @@ TEST(ProxiesTabs, AGroupsRowsChangeInPlaceAsResultsArrive) {
     m.insert(url, QStringLiteral("elsewhere"), 9);
     return m;
   });
-  EXPECT_EQ(changed.count(), 3);
-  // New members: the rows are replaced once.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(changed.count(), 2);
+  // A result waiting to be told, then new members: the rows are replaced once, and
+  // the waiting row (gone now) is not told afterwards.
+  c.update(state::delayDataSourceProvider, [&](DelayMap m) {
+    m.insert(url, QStringLiteral("d"), 43);
+    return m;
+  });
   c.set(state::groupsProvider, std::vector<Group>{group("PROXY", {"a", "e"}), auto_});
   EXPECT_EQ(reset.count(), 1);
   EXPECT_EQ(rows->rowCount(), 2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(changed.count(), 2);
 }
 
 // Each write is told to exactly the rows that show that node under that URL, however
-// many there are; what cannot be told as writes is read row by row.
+// many there are, as one change of the chip per run of rows once the event loop
+// turns; what cannot be told as writes is read row by row.
 TEST(ProxiesTabs, ADelayWriteTellsTheRowsThatShowItsNodeUnderItsUrl) {
   state::Container c;
   Group auto_ = group("AUTO", {"c", "d"}, GroupType::URLTest);
@@ -308,14 +324,22 @@ TEST(ProxiesTabs, ADelayWriteTellsTheRowsThatShowItsNodeUnderItsUrl) {
       });
     else
       c.set(state::delayDataSourceProvider, DelayMap{});
+    EXPECT_EQ(changed.count(), 0);  // not yet: the rest of this turn's results may follow
+    QCoreApplication::processEvents();
     std::vector<int> told;
     for (const auto& signal : changed) {
       for (int r = signal.at(0).value<QModelIndex>().row(); r <= signal.at(1).value<QModelIndex>().row(); ++r)
         told.push_back(r);
-      EXPECT_TRUE(signal.at(2).value<QList<int>>().contains(ProxyGroupModel::ChipKindRole));
+      auto roles = signal.at(2).value<QList<int>>();
+      std::sort(roles.begin(), roles.end());
+      EXPECT_EQ(roles, (QList<int>{ProxyGroupModel::ChipKindRole, ProxyGroupModel::ChipTextRole}));
     }
     std::sort(told.begin(), told.end());
     EXPECT_EQ(told, step.told);
+    // Each row once, neighbours in one change.
+    int runs = 0;
+    for (std::size_t i = 0; i < step.told.size(); ++i) runs += i == 0 || step.told[i - 1] + 1 != step.told[i];
+    EXPECT_EQ(changed.count(), runs);
     // What the rows show is what a fresh read of the cell gives.
     ProxyGroupModel fresh(c, nullptr, QStringLiteral("PROXY"));
     for (int r = 0; r < rows->rowCount(); ++r)
