@@ -40,26 +40,6 @@ QString reasonOf(std::exception_ptr failure) {
 
 }  // namespace
 
-// --- PeriodicTick -----------------------------------------------------------------
-
-void PeriodicTick::start(std::function<void()> onTick) {
-  stop();
-  onTick_ = std::move(onTick);
-  arm();
-}
-
-void PeriodicTick::stop() {
-  if (timer_) clock().cancel(timer_);
-  timer_ = 0;
-}
-
-void PeriodicTick::arm() {
-  timer_ = clock().schedule(periodMs_, [this] {
-    arm();
-    if (onTick_) onTick_();
-  });
-}
-
 // --- TicketListModel --------------------------------------------------------------
 
 TicketListModel::TicketListModel(QObject* parent) : PageModel(parent) { setUp(); }
@@ -75,6 +55,7 @@ void TicketListModel::setUp() {
   list_.setRoles(
       {"ticketId", "subject", "levelText", "tone", "statusText", "pending", "createdText", "lastMessage", "unread"});
   list_.setKeyRole("ticketId");
+  follow(list_.loader());
   list_.loader()->setFallbackText(l10n().getTicketListFailed());
   // The source outlives nothing of the model but the shared list it fills.
   list_.setPageSource([fetched = fetched_](int) -> QCoro::Task<kit::PanelListModel::Page> {
@@ -213,16 +194,24 @@ void TicketListModel::openedId(qint64 ticketId) {
 
 // --- TicketDetailModel ------------------------------------------------------------
 
-TicketDetailModel::TicketDetailModel(QObject* parent) : PageModel(parent) {
-  watches_ = support::watchLifecycle(container(), [this](bool r, bool i) { lifecycleChanged(r, i); });
-}
+TicketDetailModel::TicketDetailModel(QObject* parent) : PageModel(parent) { setUp(); }
 
 TicketDetailModel::TicketDetailModel(state::Container* container, shell::Presenter* presenter, QObject* parent)
     : PageModel(container, presenter, parent) {
-  watches_ = support::watchLifecycle(this->container(), [this](bool r, bool i) { lifecycleChanged(r, i); });
+  setUp();
 }
 
-TicketDetailModel::~TicketDetailModel() { poll_.stop(); }
+TicketDetailModel::~TicketDetailModel() = default;
+
+void TicketDetailModel::setUp() {
+  follow(&loader_);
+  loader_.setFallbackText(l10n().getTicketDetailFailed());
+  // The id is read when the fetch starts; the answer goes through place() only.
+  loader_.setSource<Ticket>([this] { return api().fetchTicketDetail(ticketId_); },
+                            [this](Ticket ticket) { place(std::move(ticket)); });
+  connect(&loader_, &kit::PanelLoader::stateChanged, this, &TicketDetailModel::changed);
+  watches_ = support::watchLifecycle(container(), [this](bool r, bool i) { lifecycleChanged(r, i); });
+}
 
 void TicketDetailModel::setTicketId(qint64 id) {
   if (id == ticketId_) return;
@@ -250,73 +239,25 @@ int TicketDetailModel::messageCount() const {
   return ticket_ && ticket_->messages ? static_cast<int>(ticket_->messages->size()) : 0;
 }
 
-void TicketDetailModel::start() {
-  if (started_) return;
-  started_ = true;
-  async::spawn([this]() { return load(true); });
-}
-
-void TicketDetailModel::refresh() {
-  async::spawn([this]() { return load(false); });
-}
-
-void TicketDetailModel::startPolling() {
-  if (!pending()) return;
-  poll_.start([this] { async::spawn([this]() { return silentPoll(); }); });
-}
-
-QCoro::Task<> TicketDetailModel::load(bool initial) {
-  if (initial) loading_ = true;
-  error_.clear();
-  emit changed();
-  const auto alive = this->alive();
-  std::optional<Ticket> answer;
-  std::exception_ptr failure;
-  try {
-    answer = co_await api().fetchTicketDetail(ticketId_);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!alive) co_return;
-  loading_ = false;
-  if (failure) {
-    error_ = panel::loadFailureText(failure, l10n().getTicketDetailFailed());
-    emit changed();
-    co_return;
-  }
-  ticket_ = std::move(answer);
-  lastMessageCount_ = messageCount();
-  if (initial) startPolling();
-  emit changed();
-  if (initial) emit scrollToEnd();
-}
-
-QCoro::Task<> TicketDetailModel::silentPoll() {
-  if (pollInFlight_) co_return;
-  pollInFlight_ = true;
-  const auto alive = this->alive();
-  std::optional<Ticket> answer;
-  try {
-    answer = co_await api().fetchTicketDetail(ticketId_);
-  } catch (...) {
-  }
-  if (!alive) co_return;
-  pollInFlight_ = false;
-  if (!answer) co_return;
-  ticket_ = std::move(answer);
+void TicketDetailModel::place(Ticket ticket) {
+  const bool first = !ticket_.has_value();
+  ticket_ = std::move(ticket);
   const int count = messageCount();
   const bool grew = count > lastMessageCount_;
   lastMessageCount_ = count;
-  if (ticket_->status != 0) poll_.stop();
+  followPoll();
   emit changed();
-  if (grew) emit scrollToEnd();
+  if (first || grew) emit scrollToEnd();
+}
+
+void TicketDetailModel::followPoll() {
+  const bool wanted = pending() && resumed_;
+  if (wanted != loader_.polling()) loader_.poll(wanted ? kPollMs : 0);
 }
 
 void TicketDetailModel::lifecycleChanged(bool resumed, bool inactive) {
-  if (resumed)
-    startPolling();
-  else if (inactive)
-    poll_.stop();
+  if (resumed || inactive) resumed_ = resumed;
+  followPoll();
   emit changed();
 }
 
@@ -343,22 +284,12 @@ void TicketDetailModel::reply(const QString& text) {
       co_return;
     }
     emit replySent();
-    std::optional<Ticket> answer;
-    try {
-      answer = co_await api().fetchTicketDetail(ticketId_);
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    // A load, not a poll: a read already out may predate the reply and is dropped.
+    co_await loader_.fetch(kit::PanelLoader::Ask::load);
     if (!alive) co_return;
-    if (failure) {
-      notify(l10n().replyFailed() + u':' + reasonOf(failure), true);
-    } else {
-      ticket_ = std::move(answer);
-      lastMessageCount_ = messageCount();
-    }
+    if (!loader_.error().isEmpty()) notify(l10n().replyFailed() + u':' + reasonOf(loader_.failure()), true);
     replying_ = false;
     emit changed();
-    if (!failure) emit scrollToEnd();
   });
 }
 
@@ -377,8 +308,8 @@ void TicketDetailModel::closeTicket() {
       notify(l10n().failedToCloseTicket() + u':' + (failure ? reasonOf(failure) : l10n().serverReturnedError()), true);
       co_return;
     }
-    poll_.stop();
     if (ticket_) ticket_->status = 1;
+    followPoll();
     notify(l10n().ticketClosed());
     emit changed();
     emit closed();

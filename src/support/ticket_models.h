@@ -24,22 +24,6 @@
 
 namespace qor::support {
 
-// A periodic tick on the installed clock, first after one period.
-class PeriodicTick {
- public:
-  explicit PeriodicTick(qint64 periodMs) : periodMs_(periodMs) {}
-  ~PeriodicTick() { stop(); }
-  void start(std::function<void()> onTick);
-  void stop();
-  bool running() const { return timer_ != 0; }
-
- private:
-  void arm();
-  qint64 periodMs_;
-  TimerId timer_ = 0;
-  std::function<void()> onTick_;
-};
-
 class TicketListModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
@@ -114,8 +98,8 @@ class TicketDetailModel : public qor::view::PageModel {
   QML_ELEMENT
   // A number in QML; ids are 64-bit on the panel.
   Q_PROPERTY(QVariant ticketId READ ticketIdValue WRITE setTicketIdValue NOTIFY changed)
-  Q_PROPERTY(bool loading READ loading NOTIFY changed)
-  Q_PROPERTY(QString error READ error NOTIFY changed)
+  // The conversation's load, refresh, failure and poll.
+  Q_PROPERTY(qor::kit::PanelLoader* loader READ loader CONSTANT)
   Q_PROPERTY(bool hasTicket READ hasTicket NOTIFY changed)
   Q_PROPERTY(bool pending READ pending NOTIFY changed)
   Q_PROPERTY(bool replying READ replying NOTIFY changed)
@@ -141,12 +125,12 @@ class TicketDetailModel : public qor::view::PageModel {
   void setTicketId(qint64 id);
   QVariant ticketIdValue() const { return ticketId_; }
   void setTicketIdValue(const QVariant& id) { setTicketId(id.toLongLong()); }
-  bool loading() const { return loading_; }
-  QString error() const { return error_; }
+  kit::PanelLoader* loader() { return &loader_; }
+  const kit::PanelLoader* loader() const { return &loader_; }
   bool hasTicket() const { return ticket_.has_value(); }
   bool pending() const { return ticket_ && ticket_->status == 0; }
   bool replying() const { return replying_; }
-  bool polling() const { return poll_.running(); }
+  bool polling() const { return loader_.polling(); }
   QString subject() const { return ticket_ ? ticket_->subject : QString(); }
   QString levelText() const { return ticket_ ? ticket_->levelText() : QString(); }
   QString statusText() const { return ticket_ ? ticket_->statusText() : QString(); }
@@ -154,15 +138,15 @@ class TicketDetailModel : public qor::view::PageModel {
   QString levelTone() const;
   QVariantList messages() const;
 
-  Q_INVOKABLE void start();
-  Q_INVOKABLE void refresh();
+  // The first load; the page calls it once.
+  Q_INVOKABLE void start() { loader_.start(); }
+  // The refresh action, pull to refresh and Retry.
+  Q_INVOKABLE void refresh() { loader_.load(); }
   // The send button and the field's send key; the field is cleared on replySent().
   Q_INVOKABLE void reply(const QString& text);
   Q_INVOKABLE void closeTicket();
 
   void lifecycleChanged(bool resumed, bool inactive);
-  QCoro::Task<> load(bool initial);
-  QCoro::Task<> silentPoll();
 
  signals:
   void changed();
@@ -173,19 +157,20 @@ class TicketDetailModel : public qor::view::PageModel {
   void closed();
 
  private:
-  void startPolling();
+  void setUp();
+  // The newest answer: the conversation, the scroll to a new message and the poll.
+  void place(Ticket ticket);
+  // Polls while the ticket is pending and the application in front.
+  void followPoll();
   int messageCount() const;
 
   qint64 ticketId_ = 0;
   std::optional<Ticket> ticket_;
-  bool loading_ = true;
-  QString error_;
   bool replying_ = false;
-  bool pollInFlight_ = false;
-  bool started_ = false;
+  bool resumed_ = true;
   int lastMessageCount_ = 0;
   ActionGuard guard_{kGuardMs};
-  PeriodicTick poll_{kPollMs};
+  kit::PanelLoader loader_;
   std::vector<state::Subscription> watches_;
 };
 

@@ -228,7 +228,7 @@ TEST_P(SupportPages, ATicketIsCreatedRepliedToAndClosedWithTheBadgesFollowing) {
   detail.setTicketId(id);
   QSignalSpy scrolled(&detail, &TicketDetailModel::scrollToEnd);
   detail.start();
-  ASSERT_TRUE(pumpUntil([&] { return !detail.loading(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !detail.loader()->loading(); }));
   ASSERT_TRUE(detail.pending());
   ASSERT_EQ(detail.messages().size(), 2);
   EXPECT_FALSE(detail.messages()[1].toMap().value(QStringLiteral("isMe")).toBool());
@@ -281,7 +281,7 @@ TEST_P(SupportPages, TheTicketGuardsShareTwoSecondsAndABlankReplyTakesThem) {
   TicketDetailModel detail(&c, &presenter);
   detail.setTicketId(open);
   detail.start();
-  ASSERT_TRUE(pumpUntil([&] { return !detail.loading(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !detail.loader()->loading(); }));
   detail.reply(QStringLiteral("   "));
   EXPECT_FALSE(detail.replying());
   detail.closeTicket();
@@ -304,7 +304,7 @@ TEST_P(SupportPages, AFailedReplyKeepsItsTextAndSaysWhy) {
   TicketDetailModel detail(&c, &presenter);
   detail.setTicketId(closedId);
   detail.start();
-  ASSERT_TRUE(pumpUntil([&] { return !detail.loading(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !detail.loader()->loading(); }));
   EXPECT_FALSE(detail.pending());
   EXPECT_FALSE(detail.polling());
   QSignalSpy sent(&detail, &TicketDetailModel::replySent);
@@ -352,7 +352,7 @@ TEST_P(SupportPages, AnOpenTicketIsReadEveryEightSecondsUntilTheStaffClosesIt) {
   detail.setTicketId(open);
   QSignalSpy scrolled(&detail, &TicketDetailModel::scrollToEnd);
   detail.start();
-  ASSERT_TRUE(pumpUntil([&] { return !detail.loading(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !detail.loader()->loading(); }));
   ASSERT_TRUE(detail.polling());
   EXPECT_EQ(scrolled.count(), 1);
   const auto reads = [&] {

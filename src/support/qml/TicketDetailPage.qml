@@ -63,10 +63,10 @@ CommonScaffold {
 
     SupportStates {
         anchors.fill: parent
-        // A reload after a failed first load shows the ring, not "No ticket".
-        loading: page.detail.loading || (!page.detail.hasTicket && page.detail.error === "")
-        error: page.detail.error
-        onRetry: page.detail.refresh()
+        // Until the first answer the ring shows, not "No ticket"; a refresh keeps the conversation.
+        loading: page.detail.loader.phase === PanelLoader.Idle || page.detail.loader.phase === PanelLoader.Loading
+        error: page.detail.loader.error
+        onRetry: page.detail.loader.retry()
 
         KitListView {
             id: messages
@@ -212,6 +212,7 @@ CommonScaffold {
         KitPullToRefresh {
             target: messages
             anchors.fill: messages
+            refreshing: page.detail.loader.refreshing
             onRefresh: page.detail.refresh()
         }
 
