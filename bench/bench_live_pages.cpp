@@ -74,9 +74,9 @@ void BM_ConnectionsPollOf10000(benchmark::State& state) {
   source.read = [&]() -> QCoro::Task<std::vector<TrackerInfo>> { co_return decodeConnections(answers[poll % 2]); };
   views::ConnectionsModel model(&c, source);
   int resets = 0;
-  QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+  QObject::connect(model.rows(), &QAbstractItemModel::modelReset, [&] { ++resets; });
   clock->advance(1);  // the first poll, before the timed ones
-  if (model.rowCount() != kConnections) state.SkipWithError("the first poll did not fill the page");
+  if (model.rows()->rowCount() != kConnections) state.SkipWithError("the first poll did not fill the page");
   qor::bench::ratioAgainstFloor(
       state,
       [&] {
@@ -84,7 +84,7 @@ void BM_ConnectionsPollOf10000(benchmark::State& state) {
         clock->advance(kit::ActivePolling::kIntervalMs);
       },
       [&] { benchmark::DoNotOptimize(engine::readJson(answers[poll % 2]).size()); });
-  if (model.rowCount() != kConnections || model.data(model.index(0), views::ConnectionsModel::IdRole).toString() !=
+  if (model.rows()->rowCount() != kConnections || model.rows()->data(model.rows()->index(0, 0), views::ConnectionsModel::IdRole).toString() !=
                                               QStringLiteral("c-%1").arg(poll % 2 ? kChurn : 0))
     state.SkipWithError("the page does not show the last poll");
   if (resets) state.SkipWithError("a poll reset the page's rows");
@@ -143,7 +143,7 @@ void BM_LogsAt1000LinesASecondFor10s(benchmark::State& state) {
         state::Container c;
         engine::CoreStateAdapter adapter(c);
         views::LogsModel page(&c);
-        QObject::connect(&page, &QAbstractItemModel::modelReset, [&] { ++resets; });
+        QObject::connect(page.rows(), &QAbstractItemModel::modelReset, [&] { ++resets; });
         QElapsedTimer store, follow;
         qint64 storeSum = 0, followSum = 0;
         for (const Log& line : lines) {
@@ -164,8 +164,8 @@ void BM_LogsAt1000LinesASecondFor10s(benchmark::State& state) {
         clock->advance(views::logs::kThrottleMs);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         followSum += follow.nsecsElapsed();
-        if (page.rowCount() != AppState::kLogsCapacity ||
-            page.data(page.index(page.rowCount() - 1), views::LogsModel::PayloadRole).toString() !=
+        if (page.count() != AppState::kLogsCapacity ||
+            page.rows()->data(page.rows()->index(page.count() - 1, 0), views::LogsModel::PayloadRole).toString() !=
                 c.read(state::logsProvider)->entries().back().payload)
           state.SkipWithError("the page does not end on the last line");
         worstUpdates = std::max(worstUpdates, page.updates());

@@ -106,18 +106,24 @@ ConnectionsModel::Source engineSource() {
 }
 }  // namespace
 
-ConnectionsModel::ConnectionsModel(QObject* parent)
-    : ConnectionsModel(view::ViewContext::instance().container(), engineSource(), parent) {}
+ConnectionsModel::ConnectionsModel(QObject* parent) : PageModel(parent), source_(engineSource()), polling_(pollingOf(this)) {
+  watchFocus();
+}
 
 ConnectionsModel::ConnectionsModel(state::Container* container, Source source, QObject* parent)
-    : QAbstractListModel(parent),
-      container_(container),
-      source_(std::move(source)),
-      polling_(QStringLiteral("ConnectionsView"),
-               [this](kit::ActivePolling::IsCurrent current) { return poll(std::move(current)); }) {
+    : PageModel(container, nullptr, parent), source_(std::move(source)), polling_(pollingOf(this)) {
+  watchFocus();
+}
+
+kit::ActivePolling ConnectionsModel::pollingOf(ConnectionsModel* self) {
+  return kit::ActivePolling(QStringLiteral("ConnectionsView"),
+                            [self](kit::ActivePolling::IsCurrent current) { return self->poll(std::move(current)); });
+}
+
+void ConnectionsModel::watchFocus() {
   bool focused = true;
-  if (container_) {
-    auto& cell = container_->cell(actions::windowFocusedProvider);
+  if (auto* c = container()) {
+    auto& cell = c->cell(actions::windowFocusedProvider);
     focused = cell.get();
     focusWatch_ = cell.watch([this](const bool& on) {
       polling_.setAppResumed(on);
@@ -127,16 +133,10 @@ ConnectionsModel::ConnectionsModel(state::Container* container, Source source, Q
   polling_.inserted(focused);
 }
 
-ConnectionsModel::~ConnectionsModel() {
-  *alive_ = false;
-  polling_.removed();
-}
+ConnectionsModel::~ConnectionsModel() { polling_.removed(); }
 
-int ConnectionsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(shown_.size()); }
-
-QVariant ConnectionsModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= int(shown_.size())) return {};
-  const TrackerInfo& info = *shown_[std::size_t(index.row())];
+QVariant ConnectionsModel::cell(int row, int role) const {
+  const TrackerInfo& info = *shown_[std::size_t(row)];
   switch (role) {
     case IdRole:
       return info.id;
@@ -151,14 +151,6 @@ QVariant ConnectionsModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
-}
-
-QHash<int, QByteArray> ConnectionsModel::roleNames() const {
-  return {{IdRole, "connectionId"},
-          {DescriptionRole, "description"},
-          {AgeRole, "age"},
-          {SourceRole, "source"},
-          {ChainsRole, "chains"}};
 }
 
 void ConnectionsModel::setPageActive(bool active) {
@@ -190,12 +182,9 @@ bool ConnectionsModel::addKeyword(const QString& keyword) {
 }
 
 QCoro::Task<std::optional<std::vector<TrackerInfo>>> ConnectionsModel::readConnections() {
-  auto alive = alive_;
   if (!source_.read) co_return std::nullopt;
   try {
-    auto list = co_await source_.read();
-    if (!*alive) co_return std::nullopt;
-    co_return list;
+    co_return co_await source_.read();
   } catch (const std::exception& e) {
     CommonPrint::log(QStringLiteral("updateConnections error: ") + QString::fromUtf8(e.what()), coreFailureLogLevel(e));
   }
@@ -203,21 +192,19 @@ QCoro::Task<std::optional<std::vector<TrackerInfo>>> ConnectionsModel::readConne
 }
 
 QCoro::Task<> ConnectionsModel::poll(kit::ActivePolling::IsCurrent isCurrent) {
-  auto alive = alive_;
+  const view::Alive alive = this->alive();
   auto list = co_await readConnections();
-  if (list && *alive && isCurrent()) apply(std::move(*list));
+  if (list && alive && isCurrent()) apply(std::move(*list));
 }
 
-QCoro::Task<> ConnectionsModel::refresh() {
-  auto alive = alive_;
+QCoro::Task<> ConnectionsModel::refresh(view::Alive alive) {
   auto list = co_await readConnections();
-  if (list && *alive) apply(std::move(*list));
+  if (list && alive) apply(std::move(*list));
 }
 
 void ConnectionsModel::closeConnection(const QString& id) {
-  auto alive = alive_;
-  async::spawn([this, alive, id]() -> QCoro::Task<> {
-    if (!source_.close) co_return;
+  if (!source_.close) return;
+  spawn([this, id](view::Alive alive) -> QCoro::Task<> {
     try {
       co_await source_.close(id);
     } catch (const std::exception& e) {
@@ -225,24 +212,22 @@ void ConnectionsModel::closeConnection(const QString& id) {
       CommonPrint::log(QStringLiteral("closeConnection error: ") + QString::fromUtf8(e.what()), LogLevel::warning);
       co_return;
     }
-    if (*alive) co_await refresh();
+    if (alive) co_await refresh(std::move(alive));
   });
 }
 
 void ConnectionsModel::closeAll() {
-  auto alive = alive_;
   if (source_.closeAll) {
-    async::spawn([this]() -> QCoro::Task<> {
+    // The source outlives the page: the close goes on once it is sent.
+    async::spawn([close = source_.closeAll]() -> QCoro::Task<> {
       try {
-        co_await source_.closeAll();
+        co_await close();
       } catch (const std::exception& e) {
         CommonPrint::log(QStringLiteral("closeConnections error: ") + QString::fromUtf8(e.what()), LogLevel::warning);
       }
     });
   }
-  async::spawn([this, alive]() -> QCoro::Task<> {
-    if (*alive) co_await refresh();
-  });
+  spawn([this](view::Alive alive) { return refresh(std::move(alive)); });
 }
 
 QVariantList ConnectionsModel::detail(const QString& id) const {
@@ -281,9 +266,7 @@ void ConnectionsModel::rebuild() {
     }
     const int last = i;
     while (i >= 0 && !kept(std::size_t(i))) --i;
-    beginRemoveRows({}, i + 1, last);
-    shown_.erase(shown_.begin() + (i + 1), shown_.begin() + (last + 1));
-    endRemoveRows();
+    rows_.remove(i + 1, last, [&] { shown_.erase(shown_.begin() + (i + 1), shown_.begin() + (last + 1)); });
   }
 
   // What is left must be in the engine's order; if the engine reordered what it
@@ -292,9 +275,7 @@ void ConnectionsModel::rebuild() {
   for (const TrackerInfo* o : shown_) {
     const int at = nextAt.value(o->id);
     if (at < previous) {
-      beginResetModel();
-      shown_ = std::move(next);
-      endResetModel();
+      rows_.reset([&] { shown_ = std::move(next); });
       if (before != int(shown_.size())) emit countChanged();
       return;
     }
@@ -305,7 +286,7 @@ void ConnectionsModel::rebuild() {
   int changedFrom = -1;
   const auto tellChanged = [&](int end) {
     if (changedFrom < 0) return;
-    emit dataChanged(index(changedFrom), index(end - 1));
+    rows_.changed(changedFrom, end - 1);
     changedFrom = -1;
   };
   while (at < next.size()) {
@@ -328,9 +309,9 @@ void ConnectionsModel::rebuild() {
       end = at;
       while (next[end]->id != shown_[at]->id) ++end;
     }
-    beginInsertRows({}, int(at), int(end) - 1);
-    shown_.insert(shown_.begin() + qsizetype(at), next.begin() + qsizetype(at), next.begin() + qsizetype(end));
-    endInsertRows();
+    rows_.insert(int(at), int(end) - 1, [&] {
+      shown_.insert(shown_.begin() + qsizetype(at), next.begin() + qsizetype(at), next.begin() + qsizetype(end));
+    });
     at = end;
   }
   tellChanged(int(at));

@@ -2,13 +2,13 @@
 // The connections page's rows: the engine's live connections, read once a second
 // while the page is the one shown and the window is in front (the kit's page-bound
 // polling), narrowed by keyword chips and a typed query, closed one by one or all
-// at once. Every remote target shown is masked.
+// at once. Every remote target shown is masked. The rows are the model's `rows`
+// object, keyed by connection id: a poll changes them in place.
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include <QAbstractListModel>
 #include <QCoro/QCoroTask>
 #include <QStringList>
 #include <QVariantList>
@@ -17,6 +17,8 @@
 #include "kit/frame/active_polling.h"
 #include "models/runtime.h"
 #include "state/cell.h"
+#include "view/page_model.h"
+#include "views/page_rows.h"
 
 namespace qor::state {
 class Container;
@@ -40,14 +42,16 @@ QString sourceText(const TrackerInfo& info);
 QVariantList detailRows(const TrackerInfo& info);
 }  // namespace connections
 
-class ConnectionsModel : public QAbstractListModel {
+class ConnectionsModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
+  // The connections the filters keep: connectionId, description, age, source, chains.
+  Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
   // The page is the one shown (its destination selected, or open as a sheet).
   Q_PROPERTY(bool pageActive READ pageActive WRITE setPageActive NOTIFY pageActiveChanged)
   Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY filterChanged)
   Q_PROPERTY(QStringList keywords READ keywords WRITE setKeywords NOTIFY filterChanged)
-  Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
   Q_PROPERTY(bool polling READ polling NOTIFY pollingChanged)
 
  public:
@@ -64,9 +68,8 @@ class ConnectionsModel : public QAbstractListModel {
   ConnectionsModel(state::Container* container, Source source, QObject* parent = nullptr);
   ~ConnectionsModel() override;
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
+  QAbstractItemModel* rows() { return &rows_; }
+  int count() const { return int(shown_.size()); }
 
   bool pageActive() const { return pageActive_; }
   void setPageActive(bool active);
@@ -92,25 +95,34 @@ class ConnectionsModel : public QAbstractListModel {
   void pollingChanged();
 
  private:
+  static kit::ActivePolling pollingOf(ConnectionsModel* self);
+  // Polls while the window is in front.
+  void watchFocus();
   QCoro::Task<> poll(kit::ActivePolling::IsCurrent isCurrent);
   QCoro::Task<std::optional<std::vector<TrackerInfo>>> readConnections();
-  QCoro::Task<> refresh();
+  QCoro::Task<> refresh(view::Alive alive);
+  QVariant cell(int row, int role) const;
   void apply(std::vector<TrackerInfo> list);
   // Follows all_ with the rows; the rows may still point into before, the list all_
   // replaced, which lives until this returns.
   void rebuild();
 
-  state::Container* container_ = nullptr;
   Source source_;
   std::vector<TrackerInfo> all_;
   // The rows: the connections of all_ the filters keep, in its order.
   std::vector<const TrackerInfo*> shown_;
+  PageRows rows_{{{IdRole, "connectionId"},
+                  {DescriptionRole, "description"},
+                  {AgeRole, "age"},
+                  {SourceRole, "source"},
+                  {ChainsRole, "chains"}},
+                 [this] { return count(); },
+                 [this](int row, int role) { return cell(row, role); }};
   QString query_;
   QStringList keywords_;
   bool pageActive_ = true;
   kit::ActivePolling polling_;
   state::Subscription focusWatch_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace qor::views

@@ -40,34 +40,33 @@ bool badgeTextPlain(LogLevel level) {
 
 }  // namespace logs
 
-LogsModel::LogsModel(QObject* parent) : LogsModel(view::ViewContext::instance().container(), parent) {}
+LogsModel::LogsModel(QObject* parent) : PageModel(parent) { watchStore(); }
 
-LogsModel::LogsModel(state::Container* container, QObject* parent) : QAbstractListModel(parent), container_(container) {
-  if (!container_) return;
-  auto& cell = container_->cell(state::logsProvider);
+LogsModel::LogsModel(state::Container* container, QObject* parent) : PageModel(container, nullptr, parent) {
+  watchStore();
+}
+
+void LogsModel::watchStore() {
+  if (!container()) return;
+  auto& cell = container()->cell(state::logsProvider);
   // The page opens on what the store holds now.
-  rows_ = cell.get();
+  entries_ = cell.get();
   watch_ = cell.watch([this](const std::shared_ptr<FixedList<Log>>& next) { storeChanged(next); });
 }
 
-LogsModel::~LogsModel() {
-  *alive_ = false;
-  throttler_.cancel(FunctionTag::logs);
-}
+LogsModel::~LogsModel() { throttler_.cancel(FunctionTag::logs); }
 
-int LogsModel::rowCount(const QModelIndex& parent) const {
-  if (parent.isValid()) return 0;
+int LogsModel::count() const {
   if (shown_) return int(shown_->size());
-  return rows_ ? int(rows_->size() - gone_) : 0;
+  return entries_ ? int(entries_->size() - gone_) : 0;
 }
 
 std::uint64_t LogsModel::keyOfRow(int row) const {
   return shown_ ? (*shown_)[std::size_t(row)] : firstKey_ + gone_ + std::uint64_t(row);
 }
 
-QVariant LogsModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount()) return {};
-  const std::uint64_t key = keyOfRow(index.row());
+QVariant LogsModel::cell(int row, int role) const {
+  const std::uint64_t key = keyOfRow(row);
   const Log& log = entryOf(key);
   switch (role) {
     case SeqRole:
@@ -87,42 +86,37 @@ QVariant LogsModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-QHash<int, QByteArray> LogsModel::roleNames() const {
-  return {{SeqRole, "seq"},           {LevelRole, "level"},      {PayloadRole, "payload"},
-          {DateTimeRole, "dateTime"}, {ColorRole, "levelColor"}, {BadgePlainRole, "badgePlain"}};
-}
-
 void LogsModel::storeChanged(const std::shared_ptr<FixedList<Log>>& next) {
   if (next == pending_) return;
   pending_ = next;
   throttler_.call(
       FunctionTag::logs,
-      [this, alive = alive_] {
+      [this, alive = alive()] {
         // After the current event, and only while the page is still there.
-        if (*alive) kit::safeUpdate(this, [this] { follow(); });
+        if (alive) kit::safeUpdate(this, [this] { follow(); });
       },
       logs::kThrottleMs);
 }
 
 void LogsModel::follow() {
   const auto next = pending_;
-  if (next == rows_) return;
-  const std::size_t had = rows_ ? rows_->size() : 0;
+  if (next == entries_) return;
+  const std::size_t had = entries_ ? entries_->size() : 0;
   const std::size_t has = next ? next->size() : 0;
   // The store only adds at the end and drops at the front; it tells how far it went.
-  const auto step = !had ? std::optional(FixedList<Log>::Step{0, has}) : next ? next->since(*rows_) : std::nullopt;
+  const auto step = !had ? std::optional(FixedList<Log>::Step{0, has}) : next ? next->since(*entries_) : std::nullopt;
   if (step && step->dropped == 0 && step->added == 0) {
-    rows_ = next;  // the same entries
+    entries_ = next;  // the same entries
     return;
   }
   ++updates_;
   if (!step) {
     // The store was cleared or replaced whole: new entries take new keys.
-    beginResetModel();
-    firstKey_ += had;
-    rows_ = next;
-    refilter();
-    endResetModel();
+    rows_.reset([&] {
+      firstKey_ += had;
+      entries_ = next;
+      refilter();
+    });
     emit countChanged();
     emit updated();
     return;
@@ -135,31 +129,34 @@ void LogsModel::follow() {
         shown_ ? std::size_t(std::lower_bound(shown_->begin(), shown_->end(), firstKept) - shown_->begin())
                : step->dropped;
     if (rowsGone > 0) {
-      beginRemoveRows({}, 0, int(rowsGone) - 1);
-      if (shown_)
-        shown_->erase(shown_->begin(), shown_->begin() + std::ptrdiff_t(rowsGone));
-      else
-        gone_ = rowsGone;
-      endRemoveRows();
+      rows_.remove(0, int(rowsGone) - 1, [&] {
+        if (shown_)
+          shown_->erase(shown_->begin(), shown_->begin() + std::ptrdiff_t(rowsGone));
+        else
+          gone_ = rowsGone;
+      });
       counted = true;
     }
   }
   // From here on the rows read the new snapshot, whose first entry is the first kept.
-  const int before = rowCount();
+  const int before = count();
   std::vector<std::uint64_t> added;
   if (shown_) {
     for (std::uint64_t key = firstNew; key < firstNew + step->added; ++key)
       if (logs::matches((*next)[std::size_t(key - firstKept)], keywords_, query_)) added.push_back(key);
   }
   const std::size_t rowsAdded = shown_ ? added.size() : step->added;
-  if (rowsAdded > 0) beginInsertRows({}, before, before + int(rowsAdded) - 1);
-  rows_ = next;
-  firstKey_ = firstKept;
-  gone_ = 0;
-  if (shown_) shown_->insert(shown_->end(), added.begin(), added.end());
+  const auto take = [&] {
+    entries_ = next;
+    firstKey_ = firstKept;
+    gone_ = 0;
+    if (shown_) shown_->insert(shown_->end(), added.begin(), added.end());
+  };
   if (rowsAdded > 0) {
-    endInsertRows();
+    rows_.insert(before, before + int(rowsAdded) - 1, take);
     counted = true;
+  } else {
+    take();
   }
   if (counted) emit countChanged();
   emit updated();
@@ -171,17 +168,15 @@ void LogsModel::refilter() {
     return;
   }
   shown_.emplace();
-  const std::size_t n = rows_ ? rows_->size() : 0;
+  const std::size_t n = entries_ ? entries_->size() : 0;
   for (std::size_t i = 0; i < n; ++i)
-    if (logs::matches((*rows_)[i], keywords_, query_)) shown_->push_back(firstKey_ + i);
+    if (logs::matches((*entries_)[i], keywords_, query_)) shown_->push_back(firstKey_ + i);
 }
 
 void LogsModel::setQuery(const QString& query) {
   if (query == query_) return;
   query_ = query;
-  beginResetModel();
-  refilter();
-  endResetModel();
+  rows_.reset([this] { refilter(); });
   emit countChanged();
   emit filterChanged();
 }
@@ -189,9 +184,7 @@ void LogsModel::setQuery(const QString& query) {
 void LogsModel::setKeywords(const QStringList& keywords) {
   if (keywords == keywords_) return;
   keywords_ = keywords;
-  beginResetModel();
-  refilter();
-  endResetModel();
+  rows_.reset([this] { refilter(); });
   emit countChanged();
   emit filterChanged();
 }
@@ -209,24 +202,21 @@ void LogsModel::setAutoScrollToEnd(bool on) {
 }
 
 void LogsModel::exportLogs() {
-  auto* actions = view::ViewContext::instance().appActions();
+  auto* actions = appActions();
   if (!actions) return;
-  auto& logsAction = actions->logs();
-  async::spawn([&logsAction]() -> QCoro::Task<> {
+  spawn([this, &logsAction = actions->logs()](view::Alive alive) -> QCoro::Task<> {
     const auto& l = l10n();
-    auto* presenter = view::ViewContext::instance().presenter();
     bool saved = false;
     try {
       saved = co_await logsAction.exportLogs();
     } catch (const std::exception& e) {
       const QString why = QString::fromUtf8(e.what());
       CommonPrint::log(l.exportLogs() + QStringLiteral(" ===> ") + why, LogLevel::warning);
-      view::ViewContext::instance().notify(why);
+      if (alive) notify(why);
       co_return;
     }
-    if (!saved || !presenter) co_return;
-    shell::MessageRequest request{l.exportSuccess(), l.tip(), l.confirm(), true};
-    co_await presenter->message(std::move(request));
+    if (!saved || !alive) co_return;
+    co_await message(shell::MessageRequest{l.exportSuccess(), l.tip(), l.confirm(), true});
   });
 }
 

@@ -3,14 +3,14 @@
 // a sequence number of its own (entries of one second share their stamp). The store
 // is followed through a 300 ms window: a burst of entries gives one update at the
 // end of the window, applied as rows dropped at the front and rows added at the end,
-// never as a new list. Level chips and a typed query narrow what is shown.
+// never as a new list. Level chips and a typed query narrow what is shown. The rows
+// are the model's `rows` object.
 
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
 
-#include <QAbstractListModel>
 #include <QColor>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -19,6 +19,8 @@
 #include "models/fixed_list.h"
 #include "models/runtime.h"
 #include "state/cell.h"
+#include "view/page_model.h"
+#include "views/page_rows.h"
 
 namespace qor::state {
 class Container;
@@ -39,14 +41,16 @@ QColor levelColor(LogLevel level);
 bool badgeTextPlain(LogLevel level);
 }  // namespace logs
 
-class LogsModel : public QAbstractListModel {
+class LogsModel : public qor::view::PageModel {
   Q_OBJECT
   QML_ELEMENT
+  // The entries shown: seq, level, payload (masked), dateTime, levelColor, badgePlain.
+  Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
   Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY filterChanged)
   Q_PROPERTY(QStringList keywords READ keywords WRITE setKeywords NOTIFY filterChanged)
   // Follow new entries at the end of the list.
   Q_PROPERTY(bool autoScrollToEnd READ autoScrollToEnd WRITE setAutoScrollToEnd NOTIFY autoScrollToEndChanged)
-  Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
   // How many times the rows followed the store (one per throttle window at most).
   Q_PROPERTY(int updates READ updates NOTIFY updated)
 
@@ -57,9 +61,8 @@ class LogsModel : public QAbstractListModel {
   explicit LogsModel(state::Container* container, QObject* parent = nullptr);
   ~LogsModel() override;
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
+  QAbstractItemModel* rows() { return &rows_; }
+  int count() const;
 
   QString query() const { return query_; }
   void setQuery(const QString& query);
@@ -83,15 +86,16 @@ class LogsModel : public QAbstractListModel {
  private:
   bool narrowed() const { return !keywords_.isEmpty() || !query_.isEmpty(); }
   // The store's entry a row key stands for.
-  const Log& entryOf(std::uint64_t key) const { return (*rows_)[std::size_t(key - firstKey_)]; }
+  const Log& entryOf(std::uint64_t key) const { return (*entries_)[std::size_t(key - firstKey_)]; }
   std::uint64_t keyOfRow(int row) const;
+  QVariant cell(int row, int role) const;
+  void watchStore();
   void storeChanged(const std::shared_ptr<FixedList<Log>>& next);
   void follow();
   void refilter();
 
-  state::Container* container_ = nullptr;
   // The store's snapshot the rows read in place, and the key of its first entry.
-  std::shared_ptr<FixedList<Log>> rows_;
+  std::shared_ptr<FixedList<Log>> entries_;
   std::uint64_t firstKey_ = 1;
   // Entries at its front that are no longer rows (only while a follow drops them).
   std::size_t gone_ = 0;
@@ -104,7 +108,14 @@ class LogsModel : public QAbstractListModel {
   int updates_ = 0;
   Throttler throttler_;
   state::Subscription watch_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  PageRows rows_{{{SeqRole, "seq"},
+                  {LevelRole, "level"},
+                  {PayloadRole, "payload"},
+                  {DateTimeRole, "dateTime"},
+                  {ColorRole, "levelColor"},
+                  {BadgePlainRole, "badgePlain"}},
+                 [this] { return count(); },
+                 [this](int row, int role) { return cell(row, role); }};
 };
 
 }  // namespace qor::views

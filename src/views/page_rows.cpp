@@ -23,4 +23,18 @@ void PageRows::rolesChanged(const QList<int>& roles) {
   if (n > 0) emit dataChanged(index(0), index(n - 1), roles);
 }
 
+void PageRows::insert(int first, int last, const std::function<void()>& change) {
+  beginInsertRows({}, first, last);
+  change();
+  endInsertRows();
+}
+
+void PageRows::remove(int first, int last, const std::function<void()>& change) {
+  beginRemoveRows({}, first, last);
+  change();
+  endRemoveRows();
+}
+
+void PageRows::changed(int first, int last) { emit dataChanged(index(first), index(last)); }
+
 }  // namespace qor::views

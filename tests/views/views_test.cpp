@@ -186,7 +186,7 @@ TEST(ConnectionsPolling, NextReadOneSecondAfterTheLastAnswer) {
   clock->advance(3000);  // unanswered: no second read overlaps it
   EXPECT_EQ(engine.reads, 1);
   engine.answer(0, {connection("a", "tcp", "", "1.1.1.1", "", {})});
-  EXPECT_EQ(model.rowCount(), 1);
+  EXPECT_EQ(model.rows()->rowCount(), 1);
   clock->advance(999);
   EXPECT_EQ(engine.reads, 1);
   clock->advance(1);
@@ -203,7 +203,7 @@ TEST(ConnectionsPolling, StopsWhilePageOrWindowIsInactiveAndDropsTheStaleAnswer)
   ASSERT_EQ(engine.reads, 1);
   model.setPageActive(false);
   engine.answer(0, {connection("a", "tcp", "", "1.1.1.1", "", {})});
-  EXPECT_EQ(model.rowCount(), 0);  // the answer of a stopped poll is dropped
+  EXPECT_EQ(model.rows()->rowCount(), 0);  // the answer of a stopped poll is dropped
   clock->advance(10000);
   EXPECT_EQ(engine.reads, 1);
   model.setPageActive(true);  // back: a read at once, not after the rest of the second
@@ -224,10 +224,10 @@ TEST(ConnectionsModel, RowsKeyedByIdFollowTheEngineWithoutReset) {
   ConnectionsModel model(&c, engine.source());
   clock->advance(1);
   engine.answer(0, {connection("a", "tcp", "", "1.1.1.1", "", {}), connection("b", "tcp", "", "1.1.1.2", "", {})});
-  QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-  QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
-  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  QSignalSpy resets(model.rows(), &QAbstractItemModel::modelReset);
+  QSignalSpy removed(model.rows(), &QAbstractItemModel::rowsRemoved);
+  QSignalSpy inserted(model.rows(), &QAbstractItemModel::rowsInserted);
+  QSignalSpy changed(model.rows(), &QAbstractItemModel::dataChanged);
   clock->advance(1000);
   auto grown = connection("b", "tcp", "", "1.1.1.2", "", {});
   grown.download = 4096;
@@ -236,19 +236,19 @@ TEST(ConnectionsModel, RowsKeyedByIdFollowTheEngineWithoutReset) {
   EXPECT_EQ(removed.count(), 1);
   EXPECT_EQ(inserted.count(), 1);
   EXPECT_EQ(changed.count(), 1);
-  ASSERT_EQ(model.rowCount(), 2);
-  EXPECT_EQ(model.data(model.index(0), ConnectionsModel::IdRole).toString(), QStringLiteral("b"));
-  EXPECT_EQ(model.data(model.index(1), ConnectionsModel::IdRole).toString(), QStringLiteral("c"));
+  ASSERT_EQ(model.rows()->rowCount(), 2);
+  EXPECT_EQ(model.rows()->data(model.rows()->index(0, 0), ConnectionsModel::IdRole).toString(), QStringLiteral("b"));
+  EXPECT_EQ(model.rows()->data(model.rows()->index(1, 0), ConnectionsModel::IdRole).toString(), QStringLiteral("c"));
 }
 
 // A view's copy of the rows, kept only from what the model tells: at the end of
 // every poll it must hold the engine's list, row for row, with the changed values.
 struct RowMirror {
-  explicit RowMirror(ConnectionsModel& m)
-      : RowMirror(m, [&m](int row) {
-          const QModelIndex i = m.index(row);
-          return m.data(i, ConnectionsModel::IdRole).toString() + u'=' +
-                 m.data(i, ConnectionsModel::SourceRole).toString();
+  explicit RowMirror(ConnectionsModel& page)
+      : RowMirror(*page.rows(), [m = page.rows()](int row) {
+          const QModelIndex i = m->index(row, 0);
+          return m->data(i, ConnectionsModel::IdRole).toString() + u'=' +
+                 m->data(i, ConnectionsModel::SourceRole).toString();
         }) {}
   RowMirror(QAbstractItemModel& m, std::function<QString(int)> valueOf) : model(m), value(std::move(valueOf)) {
     read();
@@ -320,7 +320,7 @@ TEST(ConnectionsModel, EveryPollIsToldAsTheRowsThatWentCameAndChanged) {
     const std::string label = testing::PrintToString(c.before) + " -> " + testing::PrintToString(c.after);
     EXPECT_EQ(mirror.rows, expected) << label;
     EXPECT_EQ(mirror.resets, c.reset ? 1 : 0) << label;
-    EXPECT_EQ(model.rowCount(), int(expected.size())) << label;
+    EXPECT_EQ(model.rows()->rowCount(), int(expected.size())) << label;
   }
 }
 
@@ -337,12 +337,44 @@ TEST(ConnectionsModel, CloseAllReadsAgainAtOnceAndAFailedCloseSkipsTheReread) {
   EXPECT_EQ(engine.closeAlls, 1);
   EXPECT_EQ(engine.reads, 2);
   engine.answer(1, {});
-  EXPECT_EQ(model.rowCount(), 0);
+  EXPECT_EQ(model.rows()->rowCount(), 0);
   engine.failClose = true;
   model.closeConnection(QStringLiteral("a"));
   settle();
   EXPECT_EQ(engine.closes, 1);
   EXPECT_EQ(engine.reads, 2);  // no re-read: the next poll corrects the list
+}
+
+// The page closes while the engine still owes it an answer: the answer comes to a
+// page that is gone and writes nothing, and no read follows it.
+TEST(ConnectionsModel, AnAnswerAfterThePageWentWritesNothing) {
+  using Ask = std::function<void(ConnectionsModel&)>;
+  const struct {
+    const char* name;
+    Ask ask;
+    std::size_t owed;
+  } cases[] = {
+      {"a poll", [](ConnectionsModel&) {}, 0},
+      {"the read after a close", [](ConnectionsModel& m) { m.closeConnection(QStringLiteral("a")); }, 1},
+      {"the read after closing all", [](ConnectionsModel& m) { m.closeAll(); }, 1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ScopedVirtualClock clock;
+    state::Container c;
+    c.set(actions::windowFocusedProvider, true);
+    FakeEngine engine;
+    auto model = std::make_unique<ConnectionsModel>(&c, engine.source());
+    clock->advance(1);
+    if (k.owed > 0) engine.answer(0, {connection("a", "tcp", "", "1.1.1.1", "", {})});
+    k.ask(*model);
+    settle();
+    ASSERT_EQ(engine.answers.size(), k.owed + 1);
+    model.reset();
+    engine.answer(k.owed, {connection("b", "tcp", "", "1.1.1.2", "", {})});
+    clock->advance(5000);
+    EXPECT_EQ(engine.answers.size(), k.owed + 1);
+  }
 }
 
 TEST(ConnectionsModel, KeywordsAreAddedOnce) {
@@ -400,10 +432,10 @@ TEST(LogsModel, AFloodGivesOneUpdatePerWindowAppendedWithoutReset) {
   for (int i = 0; i < 500; ++i) earlier.push_back(logOf(LogLevel::info, QStringLiteral("old %1").arg(i)));
   addLogs(c, earlier);
   LogsModel model(&c);
-  ASSERT_EQ(model.rowCount(), 500);
-  QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-  QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+  ASSERT_EQ(model.rows()->rowCount(), 500);
+  QSignalSpy resets(model.rows(), &QAbstractItemModel::modelReset);
+  QSignalSpy inserted(model.rows(), &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(model.rows(), &QAbstractItemModel::rowsRemoved);
   for (int i = 0; i < 600; ++i) addLogs(c, {logOf(LogLevel::info, QStringLiteral("[%1]").arg(i))});
   clock->advance(299);
   settle();
@@ -412,21 +444,21 @@ TEST(LogsModel, AFloodGivesOneUpdatePerWindowAppendedWithoutReset) {
   settle();
   EXPECT_EQ(model.updates(), 1);
   EXPECT_EQ(resets.count(), 0);
-  EXPECT_EQ(model.rowCount(), 1000);  // the store keeps 1000: the oldest 100 went at the front
+  EXPECT_EQ(model.rows()->rowCount(), 1000);  // the store keeps 1000: the oldest 100 went at the front
   EXPECT_EQ(removed.count(), 1);
   EXPECT_EQ(inserted.count(), 1);
-  EXPECT_EQ(model.data(model.index(0), LogsModel::PayloadRole).toString(), QStringLiteral("old 100"));
-  EXPECT_EQ(model.data(model.index(999), LogsModel::PayloadRole).toString(), QStringLiteral("[599]"));
+  EXPECT_EQ(model.rows()->data(model.rows()->index(0, 0), LogsModel::PayloadRole).toString(), QStringLiteral("old 100"));
+  EXPECT_EQ(model.rows()->data(model.rows()->index(999, 0), LogsModel::PayloadRole).toString(), QStringLiteral("[599]"));
   // Rows of one second keep keys of their own.
   QSet<qulonglong> keys;
-  for (int i = 0; i < model.rowCount(); ++i) keys.insert(model.data(model.index(i), LogsModel::SeqRole).toULongLong());
+  for (int i = 0; i < model.rows()->rowCount(); ++i) keys.insert(model.rows()->data(model.rows()->index(i, 0), LogsModel::SeqRole).toULongLong());
   EXPECT_EQ(keys.size(), 1000);
   // A second burst: the next window, once.
   for (int i = 0; i < 10; ++i) addLogs(c, {logOf(LogLevel::error, QStringLiteral("e%1").arg(i))});
   clock->advance(300);
   settle();
   EXPECT_EQ(model.updates(), 2);
-  EXPECT_EQ(model.data(model.index(999), LogsModel::PayloadRole).toString(), QStringLiteral("e9"));
+  EXPECT_EQ(model.rows()->data(model.rows()->index(999, 0), LogsModel::PayloadRole).toString(), QStringLiteral("e9"));
 }
 
 // Histories of a small store (a bound of 4) followed by the page, one window a step:
@@ -493,9 +525,9 @@ TEST(LogsModel, EveryFollowIsToldAsTheRowsThatWentAndCame) {
     ScopedVirtualClock clock;
     state::Container c{{state::logsProvider.overrideWith(std::make_shared<FixedList<Log>>(4, k.before))}};
     LogsModel model(&c);
-    RowMirror mirror(model, [&model](int row) {
-      const QModelIndex i = model.index(row);
-      return model.data(i, LogsModel::SeqRole).toString() + u' ' + model.data(i, LogsModel::PayloadRole).toString();
+    RowMirror mirror(*model.rows(), [m = model.rows()](int row) {
+      const QModelIndex i = m->index(row, 0);
+      return m->data(i, LogsModel::SeqRole).toString() + u' ' + m->data(i, LogsModel::PayloadRole).toString();
     });
     std::set<QString> keys;
     for (std::size_t s = 0; s < k.steps.size(); ++s) {
@@ -506,9 +538,9 @@ TEST(LogsModel, EveryFollowIsToldAsTheRowsThatWentAndCame) {
       QStringList expected, shown;
       for (const Log& l : c.read(state::logsProvider)->entries())
         if (logs::matches(l, model.keywords(), model.query())) expected << l.payload;
-      for (int i = 0; i < model.rowCount(); ++i) {
-        shown << model.data(model.index(i), LogsModel::PayloadRole).toString();
-        keys.insert(model.data(model.index(i), LogsModel::SeqRole).toString() + u' ' + shown.back());
+      for (int i = 0; i < model.rows()->rowCount(); ++i) {
+        shown << model.rows()->data(model.rows()->index(i, 0), LogsModel::PayloadRole).toString();
+        keys.insert(model.rows()->data(model.rows()->index(i, 0), LogsModel::SeqRole).toString() + u' ' + shown.back());
       }
       EXPECT_EQ(shown, expected) << "after step " << s;
     }
@@ -530,14 +562,14 @@ TEST(LogsModel, PayloadsAreMaskedAndLevelsFilter) {
   addLogs(c, {logOf(LogLevel::info, "GET https://panel.example.com/api?token=abc123 from 93.184.216.34"),
               logOf(LogLevel::error, "boom")});
   LogsModel model(&c);
-  const QString shown = model.data(model.index(0), LogsModel::PayloadRole).toString();
+  const QString shown = model.rows()->data(model.rows()->index(0, 0), LogsModel::PayloadRole).toString();
   EXPECT_FALSE(shown.contains(u"abc123")) << shown.toStdString();
   EXPECT_FALSE(shown.contains(u"93.184.216.34")) << shown.toStdString();
   EXPECT_FALSE(shown.contains(u"panel.example.com")) << shown.toStdString();
   EXPECT_TRUE(model.addKeyword(QStringLiteral("error")));
   EXPECT_FALSE(model.addKeyword(QStringLiteral("error")));
-  ASSERT_EQ(model.rowCount(), 1);
-  EXPECT_EQ(model.data(model.index(0), LogsModel::LevelRole).toString(), QStringLiteral("error"));
+  ASSERT_EQ(model.rows()->rowCount(), 1);
+  EXPECT_EQ(model.rows()->data(model.rows()->index(0, 0), LogsModel::LevelRole).toString(), QStringLiteral("error"));
 }
 
 // ---- tools menu

@@ -49,7 +49,7 @@ CommonScaffold {
         anchors.fill: parent
         visible: connections.count > 0
         tabByRow: true
-        model: connections
+        model: connections.rows
         delegate: ConnectionRow {
             width: ListView.view ? ListView.view.width : 0
             onChainTapped: (name) => page.addKeyword(name) // qmllint disable unqualified

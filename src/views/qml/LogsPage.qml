@@ -65,7 +65,7 @@ CommonScaffold {
         anchors.fill: parent
         visible: logs.count > 0
         tabByRow: true
-        model: logs
+        model: logs.rows
         Component.onCompleted: positionViewAtEnd()
         delegate: LogRow {
             width: ListView.view ? ListView.view.width : 0
