@@ -30,7 +30,9 @@ T.AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     implicitHeight: 32
-    implicitWidth: row.implicitWidth + 16
+    // The text keeps 12 from the outline on both sides (8 here, 4 in the row).
+    horizontalPadding: 8
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.ignored: !visible

@@ -53,6 +53,14 @@ Item {
         return Math.ceil(w)
     }
     readonly property real _labelHeight: metrics.height + Theme.gapXs
+    // Dates under narrow bars would elide to dots: every n-th label shows, counted from
+    // the newest bar, n as small as lets the widest label stand whole with a gap.
+    readonly property real _labelWidth: {
+        let w = 0
+        for (const b of chartData.bars) w = Math.max(w, metrics.advanceWidth(b.label))
+        return Math.ceil(w)
+    }
+    readonly property int _labelStep: plot.slot > 0 ? Math.max(1, Math.ceil((_labelWidth + Theme.gapS) / plot.slot)) : 1
 
     Item {
         id: plot
@@ -106,8 +114,11 @@ Item {
                 }
                 Text {
                     textFormat: Text.PlainText
+                    visible: (chartData.count - 1 - slotItem.index) % chart._labelStep === 0 // qmllint disable unqualified
                     y: plot.height + Theme.gapXs // qmllint disable unqualified
-                    width: parent.width
+                    width: Math.min(chart._labelWidth, plot.width) // qmllint disable unqualified
+                    // Centred under its bar, kept inside the plot at both ends.
+                    x: Math.max(-slotItem.x, Math.min(plot.width - slotItem.x - width, (slotItem.width - width) / 2)) // qmllint disable unqualified
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
                     text: slotItem.modelData.label
