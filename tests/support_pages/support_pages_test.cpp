@@ -415,6 +415,53 @@ TEST_P(SupportPages, AFailedFirstLoadShowsItsTextAndRetryStartsNoPoll) {
   EXPECT_EQ(traffic.rows().size(), 30);
 }
 
+TEST_P(SupportPages, AConversationThatFailedSaysWhyRetryLoadsItAndItsReadsEndWithThePage) {
+  TicketListModel list(&c, &presenter);
+  list.start();
+  ASSERT_TRUE(pumpUntil([&] { return !list.loader()->loading(); }));
+  const qint64 open = ticketNamed(list, QStringLiteral("Cannot connect from the office"))
+                          .value(QStringLiteral("ticketId"))
+                          .toLongLong();
+  const QString detailPath = path("user/ticket/fetch", "public/ticket/detail");
+  const auto reads = [&] {
+    size_t n = 0;
+    for (const auto& r : panel.requests(detailPath))
+      n += toQString(r["query"].get<std::string>()).contains(QStringLiteral("id=")) ? 1 : 0;
+    return n;
+  };
+  const auto failNextRead = [&] { panel.fault({{"path", toStd(detailPath)}, {"status", 500}, {"times", 1}}); };
+
+  failNextRead();
+  auto detail = std::make_unique<TicketDetailModel>(&c, &presenter);
+  detail->setTicketId(open);
+  detail->start();
+  ASSERT_TRUE(pumpUntil([&] { return !detail->loader()->loading(); }));
+  EXPECT_FALSE(detail->loader()->error().isEmpty());
+  EXPECT_FALSE(detail->hasTicket());
+  EXPECT_FALSE(detail->polling());  // nothing to poll before a conversation shows
+
+  detail->loader()->retry();
+  ASSERT_TRUE(pumpUntil([&] { return detail->hasTicket(); }));
+  EXPECT_EQ(detail->loader()->error(), QString());
+  EXPECT_TRUE(detail->polling());
+  EXPECT_EQ(detail->messages().size(), 2);
+
+  // A failed poll keeps the conversation and shows no error.
+  failNextRead();
+  advance(8000);
+  ASSERT_TRUE(pumpUntil([&] { return reads() == 3u && !detail->loader()->loading(); }));
+  pumpUntil([] { return false; }, 100);
+  EXPECT_TRUE(detail->hasTicket());
+  EXPECT_EQ(detail->loader()->error(), QString());
+  EXPECT_TRUE(detail->polling());
+
+  // The page gone, nothing reads the ticket any more.
+  detail.reset();
+  advance(16000);
+  pumpUntil([] { return false; }, 200);
+  EXPECT_EQ(reads(), 3u);
+}
+
 TEST_P(SupportPages, TheFormRequiresBothTextsAndCapsThem) {
   NewTicketForm form(&c, &presenter);
   form.setSubject(QStringLiteral("   "));
