@@ -143,6 +143,14 @@ class SupportPages : public ::testing::TestWithParam<const char*> {
     for (const auto& r : panel.requests()) n += r["method"] == method && r["path"] == exactPath ? 1 : 0;
     return n;
   }
+  // Starts the list and gives the id of the seeded pending ticket (0 when it never loads).
+  qint64 loadedOpenTicket(TicketListModel& list) {
+    list.start();
+    if (!pumpUntil([&] { return !list.loader()->loading(); })) return 0;
+    return ticketNamed(list, QStringLiteral("Cannot connect from the office"))
+        .value(QStringLiteral("ticketId"))
+        .toLongLong();
+  }
   void SetUp() override {
     AppLocalizations::load(u"en");
     panel::resetPanelStateForTests();
@@ -257,11 +265,8 @@ TEST_P(SupportPages, ATicketIsCreatedRepliedToAndClosedWithTheBadgesFollowing) {
 
 TEST_P(SupportPages, TheTicketGuardsShareTwoSecondsAndABlankReplyTakesThem) {
   TicketListModel list(&c, &presenter);
-  list.start();
-  ASSERT_TRUE(pumpUntil([&] { return !list.loader()->loading(); }));
-  const qint64 open = ticketNamed(list, QStringLiteral("Cannot connect from the office"))
-                          .value(QStringLiteral("ticketId"))
-                          .toLongLong();
+  const qint64 open = loadedOpenTicket(list);
+  ASSERT_NE(open, 0);
 
   // A cancelled confirmation still took the time: a second press within 2 s asks nothing.
   presenter.answer = false;
@@ -343,11 +348,8 @@ TEST_P(SupportPages, TheListPollsEveryFifteenSecondsOnlyWhileInFront) {
 
 TEST_P(SupportPages, AnOpenTicketIsReadEveryEightSecondsUntilTheStaffClosesIt) {
   TicketListModel list(&c, &presenter);
-  list.start();
-  ASSERT_TRUE(pumpUntil([&] { return !list.loader()->loading(); }));
-  const qint64 open = ticketNamed(list, QStringLiteral("Cannot connect from the office"))
-                          .value(QStringLiteral("ticketId"))
-                          .toLongLong();
+  const qint64 open = loadedOpenTicket(list);
+  ASSERT_NE(open, 0);
   TicketDetailModel detail(&c, &presenter);
   detail.setTicketId(open);
   QSignalSpy scrolled(&detail, &TicketDetailModel::scrollToEnd);
@@ -417,11 +419,8 @@ TEST_P(SupportPages, AFailedFirstLoadShowsItsTextAndRetryStartsNoPoll) {
 
 TEST_P(SupportPages, AConversationThatFailedSaysWhyRetryLoadsItAndItsReadsEndWithThePage) {
   TicketListModel list(&c, &presenter);
-  list.start();
-  ASSERT_TRUE(pumpUntil([&] { return !list.loader()->loading(); }));
-  const qint64 open = ticketNamed(list, QStringLiteral("Cannot connect from the office"))
-                          .value(QStringLiteral("ticketId"))
-                          .toLongLong();
+  const qint64 open = loadedOpenTicket(list);
+  ASSERT_NE(open, 0);
   const QString detailPath = path("user/ticket/fetch", "public/ticket/detail");
   const auto reads = [&] {
     size_t n = 0;
