@@ -190,6 +190,18 @@ def containing(session, part, roles=BUTTON_ROLES, root=None):
     return None
 
 
+def described(session, name, part, roles=BUTTON_ROLES):
+    """The first showing control named `name` whose description starts with `part`."""
+    for acc in session.walk(None):
+        try:
+            if (acc.name == name and (acc.description or "").startswith(part) and acc.getRoleName() in roles
+                    and "showing" in session.states(acc)):
+                return acc
+        except Exception:
+            continue
+    return None
+
+
 def road(session, origin):
     connect_text, disconnect_text, latency_text, close_text, sheet_text = english(
         "openConnect", "disconnecting", "latencyTest", "turnOff", "nodeSelection")
@@ -201,11 +213,11 @@ def road(session, origin):
     if origin.peers[-1] != "127.0.0.2":
         raise WalkError("the first request left from %s, not through the SOCKS5 node" % origin.peers[-1])
 
-    # The node row names the node in use; pressed, it opens the sheet.
-    row = wait(lambda: containing(session, sheet_text + ", socks-node"), 20, "the node row naming socks-node")
+    # The node row describes the node in use; pressed, it opens the sheet.
+    row = wait(lambda: described(session, sheet_text, "socks-node"), 20, "the node row describing socks-node")
     session.press(row)
     session.press(session.wait_for(name="http-node", roles=BUTTON_ROLES, timeout=20))
-    wait(lambda: containing(session, sheet_text + ", http-node"), 10, "the node row naming http-node")
+    wait(lambda: described(session, sheet_text, "http-node"), 10, "the node row describing http-node")
     before = len(origin.peers)
     wait(lambda: fetch(MIXED_PORT, origin.port) == b"hello" and len(origin.peers) > before
          and origin.peers[-1] == "127.0.0.3", 10, "a request through the HTTP node")

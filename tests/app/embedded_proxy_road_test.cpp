@@ -77,8 +77,9 @@ TEST_F(EmbeddedProxyRoad, AHostDownLeavesTheUsersNodeAndConfiguration) {
   // Connected through the group's first node.
   QQuickItem* selector = app->waitForControl(QStringLiteral("proxySelector"), 15000);
   ASSERT_TRUE(selector) << "no node row on the dashboard";
-  ASSERT_TRUE(app->waitFor([&] { return WindowFixture::accessibleName(selector).contains(u"socks-node"); }, 30000))
-      << WindowFixture::accessibleName(selector).toStdString();
+  ASSERT_TRUE(
+      app->waitFor([&] { return WindowFixture::accessibleDescription(selector).contains(u"socks-node"); }, 30000))
+      << WindowFixture::accessibleDescription(selector).toStdString();
   QQuickItem* button = app->waitForControl(l10n().openConnect(), 30000);
   ASSERT_TRUE(button) << "no connect button by name";
   ASSERT_TRUE(app->waitFor([&] { return button->isEnabled(); }, 30000));
@@ -92,7 +93,8 @@ TEST_F(EmbeddedProxyRoad, AHostDownLeavesTheUsersNodeAndConfiguration) {
   QQuickItem* card = app->waitForControl(QStringLiteral("http-node"), 10000);
   ASSERT_TRUE(card) << "the sheet shows no card for http-node";
   ASSERT_TRUE(WindowFixture::press(card));
-  ASSERT_TRUE(app->waitFor([&] { return WindowFixture::accessibleName(selector).contains(u"http-node"); }, 8000));
+  ASSERT_TRUE(
+      app->waitFor([&] { return WindowFixture::accessibleDescription(selector).contains(u"http-node"); }, 8000));
   QTcpSocket chosen;
   ASSERT_TRUE(app->waitFor(
       [&] {
@@ -139,7 +141,7 @@ TEST_F(EmbeddedProxyRoad, AHostDownLeavesTheUsersNodeAndConfiguration) {
   for (const Proxy& p : global->all) EXPECT_NE(p.name, QStringLiteral("operator-fallback"));
   EXPECT_EQ(panel::embeddedProxyService().findProxy(QUrl(QStringLiteral("https://panel.example/api/v1"))),
             QStringLiteral("PROXY localhost:%1").arg(mixedPort));
-  EXPECT_TRUE(WindowFixture::accessibleName(selector).contains(u"http-node"));
+  EXPECT_TRUE(WindowFixture::accessibleDescription(selector).contains(u"http-node"));
 
   // Disconnected, the same search lends the engine to the fall-back proxy.
   QQuickItem* off = app->waitForControl(l10n().disconnecting(), 10000);

@@ -220,8 +220,8 @@ TEST(DashboardWindow, ANodeChosenInTheSheetBecomesTheEnginesChoice) {
   EXPECT_TRUE(app.find(QStringLiteral("nodeSelectionSheet")));
   ASSERT_TRUE(WindowFixture::press(card));
   EXPECT_TRUE(app.waitFor([&] { return engineChoice() == target; }, 8000)) << engineChoice().toStdString();
-  EXPECT_TRUE(app.waitFor([&] { return WindowFixture::accessibleName(row).contains(target); }, 5000))
-      << WindowFixture::accessibleName(row).toStdString();
+  EXPECT_TRUE(app.waitFor([&] { return WindowFixture::accessibleDescription(row).contains(target); }, 5000))
+      << WindowFixture::accessibleDescription(row).toStdString();
   QQuickItem* close = app.waitForControl(l10n().turnOff(), 3000);
   ASSERT_TRUE(close);
   ASSERT_TRUE(WindowFixture::press(close));

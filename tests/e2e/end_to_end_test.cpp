@@ -238,8 +238,9 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
     // The subscription's nodes arrive after the sign-in; the row names the one in use.
     QQuickItem* selector = app->waitForControl(QStringLiteral("proxySelector"), 15000);
     ASSERT_TRUE(selector) << "no node row on the dashboard";
-    ASSERT_TRUE(app->waitFor([&] { return WindowFixture::accessibleName(selector).contains(u"socks-node"); }, 30000))
-        << WindowFixture::accessibleName(selector).toStdString();
+    ASSERT_TRUE(
+        app->waitFor([&] { return WindowFixture::accessibleDescription(selector).contains(u"socks-node"); }, 30000))
+        << WindowFixture::accessibleDescription(selector).toStdString();
     QQuickItem* button = app->waitForControl(l10n().openConnect(), 30000);
     ASSERT_TRUE(button) << "no connect button by name";
     ASSERT_TRUE(app->waitFor([&] { return button->isEnabled(); }, 30000)) << "the connect button never became enabled";
@@ -261,16 +262,18 @@ class EndToEnd : public ::testing::TestWithParam<Road> {
 
     QQuickItem* selector = app->waitForControl(QStringLiteral("proxySelector"), 15000);
     ASSERT_TRUE(selector) << "no node row on the dashboard";
-    ASSERT_TRUE(app->waitFor([&] { return WindowFixture::accessibleName(selector).contains(u"socks-node"); }, 15000))
-        << WindowFixture::accessibleName(selector).toStdString();
+    ASSERT_TRUE(
+        app->waitFor([&] { return WindowFixture::accessibleDescription(selector).contains(u"socks-node"); }, 15000))
+        << WindowFixture::accessibleDescription(selector).toStdString();
     ASSERT_TRUE(WindowFixture::press(selector));
     QQuickItem* sheet = app->waitForItem(QStringLiteral("nodeSelectionSheet"), 5000);
     ASSERT_TRUE(sheet);
     QQuickItem* card = app->waitForControl(QStringLiteral("http-node"), 10000);
     ASSERT_TRUE(card) << "the sheet shows no card for http-node";
     ASSERT_TRUE(WindowFixture::press(card));
-    EXPECT_TRUE(app->waitFor([&] { return WindowFixture::accessibleName(selector).contains(u"http-node"); }, 8000))
-        << WindowFixture::accessibleName(selector).toStdString();
+    EXPECT_TRUE(
+        app->waitFor([&] { return WindowFixture::accessibleDescription(selector).contains(u"http-node"); }, 8000))
+        << WindowFixture::accessibleDescription(selector).toStdString();
     QTcpSocket second;
     ASSERT_TRUE(app->waitFor(
         [&] {

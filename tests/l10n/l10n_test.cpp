@@ -94,7 +94,7 @@ TEST(KeyTable, EveryEnglishTextIsWorded) {
 }
 
 TEST(KeyTable, HasTheKeySetInUtf16OrderAndItsBuilders) {
-  ASSERT_EQ(lang::kMessageCount, 1186);
+  ASSERT_EQ(lang::kMessageCount, 1187);
   int builders = 0;
   QStringList twoArguments;
   for (int i = 0; i < lang::kMessageCount; ++i) {
@@ -104,10 +104,11 @@ TEST(KeyTable, HasTheKeySetInUtf16OrderAndItsBuilders) {
     if (lang::messageArity(i) > 0) ++builders;
     if (lang::messageArity(i) == 2) twoArguments << lang::messageKeyName(i).toString();
   }
-  EXPECT_EQ(builders, 67);
-  EXPECT_EQ(twoArguments, (QStringList{u"getSubscribeFailedWithLocalUpdateFailed"_qs, u"labelWithDetail"_qs,
-                                       u"profileProxyPortInvalid"_qs, u"retryWithCount"_qs,
-                                       u"textWithParenthesizedDetail"_qs, u"twoLines"_qs, u"twoTextsWithDot"_qs}));
+  EXPECT_EQ(builders, 68);
+  EXPECT_EQ(twoArguments,
+            (QStringList{u"getSubscribeFailedWithLocalUpdateFailed"_qs, u"labelWithDetail"_qs,
+                         u"profileProxyPortInvalid"_qs, u"retryWithCount"_qs, u"textWithParenthesizedDetail"_qs,
+                         u"twoLines"_qs, u"twoTextsWithDot"_qs, u"valueWithUnit"_qs}));
   EXPECT_EQ(lang::messageKeyName(0), u"HistoryDoc");
   EXPECT_EQ(lang::messageKeyName(lang::kMessageCount - 1), u"zoom");
 }
@@ -421,14 +422,19 @@ TEST_F(Fresh, EveryParameterisedMessageIsTranslatedAndFilled) {
   const QMap<QString, QSet<QString>> keptEnglish{
       // A label joined to its detail, two texts joined by a dot or a line, a detail in
       // parentheses: punctuation alone in every language.
-      {u"zh_CN"_qs, {u"labelWithDetail"_qs, u"textWithParenthesizedDetail"_qs, u"twoLines"_qs, u"twoTextsWithDot"_qs}},
-      {u"zh_TW"_qs, {u"labelWithDetail"_qs, u"textWithParenthesizedDetail"_qs, u"twoLines"_qs, u"twoTextsWithDot"_qs}},
+      {u"zh_CN"_qs,
+       {u"labelWithDetail"_qs, u"textWithParenthesizedDetail"_qs, u"twoLines"_qs, u"twoTextsWithDot"_qs,
+        u"valueWithUnit"_qs}},
+      {u"zh_TW"_qs,
+       {u"labelWithDetail"_qs, u"textWithParenthesizedDetail"_qs, u"twoLines"_qs, u"twoTextsWithDot"_qs,
+        u"valueWithUnit"_qs}},
       {u"vi"_qs,
        {u"invalidPolicy"_qs, u"invalidProxy"_qs, u"invalidProxyProvider"_qs, u"invalidSubRule"_qs,
-        u"labelWithDetail"_qs, u"textWithParenthesizedDetail"_qs, u"twoLines"_qs, u"twoTextsWithDot"_qs}},
+        u"labelWithDetail"_qs, u"textWithParenthesizedDetail"_qs, u"twoLines"_qs, u"twoTextsWithDot"_qs,
+        u"valueWithUnit"_qs}},
       {u"ru"_qs,
        {u"invalidPolicy"_qs, u"invalidProxyProvider"_qs, u"invalidSubRule"_qs, u"labelWithDetail"_qs,
-        u"textWithParenthesizedDetail"_qs, u"twoLines"_qs, u"twoTextsWithDot"_qs}},
+        u"textWithParenthesizedDetail"_qs, u"twoLines"_qs, u"twoTextsWithDot"_qs, u"valueWithUnit"_qs}},
   };
   const QSet<QString> fixedTexts = argumentFreeTexts();
   const QStringList args{u"\u2460A"_qs, u"\u2461B"_qs};
@@ -468,7 +474,7 @@ TEST_F(Fresh, EveryParameterisedMessageIsTranslatedAndFilled) {
       EXPECT_TRUE(std::any_of(own.cbegin(), own.cend(), [](QChar ch) { return ch.unicode() > 0x7f && ch.isLetter(); }))
           << where << ": " << text.toStdString();
     }
-    EXPECT_EQ(checked, 67) << name;
+    EXPECT_EQ(checked, 68) << name;
   }
 }
 

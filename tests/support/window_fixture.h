@@ -134,6 +134,11 @@ class WindowFixture {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(item);
     return a ? a->text(QAccessible::Name) : QString();
   }
+  // What a screen reader reads after the name: a control's value, such as the node in use.
+  static QString accessibleDescription(QQuickItem* item) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(item);
+    return a ? a->text(QAccessible::Description) : QString();
+  }
   static QQuickItem* find(QQuickItem* item, const QString& name) {
     if (!item->isVisible()) return nullptr;
     if (item->objectName() == name || accessibleName(item) == name) return item;

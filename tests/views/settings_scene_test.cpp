@@ -292,7 +292,8 @@ TEST_F(SettingsScene, TheGuardIntervalShowsWithTheGuardAndKeepsItsLimits) {
   EXPECT_EQ(find("proxyGuardIntervalItem"), nullptr);  // no room taken while the guard is off
   ASSERT_TRUE(press("proxyGuardItem"));
   ASSERT_TRUE(waitFor("proxyGuardIntervalItem"));
-  EXPECT_EQ(find("proxyGuardIntervalItem")->property("subtitle").toString(), "30 " + l10n().seconds());
+  EXPECT_EQ(find("proxyGuardIntervalItem")->property("subtitle").toString(),
+            "30 " + l10n().seconds());  // the value, a blank and the unit
   ASSERT_TRUE(press("proxyGuardIntervalItem"));
   for (const char* bad : {"4", "601"}) {
     typeInto("inputField", bad);

@@ -45,8 +45,9 @@ AdaptiveSheetScaffold {
                     id: slot
                     required property var modelData
                     required property int index
-                    readonly property real neededHeight: loader.item ? loader.item.neededHeight : Theme.ap(80)
-                    readonly property Item partner: cardsRepeater.made >= 0 ? cardsRepeater.itemAt(index ^ 1) : null
+                    // A card's implicit height, which the loader takes, is the height its content needs.
+                    readonly property real neededHeight: loader.item ? loader.implicitHeight : Theme.ap(80)
+                    readonly property var partner: cardsRepeater.made >= 0 ? cardsRepeater.itemAt(index ^ 1) : null // qmllint disable unqualified
                     GridItem.crossAxisCellCount: 4
                     implicitWidth: 160
                     implicitHeight: Math.max(neededHeight, partner ? partner.neededHeight : 0)

@@ -22,7 +22,8 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: L10n.t.nodeSelection
     // The node and its delay, read after the row's name.
-    Accessible.description: [selector.displayText, selector.delayText].filter(t => t.length > 0).join(", ")
+    readonly property var descriptionParts: [selector.displayText, selector.delayText]
+    Accessible.description: descriptionParts.filter(t => t.length > 0).join(", ")
     Accessible.onPressAction: row.clicked()
     Keys.onReturnPressed: row.clicked()
     Keys.onEnterPressed: row.clicked()

@@ -23,7 +23,8 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: L10n.t.coreStatus
     // The status word when there is one, then the version, as the pill shows them.
-    Accessible.description: [textKey !== "" ? L10n.t.text(textKey) : "", versionText].filter(t => t.length > 0).join(" ")
+    readonly property var descriptionParts: [textKey !== "" ? L10n.t.text(textKey) : "", versionText]
+    Accessible.description: descriptionParts.filter(t => t.length > 0).join(" ")
     Accessible.onPressAction: control.clicked()
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()

@@ -79,11 +79,14 @@ T.ItemDelegate {
                 return Qt.rect(p.x, p.y, row.width, row.height)
             }
             _containerRoute = nav.showContainer(page, pageProps, measure(), closedCopy, measure, (result) => {
+                // A row that went while its page was open has no one left to tell.
+                if (!row)
+                    return
                 row._containerRoute = -1
                 row.pageClosed(result)
             })
         } else {
-            nav.showExtend(page, pageProps, (result) => row.pageClosed(result), maxWidth, blur)
+            nav.showExtend(page, pageProps, (result) => { if (row) row.pageClosed(result) }, maxWidth, blur)
         }
     }
     function activate() {

@@ -27,7 +27,7 @@ SettingsPage {
         field: SettingField.KeepAliveInterval
         leadingIcon: "timer"
         title: L10n.t.keepAliveIntervalDesc
-        subtitle: keepAlive.setting.value !== undefined ? L10n.t.secondsCount(keepAlive.setting.value) : ""
+        subtitle: keepAlive.setting.value !== undefined ? L10n.t.valueWithUnit(String(keepAlive.setting.value), L10n.t.seconds) : ""
         suffixText: L10n.t.seconds
         resetValue: "30"
         validator: (text) => SettingRules.checkKeepAlive(text)

@@ -13,7 +13,7 @@ InputRow {
     visible: guard.value === true
     leadingIcon: "shield"
     title: L10n.t.proxyGuardInterval
-    subtitle: interval.setting.value !== undefined ? L10n.t.secondsCount(interval.setting.value) : ""
+    subtitle: interval.setting.value !== undefined ? L10n.t.valueWithUnit(String(interval.setting.value), L10n.t.seconds) : ""
     suffixText: L10n.t.seconds
     resetValue: "30"
     validator: (text) => SettingRules.checkGuardInterval(text)

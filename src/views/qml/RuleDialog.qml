@@ -18,7 +18,8 @@ CommonDialog {
     property string action: start.action || "DOMAIN"
     property bool noResolve: !!start.noResolve
     property bool src: !!start.src
-    readonly property bool hasParams: model.actionHasParams(action)
+    // The model is given as the dialog is made; bindings may read before it arrives.
+    readonly property bool hasParams: model ? model.actionHasParams(action) : false
 
     function submit() {
         contentField.errorText = model.contentError(contentField.text)
@@ -66,13 +67,13 @@ CommonDialog {
                 objectName: "ruleTarget"
                 Layout.preferredWidth: 200
                 labelText: L10n.t.ruleTarget
-                text: dialog.start.target !== undefined ? dialog.start.target : dialog.model.targets[0]
+                text: dialog.start.target !== undefined ? dialog.start.target : (dialog.model ? dialog.model.targets[0] : "")
                 onAccepted: dialog.submit()
             }
             CommonPopupBox {
                 id: targetMenu
                 // Qt 6.4's linter does not know the array methods of a list.
-                items: dialog.model.targets.map((t) => ({ label: t, onPressed: () => { targetField.text = t } })) // qmllint disable type
+                items: (dialog.model ? dialog.model.targets : []).map((t) => ({ label: t, onPressed: () => { targetField.text = t } })) // qmllint disable type
                 IconButton {
                     objectName: "ruleTargetMenu"
                     iconName: "expand_more"

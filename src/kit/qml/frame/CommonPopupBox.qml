@@ -37,7 +37,9 @@ Item {
             return
         const before = box.Window.activeFocusItem
         _route = _nav.showPopup(menu, { items: box.items }, () => {
-            box._route = -1
+            // The box may have gone with its page before its menu closed.
+            if (box)
+                box._route = -1
             if (before)
                 Qt.callLater(() => { if (before.visible && before.enabled) before.forceActiveFocus() })
         })
