@@ -75,6 +75,32 @@ TEST(ScreensPages, EachPageOfTheDirectoryIsPlacedWhereTheApplicationHasIt) {
 
 QString program() { return qEnvironmentVariable("QOR_BIN_DIR", QStringLiteral(".")) + QStringLiteral("/qor_screens"); }
 
+// Renders one entry into `out` with the stand-in engine, one panel playing every local
+// service; gives the program's merged output, or fails the test if it did not end well.
+QByteArray renderEntry(const QString& entry, const panel::testing::TestPanelProcess& panel, const QTemporaryDir& out) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(program(), {QStringLiteral("--out"), out.path(), QStringLiteral("--page"), entry, QStringLiteral("--engine"),
+                      qEnvironmentVariable("QOR_BIN_DIR", QStringLiteral(".")) + QStringLiteral("/QorCore"),
+                      QStringLiteral("--panel-ports"), QStringList(5, QString::number(panel.port())).join(u',')});
+  EXPECT_TRUE(p.waitForFinished(120000)) << entry.toStdString();
+  const QByteArray output = p.readAll();
+  EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
+  return output;
+}
+
+// Each of the entry's four pictures, at both sizes in both themes, has its size.
+void expectFourPictures(const QTemporaryDir& out, const QString& entry) {
+  for (const auto& [size, width, height] : {std::tuple{"1000x700", 1000, 700}, std::tuple{"420x800", 420, 800}})
+    for (const char* theme : {"light", "dark"}) {
+      const QImage picture(
+          out.filePath(QStringLiteral("%1-%2-%3.png").arg(entry, QLatin1String(size), QLatin1String(theme))));
+      ASSERT_FALSE(picture.isNull()) << size << " " << theme;
+      EXPECT_EQ(picture.width(), width);
+      EXPECT_EQ(picture.height(), height);
+    }
+}
+
 TEST(ScreensRun, AnUnknownPageNameIsRefused) {
   QTemporaryDir out;
   QProcess p;
@@ -87,28 +113,12 @@ TEST(ScreensRun, AnUnknownPageNameIsRefused) {
 TEST(ScreensRun, TheSignedInHomeWithASheetOpenIsPicturedAtBothSizesInBothThemes) {
   panel::testing::TestPanelProcess panel;
   ASSERT_NE(panel.port(), 0);
-  const QString port = QString::number(panel.port());
   QTemporaryDir out;
-  QProcess p;
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  // One panel plays every local service.
-  p.start(program(), {QStringLiteral("--out"), out.path(), QStringLiteral("--page"), QStringLiteral("home-sheet"),
-                      QStringLiteral("--engine"),
-                      qEnvironmentVariable("QOR_BIN_DIR", QStringLiteral(".")) + QStringLiteral("/QorCore"),
-                      QStringLiteral("--panel-ports"), QStringList(5, port).join(u',')});
-  ASSERT_TRUE(p.waitForFinished(120000));
-  const QByteArray output = p.readAll();
   // The program checks that it was signed in, stayed on the home shell and had a
   // sheet open before each picture; any of those failing fails the run.
-  ASSERT_EQ(p.exitCode(), 0) << output.toStdString();
-  for (const auto& [size, width, height] : {std::tuple{"1000x700", 1000, 700}, std::tuple{"420x800", 420, 800}})
-    for (const char* theme : {"light", "dark"}) {
-      const QImage picture(
-          out.filePath(QStringLiteral("home-sheet-%1-%2.png").arg(QLatin1String(size), QLatin1String(theme))));
-      ASSERT_FALSE(picture.isNull()) << size << " " << theme;
-      EXPECT_EQ(picture.width(), width);
-      EXPECT_EQ(picture.height(), height);
-    }
+  const QByteArray output = renderEntry(QStringLiteral("home-sheet"), panel, out);
+  ASSERT_FALSE(HasFailure());
+  expectFourPictures(out, QStringLiteral("home-sheet"));
   // The session signed in at the panel: the account's subscription was downloaded.
   EXPECT_FALSE(panel.requests(QStringLiteral("/sub/")).empty());
   // The index of the directory's pages names the entry under the pages it showed (the
@@ -135,23 +145,10 @@ TEST(ScreensRun, TheSignedInHomeWithASheetOpenIsPicturedAtBothSizesInBothThemes)
 TEST(ScreensRun, ASignInHeldByThePanelIsPicturedWaiting) {
   panel::testing::TestPanelProcess panel;
   ASSERT_NE(panel.port(), 0);
-  const QString port = QString::number(panel.port());
   QTemporaryDir out;
-  QProcess p;
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(program(), {QStringLiteral("--out"), out.path(), QStringLiteral("--page"), QStringLiteral("login-pending"),
-                      QStringLiteral("--engine"),
-                      qEnvironmentVariable("QOR_BIN_DIR", QStringLiteral(".")) + QStringLiteral("/QorCore"),
-                      QStringLiteral("--panel-ports"), QStringList(5, port).join(u',')});
-  ASSERT_TRUE(p.waitForFinished(120000));
-  const QByteArray output = p.readAll();
-  ASSERT_EQ(p.exitCode(), 0) << output.toStdString();
-  for (const char* size : {"1000x700", "420x800"})
-    for (const char* theme : {"light", "dark"})
-      EXPECT_FALSE(
-          QImage(out.filePath(QStringLiteral("login-pending-%1-%2.png").arg(QLatin1String(size), QLatin1String(theme))))
-              .isNull())
-          << size << " " << theme;
+  renderEntry(QStringLiteral("login-pending"), panel, out);
+  ASSERT_FALSE(HasFailure());
+  expectFourPictures(out, QStringLiteral("login-pending"));
   // One sign-in per picture, each with the entry's account, none answered.
   const auto logins = panel.requests(QStringLiteral("/api/v1/passport/auth/login"));
   EXPECT_EQ(logins.size(), 4u);
