@@ -84,8 +84,9 @@ void BM_ConnectionsPollOf10000(benchmark::State& state) {
         clock->advance(kit::ActivePolling::kIntervalMs);
       },
       [&] { benchmark::DoNotOptimize(engine::readJson(answers[poll % 2]).size()); });
-  if (model.rows()->rowCount() != kConnections || model.rows()->data(model.rows()->index(0, 0), views::ConnectionsModel::IdRole).toString() !=
-                                              QStringLiteral("c-%1").arg(poll % 2 ? kChurn : 0))
+  if (model.rows()->rowCount() != kConnections ||
+      model.rows()->data(model.rows()->index(0, 0), views::ConnectionsModel::IdRole).toString() !=
+          QStringLiteral("c-%1").arg(poll % 2 ? kChurn : 0))
     state.SkipWithError("the page does not show the last poll");
   if (resets) state.SkipWithError("a poll reset the page's rows");
   state.counters["polls"] = poll;

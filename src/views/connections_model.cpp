@@ -106,7 +106,8 @@ ConnectionsModel::Source engineSource() {
 }
 }  // namespace
 
-ConnectionsModel::ConnectionsModel(QObject* parent) : PageModel(parent), source_(engineSource()), polling_(pollingOf(this)) {
+ConnectionsModel::ConnectionsModel(QObject* parent)
+    : PageModel(parent), source_(engineSource()), polling_(pollingOf(this)) {
   watchFocus();
 }
 

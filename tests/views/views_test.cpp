@@ -447,11 +447,14 @@ TEST(LogsModel, AFloodGivesOneUpdatePerWindowAppendedWithoutReset) {
   EXPECT_EQ(model.rows()->rowCount(), 1000);  // the store keeps 1000: the oldest 100 went at the front
   EXPECT_EQ(removed.count(), 1);
   EXPECT_EQ(inserted.count(), 1);
-  EXPECT_EQ(model.rows()->data(model.rows()->index(0, 0), LogsModel::PayloadRole).toString(), QStringLiteral("old 100"));
-  EXPECT_EQ(model.rows()->data(model.rows()->index(999, 0), LogsModel::PayloadRole).toString(), QStringLiteral("[599]"));
+  EXPECT_EQ(model.rows()->data(model.rows()->index(0, 0), LogsModel::PayloadRole).toString(),
+            QStringLiteral("old 100"));
+  EXPECT_EQ(model.rows()->data(model.rows()->index(999, 0), LogsModel::PayloadRole).toString(),
+            QStringLiteral("[599]"));
   // Rows of one second keep keys of their own.
   QSet<qulonglong> keys;
-  for (int i = 0; i < model.rows()->rowCount(); ++i) keys.insert(model.rows()->data(model.rows()->index(i, 0), LogsModel::SeqRole).toULongLong());
+  for (int i = 0; i < model.rows()->rowCount(); ++i)
+    keys.insert(model.rows()->data(model.rows()->index(i, 0), LogsModel::SeqRole).toULongLong());
   EXPECT_EQ(keys.size(), 1000);
   // A second burst: the next window, once.
   for (int i = 0; i < 10; ++i) addLogs(c, {logOf(LogLevel::error, QStringLiteral("e%1").arg(i))});
