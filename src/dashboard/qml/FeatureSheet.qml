@@ -45,8 +45,8 @@ AdaptiveSheetScaffold {
                     id: slot
                     required property var modelData
                     required property int index
-                    // A card's implicit height, which the loader takes, is the height its content needs.
-                    readonly property real neededHeight: loader.item ? loader.implicitHeight : Theme.ap(80)
+                    // Every card is a FeatureCardFrame, which says the height its content needs.
+                    readonly property real neededHeight: loader.item ? loader.item.neededHeight : Theme.ap(80) // qmllint disable
                     readonly property var partner: cardsRepeater.made >= 0 ? cardsRepeater.itemAt(index ^ 1) : null // qmllint disable unqualified
                     GridItem.crossAxisCellCount: 4
                     implicitWidth: 160
