@@ -205,6 +205,14 @@ TEST(SubscriptionActions, ANewPeriodZeroesTheTrafficOnly) {
 
 class CardModel : public ::testing::Test {
  protected:
+  // The sources with Renew or Buy opening the plan detail through the view context's actions.
+  SubscriptionCardSources sourcesOpeningThePlanDetail() {
+    auto s = sources();
+    s.openPlanDetail = [](QObject* from, qint64 id) {
+      view::ViewContext::instance().actions()->openPlanDetail(from, id);
+    };
+    return s;
+  }
   SubscriptionCardSources sources() {
     SubscriptionCardSources s;
     s.hasToken = [this] { return hasToken; };
@@ -377,10 +385,7 @@ TEST_F(CardModel, RenewOpensThePlanDetailWithinItsLimit) {
       if (hangs) co_await never;
       throw panel::PanelFailure(QStringLiteral("订阅计划不存在"));
     });
-    auto s = sources();
-    s.openPlanDetail = [](QObject* from, qint64 id) {
-      view::ViewContext::instance().actions()->openPlanDetail(from, id);
-    };
+    auto s = sourcesOpeningThePlanDetail();
     QObject host;
     auto* card = new SubscriptionCardModel(&c, s, &host);
     card->press(QStringLiteral("renewOrBuy"));
@@ -415,10 +420,7 @@ TEST_F(CardModel, RenewShowsTheWaitForThePlanDetail) {
     co_await answered;
     throw panel::PanelFailure(QStringLiteral("订阅计划不存在"));
   });
-  auto s = sources();
-  s.openPlanDetail = [](QObject* from, qint64 id) {
-    view::ViewContext::instance().actions()->openPlanDetail(from, id);
-  };
+  auto s = sourcesOpeningThePlanDetail();
   QObject host;
   auto* card = new SubscriptionCardModel(&c, s, &host);
   card->press(QStringLiteral("renewOrBuy"));

@@ -96,7 +96,7 @@ T.AbstractButton {
                 height: parent.height
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: Qt.rgba(control._seen.r, control._seen.g, control._seen.b, 0) }
+                    GradientStop { position: 0; color: ColorExt.withAlpha(control._seen, 0) }
                     GradientStop { position: 1; color: control._seen }
                 }
             }
