@@ -38,8 +38,9 @@ bench startup env -u DISPLAY "$bin/bench_startup"
 bench engine "$bin/engine_bench" --benchmark_min_time=1
 bench config_generation "$bin/bench_config_generation"
 bench live_pages "$bin/bench_live_pages"
-bench proxies_sheet "$bin/bench_proxies_sheet"
-[ -x "$bin/bench_node_grid_flick" ] && bench node_grid_flick "$bin/bench_node_grid_flick"
+# The node sheet is drawn offscreen, on the main thread, as its benchmarks time it.
+bench proxies_sheet env -u DISPLAY QT_QPA_PLATFORM=offscreen "$bin/bench_proxies_sheet"
+bench node_grid_flick env -u DISPLAY QT_QPA_PLATFORM=offscreen "$bin/bench_node_grid_flick"
 
 # The small call's instructions: each side counted in its own function, per call.
 echo "== small engine call, instructions per call (callgrind)"
