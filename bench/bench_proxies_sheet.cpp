@@ -87,6 +87,8 @@ void BM_BurstOf300DelayResultsInTheGrid(benchmark::State& state) {
                    });
   const QString url = c.read(actions::effectiveTestUrlProvider);
   QStringListModel plain(profile.names.mid(0, 300));
+  // What opening the grid posted is delivered before the first burst, as a running loop would.
+  QCoreApplication::sendPostedEvents();
   int round = 0;
   qor::bench::ratioAgainstFloor(
       state,
@@ -97,8 +99,11 @@ void BM_BurstOf300DelayResultsInTheGrid(benchmark::State& state) {
             m.insert(url, profile.names[i], 1 + (i + round) % 500);
             return m;
           });
-        // The turn of the event loop the results arrived in ends: the grid is told.
-        QCoreApplication::sendPostedEvents(grid, QEvent::MetaCall);
+        // The turn of the event loop the results arrived in ends: what it posted is
+        // delivered (the grid is told) and the queue is emptied, as the loop does. Calls
+        // delivered to one receiver alone stay in the queue as empty places that every
+        // later delivery walks, a cost that grew with the number of bursts measured.
+        QCoreApplication::sendPostedEvents();
       },
       [&] {
         ++round;
