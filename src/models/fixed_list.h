@@ -36,6 +36,12 @@ inline std::uint64_t newFixedListStream() {
 // that does not hold the newest entry (another copy added first) copies its entries
 // to a buffer of its own.
 //
+// A buffer that went on into a new one is kept by the new one until that one goes on
+// in turn: its entries are freed by the list that adds, when it moves on again, and
+// not by a reader that held a snapshot on it and lets go of it after the list moved
+// on once. So a page that follows the list frees no entries it did not drop itself
+// (at the cost of keeping one more bound of dropped entries alive for a while).
+//
 // Each entry has a serial in its stream, kept through moves to a new buffer, so that a
 // reader holding an older copy can tell what a newer one dropped and added without
 // comparing entries (since()). A list made from entries, a cleared one and one that
@@ -111,6 +117,8 @@ class FixedList {
     std::uint64_t serialOfItem0 = 0;
     // Its newest entry went on in another buffer: adding to a list on it starts anew.
     bool movedOn = false;
+    // The buffer this one went on from, kept until this one goes on in turn.
+    std::shared_ptr<Buffer> previous;
   };
 
   static std::shared_ptr<Buffer> newBuffer(std::size_t room, std::uint64_t stream, std::uint64_t serial) {
@@ -140,7 +148,11 @@ class FixedList {
     if (buffer_) {
       next->items.insert(next->items.end(), buffer_->items.begin() + std::ptrdiff_t(from),
                          buffer_->items.begin() + std::ptrdiff_t(from + keep));
-      if (goesOn) buffer_->movedOn = true;
+      if (goesOn) {
+        buffer_->movedOn = true;
+        buffer_->previous.reset();  // the one before it goes, unless a reader still holds it
+        next->previous = buffer_;
+      }
     }
     buffer_ = std::move(next);
     first_ = 0;

@@ -278,6 +278,43 @@ TEST(FixedList, AgreesWithPlainListsOverARandomHistory) {
   EXPECT_GT(follows, 1000);  // the check above had newer lists to check
 }
 
+// Who frees what a list dropped: the list that goes on adding, when it moves to a new
+// buffer for the second time; a reader that lets go of a snapshot after the first move
+// frees nothing, one that holds its snapshot longer frees it when it lets go, and
+// clearing frees every buffer.
+TEST(FixedList, DroppedEntriesAreFreedByTheListThatAddsUnlessAReaderHoldsThemLonger) {
+  FixedList<std::shared_ptr<int>> list(2);  // a buffer has room for 4
+  std::vector<std::weak_ptr<int>> made;
+  auto add = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      auto entry = std::make_shared<int>(int(made.size()));
+      made.push_back(entry);
+      list.add(std::move(entry));
+    }
+  };
+  auto alive = [&](int from, int to) {
+    std::vector<bool> out;
+    for (int i = from; i <= to; ++i) out.push_back(!made[std::size_t(i)].expired());
+    return out;
+  };
+  add(4);  // 0..3 in the first buffer, 2 and 3 kept
+  auto reader = std::make_optional(list.copyWith());
+  add(1);  // 3 and 4 in a second buffer
+  reader.reset();
+  EXPECT_EQ(alive(0, 2), std::vector<bool>(3, true)) << "the reader that let go freed the dropped entries";
+  auto longReader = std::make_optional(list.copyWith());  // on the second buffer: 3, 4
+  add(3);  // 5, 6 fill the second buffer; 7 moves to a third, which lets the first go
+  EXPECT_EQ(alive(0, 2), std::vector<bool>(3, false)) << "the adding list kept the first buffer too long";
+  EXPECT_EQ(alive(3, 7), std::vector<bool>(5, true));
+  add(3);  // 8 and 9 fill the third buffer; 10 moves to a fourth, the second stays with the reader
+  EXPECT_EQ(alive(3, 5), std::vector<bool>(3, true));
+  EXPECT_EQ((*longReader)[0].use_count(), 1) << "only the reader's buffer holds 3 by now";
+  longReader.reset();
+  EXPECT_EQ(alive(3, 5), std::vector<bool>(3, false));
+  list.clear();
+  EXPECT_EQ(alive(0, 10), std::vector<bool>(11, false)) << "a cleared list left entries alive";
+}
+
 struct Info {
   QOR_RECORD(Info)
   QString ip;
