@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Qor.Kit
 
 // A row of tabs that scrolls sideways when the tabs are wider than the row. Only the
@@ -180,27 +179,21 @@ FocusScope {
         color: Theme.colors.surfaceVariant
     }
 
-    // A tab button, so that assistive technology is told it is a tab.
+    // A tab drawn by one item (its label, icon, tint and focus ring); screen readers are
+    // told it is a tab.
     // Qt 6.4's linter takes this component for unbound: its reads of outer ids are marked.
-    component Tab: T.TabButton {
+    component Tab: KitTab {
         id: tab
         required property var modelData
         required property int index
-        readonly property bool selected: index === row.selectedIndex // qmllint disable unqualified
         // Out of the row while the list keeps it for reuse.
         property bool inRow: true
-        readonly property bool hasIcon: (modelData.icon || "") !== ""
-        // Read from the text itself: a positioner would tell its width only once it is
-        // laid out, after the list has placed the tabs by a smaller one.
-        readonly property real labelWidth: label.implicitWidth + (hasIcon ? 20 + Theme.gapS : 0)
-        readonly property color ink: selected ? Theme.colors.primary : Theme.colors.onSurfaceVariant
         objectName: inRow ? "tab" + index : ""
         text: modelData.label
-        width: Math.max(72, labelWidth + 32)
+        icon: modelData.icon || ""
+        selected: index === row.selectedIndex // qmllint disable unqualified
+        plain: row.plain // qmllint disable unqualified
         height: strip.height // qmllint disable unqualified
-        checkable: false
-        hoverEnabled: !row.plain // qmllint disable unqualified
-        focusPolicy: Qt.StrongFocus
         activeFocusOnTab: selected && inRow
         Accessible.role: Accessible.PageTab
         Accessible.name: text
@@ -208,8 +201,6 @@ FocusScope {
         Accessible.selectable: true
         Accessible.ignored: !visible || !inRow
         Accessible.onPressAction: row.select(index, false) // qmllint disable unqualified
-        Keys.onReturnPressed: row.select(index, false) // qmllint disable unqualified
-        Keys.onEnterPressed: row.select(index, false) // qmllint disable unqualified
         onClicked: row.select(index, false) // qmllint disable unqualified
         // Tabbing into the row shows the tab that takes the focus.
         onActiveFocusChanged: if (activeFocus && selected) Qt.callLater(row.reveal, false) // qmllint disable unqualified
@@ -234,37 +225,6 @@ FocusScope {
             }
             inRow = false
             tell()
-        }
-
-        background: Rectangle {
-            color: row.plain ? "transparent" // qmllint disable unqualified
-                 : tab.down ? ColorExt.opacity(tab.ink, 15)
-                 : (tab.hovered || tab.visualFocus) ? ColorExt.opacity(tab.ink, 10) : "transparent"
-            border.width: tab.visualFocus ? 2 : 0
-            border.color: Theme.colors.secondary
-        }
-        // No style is in play, so making this at once instead of deferred costs nothing.
-        contentItem: Item { // qmllint disable deferred-property-id
-            id: content
-            Icon {
-                id: icon
-                visible: tab.hasIcon
-                name: tab.modelData.icon || ""
-                size: 20
-                color: tab.ink
-                x: (content.width - tab.labelWidth) / 2
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            EmojiText {
-                id: label
-                x: tab.hasIcon ? icon.x + 20 + Theme.gapS : (content.width - tab.labelWidth) / 2
-                plainText: tab.text
-                wrapMode: Text.NoWrap
-                font: Theme.titleSmall
-                color: tab.ink
-                anchors.verticalCenter: parent.verticalCenter
-                Accessible.ignored: true
-            }
         }
     }
 }

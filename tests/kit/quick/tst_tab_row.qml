@@ -27,6 +27,13 @@ Item {
         }
     }
     Component { id: spyComponent; SignalSpy {} }
+    // Labels of many widths, an emoji among them, so that tabs scrolled away and reused
+    // for others take other widths.
+    readonly property var mixedTabs: Array.from({ length: 60 }, (_, i) =>
+        ({ label: i % 7 === 3 ? "Group \uD83D\uDE80 " + i : "G".repeat(1 + i % 5) + " " + i,
+           icon: i % 4 === 0 ? "bolt" : "" }))
+    Component { id: mixedComponent; KitTabRow { width: 400; items: root.mixedTabs } }
+    Component { id: tabComponent; KitTab {} }
     // An owner that binds the row's selection to its own and follows each choice.
     Component {
         id: ownedComponent
@@ -216,6 +223,88 @@ Item {
             verify(tab.activeFocus)
             keyClick(Qt.Key_Backtab)
             verify(findChild(s.host, "before").activeFocus)
+        }
+
+        // How many pixels of the area are drawn in the colour (antialiased edges aside).
+        function pixelsOf(image, x0, y0, x1, y1, color) {
+            let n = 0
+            for (let y = Math.ceil(y0); y < y1; ++y)
+                for (let x = Math.ceil(x0); x < x1; ++x)
+                    if (Math.abs(image.red(x, y) - color.r * 255) + Math.abs(image.green(x, y) - color.g * 255)
+                            + Math.abs(image.blue(x, y) - color.b * 255) < 24)
+                        ++n
+            return n
+        }
+
+        function test_theSelectedTabIsDrawnInThePrimaryColourAndTheOthersInTheirs() {
+            const s = make({ currentIndex: 1 })
+            const image = grabImage(s.row)
+            const primary = Theme.colors.primary, other = Theme.colors.onSurfaceVariant
+            // Above the indicator, which is drawn in the primary colour too.
+            const bottom = s.row.height - 4
+            for (let i = 0; i < 2; ++i) {
+                const tab = findChild(s.row, "tab" + i)
+                const ink = i === 1 ? primary : other
+                verify(pixelsOf(image, tab.x, 0, tab.x + tab.width, bottom, ink) > 20, "tab " + i + " drawn in its ink")
+                compare(pixelsOf(image, tab.x, 0, tab.x + tab.width, bottom, i === 1 ? other : primary), 0,
+                        "tab " + i + " drawn in the other ink")
+            }
+        }
+
+        // A plain row neither hovers nor tints; a press shows while held, selects on its
+        // release and gives the tab the focus without its keyboard ring.
+        function test_hoverAndPressShowOnTheTabUnlessTheRowIsPlain_data() {
+            return [{ tag: "tinted", plain: false }, { tag: "plain", plain: true }]
+        }
+        function test_hoverAndPressShowOnTheTabUnlessTheRowIsPlain(data) {
+            const s = make({ currentIndex: 0, plain: data.plain })
+            const tab = findChild(s.row, "tab1")
+            const corner = (image) => [image.red(tab.x + 4, 4), image.green(tab.x + 4, 4), image.blue(tab.x + 4, 4)]
+            const before = corner(grabImage(s.row))
+            mouseMove(tab, tab.width / 2, tab.height / 2)
+            tryCompare(tab, "hovered", !data.plain)
+            mousePress(tab, tab.width / 2, tab.height / 2)
+            verify(tab.down)
+            waitForRendering(s.row)
+            const held = corner(grabImage(s.row))
+            if (data.plain)
+                compare(held, before)
+            else
+                verify(held[0] !== before[0] || held[1] !== before[1] || held[2] !== before[2], held + " / " + before)
+            compare(s.row.currentIndex, 0)
+            mouseRelease(tab, tab.width / 2, tab.height / 2)
+            verify(!tab.down)
+            compare(s.row.currentIndex, 1)
+            verify(tab.activeFocus)
+            verify(!tab.visualFocus)
+        }
+
+        // A tab scrolled away and made again for another label takes that label's width,
+        // as a tab made for it at once has it.
+        function test_aReusedTabTakesTheWidthOfItsNewLabel() {
+            const row = createTemporaryObject(mixedComponent, root)
+            waitForRendering(row)
+            const flick = findChild(row, "tabScroller")
+            const seen = []
+            for (let x = 0; x < flick.contentWidth - flick.width; x += flick.width / 3) {
+                flick.contentX = x
+                flick.forceLayout()
+                for (let i = 0; i < root.mixedTabs.length; ++i) {
+                    const tab = findChild(row, "tab" + i)
+                    if (!tab || seen[i])
+                        continue
+                    seen[i] = true
+                    const fresh = createTemporaryObject(tabComponent, root,
+                                                        { text: root.mixedTabs[i].label, icon: root.mixedTabs[i].icon })
+                    compare(tab.width, fresh.width, "tab " + i)
+                    compare(tab.labelWidth, fresh.labelWidth, "tab " + i)
+                }
+            }
+            verify(seen.filter(Boolean).length > 30)
+            // An icon takes its room beside the label.
+            const bare = createTemporaryObject(tabComponent, root, { text: "Group" })
+            const marked = createTemporaryObject(tabComponent, root, { text: "Group", icon: "bolt" })
+            compare(marked.labelWidth, bare.labelWidth + 20 + Theme.gapS)
         }
 
         function test_theSelectedTabShowsAtOnceWhenTheRowOpensOnIt() {
