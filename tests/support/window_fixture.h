@@ -121,6 +121,9 @@ class WindowFixture {
   panel::testing::TestPanelProcess& panel() { return panel_; }
   // The commands the application ran (the system proxy's among them).
   const engine::RecordingRunner& commands() const { return recorder_; }
+  // The record forgotten: a long road keeps it from growing with every command, as
+  // the application's own runner keeps nothing.
+  void forgetCommands() { recorder_.clear(); }
   QString route() const { return window() ? window()->property("shownRoute").toString() : QString(); }
 
   bool waitFor(const std::function<bool()>& done, int ms = 10000) { return panel::testing::pumpUntil(done, ms); }
