@@ -1,12 +1,11 @@
 #pragma once
 // A JSON text read into the ordered document: the same value and the same errors as
-// Json::parse, for the engine's answers, which run to megabytes (connections, a
-// profile). The general reader puts each member into its object as it comes, and an
-// object's members sit in a vector of pairs with a constant key, which that vector
-// copies rather than moves when it grows: every member read before, with all it
-// holds, is copied again at each growth. Here the members of the objects being read
-// wait on one shared stack and go into their object, with its room taken once, when
-// it closes.
+// Json::parse, for the engine's answers, from a small call's few dozen bytes to the
+// megabytes of the connections or a profile. Well-formed text is read by a reader of
+// its own, straight from the bytes; anything else is read again by the general
+// reader, which gives its own error. Both put an object's members into it, with its
+// room taken once, when it closes: an object's members sit in a vector of pairs
+// with a constant key, which that vector copies rather than moves when it grows.
 
 #include <string_view>
 
