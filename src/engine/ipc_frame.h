@@ -4,9 +4,11 @@
 // frames cross the socket; the other kinds are what the channel reports upward.
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include <QByteArray>
+#include <QIODevice>
 
 namespace qor::engine {
 
@@ -46,37 +48,66 @@ inline QByteArray encodeFrame(FrameType type, const QByteArray& payload) {
   return out;
 }
 
-// Reassembles frames from a byte stream that arrives in arbitrary pieces.
+// Reassembles frames from a byte stream that arrives in arbitrary pieces. The bytes
+// wait in one kept buffer: a frame read leaves its place to the next bytes rather
+// than a new buffer being made for every piece.
 class FrameDecoder {
  public:
-  void feed(const QByteArray& bytes) { buffer_.append(bytes); }
+  void feed(const QByteArray& bytes) {
+    compact();
+    buffer_.append(bytes);
+  }
+  // Everything the device has to read, read straight into the kept buffer.
+  void feedFrom(QIODevice& device) {
+    const qint64 n = device.bytesAvailable();
+    if (n <= 0) return;
+    compact();
+    const qsizetype old = buffer_.size();
+    buffer_.resize(old + qsizetype(n));
+    const qint64 got = device.read(buffer_.data() + old, n);
+    buffer_.resize(old + qsizetype(got > 0 ? got : 0));
+  }
 
   // The next whole frame, or none until more bytes arrive. After a malformed
   // header (an unknown type or an oversized length) failed() is true and the
   // stream is not read further.
   std::optional<Frame> next() {
-    if (failed_ || buffer_.size() < kFrameHeaderSize) return std::nullopt;
-    const auto* p = reinterpret_cast<const unsigned char*>(buffer_.constData());
+    if (failed_ || buffered() < kFrameHeaderSize) return std::nullopt;
+    const auto* p = reinterpret_cast<const unsigned char*>(buffer_.constData() + start_);
     if (p[0] > std::uint8_t(FrameType::error)) return fail();
     const std::uint32_t n =
         (std::uint32_t(p[1]) << 24) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 8) | std::uint32_t(p[4]);
     if (n > kMaxFramePayload) return fail();
-    if (buffer_.size() < kFrameHeaderSize + qsizetype(n)) return std::nullopt;
-    Frame f{FrameType(p[0]), buffer_.mid(kFrameHeaderSize, qsizetype(n))};
-    buffer_.remove(0, kFrameHeaderSize + qsizetype(n));
+    if (buffered() < kFrameHeaderSize + qsizetype(n)) return std::nullopt;
+    Frame f{FrameType(p[0]), QByteArray(reinterpret_cast<const char*>(p) + kFrameHeaderSize, qsizetype(n))};
+    start_ += kFrameHeaderSize + qsizetype(n);
+    if (start_ == buffer_.size()) {  // all read: the room stays for the next bytes
+      buffer_.resize(0);
+      start_ = 0;
+    }
     return f;
   }
 
   bool failed() const { return failed_; }
-  qsizetype buffered() const { return buffer_.size(); }
+  qsizetype buffered() const { return buffer_.size() - start_; }
 
  private:
+  // The frames already read leave the front of the buffer before more bytes come.
+  void compact() {
+    if (start_ == 0) return;
+    const qsizetype rest = buffer_.size() - start_;
+    std::memmove(buffer_.data(), buffer_.constData() + start_, std::size_t(rest));
+    buffer_.resize(rest);
+    start_ = 0;
+  }
   std::optional<Frame> fail() {
     failed_ = true;
     buffer_.clear();
+    start_ = 0;
     return std::nullopt;
   }
   QByteArray buffer_;
+  qsizetype start_ = 0;  // where the bytes not yet read begin
   bool failed_ = false;
 };
 

@@ -5,6 +5,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <optional>
 #include <set>
 #include <utility>
@@ -151,6 +153,23 @@ bool IpcServer::sendIpcMessage(const QByteArray& payload) {
 
 bool IpcServer::sendIpcFrame(const char* bytes, qsizetype size) {
   if (!peer_) return false;
+#if defined(MSG_NOSIGNAL)
+  // Straight into the socket when nothing of ours waits in its buffer: the buffered
+  // write switches the socket's write notifier on and off again for every frame.
+  // What the socket does not take now, or cannot take (it then reports why), goes
+  // through the buffer as before.
+  if (peer_->bytesToWrite() == 0 && peer_->socketDescriptor() >= 0) {
+    ssize_t sent = 0;
+    do {
+      sent = ::send(int(peer_->socketDescriptor()), bytes, std::size_t(size), MSG_NOSIGNAL | MSG_DONTWAIT);
+    } while (sent < 0 && errno == EINTR);
+    if (sent == size) return true;
+    if (sent > 0) {
+      bytes += sent;
+      size -= qsizetype(sent);
+    }
+  }
+#endif
   if (peer_->write(bytes, size) != size) {
     emit frame(FrameType::error, peer_->errorString().toUtf8());
     return false;
@@ -187,7 +206,7 @@ void IpcServer::onNewConnection() {
 
 void IpcServer::onReadyRead() {
   if (!peer_) return;
-  decoder_.feed(peer_->readAll());
+  decoder_.feedFrom(*peer_);
   while (peer_) {
     auto f = decoder_.next();
     if (!f) break;
