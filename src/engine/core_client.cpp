@@ -1,7 +1,9 @@
 #include "engine/core_client.h"
 
 #include <algorithm>
+#include <charconv>
 #include <coroutine>
+#include <string_view>
 #include <vector>
 
 #include "engine/engine_log.h"
@@ -21,7 +23,7 @@ struct CoreClient::Pending {
   std::int64_t deadline = 0;
   bool sent = false;
   bool settled = false;
-  std::string frame;  // the whole frame, until it is written
+  std::string frame;  // the whole frame while it waits for the engine to connect
   std::coroutine_handle<> waiter;
   std::optional<Json> result;
   std::exception_ptr error;
@@ -45,23 +47,45 @@ struct CoreClient::Resume {
 };
 
 namespace {
-// {"id":N,"method":"name","arguments":...} in a data frame: the same bytes a JSON
-// object of those three members dumps to.
-std::string callFrame(std::int64_t id, CoreMethod method, const Json& arguments) {
-  const std::string args = arguments.dump();
+// The bytes a JSON value dumps to, appended: the values most calls carry (none, a
+// flag, a number) written in place, the rest dumped.
+void appendJson(std::string& out, const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null:
+      out += "null";
+      return;
+    case Json::value_t::boolean:
+      out += value.get<bool>() ? "true" : "false";
+      return;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: {
+      char digits[24];
+      const auto end = value.is_number_unsigned()
+                           ? std::to_chars(digits, digits + sizeof digits, value.get<Json::number_unsigned_t>()).ptr
+                           : std::to_chars(digits, digits + sizeof digits, value.get<Json::number_integer_t>()).ptr;
+      out.append(digits, end);
+      return;
+    }
+    default:
+      out += value.dump();
+  }
+}
+
+// {"id":N,"method":"name","arguments":...} in a data frame, into `out`: the same
+// bytes a JSON object of those three members dumps to.
+void writeCall(std::string& out, std::int64_t id, CoreMethod method, const Json& arguments) {
   const std::string_view name = enumJsonName(method);
-  std::string out;
-  out.reserve(std::size_t(kFrameHeaderSize) + 48 + name.size() + args.size());
+  out.clear();
   openFrame(out, FrameType::data);
   out += R"({"id":)";
-  out += std::to_string(id);
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, id).ptr);
   out += R"(,"method":")";
   out += name;
   out += R"(","arguments":)";
-  out += args;
+  appendJson(out, arguments);
   out += '}';
   sealFrame(out);
-  return out;
 }
 }  // namespace
 
@@ -108,9 +132,9 @@ void CoreClient::onData(const QByteArray& payload) {
   if (!msg.is_object()) return;
   const auto id = msg.find("id");
   if (id != msg.end() && id->is_number_integer()) {
-    const auto it = pending_.find(id->get<std::int64_t>());
-    if (it == pending_.end()) return;  // a late answer to a call that timed out
-    Pending& call = *it->second;
+    Pending* found = find(id->get<std::int64_t>());
+    if (!found) return;  // a late answer to a call that timed out
+    Pending& call = *found;
     if (!call.sent) return;  // not asked yet: not its answer
     const auto err = msg.find("error");
     if (err != msg.end() && err->is_object()) {
@@ -138,51 +162,76 @@ void CoreClient::onData(const QByteArray& payload) {
 // Fails the calls pending now; calls made while their callers resume are not touched.
 void CoreClient::failAll(const QString& code, const QString& message) {
   std::vector<std::int64_t> ids;
-  ids.reserve(pending_.size());
-  for (const auto& entry : pending_) ids.push_back(entry.first);
+  ids.reserve(inFlight());
+  for (const auto& [id, call] : pending_)
+    if (call) ids.push_back(id);
   for (const std::int64_t id : ids) {
-    const auto it = pending_.find(id);
-    if (it == pending_.end()) continue;
-    it->second->error = std::make_exception_ptr(CoreMethodException(code, message));
-    settle(*it->second);
+    Pending* call = find(id);
+    if (!call) continue;
+    call->error = std::make_exception_ptr(CoreMethodException(code, message));
+    settle(*call);
   }
 }
 
-void CoreClient::send(Pending& call) {
+void CoreClient::send(Pending& call, std::string_view frame) {
   call.sent = true;
-  untrack(call);
   track(call, call.startedAt + call.limitMs);
-  const std::string frame = std::move(call.frame);
   const std::int64_t id = call.id;
   if (ipc_->sendIpcFrame(frame.data(), qsizetype(frame.size()))) return;
   // A failed write may already have failed the call with the broken channel.
-  const auto it = pending_.find(id);
-  if (it == pending_.end()) return;
-  it->second->error = std::make_exception_ptr(
+  Pending* failed = find(id);
+  if (!failed) return;
+  failed->error = std::make_exception_ptr(
       CoreMethodException(CoreMethodException::transportDisconnected, QStringLiteral("engine not connected")));
-  settle(*it->second);
+  settle(*failed);
 }
 
 void CoreClient::sendWaiting() {
   while (!waiting_.empty() && ipc_->isConnected()) {
     const std::int64_t id = waiting_.front();
     waiting_.pop_front();
-    const auto it = pending_.find(id);
-    if (it != pending_.end() && !it->second->sent) send(*it->second);
+    Pending* call = find(id);
+    if (!call || call->sent) continue;
+    const std::string frame = std::move(call->frame);
+    send(*call, frame);
   }
 }
 
+namespace {
+// The entry of a call in a table ordered by id, or the table's end.
+template <class Table>
+auto entryOf(Table& table, std::int64_t id) {
+  const auto it = std::lower_bound(table.begin(), table.end(), id,
+                                   [](const auto& entry, std::int64_t key) { return entry.first < key; });
+  return it != table.end() && it->first == id ? it : table.end();
+}
+}  // namespace
+
+CoreClient::Pending* CoreClient::find(std::int64_t id) const {
+  const auto it = entryOf(pending_, id);
+  return it != pending_.end() ? it->second : nullptr;
+}
+
+// A call's deadline needs no entry of its own: the timer is armed for it when it
+// is the earliest, and what falls due is found among the pending calls.
 void CoreClient::track(Pending& call, std::int64_t deadline) {
   call.deadline = deadline;
-  deadlines_.emplace(deadline, call.id);
   armFor(deadline);
 }
 
-void CoreClient::untrack(Pending& call) { deadlines_.erase({call.deadline, call.id}); }
-
 void CoreClient::forget(Pending& call) {
-  pending_.erase(call.id);
-  untrack(call);
+  if (const auto it = entryOf(pending_, call.id); it != pending_.end() && it->second) {
+    it->second = nullptr;
+    ++gaps_;
+    while (!pending_.empty() && !pending_.back().second) {
+      pending_.pop_back();
+      --gaps_;
+    }
+    if (gaps_ > 16 && gaps_ > pending_.size() / 2) {
+      std::erase_if(pending_, [](const auto& entry) { return entry.second == nullptr; });
+      gaps_ = 0;
+    }
+  }
   if (!call.sent) std::erase(waiting_, call.id);
 }
 
@@ -214,19 +263,21 @@ void CoreClient::onDeadline() {
   timer_ = 0;
   armedAt_.reset();
   const std::int64_t now = clock().elapsedMillis();
-  std::vector<std::int64_t> due;
-  for (const auto& [deadline, id] : deadlines_) {
-    if (deadline > now) break;
-    due.push_back(id);
+  // The calls due, earliest first (and in the order they were made at the same deadline).
+  std::vector<std::pair<std::int64_t, std::int64_t>> due;
+  for (const auto& [id, call] : pending_)
+    if (call && call->deadline <= now) due.emplace_back(call->deadline, id);
+  std::sort(due.begin(), due.end());
+  for (const auto& [deadline, id] : due) {
+    Pending* call = find(id);
+    if (!call) continue;
+    call->error = std::make_exception_ptr(CoreTimeout(call->method, call->currentLimit()));
+    settle(*call);
   }
-  for (const std::int64_t id : due) {
-    const auto it = pending_.find(id);
-    if (it == pending_.end()) continue;
-    Pending& call = *it->second;
-    call.error = std::make_exception_ptr(CoreTimeout(call.method, call.currentLimit()));
-    settle(call);
-  }
-  if (!deadlines_.empty()) armFor(deadlines_.begin()->first);
+  std::optional<std::int64_t> next;
+  for (const auto& [id, call] : pending_)
+    if (call && (!next || call->deadline < *next)) next = call->deadline;
+  if (next) armFor(*next);
 }
 
 QCoro::Task<std::optional<Json>> CoreClient::call(CoreMethod method, Json arguments, std::int64_t limitMs) {
@@ -238,17 +289,24 @@ QCoro::Task<std::optional<Json>> CoreClient::call(CoreMethod method, Json argume
   call.method = method;
   call.limitMs = limitMs;
   call.startedAt = clock().elapsedMillis();
+  // Written at once when the engine is connected and no call waits before it: then
+  // into the kept buffer, else into the call's own until the engine connects.
+  const bool now = ipc_->isConnected() && waiting_.empty();
+  std::string frame = now ? std::move(frame_) : std::string();
   try {
-    call.frame = callFrame(call.id, method, arguments);
+    writeCall(frame, call.id, method, arguments);
   } catch (const std::exception& e) {  // arguments that cannot be written as JSON
     log(coreFailureLogLevel(e),
         QStringLiteral("[engine] %1 failed: %2").arg(methodName(method), QString::fromUtf8(e.what())));
     throw;
   }
-  pending_.emplace(call.id, &call);
-  if (ipc_->isConnected() && waiting_.empty()) {
-    send(call);
+  pending_.emplace_back(call.id, &call);
+  if (now) {
+    send(call, frame);
+    // Its room serves the next call, unless a large frame (a profile checked) made it large.
+    if (frame.capacity() <= 64 * 1024) frame_ = std::move(frame);
   } else {
+    call.frame = std::move(frame);
     waiting_.push_back(call.id);
     track(call, call.startedAt + call.currentLimit());
     sendWaiting();

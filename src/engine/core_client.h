@@ -7,16 +7,18 @@
 // A call costs one frame out and one in: it is written at once when the engine is
 // connected (else kept, in order, until it connects), its coroutine is resumed
 // directly by the answer, and every limit is kept by one timer on the clock armed
-// for the earliest deadline, not one timer per call.
+// for the earliest deadline, not one timer per call. No call takes a node of its
+// own in any table: calls are kept in one list by id, and the frame is built in one
+// kept buffer.
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include <QObject>
 #include <QCoro/QCoroTask>
@@ -40,7 +42,7 @@ class CoreClient : public QObject {
   QCoro::Task<std::optional<Json>> call(CoreMethod method, Json arguments = nullptr, std::int64_t limitMs = -1);
 
   // Calls waiting for their answer, or for the engine to connect.
-  std::size_t inFlight() const { return pending_.size(); }
+  std::size_t inFlight() const { return pending_.size() - gaps_; }
   bool isConnected() const { return ipc_->isConnected(); }
 
  signals:
@@ -55,11 +57,11 @@ class CoreClient : public QObject {
   void onFrame(FrameType type, const QByteArray& payload);
   void onData(const QByteArray& payload);
   void failAll(const QString& code, const QString& message);
-  // Writes a call to the engine; the call is settled when the write fails.
-  void send(Pending& call);
+  // Writes a call's frame to the engine; the call is settled when the write fails.
+  void send(Pending& call, std::string_view frame);
   void sendWaiting();
+  Pending* find(std::int64_t id) const;
   void track(Pending& call, std::int64_t deadline);
-  void untrack(Pending& call);
   // Takes the call out of every table.
   void forget(Pending& call);
   // Takes the call out of the tables and resumes its caller.
@@ -68,9 +70,12 @@ class CoreClient : public QObject {
   void onDeadline();
 
   IpcServer* ipc_;
-  std::map<std::int64_t, Pending*> pending_;
-  // (deadline on the clock's elapsed milliseconds, id) of every pending call.
-  std::set<std::pair<std::int64_t, std::int64_t>> deadlines_;
+  // Every pending call by id, in the order of the ids, which only grow: a settled
+  // call leaves a gap (no call), and the gaps go when they outnumber the calls.
+  std::vector<std::pair<std::int64_t, Pending*>> pending_;
+  std::size_t gaps_ = 0;
+  // The frame of the call being written.
+  std::string frame_;
   // Calls made while the engine was not connected, in the order they were made.
   std::deque<std::int64_t> waiting_;
   // The one deadline timer: when it falls due and on which clock.

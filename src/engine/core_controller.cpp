@@ -35,19 +35,19 @@ void CoreController::logUnreadable(CoreMethod method, const char* why) {
       QStringLiteral("[engine] unreadable answer to %1: %2").arg(methodName(method), QString::fromUtf8(why)));
 }
 
+bool CoreController::asksAgain(CoreMethod method, const CoreMethodException& e) const {
+  return method != CoreMethod::initCore && initArguments_ && isNotInitialized(e);
+}
+
+QCoro::Task<std::optional<Json>> CoreController::initialiseAndCall(CoreMethod method, Json arguments,
+                                                                   std::int64_t limitMs) {
+  co_await initCore(initArguments_());
+  co_return co_await client_->call(method, std::move(arguments), limitMs);
+}
+
 QCoro::Task<std::optional<Json>> CoreController::invoke(CoreMethod method, Json arguments, std::int64_t limitMs) {
-  bool retry = false;
-  try {
-    co_return co_await client_->call(method, arguments, limitMs);
-  } catch (const CoreMethodException& e) {
-    if (method == CoreMethod::initCore || !initArguments_ || !isNotInitialized(e)) throw;
-    retry = true;
-  }
-  if (retry) {
-    co_await initCore(initArguments_());
-    co_return co_await client_->call(method, arguments, limitMs);
-  }
-  co_return std::nullopt;
+  return typedCall<std::optional<Json>, WholeAnswer>(method, std::move(arguments), std::nullopt, std::nullopt,
+                                                     limitMs);
 }
 
 void CoreController::fireAndForget(CoreMethod method) {
@@ -97,9 +97,17 @@ QCoro::Task<Delay> CoreController::getDelay(QString testUrl, QString proxyName) 
                           kDelayCallLimitMs);
 }
 
-QCoro::Task<std::vector<TrackerInfo>> CoreController::getConnections() {
-  const ConnectionsData data = co_await typedCall<ConnectionsData>(CoreMethod::getConnections, nullptr, {});
-  co_return data.connections;
+QCoro::Task<std::vector<TrackerInfo>> CoreController::getConnections(std::shared_ptr<const ConnectionsData> previous) {
+  const std::optional<Json> answer = co_await invoke(CoreMethod::getConnections);
+  if (!answer) co_return {};
+  try {
+    co_return readConnections(*answer, previous.get());
+  } catch (const JsonReadError& e) {
+    logUnreadable(CoreMethod::getConnections, e.what());
+  } catch (const nlohmann::json::exception& e) {
+    logUnreadable(CoreMethod::getConnections, e.what());
+  }
+  co_return {};
 }
 
 QCoro::Task<bool> CoreController::closeConnection(QString id) {

@@ -41,6 +41,13 @@ struct ConnectionsData {
   static constexpr auto fields() { return std::tuple{QOR_FIELD(connections, "connections")}; }
 };
 
+// The connections of a getConnections answer, read against the answer before when
+// given: a connection that did not change shares its texts with its record before, so
+// a poll makes, and its successor frees, only what changed.
+inline std::vector<TrackerInfo> readConnections(const Json& answer, const ConnectionsData* previous) {
+  return fromJson<ConnectionsData>(answer, previous).connections;
+}
+
 // A result that must be a JSON map (a profile file read by the engine).
 struct JsonMapResult {
   static Json read(const Json& j) {
@@ -79,8 +86,9 @@ class CoreController {
   QCoro::Task<bool> changeProxy(ChangeProxyParams params);
   // The measured delay; value -1 when the engine gave no answer.
   QCoro::Task<Delay> getDelay(QString testUrl, QString proxyName);
-  // Empty when the answer or its "connections" is missing or cannot be read.
-  QCoro::Task<std::vector<TrackerInfo>> getConnections();
+  // Empty when the answer or its "connections" is missing or cannot be read. Given the
+  // list of the poll before, the answer is read against it (readConnections).
+  QCoro::Task<std::vector<TrackerInfo>> getConnections(std::shared_ptr<const ConnectionsData> previous = nullptr);
   QCoro::Task<bool> closeConnection(QString id);
   QCoro::Task<bool> closeConnections();
   QCoro::Task<bool> resetConnections();
@@ -108,13 +116,28 @@ class CoreController {
   QCoro::Task<std::optional<Json>> invoke(CoreMethod method, Json arguments = nullptr, std::int64_t limitMs = -1);
 
  private:
+  // The whole answer, whatever it holds.
+  struct WholeAnswer {
+    static std::optional<Json> read(const Json& j) { return j; }
+  };
+
   // The one shape of every method: the argument in its JSON form, the answer read
   // by Codec; `unreadable` for an answer that does not read, `noAnswer` (else
-  // `unreadable`) when none came in time.
+  // `unreadable`) when none came in time. An engine that is not initialised is
+  // initialised and asked once more. The call is awaited here, not through a
+  // layer of its own: each layer is one more coroutine to start and resume.
   template <class R, class Codec = JsonCodec<R>>
   QCoro::Task<R> typedCall(CoreMethod method, Json arguments, R unreadable, std::optional<R> noAnswer = std::nullopt,
                            std::int64_t limitMs = -1) {
-    const std::optional<Json> answer = co_await invoke(method, std::move(arguments), limitMs);
+    std::optional<Json> answer;
+    bool again = false;
+    try {
+      answer = co_await client_->call(method, arguments, limitMs);
+    } catch (const CoreMethodException& e) {
+      if (!asksAgain(method, e)) throw;
+      again = true;
+    }
+    if (again) answer = co_await initialiseAndCall(method, std::move(arguments), limitMs);
     if (!answer) co_return noAnswer ? std::move(*noAnswer) : std::move(unreadable);
     try {
       co_return Codec::read(*answer);
@@ -126,6 +149,9 @@ class CoreController {
     co_return unreadable;
   }
   static void logUnreadable(CoreMethod method, const char* why);
+  // Whether a call that failed so is asked again once the engine is initialised.
+  bool asksAgain(CoreMethod method, const CoreMethodException& e) const;
+  QCoro::Task<std::optional<Json>> initialiseAndCall(CoreMethod method, Json arguments, std::int64_t limitMs);
   void fireAndForget(CoreMethod method);
 
   CoreClient* client_;

@@ -4,6 +4,9 @@
 // failure of every call in flight when the channel is lost or broken.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include <QLocalSocket>
 #include <QTemporaryDir>
 
@@ -196,6 +199,55 @@ TEST_F(CallChannel, ALostChannelFailsEveryCallInFlightAndABrokenOneToo) {
     engine.reset();
     ASSERT_TRUE(spinUntil([&] { return !client.isConnected(); }));
   }
+}
+
+// Many calls at once, answered in a shuffled order: each gets its own answer, and
+// the count in flight falls by one per answer.
+TEST_F(CallChannel, ManyCallsAnsweredInAnyOrderEachGetTheirOwnAnswer) {
+  connectEngine();
+  constexpr int kCalls = 120;
+  std::vector<std::shared_ptr<Outcome>> calls;
+  for (int i = 0; i < kCalls; ++i) calls.push_back(start(CoreMethod::closeConnection, "c-" + std::to_string(i)));
+  ASSERT_TRUE(spinUntil([&] { return engine->received.size() == std::size_t(kCalls); }));
+  std::vector<std::size_t> order(kCalls);
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(5));
+  int answered = 0;
+  for (const std::size_t i : order) {
+    const Json& call = engine->received[i];
+    engine->answer(call, "answer to " + call["arguments"].get<std::string>());
+    ++answered;
+    if (answered % 30 == 0) {
+      ASSERT_TRUE(spinUntil([&] { return client.inFlight() == std::size_t(kCalls - answered); })) << answered;
+    }
+  }
+  ASSERT_TRUE(spinUntil([&] { return client.inFlight() == 0; }));
+  for (int i = 0; i < kCalls; ++i) {
+    ASSERT_TRUE(calls[std::size_t(i)]->done) << i;
+    EXPECT_EQ(calls[std::size_t(i)]->result, Json("answer to c-" + std::to_string(i))) << i;
+  }
+  // An answer given twice reaches nothing the second time, and later calls go on.
+  engine->answer(engine->received[0], "again");
+  auto next = start(CoreMethod::getTraffic, true);
+  ASSERT_TRUE(spinUntil([&] { return engine->received.size() == std::size_t(kCalls) + 1; }));
+  engine->answer(engine->received.back(), "next");
+  ASSERT_TRUE(spinUntil([&] { return next->done; }));
+  EXPECT_EQ(next->result, Json("next"));
+}
+
+// A frame larger than the socket takes at once is written in part straight away
+// and the rest later; the calls made after it reach the engine after it, whole.
+TEST_F(CallChannel, AFrameLargerThanTheSocketTakesAtOnceArrivesWholeBeforeTheCallsAfterIt) {
+  connectEngine();
+  std::string large(6 * 1024 * 1024, 'a');
+  for (std::size_t i = 0; i < large.size(); i += 4093) large[i] = char('b' + i % 20);
+  auto first = start(CoreMethod::validateConfigBytes, large);
+  std::vector<std::shared_ptr<Outcome>> after;
+  for (int i = 0; i < 5; ++i) after.push_back(start(CoreMethod::closeConnection, "c-" + std::to_string(i)));
+  ASSERT_TRUE(spinUntil([&] { return engine->received.size() == 6; }));
+  EXPECT_EQ(engine->received[0]["method"], "validateConfigBytes");
+  EXPECT_TRUE(engine->received[0]["arguments"] == large);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(engine->received[std::size_t(i) + 1]["arguments"], "c-" + std::to_string(i));
 }
 
 TEST_F(CallChannel, ArgumentsThatCannotBeWrittenFailTheCallAndLeaveNothingInFlight) {
