@@ -57,10 +57,11 @@ std::string connectionsAnswer(int first, int poll) {
   return Json{{"connections", std::move(list)}}.dump();
 }
 
-// What the controller does with the answer on the main thread: parse it, then read
-// the typed records out of it.
-std::vector<TrackerInfo> decodeConnections(const std::string& text) {
-  return fromJson<engine::ConnectionsData>(engine::readJson(text)).connections;
+// What the application does with the answer on the main thread: parse it (the
+// engine's channel), then read the typed records out of it against the page's list
+// before (the controller).
+std::vector<TrackerInfo> decodeConnections(const std::string& text, const engine::ConnectionsData* previous) {
+  return engine::readConnections(engine::readJson(text), previous);
 }
 
 void BM_ConnectionsPollOf10000(benchmark::State& state) {
@@ -71,7 +72,9 @@ void BM_ConnectionsPollOf10000(benchmark::State& state) {
   const std::string answers[2] = {connectionsAnswer(0, 1), connectionsAnswer(kChurn, 2)};
   int poll = 0;
   views::ConnectionsModel::Source source;
-  source.read = [&]() -> QCoro::Task<std::vector<TrackerInfo>> { co_return decodeConnections(answers[poll % 2]); };
+  source.read = [&](std::shared_ptr<const engine::ConnectionsData> previous) -> QCoro::Task<std::vector<TrackerInfo>> {
+    co_return decodeConnections(answers[poll % 2], previous.get());
+  };
   views::ConnectionsModel model(&c, source);
   int resets = 0;
   QObject::connect(model.rows(), &QAbstractItemModel::modelReset, [&] { ++resets; });

@@ -180,6 +180,88 @@ constexpr bool fieldTableComplete() {
 #define QOR_FIELD(member, key) ::qor::field(#member, key, &Self::member)
 
 // ---------------------------------------------------------------------------
+// Reading again what was read before. A poll reads much the same records each time:
+// read against the previous value, a text that is what the previous value holds keeps
+// that value (its characters shared, nothing made), a record reads its fields against
+// the previous record's, and a list against the previous list: element by element, or
+// for records that name a key field (`static constexpr auto key() { return QOR_FIELD(...); }`)
+// against the previous element of the same key. So the records of a poll share what did
+// not change with the poll before, and freeing the poll before frees only what changed.
+// Codecs without readLike read as usual.
+
+// Whether a UTF-8 text is the text of s; false for a text that is not plain ASCII
+// (the caller then reads it anew, which is only slower).
+inline bool sameText(std::string_view utf8, const QString& s) {
+  if (utf8.size() != std::size_t(s.size())) return false;
+  const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
+  for (std::size_t i = 0; i < utf8.size(); ++i)
+    if (static_cast<unsigned char>(utf8[i]) >= 0x80 || char16_t(utf8[i]) != u[i]) return false;
+  return true;
+}
+
+// The member of a JSON object under key, or null, found without making a key. The
+// answers read most often list their members in their record's field order, so the
+// search starts after the member found last (`from`, moved on to past the one found)
+// and goes round; an object's keys are unique, so any start finds the same member.
+inline const Json* jsonMember(const Json::object_t& object, std::string_view key, std::size_t& from) {
+  const Json::object_t::Container& members = object;
+  const std::size_t n = members.size();
+  for (std::size_t k = 0, i = from < n ? from : 0; k < n; ++k, i = i + 1 < n ? i + 1 : 0) {
+    if (members[i].first == key) {
+      from = i + 1;
+      return &members[i].second;
+    }
+  }
+  return nullptr;
+}
+
+// The previous value of a list's element: the element of the same place, or for
+// records with a key field, of the same key (the element after the one found last is
+// tried first, as the engine keeps its lists' order; then all of them, by key).
+template <class T>
+concept KeyedRecord = Record<T> && requires { T::key(); };
+
+template <class T>
+class PreviousOf {
+ public:
+  explicit PreviousOf(const std::vector<T>& previous) : previous_(previous) {}
+  const T* of(const Json& e, std::size_t i) {
+    if constexpr (!KeyedRecord<T>) {
+      return i < previous_.size() ? &previous_[i] : nullptr;
+    } else {
+      if (previous_.empty() || !e.is_object()) return nullptr;
+      constexpr auto key = T::key();
+      std::size_t from = 0;
+      const Json* k = jsonMember(e.template get_ref<const Json::object_t&>(), key.key, from);
+      if (!k || !k->is_string()) return nullptr;
+      const std::string& raw = k->template get_ref<const std::string&>();
+      if (next_ < previous_.size() && sameText(raw, previous_[next_].*(key.member))) return &previous_[next_++];
+      if (byKey_.isEmpty()) {
+        byKey_.reserve(qsizetype(previous_.size()));
+        for (std::size_t p = 0; p < previous_.size(); ++p) byKey_.insert(QStringView(previous_[p].*(key.member)), p);
+      }
+      const auto at = byKey_.constFind(QString::fromUtf8(raw.data(), qsizetype(raw.size())));
+      if (at == byKey_.cend()) return nullptr;
+      next_ = *at + 1;
+      return &previous_[*at];
+    }
+  }
+
+ private:
+  const std::vector<T>& previous_;
+  std::size_t next_ = 0;
+  QHash<QStringView, std::size_t> byKey_;
+};
+
+template <class C, class T>
+T readLike(const Json& j, const T* previous) {
+  if constexpr (requires(const Json& json, const T& p) { C::readLike(json, p); }) {
+    if (previous) return C::readLike(j, *previous);
+  }
+  return C::read(j);
+}
+
+// ---------------------------------------------------------------------------
 // JSON codecs for the value kinds records hold.
 
 template <>
@@ -230,6 +312,10 @@ struct JsonCodec<QString> {
     if (!j.is_string()) jsonTypeFail(j, "String");
     return toQString(j.get_ref<const std::string&>());
   }
+  static QString readLike(const Json& j, const QString& previous) {
+    if (j.is_string() && sameText(j.get_ref<const std::string&>(), previous)) return previous;
+    return read(j);
+  }
   static Json write(const QString& v) { return toStd(v); }
 };
 
@@ -239,11 +325,19 @@ struct JsonCodec<Json> {
   static Json write(const Json& v) { return v; }
 };
 
+// The date-time of an RFC 3339 text as the engine writes it, "2024-01-01T08:00:00Z",
+// "...08:00:00.123456789+08:00", read exactly as QDateTime::fromString(Qt::ISODate)
+// reads it (the fraction rounded to the millisecond); none for any other form, which
+// the caller leaves to QDateTime.
+std::optional<QDateTime> readRfc3339(std::string_view text);
+
 // Date-times travel as ISO-8601 texts.
 template <>
 struct JsonCodec<QDateTime> {
   static QDateTime read(const Json& j) {
-    const QString text = JsonCodec<QString>::read(j);
+    if (!j.is_string()) jsonTypeFail(j, "String");
+    if (auto quick = readRfc3339(j.get_ref<const std::string&>())) return std::move(*quick);
+    const QString text = toQString(j.get_ref<const std::string&>());
     QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!dt.isValid()) dt = QDateTime::fromString(text, Qt::ISODate);
     if (!dt.isValid()) jsonFail("Invalid date format " + text.toStdString());
@@ -273,19 +367,27 @@ struct JsonCodec<std::optional<T>> {
     if (j.is_null()) return std::nullopt;
     return JsonCodec<T>::read(j);
   }
+  static std::optional<T> readLike(const Json& j, const std::optional<T>& previous) {
+    if (j.is_null()) return std::nullopt;
+    return ::qor::readLike<JsonCodec<T>>(j, previous ? &*previous : nullptr);
+  }
   static Json write(const std::optional<T>& v) { return v ? JsonCodec<T>::write(*v) : Json(nullptr); }
 };
 
 template <class T>
 struct JsonCodec<std::vector<T>> {
-  static std::vector<T> read(const Json& j) {
+  static std::vector<T> read(const Json& j) { return readLike(j, {}); }
+  // Each element against the previous list's element of the same key (records with
+  // a key field), else of the same place.
+  static std::vector<T> readLike(const Json& j, const std::vector<T>& previous) {
     if (!j.is_array()) jsonTypeFail(j, "List<dynamic>");
     std::vector<T> out;
     out.reserve(j.size());
+    PreviousOf<T> before(previous);
     std::size_t i = 0;
     for (const auto& e : j) {
       try {
-        out.push_back(JsonCodec<T>::read(e));
+        out.push_back(::qor::readLike<JsonCodec<T>>(e, before.of(e, i)));
       } catch (const JsonReadError& err) {
         jsonFail("[" + std::to_string(i) + "]: " + err.what());
       }
@@ -386,17 +488,20 @@ Json toJson(const R& r) {
 }
 
 // Reads a record from a JSON object. A missing or null key takes the field's
-// default; a wrong kind fails with the key named, unless the field falls back.
+// default; a wrong kind fails with the key named, unless the field falls back. Read
+// against a previous record, values that did not change are that record's (shared).
 template <Record R>
-R fromJson(const Json& j) {
+R fromJson(const Json& j, const R* previous = nullptr) {
   static_assert(fieldTableComplete<R>(), "the field table must name every member of the record");
   if (!j.is_object()) jsonTypeFail(j, "Map<String, dynamic>");
+  const auto& members = j.get_ref<const Json::object_t&>();
+  std::size_t from = 0;
   R r{};
   forEachField<R>([&](const auto& f) {
     using F = std::decay_t<decltype(f)>;
     using C = typename F::codec;
-    const auto it = j.find(std::string(f.key));
-    if (it == j.end() || it->is_null()) {
+    const Json* it = jsonMember(members, f.key, from);
+    if (!it || it->is_null()) {
       if (!f.makeDefault) return;  // the member's own default stands
       try {
         r.*(f.member) = f.makeDefault();
@@ -406,7 +511,7 @@ R fromJson(const Json& j) {
       return;
     }
     try {
-      r.*(f.member) = C::read(*it);
+      r.*(f.member) = readLike<C>(*it, previous ? &(previous->*(f.member)) : nullptr);
     } catch (const JsonReadError& err) {
       if (f.fallback) {
         r.*(f.member) = f.makeDefault ? f.makeDefault() : typename F::value_type(R{}.*(f.member));
@@ -439,6 +544,7 @@ std::optional<R> tryFromJson(const Json& j) {
 template <Record R>
 struct JsonCodec<R> {
   static R read(const Json& j) { return fromJson<R>(j); }
+  static R readLike(const Json& j, const R& previous) { return fromJson<R>(j, &previous); }
   static Json write(const R& v) { return toJson(v); }
 };
 

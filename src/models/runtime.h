@@ -138,6 +138,9 @@ struct TrackerInfo {
                       QOR_FIELD(uploadSpeed, "uploadSpeed").with<OptInt64Field>()};
   }
 
+  // A poll's list is read against the one before by connection id.
+  static constexpr auto key() { return QOR_FIELD(id, "id"); }
+
   // The process, with "(uid)" when the uid is not 0, trimmed.
   QString progressText() const;
 };

@@ -87,10 +87,10 @@ ConnectionsModel::Source engineSource() {
     auto* actions = view::ViewContext::instance().appActions();
     return actions ? actions->env().core : nullptr;
   };
-  s.read = [core]() -> QCoro::Task<std::vector<TrackerInfo>> {
+  s.read = [core](std::shared_ptr<const engine::ConnectionsData> previous) -> QCoro::Task<std::vector<TrackerInfo>> {
     auto* c = core();
     if (!c) throw std::runtime_error("engine not attached");
-    co_return co_await c->getConnections();
+    co_return co_await c->getConnections(std::move(previous));
   };
   s.close = [core](QString id) -> QCoro::Task<bool> {
     auto* c = core();
@@ -107,12 +107,18 @@ ConnectionsModel::Source engineSource() {
 }  // namespace
 
 ConnectionsModel::ConnectionsModel(QObject* parent)
-    : PageModel(parent), source_(engineSource()), polling_(pollingOf(this)) {
+    : PageModel(parent),
+      source_(engineSource()),
+      all_(std::make_shared<const engine::ConnectionsData>()),
+      polling_(pollingOf(this)) {
   watchFocus();
 }
 
 ConnectionsModel::ConnectionsModel(state::Container* container, Source source, QObject* parent)
-    : PageModel(container, nullptr, parent), source_(std::move(source)), polling_(pollingOf(this)) {
+    : PageModel(container, nullptr, parent),
+      source_(std::move(source)),
+      all_(std::make_shared<const engine::ConnectionsData>()),
+      polling_(pollingOf(this)) {
   watchFocus();
 }
 
@@ -135,6 +141,8 @@ void ConnectionsModel::watchFocus() {
 }
 
 ConnectionsModel::~ConnectionsModel() { polling_.removed(); }
+
+const std::vector<TrackerInfo>& ConnectionsModel::all() const { return all_->connections; }
 
 QVariant ConnectionsModel::cell(int row, int role) const {
   const TrackerInfo& info = *shown_[std::size_t(row)];
@@ -185,7 +193,7 @@ bool ConnectionsModel::addKeyword(const QString& keyword) {
 QCoro::Task<std::optional<std::vector<TrackerInfo>>> ConnectionsModel::readConnections() {
   if (!source_.read) co_return std::nullopt;
   try {
-    co_return co_await source_.read();
+    co_return co_await source_.read(all_);
   } catch (const std::exception& e) {
     CommonPrint::log(QStringLiteral("updateConnections error: ") + QString::fromUtf8(e.what()), coreFailureLogLevel(e));
   }
@@ -232,15 +240,16 @@ void ConnectionsModel::closeAll() {
 }
 
 QVariantList ConnectionsModel::detail(const QString& id) const {
-  for (const auto& info : all_)
+  for (const auto& info : all_->connections)
     if (info.id == id) return connections::detailRows(info);
   return {};
 }
 
 void ConnectionsModel::apply(std::vector<TrackerInfo> list) {
-  if (list == all_) return;
+  if (list == all_->connections) return;
   // The rows point into the list before until rebuild has moved them onto the new one.
-  const std::vector<TrackerInfo> before = std::exchange(all_, std::move(list));
+  const auto before =
+      std::exchange(all_, std::make_shared<const engine::ConnectionsData>(engine::ConnectionsData{std::move(list)}));
   rebuild();
 }
 
@@ -251,8 +260,8 @@ void ConnectionsModel::rebuild() {
   // poll of thousands of connections copies none of them: one pass compares each
   // kept row with its new value and points it there.
   std::vector<const TrackerInfo*> next;
-  next.reserve(all_.size());
-  for (const auto& info : all_)
+  next.reserve(all_->connections.size());
+  for (const auto& info : all_->connections)
     if (connections::matches(info, keywords_, query_)) next.push_back(&info);
   const int before = int(shown_.size());
   QHash<QStringView, int> nextAt;

@@ -24,6 +24,10 @@ namespace qor::state {
 class Container;
 }
 
+namespace qor::engine {
+struct ConnectionsData;
+}
+
 namespace qor::views {
 
 namespace connections {
@@ -57,9 +61,10 @@ class ConnectionsModel : public qor::view::PageModel {
  public:
   enum Role { IdRole = Qt::UserRole + 1, DescriptionRole, AgeRole, SourceRole, ChainsRole };
 
-  // What the page asks of the engine; tests give their own.
+  // What the page asks of the engine; tests give their own. A read is given the list
+  // the page holds, to read the answer against.
   struct Source {
-    std::function<QCoro::Task<std::vector<TrackerInfo>>()> read;
+    std::function<QCoro::Task<std::vector<TrackerInfo>>(std::shared_ptr<const engine::ConnectionsData> previous)> read;
     std::function<QCoro::Task<bool>(QString id)> close;
     std::function<QCoro::Task<bool>()> closeAll;
   };
@@ -79,7 +84,7 @@ class ConnectionsModel : public qor::view::PageModel {
   void setKeywords(const QStringList& keywords);
   bool polling() const { return polling_.isPolling(); }
   // Every connection the engine gave last, before the filters.
-  const std::vector<TrackerInfo>& all() const { return all_; }
+  const std::vector<TrackerInfo>& all() const;
 
   // False when the keyword is already there.
   Q_INVOKABLE bool addKeyword(const QString& keyword);
@@ -108,7 +113,8 @@ class ConnectionsModel : public qor::view::PageModel {
   void rebuild();
 
   Source source_;
-  std::vector<TrackerInfo> all_;
+  // Shared with the read of the next poll, which reads its answer against it.
+  std::shared_ptr<const engine::ConnectionsData> all_;
   // The rows: the connections of all_ the filters keep, in its order.
   std::vector<const TrackerInfo*> shown_;
   PageRows rows_{{{IdRole, "connectionId"},

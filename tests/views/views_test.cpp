@@ -151,7 +151,7 @@ struct FakeEngine {
   std::vector<async::Shared<std::vector<TrackerInfo>>> answers;
   ConnectionsModel::Source source() {
     ConnectionsModel::Source s;
-    s.read = [this]() -> QCoro::Task<std::vector<TrackerInfo>> {
+    s.read = [this](std::shared_ptr<const engine::ConnectionsData>) -> QCoro::Task<std::vector<TrackerInfo>> {
       ++reads;
       async::Shared<std::vector<TrackerInfo>> answer;
       answers.push_back(answer);
