@@ -147,6 +147,33 @@ void ProxyGroupModel::refresh() {
   publish(std::move(next));
   rowsByDelayName_.clear();
   for (std::size_t i = 0; i < rows_.size(); ++i) rowsByDelayName_[rows_[i].delayName].push_back(int(i));
+  // The map was read whole: its slots are learnt again from the writes that follow.
+  rowsBySlot_.clear();
+  nextSameDelay_.assign(rows_.size(), -1);
+}
+
+namespace {
+constexpr int kSlotUnknown = -2;
+}  // namespace
+
+int ProxyGroupModel::firstRowShowing(const QString& url, int slot, const QString& name) {
+  auto table = std::find_if(rowsBySlot_.begin(), rowsBySlot_.end(),
+                            [&](const SlotRows& t) { return sameText(t.url, url); });
+  if (table == rowsBySlot_.end()) table = rowsBySlot_.insert(rowsBySlot_.end(), SlotRows{url, {}});
+  if (std::size_t(slot) >= table->first.size()) table->first.resize(std::size_t(slot) + 1, kSlotUnknown);
+  int& head = table->first[std::size_t(slot)];
+  if (head != kSlotUnknown) return head;
+  // The first write of this node seen: its rows under this URL are found by name once.
+  int* link = &head;
+  const auto shown = rowsByDelayName_.constFind(name);
+  if (shown != rowsByDelayName_.constEnd())
+    for (const int row : *shown)
+      if (sameText(rows_[std::size_t(row)].delayUrl, url)) {
+        *link = row;
+        link = &nextSameDelay_[std::size_t(row)];
+      }
+  *link = -1;
+  return head;
 }
 
 void ProxyGroupModel::refreshDelays(const DelayMap& delays) {
@@ -161,14 +188,13 @@ void ProxyGroupModel::refreshDelays(const DelayMap& delays) {
   };
   // Taken as seen before anyone is told, so a watcher that writes again is not missed.
   const DelayMap before = std::exchange(seenDelays_, delays);
-  const bool known =
-      delays.forEachWriteSince(before, [&](const QString& url, const QString& name, std::optional<int> value) {
-        const auto shown = rowsByDelayName_.constFind(name);
-        if (shown == rowsByDelayName_.constEnd()) return;
-        for (const int row : *shown)
-          if (sameText(rows_[std::size_t(row)].delayUrl, url)) sync(row, value);
+  const bool known = delays.forEachWriteSince(
+      before, [&](const QString& url, int slot, const QString& name, std::optional<int> value) {
+        for (int row = firstRowShowing(url, slot, name); row >= 0; row = nextSameDelay_[std::size_t(row)])
+          sync(row, value);
       });
   if (known) return;
+  rowsBySlot_.clear();
   for (int i = 0; i < int(rows_.size()); ++i) {
     const Row& r = rows_[std::size_t(i)];
     sync(i, delays.delayOf(r.delayUrl, r.delayName));

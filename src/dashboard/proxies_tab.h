@@ -140,9 +140,22 @@ class ProxyGroupModel : public QAbstractListModel {
   QString groupName_;
   std::optional<QString> testUrl_;
   std::vector<Row> rows_;
+  // The first row that shows the node at `slot` of `url`'s delay table, -1 when none
+  // does; a slot's rows are found by its node's name the first time it is written.
+  int firstRowShowing(const QString& url, int slot, const QString& name);
+
   // The delays the rows show, and the rows by the node whose delay each shows.
   DelayMap seenDelays_;
   QHash<QString, std::vector<int>> rowsByDelayName_;
+  // The same rows by the slot of their node in each URL's table, learnt from the writes
+  // told since the map was last read whole: a result is then found without hashing its
+  // node's name again. Each row links to the next that shows the same node and URL.
+  struct SlotRows {
+    QString url;
+    std::vector<int> first;
+  };
+  std::vector<SlotRows> rowsBySlot_;
+  std::vector<int> nextSameDelay_;
   // The rows whose delay moved since they were last told, and the span they lie in.
   std::vector<bool> delayMoved_;
   int movedFirst_ = -1;

@@ -6,10 +6,18 @@
 namespace qor {
 
 namespace {
-// Unique for the process, so that equal revisions mean the same content.
+// Unique for the process, so that equal revisions mean the same content (never 0,
+// the empty table's). Each thread numbers from a block of its own, so that a write
+// takes no locked count.
 std::uint64_t nextRevision() {
-  static std::atomic<std::uint64_t> last{0};
-  return ++last;
+  constexpr std::uint64_t kBlock = std::uint64_t(1) << 16;
+  static std::atomic<std::uint64_t> taken{1};
+  thread_local std::uint64_t next = 0, end = 0;
+  if (next == end) {
+    next = taken.fetch_add(kBlock, std::memory_order_relaxed);
+    end = next + kBlock;
+  }
+  return next++;
 }
 }  // namespace
 
@@ -168,6 +176,20 @@ std::optional<int> DelayMap::delayOf(const QString& url, const QString& name) co
 bool DelayMap::writesSince(const DelayMap& before,
                            QVarLengthArray<const std::pair<QString, UrlDelays>*, 2>& written) const {
   if (urls_ == before.urls_) return true;
+  const Urls& now = urls();
+  const Urls& was = before.urls();
+  // Usually the URLs are those of `before` in their places (a new one last).
+  qsizetype same = 0;
+  while (same < was.size() && same < now.size() && sameText(now[same].first, was[same].first)) ++same;
+  if (same == was.size()) {
+    for (qsizetype i = 0; i < now.size(); ++i) {
+      const std::uint64_t revision = i < was.size() ? was[i].second.revision_ : 0;
+      if (now[i].second.revision_ == revision) continue;
+      if (now[i].second.base_ != revision) return false;
+      written.append(&now[i]);
+    }
+    return true;
+  }
   // A URL gone with its delays is no write that can be told.
   for (std::size_t i = 0; i < before.size(); ++i) {
     const auto& [url, table] = before.urls()[qsizetype(i)];

@@ -19,8 +19,10 @@
 // locks: a map and its copies belong to one thread, the state cells' thread, and are
 // never handed to another.
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -36,7 +38,9 @@ namespace qor {
 // Shared ownership for what a map and its copies share. They belong to one thread
 // (see above), so the count is a plain integer: a delay result copies and lets go of
 // these a dozen times on its way to the screens, and locked counts made up much of
-// its cost.
+// its cost. A result also makes two boxes and lets two go (the list of URLs and a
+// version of the values); the thread keeps a few released boxes of each kind for
+// the next ones.
 template <class T>
 class OneThreadShared {
  public:
@@ -77,9 +81,39 @@ class OneThreadShared {
   struct Box {
     template <class... A>
     explicit Box(A&&... args) : value(std::forward<A>(args)...) {}
+    static void* operator new(std::size_t size) {
+      Spare& spare = spares();
+      return spare.count > 0 ? spare.kept[--spare.count] : ::operator new(size);
+    }
+    static void operator delete(void* p) {
+      Spare& spare = spares();
+      if (spare.count >= 0 && spare.count < Spare::kKept)
+        spare.kept[spare.count++] = p;
+      else
+        ::operator delete(p);
+    }
     T value;
     long count = 1;
   };
+  // Released boxes of this kind, kept by each thread for its next ones.
+  struct Spare {
+    static constexpr int kKept = 8;
+    Spare() = default;
+    Spare(const Spare&) = delete;
+    Spare& operator=(const Spare&) = delete;
+    // A box let go after its thread's spares went (a value in a static destroyed
+    // later) goes straight back to the heap.
+    ~Spare() {
+      while (count > 0) ::operator delete(kept[--count]);
+      count = -1;
+    }
+    void* kept[kKept];
+    int count = 0;  // -1 once closed
+  };
+  static Spare& spares() {
+    static thread_local Spare spare;
+    return spare;
+  }
   void release() {
     Box* b = std::exchange(box_, nullptr);
     if (b && --b->count == 0) delete b;
@@ -197,16 +231,23 @@ class DelayMap {
   // The delay stored for a node under a URL; none when none is stored.
   std::optional<int> delayOf(const QString& url, const QString& name) const;
 
-  // Calls fn(url, name, value) for each write that made this map from `before`, when
-  // it was made from it by at most one write per URL (as the delay cell's updates
-  // are), and returns true; returns false without a call when that cannot be told
-  // (the map was replaced or cleared, or a URL written twice): a reader then reads
-  // every delay again.
+  // Calls fn(url, slot, name, value) for each write that made this map from `before`,
+  // when it was made from it by at most one write per URL (as the delay cell's
+  // updates are), and returns true; returns false without a call when that cannot be
+  // told (the map was replaced or cleared, or a URL written twice): a reader then
+  // reads every delay again.
+  // `slot` is the name's place in its URL's table. A table written from another keeps
+  // the places of its names (a new name takes the next), so a reader told of every
+  // write since it last read the map whole may know a name by its place under that
+  // URL instead of hashing it again; after a false, the places may mean other names.
   template <class F>
   bool forEachWriteSince(const DelayMap& before, F&& fn) const {
     QVarLengthArray<const std::pair<QString, UrlDelays>*, 2> written;
     if (!writesSince(before, written)) return false;
-    for (const auto* w : written) fn(w->first, w->second.writtenName(), w->second.at(std::size_t(w->second.written_)));
+    for (const auto* w : written) {
+      const UrlDelays& table = w->second;
+      fn(w->first, table.written_, table.writtenName(), table.at(std::size_t(table.written_)));
+    }
     return true;
   }
 

@@ -91,7 +91,11 @@ class Cell : public CellBase {
     return Subscription([self, this, entry]() {
       entry->alive = false;
       if (!self) return;
-      std::erase(listeners_, entry);
+      // While watchers are being told, the list stays as it is; it is swept after.
+      if (notifying_ > 0)
+        swept_ = true;
+      else
+        std::erase(listeners_, entry);
       watcherRemoved();
     });
   }
@@ -115,15 +119,37 @@ class Cell : public CellBase {
     bool alive;
   };
   void notify() {
-    // Watchers may subscribe or leave while being told; a few are kept in place.
-    const QVarLengthArray<std::shared_ptr<Entry>, 8> snapshot(listeners_.begin(), listeners_.end());
+    // Watchers may subscribe or leave while being told: those who were watching when
+    // the value changed are told, in order, unless they left meanwhile; those who
+    // leave stay in the list until the outermost telling ends, so it is walked by
+    // place without copying it (or counting references) for every change.
     const T current = value_;
-    for (const auto& e : snapshot)
-      if (e->alive) e->fn(current);
+    const std::size_t told = listeners_.size();
+    {
+      const Telling telling(*this);
+      for (std::size_t i = 0; i < told; ++i) {
+        Entry* e = listeners_[i].get();
+        if (e->alive) e->fn(current);
+      }
+    }
     emit changed();
   }
+  // Counts a telling in progress; the last to end (also by an exception) sweeps.
+  struct Telling {
+    explicit Telling(Cell& c) : cell(c) { ++cell.notifying_; }
+    Telling(const Telling&) = delete;
+    Telling& operator=(const Telling&) = delete;
+    ~Telling() {
+      if (--cell.notifying_ > 0 || !cell.swept_) return;
+      cell.swept_ = false;
+      std::erase_if(cell.listeners_, [](const std::shared_ptr<Entry>& e) { return !e->alive; });
+    }
+    Cell& cell;
+  };
   T value_;
   std::vector<std::shared_ptr<Entry>> listeners_;
+  int notifying_ = 0;
+  bool swept_ = false;
 };
 
 // The outcome of an asynchronous cell: loading, data or an error.

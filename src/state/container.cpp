@@ -28,6 +28,7 @@ Container::~Container() {
   // Dependencies end before any cell goes, so no watcher is told about a dead cell.
   for (auto& [key, node] : nodes_)
     if (node.sink) node.sink->subscriptions.clear();
+  recent_ = {};
   nodes_.clear();
 }
 
@@ -67,6 +68,7 @@ void Container::releaseWhenUnwatched(const Key& key) {
       it->second.sink->live = false;
       it->second.sink->subscriptions.clear();
     }
+    forget(key, it->second.cell.get());
     nodes_.erase(it);
   };
   // After the current event, so a cell read once (and not watched) can still be used

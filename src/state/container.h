@@ -15,12 +15,16 @@
 // the container creates each cell on first use.
 
 #include <functional>
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -240,6 +244,14 @@ class Container {
   friend class AsyncFamilyDef;
 
   using Key = std::pair<const void*, QString>;
+  // A cell is looked up on every read and write: by hash, and by the definition alone
+  // when it has no key (most cells), without reading any text.
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const noexcept {
+      const auto def = std::size_t(reinterpret_cast<std::uintptr_t>(k.first));
+      return k.second.isEmpty() ? def : def ^ std::size_t(qHash(k.second));
+    }
+  };
   struct Node {
     std::unique_ptr<CellBase> cell;
     std::shared_ptr<Reader::Sink> sink;  // dependencies of the current computation
@@ -248,8 +260,32 @@ class Container {
   };
 
   CellBase* findCell(const Key& key) const {
+    if (!key.second.isEmpty()) {
+      auto it = nodes_.find(key);
+      return it == nodes_.end() ? nullptr : it->second.cell.get();
+    }
+    Recent& recent = recent_[recentPlace(key.first)];
+    if (recent.def == key.first) return recent.cell;
     auto it = nodes_.find(key);
-    return it == nodes_.end() ? nullptr : it->second.cell.get();
+    if (it == nodes_.end()) return nullptr;
+    recent = Recent{key.first, it->second.cell.get()};
+    return recent.cell;
+  }
+  // The cells without a key found last, by their definition: most reads and writes
+  // name one of a few such cells, found here without hashing or reading text.
+  struct Recent {
+    const void* def = nullptr;
+    CellBase* cell = nullptr;
+  };
+  static constexpr std::size_t kRecent = 32;
+  static std::size_t recentPlace(const void* def) {
+    return (reinterpret_cast<std::uintptr_t>(def) >> 4) % kRecent;  // definitions are tens of bytes apart
+  }
+  // A cell that goes leaves no trace among the recent ones.
+  void forget(const Key& key, const CellBase* cell) {
+    if (!key.second.isEmpty()) return;
+    Recent& recent = recent_[recentPlace(key.first)];
+    if (recent.cell == cell) recent = Recent{};
   }
   const std::shared_ptr<void>* overrideFor(const void* def) const;
   Node& insert(const Key& key, std::unique_ptr<CellBase> cell);
@@ -263,7 +299,9 @@ class Container {
   template <class T, class Load>
   Cell<AsyncValue<T>>& asyncCell(const Key& key, const QString& name, Load load, bool family);
 
-  std::map<Key, Node> nodes_;
+  // Nodes keep their address while others come and go (computations point at them).
+  std::unordered_map<Key, Node, KeyHash> nodes_;
+  mutable std::array<Recent, kRecent> recent_{};
   QObject context_;  // receives the deferred release checks; dies with the container
   std::map<const void*, std::shared_ptr<void>> overrides_;
 };
@@ -302,7 +340,7 @@ Cell<T>& Container::derivedCell(const Key& key, const QString& name, Compute com
   auto& node = insert(key, std::make_unique<Cell<T>>(name, std::move(value)));
   node.sink = sink;
   auto* cell = static_cast<Cell<T>*>(node.cell.get());
-  Node* np = &node;  // std::map nodes keep their address
+  Node* np = &node;  // nodes keep their address
   node.recompute = [this, np, cell, compute]() {
     Reader r = beginComputation(*np);
     cell->set(compute(r));

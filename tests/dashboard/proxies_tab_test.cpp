@@ -313,6 +313,10 @@ TEST(ProxiesTabs, ADelayWriteTellsTheRowsThatShowItsNodeUnderItsUrl) {
       {"a URL nobody reads", Writes{{u"http://other/"_qs, "a", 5}}, {}},
       {"two writes at once", Writes{{eff, "a", 20}, {eff, "b", 21}}, {0, 1}},
       {"everything cleared", std::nullopt, {0, 1, 2, 3, 4}},
+      // The new table's places hold other nodes than before the clear (c was first).
+      {"a node first stored after the clear", Writes{{eff, "a", 30}}, {0}},
+      {"the node first stored before it", Writes{{eff, "c", 40}}, {2, 3}},
+      {"the first again", Writes{{eff, "a", 31}}, {0}},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);

@@ -14,12 +14,31 @@ namespace {
 
 using Write = std::pair<QString, QString>;
 
+// Where a name stands in the listing of its URL's table, -1 when it is not there.
+int placeOf(const DelayMap& m, const QString& url, const QString& name) {
+  const UrlDelays* table = m.get(url);
+  int place = 0;
+  if (table)
+    for (const auto& [stored, value] : *table) {
+      if (stored == name) return place;
+      ++place;
+    }
+  return -1;
+}
+
 // The writes a watcher would be told, or none when it must read everything again.
 std::optional<std::vector<Write>> writes(const DelayMap& now, const DelayMap& before) {
   std::vector<Write> out;
   const bool known =
-      now.forEachWriteSince(before, [&](const QString& url, const QString& name, std::optional<int> value) {
+      now.forEachWriteSince(before, [&](const QString& url, int slot, const QString& name, std::optional<int> value) {
         EXPECT_EQ(value, now.delayOf(url, name));
+        // The place told is the name's place in its table, which the table it was
+        // written from gave it too (when it had the name).
+        EXPECT_EQ(slot, placeOf(now, url, name));
+        const int was = placeOf(before, url, name);
+        if (was >= 0) {
+          EXPECT_EQ(slot, was);
+        }
         out.emplace_back(url, name);
       });
   if (!known) return std::nullopt;
@@ -146,6 +165,10 @@ TEST(DelayTable, CopiesThatGrowApartKeepTheirOwnNames) {
   EXPECT_EQ(first.delayOf(u"u1"_qs, u"y"_qs), std::nullopt);
   EXPECT_EQ(writes(third, first), (std::vector<Write>{{u"u1"_qs, u"z"_qs}}));
   EXPECT_EQ(writes(third, base), std::nullopt);
+  // x stands at another place in `second` than in `first`, and is told at its own.
+  DelayMap fourth = second;
+  fourth.insert(u"u1"_qs, u"x"_qs, 5);
+  EXPECT_EQ(writes(fourth, second), (std::vector<Write>{{u"u1"_qs, u"x"_qs}}));
   EXPECT_FALSE(first == second);
 }
 
