@@ -7,8 +7,8 @@
 // - Session.OpenAndCloseEveryPage: after 40 cycles (QOR_SESSION_WARM_CYCLES), 1,000
 //   more open-and-close cycles of each page (QOR_SESSION_CYCLES) grow resident memory
 //   by at most 0.5 MB and leave no more objects of any class;
-// - Session.ConnectAndDisconnect: 500 connect/disconnect cycles after a first one, the
-//   same bound (QOR_SESSION_CONNECTS);
+// - Session.ConnectAndDisconnect: 500 connect/disconnect cycles after the first two
+//   grow resident memory by at most 2 MB (QOR_SESSION_CONNECTS);
 // - Session.HiddenWhileConnected: with the engine running, traffic through it every
 //   second from another process and the window hidden, no frame is drawn and the
 //   process takes under 0.2 % of one processor over 60 s (QOR_SESSION_HIDDEN_S);
@@ -24,7 +24,9 @@
 // than what the allocator keeps for later.
 // Beside the figures, the roads print what tells causes apart: the heap and file
 // parts of resident memory per first visit, the C heap's bytes in use and kept free
-// along the cycles, and the classes of which more QObjects live than before.
+// along the cycles, the threads, the resident pages of each kind of mapping
+// (mappings.h) and the mappings that moved, and the classes of which more QObjects
+// live than before.
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -46,6 +48,7 @@
 
 #include "actions/view_cells.h"
 #include "state/cells/app_state_cells.h"
+#include "mappings.h"
 #include "resident_memory.h"
 #include "support/live_objects.h"
 #include "support/page_walk.h"
@@ -75,18 +78,19 @@ void printGrown(const char* what, const std::map<QByteArray, int>& before, const
   std::printf("\n");
 }
 
+// A field of /proc/self/status, as its number (kB for sizes).
+double statusField(const QByteArray& name) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(name + ':')) return line.mid(name.size() + 1).trimmed().split(' ').value(0).toDouble();
+  return 0;
+}
+
 // The anonymous and the file-backed parts of resident memory (the heap and the
 // mapped libraries), in MB, as the kernel reports them.
 std::pair<double, double> residentParts() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return {0, 0};
-  double anon = 0, file = 0;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    const auto kb = [&] { return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024.0; };
-    if (line.startsWith("RssAnon:")) anon = kb();
-    if (line.startsWith("RssFile:")) file = kb();
-  }
-  return {anon, file};
+  return {statusField("RssAnon") / 1024.0, statusField("RssFile") / 1024.0};
 }
 
 // What the C heap holds in use and what it keeps free, in MB (over every arena), as
@@ -94,6 +98,20 @@ std::pair<double, double> residentParts() {
 std::pair<double, double> heapParts() {
   const struct mallinfo2 m = mallinfo2();
   return {double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0), double(m.fordblks) / (1024.0 * 1024.0)};
+}
+
+// The threads of this process, as the kernel counts them.
+int threadCount() { return int(statusField("Threads")); }
+
+// Resident memory now, printed with what tells its parts apart: the C heap's bytes
+// in use and kept free, the threads, and the mappings' resident pages by kind.
+double readAndPrint(WindowFixture& app, const char* when) {
+  const double all = residentMb(app);
+  const auto [used, free] = heapParts();
+  std::printf("resident %s: %.1f MB (heap: %.1f in use, %.1f free), %d threads\n", when, all, used, free,
+              threadCount());
+  Mappings::now().printByKind(when);
+  return all;
 }
 
 void figure(const char* what, double value, const char* unit, double bound) {
@@ -156,9 +174,9 @@ TEST(Session, OpenAndCloseEveryPage) {
   const int warm = envInt("QOR_SESSION_WARM_CYCLES", 40);
   for (int n = 0; n < warm; ++n) visitEverything(app, from);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  const double before = residentMb(app);
-  const auto [used, free] = heapParts();
-  std::printf("resident before the cycles: %.1f MB (heap: %.1f in use, %.1f free)\n", before, used, free);
+  // Taken first, so that the snapshot's own memory is in both readings.
+  const Mappings mappingsBefore = Mappings::now();
+  const double before = readAndPrint(app, "before the cycles");
   const auto objectsBefore = objects.byClass();
   const int cycles = envInt("QOR_SESSION_CYCLES", 1000);
   for (int n = 0; n < cycles; ++n) {
@@ -166,12 +184,11 @@ TEST(Session, OpenAndCloseEveryPage) {
     for (shell::PageId id : kWalkPages) ASSERT_TRUE(openAndClose(app, from, id)) << "page " << int(id);
     // Ten points along the way show whether the growth goes on or levels off.
     if ((n + 1) % std::max(1, cycles / 10) == 0) {
-      const double all = residentMb(app);
-      const auto [used, free] = heapParts();
-      std::printf("resident after %d cycles: %.1f MB (heap: %.1f in use, %.1f free)\n", n + 1, all, used, free);
+      readAndPrint(app, qPrintable(QStringLiteral("after %1 cycles").arg(n + 1)));
     }
   }
   const double after = residentMb(app);
+  Mappings::printMoved(mappingsBefore, Mappings::now());
   auto objectsAfter = objects.byClass();
   printGrown("over the page cycles", objectsBefore, objectsAfter);
   // The raster engine's worker threads come when painting asks for them and end after
@@ -204,11 +221,22 @@ TEST(Session, ConnectAndDisconnect) {
   ASSERT_TRUE(signedInDashboard(app, freePort()));
   ASSERT_TRUE(connectOnce(app));
   ASSERT_TRUE(connectOnce(app));
-  const double before = residentMb(app);
+  // Taken first, so that the snapshot's own memory is in both readings.
+  const Mappings mappingsBefore = Mappings::now();
+  const double before = readAndPrint(app, "before the cycles");
   const auto objectsBefore = objects.byClass();
   const int cycles = envInt("QOR_SESSION_CONNECTS", 500);
-  for (int n = 0; n < cycles; ++n) ASSERT_TRUE(connectOnce(app)) << "cycle " << n;
+  for (int n = 0; n < cycles; ++n) {
+    ASSERT_TRUE(connectOnce(app)) << "cycle " << n;
+    // The stand-in for the system's tools records every command the system proxy
+    // runs (about 16 a cycle, 1.6 kB); the application's runner keeps none.
+    app.forgetCommands();
+    if ((n + 1) % std::max(1, cycles / 10) == 0) {
+      readAndPrint(app, qPrintable(QStringLiteral("after %1 cycles").arg(n + 1)));
+    }
+  }
   const double after = residentMb(app);
+  Mappings::printMoved(mappingsBefore, Mappings::now());
   printGrown("over the connect cycles", objectsBefore, objects.byClass());
   std::printf("figure: %d connect/disconnect cycles: %.1f MB before, %.1f MB after\n", cycles, before, after);
   figure("growth over the connect cycles", after - before, "MB", 2.0);
