@@ -81,8 +81,12 @@ class FrameDecoder {
     if (buffered() < kFrameHeaderSize + qsizetype(n)) return std::nullopt;
     Frame f{FrameType(p[0]), QByteArray(reinterpret_cast<const char*>(p) + kFrameHeaderSize, qsizetype(n))};
     start_ += kFrameHeaderSize + qsizetype(n);
-    if (start_ == buffer_.size()) {  // all read: the room stays for the next bytes
-      buffer_.resize(0);
+    // All read: the room stays for the next bytes, unless a large answer made it large.
+    if (start_ == buffer_.size()) {
+      if (buffer_.capacity() > kKeptBufferBytes)
+        buffer_ = QByteArray();
+      else
+        buffer_.resize(0);
       start_ = 0;
     }
     return f;
@@ -106,6 +110,7 @@ class FrameDecoder {
     start_ = 0;
     return std::nullopt;
   }
+  static constexpr qsizetype kKeptBufferBytes = 1024 * 1024;
   QByteArray buffer_;
   qsizetype start_ = 0;  // where the bytes not yet read begin
   bool failed_ = false;
