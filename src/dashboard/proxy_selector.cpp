@@ -90,7 +90,7 @@ ProxySelectorModel::ProxySelectorModel(state::Container* c, QObject* parent) : Q
   watches_.push_back(c_->watch(actions::selectedMapProvider, again));
   watches_.push_back(c_->watch(panel::subscriptionStatusProvider, again));
   watches_.push_back(c_->watch(state::profilesProvider, again));
-  watches_.push_back(c_->watch(state::delayDataSourceProvider, again));
+  watches_.push_back(c_->watch(state::delayDataSourceProvider, [this](const DelayMap& d) { refreshDelay(d); }));
   watches_.push_back(c_->watch(actions::effectiveTestUrlProvider, again));
   refresh();
 }
@@ -120,6 +120,7 @@ void ProxySelectorModel::refresh() {
   const auto selection = selectorSelection(hasProxies_, groupName_, groups, c_->read(actions::selectedMapProvider));
   displayText_ = selectorDisplayText(hasProxies_, active_, statusMessage_, selection);
   delay_.reset();
+  delayOf_.reset();
   const auto delayName = selection.resolvedName ? selection.resolvedName : selection.selectedName;
   if (hasProxies_ && active_ && delayName && !delayName->isEmpty()) {
     const QString url = !selection.resolvedTestUrl.isEmpty() ? selection.resolvedTestUrl : selection.groupTestUrl;
@@ -128,9 +129,17 @@ void ProxySelectorModel::refresh() {
     const auto real = actions::computeRealSelectedProxyState(*delayName, groups, selections);
     const std::vector<std::optional<QString>> fallback{
         StringNullExt::takeFirstValid(url, {c_->read(actions::effectiveTestUrlProvider)})};
-    delay_ = c_->read(state::delayDataSourceProvider)
-                 .delayOf(StringNullExt::takeFirstValid(real.testUrl, fallback), real.proxyName);
+    delayOf_.emplace(StringNullExt::takeFirstValid(real.testUrl, fallback), real.proxyName);
+    delay_ = c_->read(state::delayDataSourceProvider).delayOf(delayOf_->first, delayOf_->second);
   }
+  emit changed();
+}
+
+void ProxySelectorModel::refreshDelay(const DelayMap& delays) {
+  if (!delayOf_) return;
+  const auto delay = delays.delayOf(delayOf_->first, delayOf_->second);
+  if (delay == delay_) return;
+  delay_ = delay;
   emit changed();
 }
 

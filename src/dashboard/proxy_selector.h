@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QCoro/QCoroTask>
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "models/delay_map.h"
 #include "models/runtime.h"
 #include "state/cell.h"
 #include "view/page_model.h"
@@ -97,6 +99,8 @@ class ProxySelectorModel : public QObject {
 
  private:
   void refresh();
+  // A delay result: only the node's delay is read again, and told when it moved.
+  void refreshDelay(const DelayMap& delays);
   void showSubscriptionAlert();
 
   state::Container* c_ = nullptr;
@@ -108,6 +112,8 @@ class ProxySelectorModel : public QObject {
   QString statusMessage_;
   QString displayText_;
   std::optional<int> delay_;
+  // Whose delay the row shows: the test URL and the node its group resolves to.
+  std::optional<std::pair<QString, QString>> delayOf_;
 };
 
 // ---- The sheet --------------------------------------------------------------

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "actions/action_cells.h"
 #include "dashboard/proxy_selector.h"
 #include "l10n/app_localizations.h"
@@ -115,11 +117,21 @@ TEST(ProxySelectorModel, FollowsTheCellsAndShowsTheNestedNodesDelay) {
   });
   EXPECT_EQ(row.delayText(), u"150ms"_qs);
   EXPECT_EQ(row.delayToneValue(), int(ProxySelectorModel::Orange));
+  // Results for other nodes, or for the node under another URL, leave the row as it is.
+  QSignalSpy told(&row, &ProxySelectorModel::changed);
+  c.update(state::delayDataSourceProvider, [](DelayMap m) {
+    m.insert(u"http://auto"_qs, u"n1"_qs, 90);
+    m.insert(u"http://other"_qs, u"n2"_qs, 80);
+    return m;
+  });
+  EXPECT_EQ(told.count(), 0);
+  EXPECT_EQ(row.delayText(), u"150ms"_qs);
   c.update(state::delayDataSourceProvider, [](DelayMap m) {
     m.insert(u"http://auto"_qs, u"n2"_qs, -1);
     return m;
   });
   EXPECT_TRUE(row.delayText().isEmpty());
+  EXPECT_EQ(told.count(), 1);
   EXPECT_TRUE(row.press());
 }
 
