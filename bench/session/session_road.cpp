@@ -111,6 +111,7 @@ double readAndPrint(WindowFixture& app, const char* when) {
   std::printf("resident %s: %.1f MB (heap: %.1f in use, %.1f free), %d threads\n", when, all, used, free,
               threadCount());
   Mappings::now().printByKind(when);
+  std::fflush(stdout);  // a long road shows how far it is
   return all;
 }
 
