@@ -130,9 +130,10 @@ int countItems(QQuickItem* root, const char* type) {
 
 // Nanoseconds from making the window to the first frame whose scene held the item
 // named `shown` (the window's content when empty). `cards`, when given, is told how
-// many proxy cards that frame's scene held.
+// many proxy cards that frame's scene held, and `pages` how many page places (made or
+// not) the sheet's list of pages held.
 double toFirstFrame(QQmlComponent& host, const QVariantMap& props, const QString& shown, benchmark::State& state,
-                    int* cards = nullptr) {
+                    int* cards = nullptr, int* pages = nullptr) {
   QElapsedTimer t;
   t.start();
   std::unique_ptr<QObject> window(host.createWithInitialProperties(props));
@@ -158,6 +159,11 @@ double toFirstFrame(QQmlComponent& host, const QVariantMap& props, const QString
       Qt::DirectConnection);
   QObject::connect(quick, &QQuickWindow::frameSwapped, quick, [&] {
     if (inScene && !drawn && cards) *cards = countItems(quick->contentItem(), "qor::dashboard::ProxyCardFace");
+    if (inScene && !drawn && pages) {
+      auto* list = bench::findItem(quick->contentItem(), QStringLiteral("proxyGroupPages"));
+      auto* content = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+      *pages = content ? int(content->childItems().size()) : 0;
+    }
     drawn = drawn || inScene;
   });
   QElapsedTimer limit;
@@ -186,7 +192,7 @@ void BM_SheetFirstFrameOn5000Nodes(benchmark::State& state) {
   bench::setSheetHost(sheet);
   QQmlComponent list(&engine);
   bench::setListHost(list);
-  int cards = 0;
+  int cards = 0, pages = 0;
   qor::bench::ratioOfMeasured(
       state,
       [&] {
@@ -196,7 +202,7 @@ void BM_SheetFirstFrameOn5000Nodes(benchmark::State& state) {
         c.set(state::groupsProvider, profile.groups);
         dashboard::ProxiesTabModel tabs(&c, nullptr);
         const double window = toFirstFrame(sheet, {{QStringLiteral("tabs"), QVariant::fromValue<QObject*>(&tabs)}},
-                                           QStringLiteral("proxyGrid_group 0"), state, &cards);
+                                           QStringLiteral("proxyGrid_group 0"), state, &cards, &pages);
         return window > 0 ? double(t.nsecsElapsed()) : 0.0;
       },
       [&] {
@@ -208,6 +214,7 @@ void BM_SheetFirstFrameOn5000Nodes(benchmark::State& state) {
       });
   // What the first frame made: the cards in view, and any beyond it made before they were needed.
   state.counters["cards"] = cards;
+  state.counters["pages"] = pages;
 }
 QOR_RATIO_BENCHMARK(BM_SheetFirstFrameOn5000Nodes)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QTextLayout>
 
 #include "dashboard/proxies_tab.h"
@@ -24,6 +27,7 @@ constexpr double kRadius = 12;
 constexpr double kChipHeight = 22;
 constexpr double kChipRadius = 8;
 constexpr double kChipIconWidth = 28;
+constexpr double kSpinnerSize = 14;
 
 QColor withAlpha(QColor c, int alpha) {
   c.setAlpha(alpha);
@@ -187,6 +191,18 @@ void drawName(QPainter* p, const QString& text, const QRectF& box, const QColor&
               rest);
 }
 
+// The kit's loading indicator at the chip's size: one component per engine, shared by
+// every card, which makes its spinner from it only while a test runs.
+QQmlComponent* spinnerComponent(QQmlEngine* engine) {
+  static const QString kName = QStringLiteral("qor.dashboard.cardSpinner");
+  if (auto* made = engine->findChild<QQmlComponent*>(kName, Qt::FindDirectChildrenOnly)) return made;
+  auto* component = new QQmlComponent(engine, engine);
+  component->setObjectName(kName);
+  component->setData("import QtQuick\nimport Qor.Kit\nCommonCircleLoading {}\n",
+                     QUrl(QStringLiteral("qrc:/qt/qml/Qor/Dashboard/CardSpinner.qml")));
+  return component;
+}
+
 }  // namespace
 
 // ---- The card ---------------------------------------------------------------
@@ -240,8 +256,37 @@ void ProxyCardFace::setFixedMark(bool v) {
 void ProxyCardFace::setChipKind(int kind) {
   if (kind == chipKind_) return;
   chipKind_ = kind;
+  if (chip_) chip_->setEnabled(chipEnabled());
+  followTest();
   emit chipChanged();
   update();
+}
+
+void ProxyCardFace::followTest() {
+  if (chipKind_ != ProxyGroupModel::Testing) {
+    delete spinner_.data();
+    return;
+  }
+  if (spinner_ || !isComponentComplete()) return;
+  QQmlContext* context = qmlContext(this);
+  if (!context) return;
+  QQmlComponent* component = spinnerComponent(context->engine());
+  auto* item = qobject_cast<QQuickItem*>(component->beginCreate(context));
+  if (!item) {
+    qWarning("proxy card: no spinner: %s", qPrintable(component->errorString()));
+    return;
+  }
+  item->setParent(this);
+  item->setParentItem(chip_ ? static_cast<QQuickItem*>(chip_) : this);
+  item->setSize(QSizeF(kSpinnerSize, kSpinnerSize));
+  component->completeCreate();
+  spinner_ = item;
+  placeChip();
+}
+
+void ProxyCardFace::componentComplete() {
+  QQuickPaintedItem::componentComplete();
+  followTest();
 }
 
 void ProxyCardFace::setChipText(const QString& text) {
@@ -256,6 +301,8 @@ void ProxyCardFace::setChipText(const QString& text) {
 void ProxyCardFace::setChip(ProxyCardChip* chip) {
   if (chip == chip_) return;
   chip_ = chip;
+  if (chip_) chip_->setEnabled(chipEnabled());
+  if (spinner_) spinner_->setParentItem(chip_ ? static_cast<QQuickItem*>(chip_) : this);
   emit chipChanged();
   placeChip();
 }
@@ -267,10 +314,15 @@ double ProxyCardFace::chipWidth() const {
 }
 
 void ProxyCardFace::placeChip() {
-  if (!chip_) return;
   const QRectF r = chipRect();
-  chip_->setPosition(r.topLeft());
-  chip_->setSize(r.size());
+  if (chip_) {
+    chip_->setPosition(r.topLeft());
+    chip_->setSize(r.size());
+  }
+  if (spinner_) {
+    const QPointF centre = chip_ ? QPointF(r.width() / 2, r.height() / 2) : r.center();
+    spinner_->setPosition(centre - QPointF(kSpinnerSize / 2, kSpinnerSize / 2));
+  }
 }
 
 QRectF ProxyCardFace::chipRect() const {
@@ -411,7 +463,7 @@ void ProxyCardFace::paint(QPainter* p) {
     p->setPen(colors->primary());
     p->drawText(chip, Qt::AlignCenter, glyph("bolt"));
   }
-  // While testing, the card's spinner (an item of its own, made only then) sits here.
+  // While testing, the card's spinner (an item it makes only then) sits here.
 }
 
 // ---- The chip ---------------------------------------------------------------

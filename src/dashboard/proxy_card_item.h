@@ -3,7 +3,8 @@
 // name in two lines at most, the mark of the selected member and the delay chip. Grids
 // of thousands of nodes show a screenful of these; a tree of controls per card cost
 // several times the grid itself. The chip is a child item of no look of its own, so that
-// the keyboard and screen readers reach it after its card; the card draws it.
+// the keyboard and screen readers reach it after its card; the card draws it. The spinner
+// of a running test is the one item the card makes for itself, and only while it runs.
 
 #include <QPointer>
 #include <QQuickItem>
@@ -68,6 +69,8 @@ class ProxyCardFace : public QQuickPaintedItem {
 
   // The chip's focus moved: its ring is drawn again.
   void chipFocusChanged() { update(); }
+  // The spinner over the chip while a test runs (none otherwise).
+  QQuickItem* spinner() const { return spinner_; }
 
  signals:
   void nameChanged();
@@ -87,11 +90,13 @@ class ProxyCardFace : public QQuickPaintedItem {
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void geometryChange(const QRectF& now, const QRectF& before) override;
+  void componentComplete() override;
 
  private:
   void setPressed(bool v);
   double chipWidth() const;
   void placeChip();
+  void followTest();
 
   QString name_;
   QString chipText_;
@@ -105,6 +110,7 @@ class ProxyCardFace : public QQuickPaintedItem {
   bool hovered_ = false;
   Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
   QPointer<ProxyCardChip> chip_;
+  QPointer<QQuickItem> spinner_;
 };
 
 // The chip of a card: it takes the focus after its card and Enter, Return or Space

@@ -116,8 +116,17 @@ Item {
             width: ListView.view.width
             height: ListView.view.height
             // Far tabs stay placeholders of no content until visited; the neighbours of the
-            // current page are made after its first frame.
-            active: view.model !== null && view.model.builtPages.indexOf(index) >= 0 // qmllint disable unqualified
+            // current page are made after its first frame. Each place asks for its own page
+            // when the made pages change, rather than reading the list of every made page.
+            active: false
+            function follow() {
+                active = view.model !== null && view.model.pageBuilt(index) // qmllint disable unqualified
+            }
+            Component.onCompleted: follow()
+            Connections {
+                target: view.model // qmllint disable unqualified
+                function onBuiltPagesChanged() { page.follow() }
+            }
             sourceComponent: ProxyGroupPage {
                 tabModel: view.model // qmllint disable unqualified
                 groupModel: view.model.groupModel(page.index) // qmllint disable unqualified

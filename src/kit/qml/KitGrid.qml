@@ -37,8 +37,23 @@ GridView {
     Accessible.role: Accessible.List
     Accessible.name: title
     Accessible.onPressAction: if (currentIndex >= 0 && currentIndex < count) activated(currentIndex)
-    T.ScrollBar.vertical: CommonScrollBar {
-        policy: grid.hiddenBar ? T.ScrollBar.AlwaysOff : T.ScrollBar.AsNeeded
+    // The scroll bar shows only while the grid scrolls or the pointer is over it, so it
+    // is made the first time either happens (never while it is hidden for good): a grid
+    // opened and left untouched has none.
+    property T.ScrollBar _bar: null
+    T.ScrollBar.vertical: _bar
+    function _makeBar() {
+        if (!_bar && !hiddenBar) _bar = barComponent.createObject(grid)
+    }
+    Component {
+        id: barComponent
+        CommonScrollBar {
+            policy: grid.hiddenBar ? T.ScrollBar.AlwaysOff : T.ScrollBar.AsNeeded
+        }
+    }
+    onMovementStarted: _makeBar()
+    HoverHandler {
+        onHoveredChanged: if (hovered) grid._makeBar()
     }
 
     RowKeyNavigation {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import QtQuick.Templates as T
 import Qor.Kit
 import Qor.KitTest.Accessibility
 import Qor.KitTest
@@ -241,6 +242,37 @@ Item {
             compare(scene.activations, [6, 6])
             keyClick(Qt.Key_Right)   // from the pressed cell, not from where the grid was
             compare(focusedIndex(grid), 7)
+        }
+
+        // The scroll bar exists once the grid has scrolled or the pointer came over it,
+        // and shows while it scrolls; a grid that hides its bar never makes one.
+        function test_theScrollBarIsMadeOnceTheGridScrollsOrIsHovered_data() {
+            return [
+                {tag: "untouched", act: "", hidden: false, made: false},
+                {tag: "scrolled by the wheel", act: "wheel", hidden: false, made: true},
+                {tag: "hidden, scrolled", act: "wheel", hidden: true, made: false},
+                {tag: "hovered", act: "hover", hidden: false, made: true},
+            ]
+        }
+        function test_theScrollBarIsMadeOnceTheGridScrollsOrIsHovered(data) {
+            const grid = scene.grid
+            grid.hiddenBar = data.hidden
+            verify(!grid.T.ScrollBar.vertical, "no bar before it is wanted")
+            if (data.act === "wheel") {
+                mouseWheel(grid, 200, 150, 0, -240)
+                tryVerify(() => grid.contentY > 0)
+            } else if (data.act === "hover") {
+                mouseMove(grid, 200, 150)
+            }
+            const bar = grid.T.ScrollBar.vertical
+            // The pointer leaves, so that the next grid made here is not hovered from its start.
+            mouseMove(root, root.width - 1, root.height - 1)
+            compare(!!bar, data.made)
+            if (!bar) return
+            compare(bar.parent, grid)
+            tryCompare(bar, "visible", true)
+            verify(bar.x >= grid.width - bar.width - 0.5, "on the right edge at " + bar.x)
+            if (data.act === "wheel") verify(bar.position > 0)
         }
 
         function test_accessibleRoleAndName() {
