@@ -1,6 +1,5 @@
 #include "kit/controls/tab_item.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include <QFontMetricsF>
@@ -8,6 +7,7 @@
 #include <QPainter>
 
 #include "kit/color/color_ext.h"
+#include "kit/controls/key_rules.h"
 #include "kit/icons/icon_table.h"
 #include "kit/qml/scheme_colors.h"
 #include "kit/qml/theme.h"
@@ -21,20 +21,6 @@ constexpr qreal kIconSize = 20;
 constexpr qreal kLeastWidth = 72;
 constexpr qreal kSideRoom = 16;
 constexpr qreal kFocusLine = 2;
-
-bool keyReason(Qt::FocusReason r) {
-  return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason;
-}
-
-bool isActivationKey(const QKeyEvent* e) {
-  return (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-         (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space);
-}
-
-bool hasEmoji(const QString& text) {
-  const auto runs = emojiRuns(text);
-  return std::any_of(runs.begin(), runs.end(), [](const TextRun& run) { return run.emoji; });
-}
 
 QColor withAlpha(const QColor& c, int alpha) {
   return QColor::fromRgba(ColorExt::withAlpha(c.rgba(), alpha));
@@ -101,7 +87,7 @@ void TabItem::setPlain(bool v) {
   update();
 }
 
-bool TabItem::visualFocus() const { return hasActiveFocus() && keyReason(focusReason_); }
+bool TabItem::visualFocus() const { return hasActiveFocus() && isKeyFocusReason(focusReason_); }
 
 void TabItem::setDown(bool v) {
   if (v == down_) return;

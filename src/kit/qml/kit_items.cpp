@@ -450,10 +450,7 @@ QString CardRules::emojiRichText(const QString& text) const {
   return qor::kit::emojiRichText(text, Theme::instance()->emojiFamily());
 }
 
-bool CardRules::hasEmoji(const QString& text) const {
-  const auto runs = qor::kit::emojiRuns(text);
-  return std::any_of(runs.begin(), runs.end(), [](const TextRun& run) { return run.emoji; });
-}
+bool CardRules::hasEmoji(const QString& text) const { return qor::kit::hasEmoji(text); }
 
 QVariantMap CardRules::rowShape(int position, bool error) const {
   // Outside any group a row counts as a middle one.

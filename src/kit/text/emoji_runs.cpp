@@ -79,4 +79,9 @@ QString emojiRichText(const QString& text, const QString& emojiFamily) {
   return out;
 }
 
+bool hasEmoji(const QString& text) {
+  const auto runs = emojiRuns(text);
+  return std::any_of(runs.begin(), runs.end(), [](const TextRun& run) { return run.emoji; });
+}
+
 }  // namespace qor::kit

@@ -18,6 +18,9 @@ struct TextRun {
 // between them forms plain runs. No empty runs.
 std::vector<TextRun> emojiRuns(const QString& text);
 
+// Whether the text holds an emoji sequence, that is, needs the emoji font.
+bool hasEmoji(const QString& text);
+
 // The same runs as rich text: emoji runs in `emojiFamily`, everything escaped.
 QString emojiRichText(const QString& text, const QString& emojiFamily);
 
