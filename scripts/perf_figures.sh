@@ -37,7 +37,10 @@ bench() {
 bench startup env -u DISPLAY "$bin/bench_startup"
 bench engine "$bin/engine_bench" --benchmark_min_time=1
 bench config_generation "$bin/bench_config_generation"
-bench live_pages "$bin/bench_live_pages"
+# Each live page in a process of its own: the connections poll leaves a heap of freed
+# records behind whose state the logs page's wall time would otherwise carry.
+bench live_pages_connections "$bin/bench_live_pages" --benchmark_filter=Connections
+bench live_pages_logs "$bin/bench_live_pages" --benchmark_filter=Logs
 # The node sheet is drawn offscreen, on the main thread, as its benchmarks time it.
 bench proxies_sheet env -u DISPLAY QT_QPA_PLATFORM=offscreen "$bin/bench_proxies_sheet"
 bench node_grid_flick env -u DISPLAY QT_QPA_PLATFORM=offscreen "$bin/bench_node_grid_flick"
