@@ -175,9 +175,9 @@ TEST(Session, OpenAndCloseEveryPage) {
   const int warm = envInt("QOR_SESSION_WARM_CYCLES", 40);
   for (int n = 0; n < warm; ++n) visitEverything(app, from);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  // Taken first, so that the snapshot's own memory is in both readings.
-  const Mappings mappingsBefore = Mappings::now();
   const double before = readAndPrint(app, "before the cycles");
+  // Right after the reading, as trimmed (its own few kB are counted as growth).
+  const Mappings mappingsBefore = Mappings::now();
   const auto objectsBefore = objects.byClass();
   const int cycles = envInt("QOR_SESSION_CYCLES", 1000);
   for (int n = 0; n < cycles; ++n) {
@@ -222,9 +222,9 @@ TEST(Session, ConnectAndDisconnect) {
   ASSERT_TRUE(signedInDashboard(app, freePort()));
   ASSERT_TRUE(connectOnce(app));
   ASSERT_TRUE(connectOnce(app));
-  // Taken first, so that the snapshot's own memory is in both readings.
-  const Mappings mappingsBefore = Mappings::now();
   const double before = readAndPrint(app, "before the cycles");
+  // Right after the reading, as trimmed (its own few kB are counted as growth).
+  const Mappings mappingsBefore = Mappings::now();
   const auto objectsBefore = objects.byClass();
   const int cycles = envInt("QOR_SESSION_CONNECTS", 500);
   for (int n = 0; n < cycles; ++n) {
