@@ -5,6 +5,8 @@
 // A snapshot is taken at two points and the mappings whose resident pages moved are
 // printed, largest first.
 
+#include <malloc.h>
+
 #include <QByteArray>
 #include <QFile>
 
@@ -27,6 +29,9 @@ struct Mapping {
 class Mappings {
  public:
   static Mappings now() {
+    // What an earlier reading of the file left free is given back first, as the
+    // resident memory readings do, so that it does not count here.
+    malloc_trim(0);
     Mappings out;
     QFile smaps(QStringLiteral("/proc/self/smaps"));
     if (!smaps.open(QIODevice::ReadOnly)) return out;
