@@ -50,7 +50,7 @@ void TabItem::measure() {
   font_ = Theme::instance()->titleSmall();
   // Only a label with an emoji needs the emoji font (text below U+00A9 is told at once).
   if (hasEmoji(text_)) font_.setFamilies({font_.family(), Theme::instance()->emojiFamily()});
-  const qreal width = text_.isEmpty() ? 0 : std::ceil(QFontMetricsF(font_).horizontalAdvance(text_));
+  const qreal width = text_.isEmpty() ? 0 : QFontMetricsF(font_).horizontalAdvance(text_);
   textWidth_ = width;
   setImplicitSize(widthFor(labelWidth()), QFontMetricsF(font_).height());
 }
@@ -176,7 +176,7 @@ void TabItem::paint(QPainter* p) {
   if (text_.isEmpty()) return;
   const QFontMetricsF metrics(font_);
   p->setFont(font_);
-  p->drawText(QPointF(x, std::round((height() - metrics.height()) / 2) + metrics.ascent()), text_);
+  p->drawText(QPointF(x, std::floor((height() - metrics.height()) / 2) + metrics.ascent()), text_);
 }
 
 }  // namespace qor::kit
