@@ -14,6 +14,7 @@
 #include <QTextLayout>
 
 #include "dashboard/proxies_tab.h"
+#include "kit/controls/key_rules.h"
 #include "kit/icons/icon_table.h"
 #include "kit/qml/kit_items.h"
 #include "kit/qml/scheme_colors.h"
@@ -112,15 +113,6 @@ QFont iconFont(double px) {
   QFont f(kit::Theme::instance()->iconFamily());
   f.setPixelSize(int(px));
   return f;
-}
-
-bool keyReason(Qt::FocusReason r) {
-  return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason;
-}
-
-bool isActivationKey(const QKeyEvent* e) {
-  return (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-         (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space);
 }
 
 QColor chipInk(int kind) {
@@ -339,7 +331,7 @@ void ProxyCardFace::setFocusReason(int reason) {
   update();
 }
 
-bool ProxyCardFace::visualFocus() const { return hasActiveFocus() && keyReason(focusReason_); }
+bool ProxyCardFace::visualFocus() const { return hasActiveFocus() && kit::isKeyFocusReason(focusReason_); }
 
 void ProxyCardFace::setPressed(bool v) {
   if (v == pressed_) return;
@@ -349,7 +341,7 @@ void ProxyCardFace::setPressed(bool v) {
 }
 
 void ProxyCardFace::keyPressEvent(QKeyEvent* e) {
-  if (isActivationKey(e)) {
+  if (kit::isActivationKey(e)) {
     e->accept();
     emit clicked();
     return;
@@ -473,10 +465,10 @@ ProxyCardChip::ProxyCardChip(QQuickItem* parent) : QQuickItem(parent) {
   setFlag(ItemHasContents, false);
 }
 
-bool ProxyCardChip::visualFocus() const { return hasActiveFocus() && keyReason(reason_); }
+bool ProxyCardChip::visualFocus() const { return hasActiveFocus() && kit::isKeyFocusReason(reason_); }
 
 void ProxyCardChip::keyPressEvent(QKeyEvent* e) {
-  if (isActivationKey(e)) {
+  if (kit::isActivationKey(e)) {
     e->accept();
     if (isEnabled()) emit activated();
     return;
