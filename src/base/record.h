@@ -219,7 +219,9 @@ inline const Json* jsonMember(const Json::object_t& object, std::string_view key
 // records with a key field, of the same key (the element after the one found last is
 // tried first, as the engine keeps its lists' order; then all of them, by key).
 template <class T>
-concept KeyedRecord = Record<T> && requires { T::key(); };
+concept KeyedRecord = Record<T> && requires {
+  T::key();
+};
 
 template <class T>
 class PreviousOf {

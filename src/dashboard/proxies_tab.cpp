@@ -157,8 +157,8 @@ constexpr int kSlotUnknown = -2;
 }  // namespace
 
 int ProxyGroupModel::firstRowShowing(const QString& url, int slot, const QString& name) {
-  auto table = std::find_if(rowsBySlot_.begin(), rowsBySlot_.end(),
-                            [&](const SlotRows& t) { return sameText(t.url, url); });
+  auto table =
+      std::find_if(rowsBySlot_.begin(), rowsBySlot_.end(), [&](const SlotRows& t) { return sameText(t.url, url); });
   if (table == rowsBySlot_.end()) table = rowsBySlot_.insert(rowsBySlot_.end(), SlotRows{url, {}});
   if (std::size_t(slot) >= table->first.size()) table->first.resize(std::size_t(slot) + 1, kSlotUnknown);
   int& head = table->first[std::size_t(slot)];

@@ -46,8 +46,7 @@ QCoro::Task<std::optional<Json>> CoreController::initialiseAndCall(CoreMethod me
 }
 
 QCoro::Task<std::optional<Json>> CoreController::invoke(CoreMethod method, Json arguments, std::int64_t limitMs) {
-  return typedCall<std::optional<Json>, WholeAnswer>(method, std::move(arguments), std::nullopt, std::nullopt,
-                                                     limitMs);
+  return typedCall<std::optional<Json>, WholeAnswer>(method, std::move(arguments), std::nullopt, std::nullopt, limitMs);
 }
 
 void CoreController::fireAndForget(CoreMethod method) {

@@ -413,7 +413,8 @@ class QuickReader {
     } else if (n > 8) {
       std::unordered_set<std::string_view> seen;
       seen.reserve(n);
-      for (std::size_t i = first; i < members_.size() && distinct; ++i) distinct = seen.insert(members_[i].first).second;
+      for (std::size_t i = first; i < members_.size() && distinct; ++i)
+        distinct = seen.insert(members_[i].first).second;
     }
     for (std::size_t i = first; i < members_.size(); ++i) {
       auto& [k, v] = members_[i];

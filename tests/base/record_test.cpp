@@ -190,9 +190,9 @@ TEST(Record, ReadsTheSameWhateverTheOrderOfTheMembers) {
     return o;
   };
   std::vector<std::pair<std::string, Json>> backwards(members.rbegin(), members.rend());
-  std::vector<std::pair<std::string, Json>> mixed = {{"unknown", 1},        members[5], {"x-other", "a"}, members[0],
-                                                     members[7],            members[3], members[1],       members[2],
-                                                     {"points-too", "no"},  members[6], members[4]};
+  std::vector<std::pair<std::string, Json>> mixed = {{"unknown", 1},       members[5], {"x-other", "a"}, members[0],
+                                                     members[7],           members[3], members[1],       members[2],
+                                                     {"points-too", "no"}, members[6], members[4]};
   std::vector<std::pair<std::string, Json>> some = {members[3], {"extra", nullptr}, members[0]};
   Sample partial;
   partial.id = 7;
@@ -234,16 +234,16 @@ TEST(Record, TimesReadAsQDateTimeReadsThem) {
       {"2024-01-01T08:00:00+00:00", true},
       {"2024-01-01T08:00:00-00:00", true},
       {"2024-07-15T12:34:56.789012345-07:00", true},
-      {"2024-01-01T23:59:59.9999Z", false},   // rounds up into the next second
+      {"2024-01-01T23:59:59.9999Z", false},  // rounds up into the next second
       {"2024-01-01T08:00:00.9996+01:00", false},
-      {"2024-01-01T08:00:00", false},         // local time
-      {"2024-01-01 08:00:00Z", false},        // a space for the T
+      {"2024-01-01T08:00:00", false},   // local time
+      {"2024-01-01 08:00:00Z", false},  // a space for the T
       {"2024-01-01T08:00:00+0800", false},
       {"2024-01-01T08:00:00.1234567891Z", false},
       {"2024-01-01T24:00:00Z", false},
       {"2024-01-01T08:00Z", false},
       {"2024-01-01", false},
-      {"2023-02-29T08:00:00Z", false},         // no such day
+      {"2023-02-29T08:00:00Z", false},  // no such day
       {"2024-13-01T08:00:00Z", false},
       {"2024-01-01T08:60:00Z", false},
       {"2024-01-01T08:00:60Z", false},
@@ -320,11 +320,14 @@ TEST(Record, ReadAgainstThePreviousValueSharesWhatDidNotChange) {
       {"reordered, a name and a tag changed",
        {{entry("c", "gamma", {}), entry("a", "ALPHA", {"x", "w"}), entry("b", "beta", {"z", "z2"})}},
        {{1, 1}, {1, 0, 1, 0}, {1, 1, 1, 0}}},
-      {"a key unknown before, a key missing", {{entry("q", "alpha", {"x"}), Entry{"", "beta", {}, std::nullopt}}},
+      {"a key unknown before, a key missing",
+       {{entry("q", "alpha", {"x"}), Entry{"", "beta", {}, std::nullopt}}},
        {{0, 0, 0}, {0, 0}},
        true},
   };
-  const auto sharedWith = [](const QString& a, const QString& b) { return !a.isEmpty() && a.constData() == b.constData(); };
+  const auto sharedWith = [](const QString& a, const QString& b) {
+    return !a.isEmpty() && a.constData() == b.constData();
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Json written = toJson(c.next);

@@ -39,15 +39,16 @@ class CardScene : public ::testing::Test {
     AppLocalizations::load(u"en");
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent host(&engine);
-    host.setData("import QtQuick\nimport Qor.Kit\nimport Qor.Dashboard\n"
-                 "Window { id: host; width: 400; height: 300; visible: true\n"
-                 "  property int choices: 0\n  property int tests: 0\n"
-                 "  property alias card: card\n"
-                 "  KitButton { objectName: \"before\"; text: \"before\" }\n"
-                 "  ProxyCard { id: card; y: 60; width: 240; height: 90\n"
-                 "    name: \"node a\"; chipText: \"120 ms\"; chipKind: ProxyGroupModel.Fast; selected: true\n"
-                 "    onChosen: host.choices++\n    onChipPressed: host.tests++ } }\n",
-                 QUrl(QStringLiteral("qrc:/tests/CardScene.qml")));
+    host.setData(
+        "import QtQuick\nimport Qor.Kit\nimport Qor.Dashboard\n"
+        "Window { id: host; width: 400; height: 300; visible: true\n"
+        "  property int choices: 0\n  property int tests: 0\n"
+        "  property alias card: card\n"
+        "  KitButton { objectName: \"before\"; text: \"before\" }\n"
+        "  ProxyCard { id: card; y: 60; width: 240; height: 90\n"
+        "    name: \"node a\"; chipText: \"120 ms\"; chipKind: ProxyGroupModel.Fast; selected: true\n"
+        "    onChosen: host.choices++\n    onChipPressed: host.tests++ } }\n",
+        QUrl(QStringLiteral("qrc:/tests/CardScene.qml")));
     window.reset(qobject_cast<QQuickWindow*>(host.create()));
     ASSERT_TRUE(window) << host.errorString().toStdString();
     card = window->property("card").value<ProxyCardFace*>();
@@ -177,9 +178,10 @@ TEST(CardMadeWhileTesting, HasItsSpinnerFromTheStart) {
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   QQmlComponent component(&engine);
-  component.setData("import QtQuick\nimport Qor.Dashboard\n"
-                    "ProxyCard { width: 240; height: 90; name: \"node b\"; chipKind: ProxyGroupModel.Testing }\n",
-                    QUrl(QStringLiteral("qrc:/tests/CardMadeWhileTesting.qml")));
+  component.setData(
+      "import QtQuick\nimport Qor.Dashboard\n"
+      "ProxyCard { width: 240; height: 90; name: \"node b\"; chipKind: ProxyGroupModel.Testing }\n",
+      QUrl(QStringLiteral("qrc:/tests/CardMadeWhileTesting.qml")));
   std::unique_ptr<QObject> made(component.create());
   auto* card = qobject_cast<ProxyCardFace*>(made.get());
   ASSERT_TRUE(card) << component.errorString().toStdString();

@@ -106,12 +106,12 @@ TEST(JsonReader, AgreesWithTheGeneralReaderAtTheEdges) {
       // Numbers the grammar refuses.
       "01", "-", "1.", "1e", "1e+", ".5", "+1", "0x10", "-a",
       // Strings: escapes, surrogate pairs, and what may not stand in a string.
-      R"("\u0000\u001f\u007f\"\\\/\b\f\n\r\t")", R"("\uD83D\uDE00")", R"("\ud800")", R"("\udc00")",
-      R"("\ud800\u0041")", R"("\u12")", R"("\u12G4")", "\"\x01\"", "\"\x7f\"", "\"tab\there\"", "\"open",
+      R"("\u0000\u001f\u007f\"\\\/\b\f\n\r\t")", R"("\uD83D\uDE00")", R"("\ud800")", R"("\udc00")", R"("\ud800\u0041")",
+      R"("\u12")", R"("\u12G4")", "\"\x01\"", "\"\x7f\"", "\"tab\there\"", "\"open",
       // UTF-8: well-formed sequences of every length, and the ill-formed ones.
-      "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf\"", "\"\xc0\x80\"", "\"\xc1\xbf\"",
-      "\"\xe0\x80\x80\"", "\"\xed\xa0\x80\"", "\"\xf0\x80\x80\x80\"", "\"\xf4\x90\x80\x80\"",
-      "\"\xf5\x80\x80\x80\"", "\"\x80\"", "\"\xc3\"", "\"\xe2\x82\"",
+      "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf\"", "\"\xc0\x80\"", "\"\xc1\xbf\"", "\"\xe0\x80\x80\"",
+      "\"\xed\xa0\x80\"", "\"\xf0\x80\x80\x80\"", "\"\xf4\x90\x80\x80\"", "\"\xf5\x80\x80\x80\"", "\"\x80\"",
+      "\"\xc3\"", "\"\xe2\x82\"",
       // Literals, separators and what may follow a value.
       "true", "false", "nul", "truex", "[true false]", "{\"a\":1,}", "{,}", "[,1]", "{\"a\"}", "{1:2}",
       " \t\r\n[ 1 ,\t2 ]\r\n", "[1]\f", std::string("[1]\0", 4), std::string("[1]\0x", 5), std::string("\0", 1),

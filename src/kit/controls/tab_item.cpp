@@ -22,9 +22,7 @@ constexpr qreal kLeastWidth = 72;
 constexpr qreal kSideRoom = 16;
 constexpr qreal kFocusLine = 2;
 
-QColor withAlpha(const QColor& c, int alpha) {
-  return QColor::fromRgba(ColorExt::withAlpha(c.rgba(), alpha));
-}
+QColor withAlpha(const QColor& c, int alpha) { return QColor::fromRgba(ColorExt::withAlpha(c.rgba(), alpha)); }
 
 }  // namespace
 
