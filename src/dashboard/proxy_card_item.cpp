@@ -199,10 +199,8 @@ QQmlComponent* spinnerComponent(QQmlEngine* engine) {
 
 // ---- The card ---------------------------------------------------------------
 
-ProxyCardFace::ProxyCardFace(QQuickItem* parent) : QQuickPaintedItem(parent) {
+ProxyCardFace::ProxyCardFace(QQuickItem* parent) : kit::PressableItem(parent) {
   setAntialiasing(true);
-  setAcceptedMouseButtons(Qt::LeftButton);
-  setAcceptHoverEvents(true);
   setActiveFocusOnTab(true);
   setFlag(ItemIsFocusScope, false);
   auto* theme = kit::Theme::instance();
@@ -324,74 +322,15 @@ QRectF ProxyCardFace::chipRect() const {
 
 bool ProxyCardFace::chipEnabled() const { return chipKind_ != ProxyGroupModel::Testing; }
 
-void ProxyCardFace::setFocusReason(int reason) {
-  if (Qt::FocusReason(reason) == focusReason_) return;
-  focusReason_ = Qt::FocusReason(reason);
-  emit stateChanged();
-  update();
-}
+void ProxyCardFace::pressedAt(QPointF at) { pressedOnChip_ = chipEnabled() && chipRect().contains(at); }
 
-bool ProxyCardFace::visualFocus() const { return hasActiveFocus() && kit::isKeyFocusReason(focusReason_); }
-
-void ProxyCardFace::setPressed(bool v) {
-  if (v == pressed_) return;
-  pressed_ = v;
-  emit stateChanged();
-  update();
-}
-
-void ProxyCardFace::keyPressEvent(QKeyEvent* e) {
-  if (kit::isActivationKey(e)) {
-    e->accept();
-    emit clicked();
-    return;
-  }
-  QQuickPaintedItem::keyPressEvent(e);
-}
-
-void ProxyCardFace::mousePressEvent(QMouseEvent* e) {
-  pressedOnChip_ = chipEnabled() && chipRect().contains(e->position());
-  setPressed(true);
-  e->accept();
-}
-
-void ProxyCardFace::mouseReleaseEvent(QMouseEvent* e) {
-  const bool inside = contains(e->position());
-  const bool onChip = pressedOnChip_ && chipRect().contains(e->position());
-  setPressed(false);
+void ProxyCardFace::releasedAt(QPointF at, bool inside) {
   if (!inside) return;
-  if (onChip) {
-    if (chipEnabled()) emit chipClicked();
-  } else if (!pressedOnChip_) {
+  if (pressedOnChip_) {
+    if (chipEnabled() && chipRect().contains(at)) emit chipClicked();
+  } else {
     emit clicked();
   }
-}
-
-void ProxyCardFace::mouseUngrabEvent() { setPressed(false); }
-
-void ProxyCardFace::hoverEnterEvent(QHoverEvent*) {
-  hovered_ = true;
-  emit stateChanged();
-  update();
-}
-
-void ProxyCardFace::hoverLeaveEvent(QHoverEvent*) {
-  hovered_ = false;
-  emit stateChanged();
-  update();
-}
-
-void ProxyCardFace::focusInEvent(QFocusEvent* e) {
-  focusReason_ = e->reason();
-  QQuickPaintedItem::focusInEvent(e);
-  emit stateChanged();
-  update();
-}
-
-void ProxyCardFace::focusOutEvent(QFocusEvent* e) {
-  QQuickPaintedItem::focusOutEvent(e);
-  emit stateChanged();
-  update();
 }
 
 void ProxyCardFace::geometryChange(const QRectF& now, const QRectF& before) {
@@ -404,7 +343,7 @@ void ProxyCardFace::geometryChange(const QRectF& now, const QRectF& before) {
 void ProxyCardFace::paint(QPainter* p) {
   auto* colors = kit::Theme::instance()->colors();
   const kit::CardRules rules;
-  const bool active = hovered_ || pressed_ || visualFocus();
+  const bool active = hovered() || down() || visualFocus();
   const QColor border = ruleColor(rules.border(false, selected_, false, active));
   const QColor background = ruleColor(rules.background(false, selected_, true));
   p->setRenderHint(QPainter::Antialiasing);

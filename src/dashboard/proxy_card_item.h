@@ -13,11 +13,13 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "kit/controls/pressable_item.h"
+
 namespace qor::dashboard {
 
 class ProxyCardChip;
 
-class ProxyCardFace : public QQuickPaintedItem {
+class ProxyCardFace : public qor::kit::PressableItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
@@ -33,11 +35,6 @@ class ProxyCardFace : public QQuickPaintedItem {
   // The chip's child (focus and screen readers), placed by the card over the chip it
   // draws; the card draws its focus ring.
   Q_PROPERTY(qor::dashboard::ProxyCardChip* chip READ chip WRITE setChip NOTIFY chipChanged)
-  Q_PROPERTY(bool pressed READ pressed NOTIFY stateChanged)
-  Q_PROPERTY(bool hovered READ hovered NOTIFY stateChanged)
-  // Set by the grid's keys: the focus shows only when it came by a key.
-  Q_PROPERTY(int focusReason READ focusReason WRITE setFocusReason NOTIFY stateChanged)
-  Q_PROPERTY(bool visualFocus READ visualFocus NOTIFY stateChanged)
 
  public:
   explicit ProxyCardFace(QQuickItem* parent = nullptr);
@@ -59,11 +56,6 @@ class ProxyCardFace : public QQuickPaintedItem {
   bool chipEnabled() const;
   ProxyCardChip* chip() const { return chip_; }
   void setChip(ProxyCardChip* chip);
-  bool pressed() const { return pressed_; }
-  bool hovered() const { return hovered_; }
-  int focusReason() const { return int(focusReason_); }
-  void setFocusReason(int reason);
-  bool visualFocus() const;
 
   void paint(QPainter* painter) override;
 
@@ -76,24 +68,16 @@ class ProxyCardFace : public QQuickPaintedItem {
   void nameChanged();
   void lookChanged();
   void chipChanged();
-  void stateChanged();
-  void clicked();
   void chipClicked();
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void mouseUngrabEvent() override;
-  void hoverEnterEvent(QHoverEvent* e) override;
-  void hoverLeaveEvent(QHoverEvent* e) override;
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
+  // A press that began on the chip tests it, one elsewhere chooses the node.
+  void pressedAt(QPointF at) override;
+  void releasedAt(QPointF at, bool inside) override;
   void geometryChange(const QRectF& now, const QRectF& before) override;
   void componentComplete() override;
 
  private:
-  void setPressed(bool v);
   double chipWidth() const;
   void placeChip();
   void followTest();
@@ -105,10 +89,7 @@ class ProxyCardFace : public QQuickPaintedItem {
   bool selected_ = false;
   bool check_ = false;
   bool fixed_ = false;
-  bool pressed_ = false;
   bool pressedOnChip_ = false;
-  bool hovered_ = false;
-  Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
   QPointer<ProxyCardChip> chip_;
   QPointer<QQuickItem> spinner_;
 };

@@ -3,11 +3,9 @@
 #include <cmath>
 
 #include <QFontMetricsF>
-#include <QKeyEvent>
 #include <QPainter>
 
 #include "kit/color/color_ext.h"
-#include "kit/controls/key_rules.h"
 #include "kit/icons/icon_table.h"
 #include "kit/qml/scheme_colors.h"
 #include "kit/qml/theme.h"
@@ -26,9 +24,7 @@ QColor withAlpha(const QColor& c, int alpha) { return QColor::fromRgba(ColorExt:
 
 }  // namespace
 
-TabItem::TabItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
-  setAcceptedMouseButtons(Qt::LeftButton);
-  setAcceptHoverEvents(true);
+TabItem::TabItem(QQuickItem* parent) : PressableItem(parent) {
   setFlag(ItemIsFocusScope, false);
   auto* theme = Theme::instance();
   connect(theme, &Theme::changed, this, [this] {
@@ -85,63 +81,6 @@ void TabItem::setPlain(bool v) {
   update();
 }
 
-bool TabItem::visualFocus() const { return hasActiveFocus() && isKeyFocusReason(focusReason_); }
-
-void TabItem::setDown(bool v) {
-  if (v == down_) return;
-  down_ = v;
-  emit stateChanged();
-  update();
-}
-
-void TabItem::setHovered(bool v) {
-  if (v == hovered_) return;
-  hovered_ = v;
-  emit stateChanged();
-  update();
-}
-
-void TabItem::keyPressEvent(QKeyEvent* e) {
-  if (isActivationKey(e)) {
-    e->accept();
-    emit clicked();
-    return;
-  }
-  QQuickPaintedItem::keyPressEvent(e);
-}
-
-void TabItem::mousePressEvent(QMouseEvent* e) {
-  // A tab pressed takes the focus, as a button of strong focus does.
-  forceActiveFocus(Qt::MouseFocusReason);
-  setDown(true);
-  e->accept();
-}
-
-void TabItem::mouseReleaseEvent(QMouseEvent* e) {
-  const bool inside = contains(e->position());
-  setDown(false);
-  if (inside) emit clicked();
-}
-
-void TabItem::mouseUngrabEvent() { setDown(false); }
-
-void TabItem::hoverEnterEvent(QHoverEvent*) { setHovered(!plain_); }
-
-void TabItem::hoverLeaveEvent(QHoverEvent*) { setHovered(false); }
-
-void TabItem::focusInEvent(QFocusEvent* e) {
-  focusReason_ = e->reason();
-  QQuickPaintedItem::focusInEvent(e);
-  emit stateChanged();
-  update();
-}
-
-void TabItem::focusOutEvent(QFocusEvent* e) {
-  QQuickPaintedItem::focusOutEvent(e);
-  emit stateChanged();
-  update();
-}
-
 void TabItem::paint(QPainter* p) {
   auto* theme = Theme::instance();
   auto* colors = theme->colors();
@@ -150,8 +89,8 @@ void TabItem::paint(QPainter* p) {
   const QRectF box(0, 0, width(), height());
 
   // The state layer: the ink at 15 % while pressed, 10 % while hovered or focused.
-  if (!plain_ && (down_ || hovered_ || focus))
-    p->fillRect(box, withAlpha(ink, down_ ? ColorExt::kOpacity15 : ColorExt::kOpacity10));
+  if (!plain_ && (down() || hovered() || focus))
+    p->fillRect(box, withAlpha(ink, down() ? ColorExt::kOpacity15 : ColorExt::kOpacity10));
   if (focus) {
     p->setPen(QPen(colors->secondary(), kFocusLine, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p->setBrush(Qt::NoBrush);

@@ -7,13 +7,14 @@
 // row that makes it (KitTabRow).
 
 #include <QFont>
-#include <QQuickPaintedItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "kit/controls/pressable_item.h"
+
 namespace qor::kit {
 
-class TabItem : public QQuickPaintedItem {
+class TabItem : public qor::kit::PressableItem {
   Q_OBJECT
   QML_NAMED_ELEMENT(KitTab)
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -25,10 +26,6 @@ class TabItem : public QQuickPaintedItem {
   Q_PROPERTY(bool plain READ plain WRITE setPlain NOTIFY plainChanged)
   // The icon and label together, as drawn centred in the tab.
   Q_PROPERTY(qreal labelWidth READ labelWidth NOTIFY textChanged)
-  Q_PROPERTY(bool down READ down NOTIFY stateChanged)
-  Q_PROPERTY(bool hovered READ hovered NOTIFY stateChanged)
-  // The focus shows only when it came by a key.
-  Q_PROPERTY(bool visualFocus READ visualFocus NOTIFY stateChanged)
 
  public:
   explicit TabItem(QQuickItem* parent = nullptr);
@@ -42,9 +39,6 @@ class TabItem : public QQuickPaintedItem {
   bool plain() const { return plain_; }
   void setPlain(bool v);
   qreal labelWidth() const { return iconWidth() + textWidth_; }
-  bool down() const { return down_; }
-  bool hovered() const { return hovered_; }
-  bool visualFocus() const;
 
   void paint(QPainter* painter) override;
 
@@ -55,25 +49,14 @@ class TabItem : public QQuickPaintedItem {
   void textChanged();
   void selectedChanged();
   void plainChanged();
-  void stateChanged();
-  // A press released on the tab, or Enter, Return or Space while it has the focus.
-  void clicked();
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void mouseUngrabEvent() override;
-  void hoverEnterEvent(QHoverEvent* e) override;
-  void hoverLeaveEvent(QHoverEvent* e) override;
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
+  // A tab pressed takes the focus, as a button of strong focus does.
+  void pressedAt(QPointF) override { forceActiveFocus(Qt::MouseFocusReason); }
 
  private:
   qreal iconWidth() const;
   void measure();
-  void setDown(bool v);
-  void setHovered(bool v);
 
   QString text_;
   QString icon_;
@@ -81,9 +64,6 @@ class TabItem : public QQuickPaintedItem {
   qreal textWidth_ = 0;
   bool selected_ = false;
   bool plain_ = false;
-  bool down_ = false;
-  bool hovered_ = false;
-  Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
 };
 
 }  // namespace qor::kit

@@ -43,13 +43,14 @@ GridView {
     property T.ScrollBar _bar: null
     T.ScrollBar.vertical: _bar
     function _makeBar() {
-        if (!_bar && !hiddenBar) _bar = barComponent.createObject(grid)
+        if (!_bar && !hiddenBar)
+            _bar = barComponent.createObject(grid, {
+                policy: Qt.binding(() => grid.hiddenBar ? T.ScrollBar.AlwaysOff : T.ScrollBar.AsNeeded)
+            })
     }
     Component {
         id: barComponent
-        CommonScrollBar {
-            policy: grid.hiddenBar ? T.ScrollBar.AlwaysOff : T.ScrollBar.AsNeeded
-        }
+        CommonScrollBar {}
     }
     onMovementStarted: _makeBar()
     HoverHandler {
