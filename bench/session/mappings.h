@@ -105,7 +105,8 @@ class Mappings {
     }
     for (const auto& [start, m] : before.all_)
       if (!after.all_.count(start) && m.rssKb >= atLeastKb) rows.push_back({-m.rssKb, m, "gone"});
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return std::abs(a.delta) > std::abs(b.delta); });
+    std::sort(rows.begin(), rows.end(),
+              [](const Row& a, const Row& b) { return std::abs(a.delta) > std::abs(b.delta); });
     std::printf("mappings moved:\n");
     for (std::size_t i = 0; i < rows.size() && i < 25; ++i) {
       const Row& r = rows[i];

@@ -89,9 +89,7 @@ double statusField(const QByteArray& name) {
 
 // The anonymous and the file-backed parts of resident memory (the heap and the
 // mapped libraries), in MB, as the kernel reports them.
-std::pair<double, double> residentParts() {
-  return {statusField("RssAnon") / 1024.0, statusField("RssFile") / 1024.0};
-}
+std::pair<double, double> residentParts() { return {statusField("RssAnon") / 1024.0, statusField("RssFile") / 1024.0}; }
 
 // What the C heap holds in use and what it keeps free, in MB (over every arena), as
 // the allocator counts them: growth of the first is held, of the second scattered.
