@@ -61,8 +61,8 @@ done
 # The callers' lines ("=> function (Nx)") carry each side's inclusive count and its calls.
 for f in "$out"/callgrind.out.*; do
   callgrind_annotate --inclusive=yes --tree=caller "$f" 2>/dev/null |
-    grep -E '=> .*(smallCall|rawPing)\(.*\([0-9]+x\)' |
-    awk '{ gsub(",", "", $1); n = $NF; gsub("[(x)]", "", n); side = ($0 ~ /smallCall/) ? "smallCall" : "rawPing";
+    grep -E '=> .*(smallCall|rawPing)\(.*\([0-9,]+x\)' |
+    awk '{ gsub(",", "", $1); n = $NF; gsub("[(x),]", "", n); side = ($0 ~ /smallCall/) ? "smallCall" : "rawPing";
            if (!(side in seen)) { seen[side] = 1; printf "   %s: %.0f instructions a call (%s calls)\n", side, $1 / n, n } }'
 done
 echo "   calls counted: ${calls:-see $out/callgrind.txt} (divide each count by the calls of its process)"
