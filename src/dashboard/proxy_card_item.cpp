@@ -275,7 +275,7 @@ void ProxyCardFace::followTest() {
 }
 
 void ProxyCardFace::componentComplete() {
-  QQuickPaintedItem::componentComplete();
+  kit::PressableItem::componentComplete();
   followTest();
 }
 
@@ -334,7 +334,7 @@ void ProxyCardFace::releasedAt(QPointF at, bool inside) {
 }
 
 void ProxyCardFace::geometryChange(const QRectF& now, const QRectF& before) {
-  QQuickPaintedItem::geometryChange(now, before);
+  kit::PressableItem::geometryChange(now, before);
   if (now.size() == before.size()) return;
   emit chipChanged();
   placeChip();
